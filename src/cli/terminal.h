@@ -1,0 +1,51 @@
+#pragma once
+// The terminal side of a long command: Ctrl-C as cancel, a progress line on
+// stderr, and the user's number format.
+#include "core/operation.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+namespace spacelens::cli {
+
+// Routes SIGINT and SIGTERM into the flag for as long as it lives.
+class TCancelOnInterrupt {
+public:
+    explicit TCancelOnInterrupt(std::atomic<bool>& cancelAction);
+    ~TCancelOnInterrupt();
+    TCancelOnInterrupt(const TCancelOnInterrupt&) = delete;
+    TCancelOnInterrupt& operator=(const TCancelOnInterrupt&) = delete;
+};
+
+// One line on stderr, rewritten at most ten times a second; silent when
+// stderr is not a terminal.
+class TTerminalProgress : public TProgress {
+public:
+    explicit TTerminalProgress(std::string prefix);
+    ~TTerminalProgress() override;
+    void Current(std::string_view path) override;
+    void Clear();
+
+private:
+    const bool Enabled;
+    const std::string Prefix;
+    std::mutex Mutex;
+    std::chrono::steady_clock::time_point Next{};
+    bool Shown = false;
+};
+
+// Counts and sizes as the user's locale writes them.
+struct TNumberFormat {
+    std::string DecimalSeparator = ",";
+    std::string ThousandsSeparator;
+    static TNumberFormat FromLocale();
+    std::string Count(int64_t n) const; // 12.345 on German systems
+};
+
+// Columns a text takes in a terminal (UTF-8 code points).
+int TextColumns(std::string_view text);
+
+} // namespace spacelens::cli

@@ -1,0 +1,26 @@
+#pragma once
+// The deep scan: a walk that records every folder's own files, then a
+// roll-up that makes each record describe its whole subtree.
+#include "core/analysis/folder_data.h"
+#include "core/operation.h"
+#include "core/platform/platform.h"
+
+#include <string>
+
+namespace spacelens {
+
+// Walks the folder (key with trailing separator) and every folder below it
+// that lies on the same file system, without following links, and adds a
+// record with Scanned false for each folder not yet in FolderSizes. Folders
+// already in the table are not listed again, but the walk goes on below
+// them. Folders are listed on `threads` threads (0: one per core); the table
+// ends up exactly as a sequential walk leaves it. On cancel the walk stops
+// within one entry per thread and the folder being listed is left out.
+void DeepScanFolder(const std::string& folderKey, TFolderSizes& FolderSizes, const TOperation& op,
+                    unsigned threads = 0);
+
+// Adds every record that the walk left incomplete into its parent's, bottom
+// up, and marks all records Scanned. Mount roots have no parent.
+void RollUpFolderTotals(TFolderSizes& FolderSizes, const platform::TMountPoints& mounts);
+
+} // namespace spacelens

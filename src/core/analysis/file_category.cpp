@@ -1,0 +1,115 @@
+#include "core/analysis/file_category.h"
+
+#include <string>
+#include <unordered_map>
+
+namespace spacelens {
+
+namespace {
+
+struct TCategoryInfo {
+    std::string_view Name;
+    std::vector<std::string_view> Extensions;
+};
+
+const std::array<TCategoryInfo, FileCategoryCount>& CategoryTable()
+{
+    static const std::array<TCategoryInfo, FileCategoryCount> table{{
+        {"Textdokumente",
+         {".txt", ".doc", ".odt", ".ott", ".ini", ".rtf", ".xml", ".pdf", ".pas", ".log"}},
+        {"Bilddokumente",
+         {".ami", ".apx", ".bmp", ".bw",   ".cpt", ".cur",  ".dds",      ".fif", ".fpx", ".gbr",
+          ".gif", ".giff", ".ico", ".img", ".jp2", ".jpg",  ".jpeg",     ".jpe", ".jng", ".kdc",
+          ".lbm", ".mac", ".msk", ".msp",  ".pbm", ".pct",  ".pcx",      ".pgm", ".pic", ".png",
+          ".ppm", ".psd", ".psp", ".pspimage", ".qti", ".qtif", ".ras",  ".raw", ".rgb", ".rle",
+          ".tga", ".bpx", ".icb", ".pix",  ".tif", ".tiff", ".xbm",      ".xcf", ".xpm", ".ai",
+          ".cdr", ".cgm", ".cmx", ".des",  ".dwg", ".dwf",  ".emf",      ".eps", ".wmf"}},
+        {"Audiodokumente",
+         {".pcm", ".aif", ".aiff", ".aifc", ".ief", ".snd", ".au", ".wav", ".aud", ".svx", ".voc",
+          ".smp", ".m4a", ".mp4", ".mp3", ".ogg", ".wma", ".mp1", ".mp2", ".aac", ".mpc", ".ra"}},
+        {"Videodokumente",
+         {".asx", ".avi", ".avr", ".bsf", ".dc8", ".dif", ".div", ".divx", ".dvi", ".dvx", ".gvi",
+          ".m1v", ".mov", ".mpg", ".mpe", ".mpeg", ".mpg4", ".mv4", ".ogm", ".qt", ".rax", ".rf",
+          ".rm", ".rv", ".svd", ".ts", ".vcd", ".vid", ".vob", ".wmv", ".xvid"}},
+        {"Tabellen & Kalkulationen",
+         {".swf", ".xlsx", ".xlsm", ".xlsb", ".xltx", ".xls", ".xlt", ".ppt", ".biff", ".pps"}},
+        {"Ausführbare Dateien", {".exe", ".com", ".bat", ".cmd", ".pif"}},
+        {"Programmbibliotheken", {".dll", ".ocx", ".bpl"}},
+        {"Sonstige Dateien", {}},
+    }};
+    return table;
+}
+
+// The lists are disjoint, so one map gives the same answer as testing them in order.
+const std::unordered_map<std::string_view, FileCategory>& ExtensionMap()
+{
+    static const auto map = [] {
+        std::unordered_map<std::string_view, FileCategory> m;
+        for (int i = 0; i < FileCategoryCount; ++i)
+            for (std::string_view ext : CategoryTable()[i].Extensions)
+                m.emplace(ext, static_cast<FileCategory>(i));
+        return m;
+    }();
+    return map;
+}
+
+constexpr int64_t TCategoryTotals::*SizeFields[FileCategoryCount] = {
+    &TCategoryTotals::TextFilesSize,   &TCategoryTotals::ImageFilesSize,
+    &TCategoryTotals::AudioFilesSize,  &TCategoryTotals::VideoFilesSize,
+    &TCategoryTotals::TablesFilesSize, &TCategoryTotals::ExecFilesSize,
+    &TCategoryTotals::LibraryFilesSize, &TCategoryTotals::OtherFilesSize};
+constexpr int64_t TCategoryTotals::*CountFields[FileCategoryCount] = {
+    &TCategoryTotals::TextFilesCount,   &TCategoryTotals::ImageFilesCount,
+    &TCategoryTotals::AudioFilesCount,  &TCategoryTotals::VideoFilesCount,
+    &TCategoryTotals::TablesFilesCount, &TCategoryTotals::ExecFilesCount,
+    &TCategoryTotals::LibraryFilesCount, &TCategoryTotals::OtherFilesCount};
+
+} // namespace
+
+std::string_view DisplayName(FileCategory category)
+{
+    return CategoryTable()[static_cast<int>(category)].Name;
+}
+
+const std::vector<std::string_view>& ExtensionsOf(FileCategory category)
+{
+    return CategoryTable()[static_cast<int>(category)].Extensions;
+}
+
+int64_t& TCategoryTotals::SizeOf(FileCategory c) { return this->*SizeFields[static_cast<int>(c)]; }
+int64_t& TCategoryTotals::CountOf(FileCategory c) { return this->*CountFields[static_cast<int>(c)]; }
+int64_t TCategoryTotals::SizeOf(FileCategory c) const { return this->*SizeFields[static_cast<int>(c)]; }
+int64_t TCategoryTotals::CountOf(FileCategory c) const { return this->*CountFields[static_cast<int>(c)]; }
+
+void TCategoryTotals::Add(const TCategoryTotals& other)
+{
+    for (int i = 0; i < FileCategoryCount; ++i) {
+        this->*SizeFields[i] += other.*SizeFields[i];
+        this->*CountFields[i] += other.*CountFields[i];
+    }
+}
+
+FileCategory FileCategoryOf(std::string_view fileName)
+{
+    const size_t last = fileName.find_last_of(".\\:/");
+    if (last == std::string_view::npos || fileName[last] != '.')
+        return FileCategory::Other;
+    std::string ext(fileName.substr(last));
+    for (char& c : ext)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    const auto& map = ExtensionMap();
+    const auto found = map.find(ext);
+    return found == map.end() ? FileCategory::Other : found->second;
+}
+
+void AddToCategoryTotals(std::string_view fileName, int64_t size, TCategoryTotals& totals)
+{
+    const FileCategory category = FileCategoryOf(fileName);
+    // Plain two's-complement sums, as the totals have always been kept.
+    totals.SizeOf(category) = static_cast<int64_t>(static_cast<uint64_t>(totals.SizeOf(category)) +
+                                                   static_cast<uint64_t>(size));
+    totals.CountOf(category) += 1;
+}
+
+} // namespace spacelens

@@ -1,0 +1,45 @@
+#pragma once
+// The eight file-type categories, chosen by extension alone.
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace spacelens {
+
+enum class FileCategory { Text, Image, Audio, Video, Tables, Exec, Library, Other };
+inline constexpr int FileCategoryCount = 8;
+
+// "Textdokumente" ... "Sonstige Dateien".
+std::string_view DisplayName(FileCategory category);
+
+// Byte total and file count per category, size before count.
+struct TCategoryTotals {
+    int64_t TextFilesSize = 0, TextFilesCount = 0;
+    int64_t ImageFilesSize = 0, ImageFilesCount = 0;
+    int64_t AudioFilesSize = 0, AudioFilesCount = 0;
+    int64_t VideoFilesSize = 0, VideoFilesCount = 0;
+    int64_t TablesFilesSize = 0, TablesFilesCount = 0;
+    int64_t ExecFilesSize = 0, ExecFilesCount = 0;
+    int64_t LibraryFilesSize = 0, LibraryFilesCount = 0;
+    int64_t OtherFilesSize = 0, OtherFilesCount = 0;
+
+    int64_t& SizeOf(FileCategory category);
+    int64_t& CountOf(FileCategory category);
+    int64_t SizeOf(FileCategory category) const;
+    int64_t CountOf(FileCategory category) const;
+    // Adds every field of the other set to this one.
+    void Add(const TCategoryTotals& other);
+};
+
+// The extension is what follows the last ".", "\" or ":" when that is a dot
+// (Windows names keep their meaning); "/" ends it too, so a dot in a folder
+// name never counts.
+FileCategory FileCategoryOf(std::string_view fileName);
+
+// The extensions of one category, in table order (lower case, with the dot).
+const std::vector<std::string_view>& ExtensionsOf(FileCategory category);
+
+void AddToCategoryTotals(std::string_view fileName, int64_t size, TCategoryTotals& totals);
+
+} // namespace spacelens

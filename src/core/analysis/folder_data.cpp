@@ -1,0 +1,54 @@
+#include "core/analysis/folder_data.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace spacelens {
+
+int FindLargestFileSlot(std::string_view path, const TLargestFiles& slots, int64_t size)
+{
+    std::optional<int64_t> smallest;
+    int smallestIndex = -1;
+    for (int i = 0; i < LargestFilesSlots; ++i) {
+        const TFilesData& slot = slots[i];
+        if (slot.Free())
+            return i;
+        if (slot.Path() == path)
+            return -1;
+        if (!smallest || slot.FileSize < *smallest) {
+            smallest = slot.FileSize;
+            smallestIndex = i;
+        }
+    }
+    return size > *smallest ? smallestIndex : -1;
+}
+
+bool OfferLargestFile(TLargestFiles& slots, const TFilesData& file)
+{
+    const int slot = FindLargestFileSlot(file.Path(), slots, file.FileSize);
+    if (slot < 0)
+        return false;
+    slots[slot] = file;
+    return true;
+}
+
+void RemoveFolderEntries(TFolderSizes& FolderSizes, std::string_view key)
+{
+    // Keys below a key follow it directly in the table's order.
+    auto it = FolderSizes.lower_bound(key);
+    while (it != FolderSizes.end() && IsKeyAtOrBelow(it->first, key))
+        it = FolderSizes.erase(it);
+}
+
+std::vector<TFilesData> LargestFilesBySize(const TFoldersData& record)
+{
+    std::vector<TFilesData> files;
+    for (const TFilesData& slot : record.LargestFiles)
+        if (!slot.Free())
+            files.push_back(slot);
+    std::stable_sort(files.begin(), files.end(),
+                     [](const TFilesData& a, const TFilesData& b) { return a.FileSize > b.FileSize; });
+    return files;
+}
+
+} // namespace spacelens

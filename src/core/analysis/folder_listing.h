@@ -1,0 +1,20 @@
+#pragma once
+// Listing a single folder: its files for the folder analysis, its subfolders
+// for the largest-folders view.
+#include "core/analysis/folder_data.h"
+
+#include <string>
+#include <vector>
+
+namespace spacelens {
+
+// The files lying directly in the folder (key with trailing separator) into
+// AllFiles, in size-key order, and into the quick-scan totals. The caller has
+// emptied AllFiles and zeroed the totals. An unreadable folder adds nothing.
+void ListFolderFiles(const std::string& folderKey, TAllFiles& AllFiles, TCategoryTotals& totals);
+
+// Appends the full path (no trailing separator) of each immediate subfolder,
+// in listing order.
+void ListSubfolders(const std::string& folderPath, std::vector<std::string>& subfolders);
+
+} // namespace spacelens

@@ -1,0 +1,127 @@
+#pragma once
+// Everything the engine needs from the operating system, behind one header.
+// posix.cpp implements it for Linux.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace spacelens::platform {
+
+inline constexpr char PathSeparator = '/';
+
+// --- Folder listing -------------------------------------------------------
+
+// Receives the entries of one folder in the order the file system returns
+// them. "." and ".." never arrive. Returning false stops the listing.
+class TFolderVisitor {
+public:
+    virtual ~TFolderVisitor() = default;
+    // A non-directory entry (regular file, link, device, FIFO, socket) with
+    // its own size; links are never followed.
+    virtual bool File(std::string_view name, int64_t size) = 0;
+    virtual bool Subfolder(std::string_view name) = 0;
+};
+
+// An open folder. Subfolders are opened relative to it, so paths of any
+// length can be walked; links are never followed.
+class TFolderHandle {
+public:
+    TFolderHandle() = default;
+    TFolderHandle(const TFolderHandle&) = delete;
+    TFolderHandle& operator=(const TFolderHandle&) = delete;
+    TFolderHandle(TFolderHandle&& other) noexcept;
+    TFolderHandle& operator=(TFolderHandle&& other) noexcept;
+    ~TFolderHandle();
+
+    // Opens a folder by path; the last component must not be a link.
+    static TFolderHandle OpenPath(const std::string& path);
+    // Opens a subfolder of this folder by name; a link gives an invalid handle.
+    TFolderHandle OpenSubfolder(std::string_view name) const;
+
+    bool Valid() const { return Fd >= 0; }
+    // The file system the folder lives on; a walk does not leave it.
+    uint64_t Device() const { return DeviceId; }
+
+    // One pass over the entries. With wantSizes false, File() receives -1 as
+    // size and no entry is stat'ed. Gives false when the visitor stopped it
+    // or the folder could not be read to its end.
+    bool List(TFolderVisitor& visitor, bool wantSizes = true) const;
+
+private:
+    explicit TFolderHandle(int fd); // takes ownership; invalid when fd < 0
+    int Fd = -1;
+    uint64_t DeviceId = 0;
+};
+
+// Lets a walk hold many folders open at once (the soft limit of open files
+// goes up to the hard limit).
+void AllowManyOpenFolders();
+
+// --- Drives -------------------------------------------------------------------
+
+// The mounted file systems, for telling which one a path is on and whether a
+// folder key is the root of one.
+class TMountPoints {
+public:
+    // Reads the system's mount table.
+    static TMountPoints Read();
+    // From a list of mount point paths (tests, other platforms).
+    explicit TMountPoints(std::vector<std::string> mountPoints);
+
+    // Whether the folder key (trailing separator) is the root of a mount.
+    bool IsMountPoint(std::string_view folderKey) const;
+    // The key of the mount that contains the path (longest prefix).
+    std::string DriveOf(std::string_view path) const;
+
+private:
+    std::vector<std::string> Keys; // sorted, each with a trailing separator
+};
+
+// Refills the list with the roots of the drives (mounted file systems that
+// store data), sorted, each once; gives the count.
+int RefreshDriveList(std::vector<std::string>& DriveList);
+
+struct TDriveSpace {
+    int64_t Capacity = -1; // -1: the drive cannot be queried
+    int64_t Free = -1;     // bytes available to the user
+};
+TDriveSpace QueryDriveSpace(const std::string& path);
+
+// --- Program environment ---------------------------------------------------
+
+struct TProgramVersion {
+    unsigned Major = 0, Minor = 0, Release = 0, Build = 0;
+};
+// The version stamped into the program by the build.
+TProgramVersion GetProgramVersion();
+// "2.004" for 2.0.0.4, "2.1123" for 2.1.12.3.
+std::string ShortVersionText(const TProgramVersion& v);
+
+// The per-user application-data folder with a trailing separator, created
+// with its parents; empty when the user has no home to put it in.
+std::string AppDataDir();
+
+// Makes a path absolute and canonical (links resolved, no "." or ".."); empty
+// when it does not exist.
+std::string CanonicalPath(const std::string& path);
+
+// --- File-system redirection -------------------------------------------------
+
+// Only 32-bit Windows processes on 64-bit Windows are redirected; everywhere
+// else both calls are without effect.
+bool IsWow64();
+bool ChangeFSRedirection(bool disable);
+
+// Keeps redirection off for its lifetime and switches it on again at the end,
+// however the scope is left.
+class FsRedirectionGuard {
+public:
+    FsRedirectionGuard() { ChangeFSRedirection(true); }
+    ~FsRedirectionGuard() { ChangeFSRedirection(false); }
+    FsRedirectionGuard(const FsRedirectionGuard&) = delete;
+    FsRedirectionGuard& operator=(const FsRedirectionGuard&) = delete;
+};
+
+} // namespace spacelens::platform

@@ -1,0 +1,355 @@
+// Linux implementation of the platform layer.
+#include "core/platform/platform.h"
+
+#include <spacelens/version.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace spacelens::platform {
+
+namespace {
+
+constexpr int FolderOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+
+std::string WithTrailingSeparator(std::string path)
+{
+    if (path.empty() || path.back() != PathSeparator)
+        path += PathSeparator;
+    return path;
+}
+
+// open() follows a link named with a trailing "/", so it goes before opening.
+std::string WithoutTrailingSeparator(std::string path)
+{
+    while (path.size() > 1 && path.back() == PathSeparator)
+        path.pop_back();
+    return path;
+}
+
+} // namespace
+
+// --- Folder listing -------------------------------------------------------
+
+TFolderHandle::TFolderHandle(int fd)
+{
+    struct stat st {};
+    if (fd < 0)
+        return;
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return;
+    }
+    Fd = fd;
+    DeviceId = static_cast<uint64_t>(st.st_dev);
+}
+
+TFolderHandle::TFolderHandle(TFolderHandle&& other) noexcept
+    : Fd(std::exchange(other.Fd, -1)), DeviceId(other.DeviceId)
+{
+}
+
+TFolderHandle& TFolderHandle::operator=(TFolderHandle&& other) noexcept
+{
+    if (this != &other) {
+        if (Fd >= 0)
+            ::close(Fd);
+        Fd = std::exchange(other.Fd, -1);
+        DeviceId = other.DeviceId;
+    }
+    return *this;
+}
+
+TFolderHandle::~TFolderHandle()
+{
+    if (Fd >= 0)
+        ::close(Fd);
+}
+
+TFolderHandle TFolderHandle::OpenPath(const std::string& path)
+{
+    return TFolderHandle(::open(WithoutTrailingSeparator(path).c_str(), FolderOpenFlags));
+}
+
+TFolderHandle TFolderHandle::OpenSubfolder(std::string_view name) const
+{
+    if (Fd < 0)
+        return TFolderHandle();
+    std::string terminated(name);
+    return TFolderHandle(::openat(Fd, terminated.c_str(), FolderOpenFlags));
+}
+
+bool TFolderHandle::List(TFolderVisitor& visitor, bool wantSizes) const
+{
+    if (Fd < 0)
+        return false;
+    if (::lseek(Fd, 0, SEEK_SET) != 0)
+        return false;
+    alignas(dirent64) char buffer[32 * 1024];
+    for (;;) {
+        const ssize_t got = ::getdents64(Fd, buffer, sizeof buffer);
+        if (got == 0)
+            return true;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        for (ssize_t at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            const char* name = entry->d_name;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+                continue;
+            unsigned char type = entry->d_type;
+            int64_t size = -1;
+            if (type == DT_UNKNOWN || (type != DT_DIR && wantSizes)) {
+                struct stat st {};
+                if (::fstatat(Fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                    continue; // gone since the folder was read
+                type = S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
+                size = static_cast<int64_t>(st.st_size);
+            }
+            const bool goOn = type == DT_DIR ? visitor.Subfolder(name)
+                                             : visitor.File(name, wantSizes ? size : -1);
+            if (!goOn)
+                return false;
+        }
+    }
+}
+
+void AllowManyOpenFolders()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        rlimit limit {};
+        if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+            limit.rlim_cur = limit.rlim_max;
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        }
+    });
+}
+
+// --- Drives ---------------------------------------------------------------------
+
+namespace {
+
+struct TMountEntry {
+    std::string Device;     // major:minor
+    std::string MountPoint; // as a folder key
+    std::string Type;
+    std::string Source;
+};
+
+// Mount points are written with octal escapes for blanks, tabs, newlines and "\".
+std::string UnescapeMountField(const std::string& field)
+{
+    std::string out;
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            const std::string digits = field.substr(i + 1, 3);
+            if (std::all_of(digits.begin(), digits.end(),
+                                                   [](char c) { return c >= '0' && c <= '7'; })) {
+                out += static_cast<char>(std::stoi(digits, nullptr, 8));
+                i += 3;
+                continue;
+            }
+        }
+        out += field[i];
+    }
+    return out;
+}
+
+std::vector<TMountEntry> ReadMountTable()
+{
+    std::vector<TMountEntry> mounts;
+    std::ifstream in("/proc/self/mountinfo");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> fields;
+        size_t start = 0;
+        while (start <= line.size()) {
+            const size_t blank = line.find(' ', start);
+            const size_t end = blank == std::string::npos ? line.size() : blank;
+            fields.push_back(line.substr(start, end - start));
+            start = end + 1;
+        }
+        const auto dash = std::find(fields.begin(), fields.end(), "-");
+        if (fields.size() < 5 || dash == fields.end() || fields.end() - dash < 3)
+            continue;
+        mounts.push_back({fields[2], WithTrailingSeparator(UnescapeMountField(fields[4])),
+                          *(dash + 1), UnescapeMountField(*(dash + 2))});
+    }
+    return mounts;
+}
+
+bool StoresData(const TMountEntry& mount)
+{
+    static const char* const diskTypes[] = {"ext2", "ext3", "ext4", "xfs", "btrfs", "vfat",
+                                            "exfat", "ntfs", "ntfs3", "fuseblk", "f2fs", "jfs",
+                                            "reiserfs", "hfsplus", "udf", "msdos", "nilfs2"};
+    static const char* const networkTypes[] = {"nfs", "nfs4", "cifs", "smb3", "smbfs"};
+    for (const char* type : networkTypes)
+        if (mount.Type == type)
+            return true;
+    if (mount.Source.rfind("/dev/", 0) != 0)
+        return false;
+    for (const char* type : diskTypes)
+        if (mount.Type == type)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TMountPoints TMountPoints::Read()
+{
+    std::vector<std::string> points;
+    for (const TMountEntry& mount : ReadMountTable())
+        points.push_back(mount.MountPoint);
+    return TMountPoints(std::move(points));
+}
+
+TMountPoints::TMountPoints(std::vector<std::string> mountPoints) : Keys(std::move(mountPoints))
+{
+    for (std::string& key : Keys)
+        key = WithTrailingSeparator(std::move(key));
+    Keys.push_back(std::string(1, PathSeparator));
+    std::sort(Keys.begin(), Keys.end());
+    Keys.erase(std::unique(Keys.begin(), Keys.end()), Keys.end());
+}
+
+bool TMountPoints::IsMountPoint(std::string_view folderKey) const
+{
+    return std::binary_search(Keys.begin(), Keys.end(), folderKey);
+}
+
+std::string TMountPoints::DriveOf(std::string_view path) const
+{
+    const std::string key = WithTrailingSeparator(std::string(path));
+    const std::string* best = nullptr;
+    for (const std::string& mount : Keys)
+        if (key.compare(0, mount.size(), mount) == 0 && (!best || mount.size() > best->size()))
+            best = &mount;
+    return best ? *best : std::string(1, PathSeparator);
+}
+
+int RefreshDriveList(std::vector<std::string>& DriveList)
+{
+    DriveList.clear();
+    std::vector<TMountEntry> mounts = ReadMountTable();
+    // A device mounted twice counts once, at its shortest mount point.
+    std::stable_sort(mounts.begin(), mounts.end(), [](const TMountEntry& a, const TMountEntry& b) {
+        return a.MountPoint.size() < b.MountPoint.size();
+    });
+    std::map<std::string, std::string> byDevice;
+    for (const TMountEntry& mount : mounts)
+        if (mount.MountPoint == "/" || StoresData(mount))
+            byDevice.emplace(mount.Device, mount.MountPoint);
+    DriveList.push_back("/");
+    for (const auto& [device, mountPoint] : byDevice)
+        DriveList.push_back(mountPoint);
+    std::sort(DriveList.begin(), DriveList.end());
+    DriveList.erase(std::unique(DriveList.begin(), DriveList.end()), DriveList.end());
+    return static_cast<int>(DriveList.size());
+}
+
+TDriveSpace QueryDriveSpace(const std::string& path)
+{
+    struct statvfs fs {};
+    if (::statvfs(path.c_str(), &fs) != 0 || fs.f_blocks == 0)
+        return {};
+    const auto unit = static_cast<int64_t>(fs.f_frsize ? fs.f_frsize : fs.f_bsize);
+    return {static_cast<int64_t>(fs.f_blocks) * unit, static_cast<int64_t>(fs.f_bavail) * unit};
+}
+
+// --- Program environment ---------------------------------------------------
+
+TProgramVersion GetProgramVersion()
+{
+    return {SPACELENS_VERSION_MAJOR, SPACELENS_VERSION_MINOR, SPACELENS_VERSION_RELEASE,
+            SPACELENS_VERSION_BUILD};
+}
+
+std::string ShortVersionText(const TProgramVersion& v)
+{
+    return std::to_string(v.Major) + "." + std::to_string(v.Minor) + std::to_string(v.Release) +
+           std::to_string(v.Build);
+}
+
+namespace {
+
+bool CreateFolderWithParents(const std::string& path)
+{
+    for (size_t at = 1; at <= path.size(); ++at) {
+        if (at != path.size() && path[at] != PathSeparator)
+            continue;
+        const std::string part = path.substr(0, at);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string UserDataHome()
+{
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+        return xdg;
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/') {
+        const passwd* user = ::getpwuid(::getuid());
+        home = user ? user->pw_dir : nullptr;
+    }
+    if (!home || home[0] != '/')
+        return {};
+    return WithTrailingSeparator(home) + ".local/share";
+}
+
+} // namespace
+
+std::string AppDataDir()
+{
+    const std::string base = UserDataHome();
+    if (base.empty())
+        return {};
+    const std::string dir = WithTrailingSeparator(base) + "Korvane Software/Spacelens/";
+    return CreateFolderWithParents(WithoutTrailingSeparator(dir)) ? dir : std::string();
+}
+
+std::string CanonicalPath(const std::string& path)
+{
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return {};
+    std::string result(resolved);
+    std::free(resolved);
+    return result;
+}
+
+// --- File-system redirection -------------------------------------------------
+
+bool IsWow64()
+{
+    return false;
+}
+
+bool ChangeFSRedirection(bool /*disable*/)
+{
+    return true;
+}
+
+} // namespace spacelens::platform
