@@ -5,6 +5,16 @@
 
 namespace spacelens {
 
+namespace {
+
+// Paths in one slot list mostly share their folder, so they differ at the end.
+bool SamePath(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.rbegin(), a.rend(), b.rbegin());
+}
+
+} // namespace
+
 int FindLargestFileSlot(std::string_view path, const TLargestFiles& slots, int64_t size)
 {
     std::optional<int64_t> smallest;
@@ -13,7 +23,7 @@ int FindLargestFileSlot(std::string_view path, const TLargestFiles& slots, int64
         const TFilesData& slot = slots[i];
         if (slot.Free())
             return i;
-        if (slot.Path() == path)
+        if (SamePath(slot.Path(), path))
             return -1;
         if (!smallest || slot.FileSize < *smallest) {
             smallest = slot.FileSize;

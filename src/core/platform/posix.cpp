@@ -117,11 +117,12 @@ bool TFolderHandle::List(TFolderVisitor& visitor, bool wantSizes) const
             unsigned char type = entry->d_type;
             int64_t size = -1;
             if (type == DT_UNKNOWN || (type != DT_DIR && wantSizes)) {
-                struct stat st {};
-                if (::fstatat(Fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                struct statx st {};
+                if (::statx(Fd, name, AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC,
+                            STATX_TYPE | STATX_SIZE, &st) != 0)
                     continue; // gone since the folder was read
-                type = S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
-                size = static_cast<int64_t>(st.st_size);
+                type = S_ISDIR(st.stx_mode) ? DT_DIR : DT_REG;
+                size = static_cast<int64_t>(st.stx_size);
             }
             const bool goOn = type == DT_DIR ? visitor.Subfolder(name)
                                              : visitor.File(name, wantSizes ? size : -1);
