@@ -1,4 +1,3 @@
-// DEVELOPER OF THE HASH/DUPES WORK: read /work/main/TASK-dupes.md now (your brief lacked the issue text and the rules). Remove this line when you edit this file.
 #pragma once
 // How a long engine operation talks to its front end: a cancel flag that the
 // engine polls, and progress reports that the front end shows.

@@ -189,19 +189,14 @@ void RollUpFolderTotals(TFolderSizes& FolderSizes, const platform::TMountPoints&
     // Backwards through the table, every folder comes after all folders below it.
     for (auto it = FolderSizes.rbegin(); it != FolderSizes.rend(); ++it) {
         TFoldersData& folder = it->second;
-        TFoldersData* parent = nullptr;
+        // A completed record already holds its subtree; adding into it again
+        // would count folders twice (for example after a cancelled scan).
         if (const auto parentKey = ParentFolderKey(it->first, mounts)) {
-            const auto found = FolderSizes.find(*parentKey);
-            if (found != FolderSizes.end())
-                parent = &found->second;
+            const auto parent = FolderSizes.find(*parentKey);
+            if (parent != FolderSizes.end() && !parent->second.Scanned)
+                AddFolderInto(folder, parent->second);
         }
-        if (!folder.Scanned) {
-            if (parent)
-                AddFolderInto(folder, *parent);
-            folder.Scanned = true;
-        } else if (parent && !parent->Scanned) {
-            AddFolderInto(folder, *parent);
-        }
+        folder.Scanned = true;
     }
 }
 

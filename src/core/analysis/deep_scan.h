@@ -19,8 +19,10 @@ namespace spacelens {
 void DeepScanFolder(const std::string& folderKey, TFolderSizes& FolderSizes, const TOperation& op,
                     unsigned threads = 0);
 
-// Adds every record that the walk left incomplete into its parent's, bottom
-// up, and marks all records Scanned. Mount roots have no parent.
+// Adds every record into its parent's, bottom up, where the parent is new in
+// this scan, and marks all records Scanned. Records completed by an earlier
+// scan already hold their subtree and stay as they are. Mount roots have no
+// parent.
 void RollUpFolderTotals(TFolderSizes& FolderSizes, const platform::TMountPoints& mounts);
 
 } // namespace spacelens

@@ -1,0 +1,299 @@
+#include "core/analysis/deep_scan.h"
+
+#include "temp_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace spacelens {
+namespace {
+
+using testing::TTempTree;
+
+class TCancelAfter : public TProgress {
+public:
+    TCancelAfter(std::atomic<bool>& cancel, int folders) : Cancel(cancel), Left(folders) {}
+    void Current(std::string_view) override
+    {
+        if (--Left <= 0)
+            Cancel = true;
+    }
+
+private:
+    std::atomic<bool>& Cancel;
+    std::atomic<int> Left;
+};
+
+// The walk and the roll-up as the deep-scan command runs them.
+void Scan(const std::string& key, TFolderSizes& table, unsigned threads = 2)
+{
+    std::atomic<bool> cancel{false};
+    DeepScanFolder(key, table, {cancel, nullptr}, threads);
+    RollUpFolderTotals(table, platform::TMountPoints::Read());
+}
+
+std::set<std::string> SlotPaths(const TFoldersData& record)
+{
+    std::set<std::string> paths;
+    for (const TFilesData& slot : record.LargestFiles)
+        if (!slot.Free())
+            paths.emplace(slot.Path());
+    return paths;
+}
+
+TEST(DeepScan, TotalsEveryFolderOverItsSubtree)
+{
+    TTempTree tree;
+    tree.File("A/ten.txt", 10);
+    tree.File("A/twenty.jpg", 20);
+    tree.File("A/B/five.txt", 5);
+    TFolderSizes table;
+    Scan(tree.Key("A"), table);
+
+    ASSERT_EQ(table.size(), 2u);
+    const TFoldersData& a = table.at(tree.Key("A"));
+    const TFoldersData& b = table.at(tree.Key("A/B"));
+    EXPECT_EQ(a.FolderSize, 35);
+    EXPECT_EQ(a.FilesCount, 3);
+    EXPECT_EQ(b.FolderSize, 5);
+    EXPECT_EQ(b.FilesCount, 1);
+    EXPECT_TRUE(a.Scanned);
+    EXPECT_TRUE(b.Scanned);
+    EXPECT_EQ(a.TextFilesSize, 15);
+    EXPECT_EQ(a.TextFilesCount, 2);
+    EXPECT_EQ(a.ImageFilesSize, 20);
+    EXPECT_EQ(SlotPaths(a), (std::set<std::string>{tree.Path("A/ten.txt"), tree.Path("A/twenty.jpg"),
+                                                   tree.Path("A/B/five.txt")}));
+    EXPECT_FALSE(table.contains(tree.Root()));
+}
+
+TEST(DeepScan, KeepsTheTenLargestFilesOfEachSubtree)
+{
+    TTempTree tree;
+    for (int i = 1; i <= 12; ++i)
+        tree.File("P/C/c" + std::to_string(i), i * 10);     // 10 ... 120
+    for (int i = 1; i <= 5; ++i)
+        tree.File("P/p" + std::to_string(i), i * 10 + 5);  // 15 ... 55
+    TFolderSizes table;
+    Scan(tree.Key("P"), table);
+
+    std::set<std::string> childTop;
+    for (int i = 3; i <= 12; ++i)
+        childTop.insert(tree.Path("P/C/c" + std::to_string(i)));
+    EXPECT_EQ(SlotPaths(table.at(tree.Key("P/C"))), childTop);
+
+    std::set<std::string> parentTop = {tree.Path("P/p4"), tree.Path("P/p5")}; // 45, 55
+    for (int i = 5; i <= 12; ++i)
+        parentTop.insert(tree.Path("P/C/c" + std::to_string(i)));
+    EXPECT_EQ(SlotPaths(table.at(tree.Key("P"))), parentTop);
+    const auto bySize = LargestFilesBySize(table.at(tree.Key("P")));
+    ASSERT_EQ(bySize.size(), 10u);
+    EXPECT_EQ(bySize.front().FileSize, 120);
+    EXPECT_EQ(bySize.back().FileSize, 45);
+}
+
+TEST(DeepScan, ASecondScanAboveAScannedFolderReusesItsRecord)
+{
+    TTempTree tree;
+    tree.File("A/a.txt", 100);
+    tree.File("A/B/b.txt", 7);
+    tree.File("A/B/C/c.txt", 3);
+    TFolderSizes table;
+    Scan(tree.Key("A/B"), table);
+    ASSERT_EQ(table.at(tree.Key("A/B")).FolderSize, 10);
+
+    // A change below the scanned folder stays unseen: it is not listed again.
+    tree.File("A/B/new.txt", 1000);
+    tree.File("A/B/C/D/deeper.txt", 50);
+    Scan(tree.Key("A"), table);
+
+    EXPECT_EQ(table.at(tree.Key("A/B")).FolderSize, 10);
+    EXPECT_EQ(table.at(tree.Key("A/B/C")).FolderSize, 3);
+    // The walk went on below the known folders and found D, but completed
+    // records stay as they were, so D reaches neither C nor A.
+    ASSERT_TRUE(table.contains(tree.Key("A/B/C/D")));
+    EXPECT_EQ(table.at(tree.Key("A/B/C/D")).FolderSize, 50);
+    EXPECT_EQ(table.at(tree.Key("A")).FolderSize, 110);
+    EXPECT_EQ(table.at(tree.Key("A")).FilesCount, 3);
+}
+
+TEST(DeepScan, RescanningAnUnchangedFolderChangesNothing)
+{
+    TTempTree tree;
+    tree.File("R/x.log", 11);
+    tree.File("R/S/y.dll", 22);
+    TFolderSizes table;
+    Scan(tree.Key("R"), table);
+    const auto before = table.at(tree.Key("R"));
+    Scan(tree.Key("R"), table);
+    const auto& after = table.at(tree.Key("R"));
+    EXPECT_EQ(after.FolderSize, before.FolderSize);
+    EXPECT_EQ(after.FilesCount, before.FilesCount);
+    EXPECT_EQ(after.LibraryFilesSize, 22);
+    EXPECT_EQ(SlotPaths(after), SlotPaths(before));
+    EXPECT_EQ(table.size(), 2u);
+}
+
+TEST(DeepScan, LinksAreCountedWithTheirOwnSizeAndNeverFollowed)
+{
+    TTempTree tree;
+    tree.File("L/data/file.bin", 1000);
+    tree.Symlink("L/data/loop", "..");
+    tree.Symlink("L/data/self", "self");
+    tree.Symlink("L/tofile", "data/file.bin");
+    tree.Symlink("L/dangling", "nowhere");
+    tree.Fifo("L/pipe");
+    TFolderSizes table;
+    Scan(tree.Key("L"), table);
+
+    EXPECT_EQ(table.size(), 2u); // L and L/data, nothing through the links
+    EXPECT_EQ(table.at(tree.Key("L/data")).FolderSize, 1000 + 2 + 4);
+    EXPECT_EQ(table.at(tree.Key("L/data")).FilesCount, 3);
+    EXPECT_EQ(table.at(tree.Key("L")).FolderSize, 1006 + 13 + 7);
+    EXPECT_EQ(table.at(tree.Key("L")).FilesCount, 6);
+}
+
+TEST(DeepScan, AnUnreadableFolderCountsAsEmpty)
+{
+    TTempTree tree;
+    tree.File("U/open.txt", 5);
+    tree.File("U/locked/secret.txt", 500);
+    tree.File("U/locked/inner/more.txt", 50);
+    tree.Chmod("U/locked", 0);
+    TFolderSizes table;
+    {
+        testing::TNoPermissionBypass noBypass;
+        Scan(tree.Key("U"), table);
+    }
+    ASSERT_TRUE(table.contains(tree.Key("U/locked")));
+    EXPECT_EQ(table.at(tree.Key("U/locked")).FilesCount, 0);
+    EXPECT_FALSE(table.contains(tree.Key("U/locked/inner")));
+    EXPECT_EQ(table.at(tree.Key("U")).FolderSize, 5);
+}
+
+TEST(DeepScan, WalksPathsLongerThanTheSystemLimit)
+{
+    TTempTree tree;
+    const std::string name(200, 'n');
+    int fd = ::open(tree.Root().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    for (int depth = 0; depth < 25; ++depth) { // 25 * 201 > 4096
+        ASSERT_EQ(::mkdirat(fd, name.c_str(), 0755), 0);
+        const int next = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        ASSERT_GE(next, 0);
+        fd = next;
+    }
+    const int file = ::openat(fd, "deep.txt", O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(::ftruncate(file, 4242), 0);
+    ::close(file);
+    ::close(fd);
+
+    TFolderSizes table;
+    Scan(tree.Root(), table);
+    EXPECT_EQ(table.size(), 26u);
+    EXPECT_EQ(table.at(tree.Root()).FolderSize, 4242);
+    const auto largest = LargestFilesBySize(table.at(tree.Root()));
+    ASSERT_EQ(largest.size(), 1u);
+    EXPECT_GT(largest.front().Path().size(), 5000u);
+}
+
+TEST(DeepScan, ParallelWalkGivesTheSequentialTable)
+{
+    TTempTree tree;
+    // Many small folders with equal sizes, so slot choices depend on order.
+    for (int a = 0; a < 6; ++a)
+        for (int b = 0; b < 6; ++b)
+            for (int f = 0; f < 14; ++f)
+                tree.File("T/a" + std::to_string(a) + "/b" + std::to_string(b) + "/f" + std::to_string(f) + ".txt",
+                          (f % 4) * 100 + a);
+    TFolderSizes sequential, parallel;
+    Scan(tree.Key("T"), sequential, 1);
+    Scan(tree.Key("T"), parallel, 4);
+    ASSERT_EQ(sequential.size(), parallel.size());
+    for (const auto& [key, record] : sequential) {
+        const TFoldersData& other = parallel.at(key);
+        EXPECT_EQ(record.FolderSize, other.FolderSize) << key;
+        EXPECT_EQ(record.FilesCount, other.FilesCount) << key;
+        for (int i = 0; i < LargestFilesSlots; ++i)
+            EXPECT_EQ(record.LargestFiles[i].Path(), other.LargestFiles[i].Path()) << key << " slot " << i;
+    }
+}
+
+TEST(DeepScan, CancelRemovesTheScannedSubtreeAndNothingElse)
+{
+    TTempTree tree;
+    tree.File("Other/keep.txt", 9);
+    for (int i = 0; i < 40; ++i)
+        tree.File("Big/sub" + std::to_string(i) + "/x/f.txt", 1);
+    TFolderSizes table;
+    Scan(tree.Key("Other"), table);
+    table[tree.Key("Big-unrelated")].FolderSize = 77; // an entry of another scan
+
+    std::atomic<bool> cancel{false};
+    TCancelAfter cancelSoon(cancel, 5);
+    DeepScanFolder(tree.Key("Big"), table, {cancel, &cancelSoon}, 2);
+    EXPECT_TRUE(cancel);
+    EXPECT_LT(table.size(), 2u + 81u); // stopped early
+    RollUpFolderTotals(table, platform::TMountPoints::Read());
+    RemoveFolderEntries(table, tree.Key("Big"));
+
+    for (const auto& [key, record] : table)
+        EXPECT_FALSE(IsKeyAtOrBelow(key, tree.Key("Big"))) << key;
+    EXPECT_EQ(table.at(tree.Key("Other")).FolderSize, 9);
+    EXPECT_EQ(table.at(tree.Key("Big-unrelated")).FolderSize, 77);
+}
+
+TEST(DeepScan, ScanningAgainBelowACompletedFolderDoesNotCountTwice)
+{
+    TTempTree tree;
+    tree.File("Top/own.txt", 1);
+    tree.File("Top/Sub/a.txt", 10);
+    TFolderSizes table;
+    Scan(tree.Key("Top"), table);
+    RemoveFolderEntries(table, tree.Key("Top/Sub")); // what a cancelled scan of Sub leaves
+    Scan(tree.Key("Top/Sub"), table);
+    EXPECT_EQ(table.at(tree.Key("Top/Sub")).FolderSize, 10);
+    EXPECT_EQ(table.at(tree.Key("Top")).FolderSize, 11);
+}
+
+TEST(RollUp, NeverAddsAMountRootIntoItsParent)
+{
+    TFolderSizes table;
+    table["/mnt/"].FolderSize = 1;
+    table["/mnt/disk/"].FolderSize = 100;
+    table["/mnt/disk/x/"].FolderSize = 10;
+    table["/mnt/y/"].FolderSize = 5;
+    RollUpFolderTotals(table, platform::TMountPoints({"/", "/mnt/disk"}));
+    EXPECT_EQ(table.at("/mnt/").FolderSize, 6);
+    EXPECT_EQ(table.at("/mnt/disk/").FolderSize, 110);
+    for (const auto& [key, record] : table)
+        EXPECT_TRUE(record.Scanned) << key;
+}
+
+TEST(RollUp, AddsEarlierResultsOnlyIntoFoldersThatAreNew)
+{
+    TFolderSizes table;
+    table["/a/"].FolderSize = 1;
+    table["/a/b/"].FolderSize = 10;
+    table["/a/b/"].Scanned = true; // from an earlier scan
+    table["/a/b/c/"].FolderSize = 100;
+    table["/a/b/c/"].Scanned = true;
+    table["/a/b/c/new/"].FolderSize = 1000; // new below an old one: the old stays as it was
+    RollUpFolderTotals(table, platform::TMountPoints({"/"}));
+    EXPECT_EQ(table.at("/a/b/c/").FolderSize, 100);
+    EXPECT_EQ(table.at("/a/b/").FolderSize, 10);
+    EXPECT_EQ(table.at("/a/").FolderSize, 11);
+}
+
+} // namespace
+} // namespace spacelens

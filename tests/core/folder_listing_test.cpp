@@ -1,0 +1,139 @@
+#include "core/analysis/folder_listing.h"
+#include "core/platform/platform.h"
+
+#include "temp_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace spacelens {
+namespace {
+
+using testing::TTempTree;
+
+// The names of the folder's files in the order the file system lists them.
+std::vector<std::string> ListingOrder(const std::string& key)
+{
+    struct TNames : platform::TFolderVisitor {
+        std::vector<std::string> Names;
+        bool File(std::string_view name, int64_t) override
+        {
+            Names.emplace_back(name);
+            return true;
+        }
+        bool Subfolder(std::string_view) override { return true; }
+    } names;
+    platform::TFolderHandle::OpenPath(key).List(names, false);
+    return names.Names;
+}
+
+std::vector<std::string> Paths(const TAllFiles& files)
+{
+    std::vector<std::string> paths;
+    for (const TFilesData& f : files)
+        paths.emplace_back(f.Path());
+    return paths;
+}
+
+TEST(ListFolderFiles, EmptyFolderAndFolderWithOnlySubfoldersGiveNothing)
+{
+    TTempTree tree;
+    tree.Folder("empty");
+    tree.File("onlysubs/sub/deep.txt", 10);
+    for (const char* folder : {"empty", "onlysubs"}) {
+        TAllFiles files;
+        TCategoryTotals totals;
+        ListFolderFiles(tree.Key(folder), files, totals);
+        EXPECT_TRUE(files.empty()) << folder;
+        EXPECT_EQ(totals.OtherFilesCount + totals.TextFilesCount, 0) << folder;
+    }
+}
+
+TEST(ListFolderFiles, ListsEveryNonFolderEntryInSizeKeyOrderWithTotals)
+{
+    TTempTree tree;
+    tree.File("f/.hidden.txt", 100);
+    tree.File("f/empty.dat", 0);
+    tree.File("f/big.mp3", 3000);
+    tree.File("f/sub/not-listed.txt", 50);
+    tree.Symlink("f/link.pdf", "big.mp3");
+    tree.Fifo("f/pipe");
+    TAllFiles files;
+    TCategoryTotals totals;
+    ListFolderFiles(tree.Key("f"), files, totals);
+
+    ASSERT_EQ(files.size(), 5u);
+    std::vector<std::string> names;
+    for (const TFilesData& f : files)
+        names.push_back(std::string(f.Path().substr(tree.Key("f").size())) + "=" + std::to_string(f.FileSize));
+    std::sort(names.begin(), names.end());
+    const std::vector<std::string> expected = {".hidden.txt=100", "big.mp3=3000", "empty.dat=0", "link.pdf=7", "pipe=0"};
+    EXPECT_EQ(names, expected);
+    for (size_t i = 1; i < files.size(); ++i)
+        EXPECT_LE(files[i - 1].FileSize, files[i].FileSize);
+    // The link counts with its own size (the length of its target text).
+    const auto link = std::find_if(files.begin(), files.end(), [](const TFilesData& f) { return f.Path().ends_with("link.pdf"); });
+    ASSERT_NE(link, files.end());
+    EXPECT_EQ(link->FileSize, 7);
+    EXPECT_EQ(totals.TextFilesSize, 107);
+    EXPECT_EQ(totals.TextFilesCount, 2);
+    EXPECT_EQ(totals.AudioFilesSize, 3000);
+    EXPECT_EQ(totals.OtherFilesCount, 2);
+}
+
+TEST(ListFolderFiles, EqualSizesComeInReverseListingOrder)
+{
+    TTempTree tree;
+    tree.File("f/a", 5);
+    tree.File("f/b", 7);
+    tree.File("f/c", 5);
+    tree.File("f/d", 5);
+    TAllFiles files;
+    TCategoryTotals totals;
+    ListFolderFiles(tree.Key("f"), files, totals);
+
+    std::vector<std::string> fives;
+    for (const std::string& name : ListingOrder(tree.Key("f")))
+        if (name != "b")
+            fives.insert(fives.begin(), tree.Path("f/" + name));
+    std::vector<std::string> expected = fives;
+    expected.push_back(tree.Path("f/b"));
+    EXPECT_EQ(Paths(files), expected);
+}
+
+TEST(ListFolderFiles, UnreadableOrMissingFolderAddsNothing)
+{
+    TTempTree tree;
+    tree.File("locked/secret.txt", 10);
+    tree.Chmod("locked", 0);
+    testing::TNoPermissionBypass noBypass;
+    for (const std::string& key : {tree.Key("locked"), tree.Key("missing")}) {
+        TAllFiles files;
+        TCategoryTotals totals;
+        ListFolderFiles(key, files, totals);
+        EXPECT_TRUE(files.empty()) << key;
+        EXPECT_EQ(totals.TextFilesCount, 0) << key;
+    }
+}
+
+TEST(ListSubfolders, GivesFullPathsOfFoldersOnly)
+{
+    TTempTree tree;
+    tree.Folder("top/one");
+    tree.Folder("top/.two");
+    tree.File("top/file.txt", 1);
+    tree.Symlink("top/link", "one");
+    for (const std::string& path : {tree.Path("top"), tree.Key("top")}) {
+        std::vector<std::string> subfolders = {"kept"};
+        ListSubfolders(path, subfolders);
+        std::sort(subfolders.begin() + 1, subfolders.end());
+        const std::vector<std::string> expected = {"kept", tree.Path("top/.two"), tree.Path("top/one")};
+        EXPECT_EQ(subfolders, expected) << path;
+    }
+}
+
+} // namespace
+} // namespace spacelens

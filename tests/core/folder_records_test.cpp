@@ -1,0 +1,165 @@
+#include "core/analysis/folder_data.h"
+#include "core/analysis/keys.h"
+#include "core/analysis/shorten_path.h"
+#include "core/platform/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace spacelens {
+namespace {
+
+TFilesData MakeFile(const std::string& path, int64_t size)
+{
+    return {std::make_shared<const std::string>(path), size};
+}
+
+TLargestFiles SlotsOfSizes(const std::vector<int64_t>& sizes)
+{
+    TLargestFiles slots;
+    for (size_t i = 0; i < sizes.size(); ++i)
+        slots[i] = MakeFile("/d/f" + std::to_string(i), sizes[i]);
+    return slots;
+}
+
+TEST(SizeKey, TwentyDigitsSoThatTextOrderIsSizeOrder)
+{
+    EXPECT_EQ(SizeKey(0), "00000000000000000000");
+    EXPECT_EQ(SizeKey(1234), "00000000000000001234");
+    EXPECT_EQ(SizeKey(INT64_MAX), "09223372036854775807");
+    EXPECT_LT(SizeKey(999), SizeKey(1000));
+}
+
+TEST(SortBySizeKey, EqualSizesStandInReverseOrderOfDiscovery)
+{
+    struct TEntry {
+        const char* Name;
+        int64_t Size;
+    };
+    std::vector<TEntry> entries = {{"first5", 5}, {"second5", 5}, {"seven", 7}, {"third5", 5}, {"zero", 0}};
+    SortBySizeKey(entries, [](const TEntry& e) { return e.Size; });
+    const std::vector<std::string> expected = {"zero", "third5", "second5", "first5", "seven"};
+    std::vector<std::string> got;
+    for (const auto& e : entries)
+        got.push_back(e.Name);
+    EXPECT_EQ(got, expected);
+}
+
+TEST(FindLargestFileSlot, TakesTheFirstFreeSlotWhateverTheSize)
+{
+    const TLargestFiles slots = SlotsOfSizes({100, 200, 300, 400});
+    EXPECT_EQ(FindLargestFileSlot("/d/new", slots, 0), 4);
+    EXPECT_EQ(FindLargestFileSlot("/d/new", slots, 1000), 4);
+    EXPECT_EQ(FindLargestFileSlot("/d/new", TLargestFiles{}, 5), 0);
+}
+
+TEST(FindLargestFileSlot, FullListReplacesItsFirstSmallestEntryOnlyForALargerFile)
+{
+    const TLargestFiles slots = SlotsOfSizes({9, 3, 7, 3, 8, 9, 9, 9, 9, 9});
+    EXPECT_EQ(FindLargestFileSlot("/d/new", slots, 3), -1);
+    EXPECT_EQ(FindLargestFileSlot("/d/new", slots, 4), 1);
+    EXPECT_EQ(FindLargestFileSlot("/d/new", slots, 100), 1);
+}
+
+TEST(FindLargestFileSlot, APathAlreadyListedIsNotOfferedAgain)
+{
+    const TLargestFiles full = SlotsOfSizes({9, 3, 7, 3, 8, 9, 9, 9, 9, 9});
+    EXPECT_EQ(FindLargestFileSlot("/d/f1", full, 1000), -1);
+    const TLargestFiles partial = SlotsOfSizes({5, 6});
+    EXPECT_EQ(FindLargestFileSlot("/d/f0", partial, 1000), -1);
+    // Letter case counts: another file on Linux.
+    EXPECT_EQ(FindLargestFileSlot("/D/F0", partial, 1), 2);
+}
+
+TEST(FolderKey, ExactlyOneTrailingSeparator)
+{
+    EXPECT_EQ(FolderKey("/data"), "/data/");
+    EXPECT_EQ(FolderKey("/data/"), "/data/");
+    EXPECT_EQ(FolderKey("/data//"), "/data/");
+    EXPECT_EQ(FolderKey("/"), "/");
+}
+
+TEST(ParentFolderKey, StopsAtTheRootAndAtEveryMountPoint)
+{
+    const platform::TMountPoints mounts({"/", "/mnt/daten", "/home/"});
+    const struct {
+        const char* Key;
+        const char* Parent; // nullptr: none
+    } cases[] = {
+        {"/data/old/", "/data/"},
+        {"/data/", "/"},
+        {"/", nullptr},
+        {"/mnt/daten/", nullptr},
+        {"/mnt/daten/fotos/", "/mnt/daten/"},
+        {"/mnt/", "/"},
+        {"/home/", nullptr},
+        {"/home/user name/", "/home/"},
+    };
+    for (const auto& c : cases) {
+        const auto parent = ParentFolderKey(c.Key, mounts);
+        if (c.Parent)
+            EXPECT_EQ(parent, std::optional<std::string>(c.Parent)) << c.Key;
+        else
+            EXPECT_FALSE(parent.has_value()) << c.Key;
+    }
+}
+
+TEST(RemoveFolderEntries, RemovesTheKeyAndWhatIsBelowItOnly)
+{
+    TFolderSizes table;
+    for (const char* key : {"/", "/data/", "/data/old/", "/data/old/deep/", "/database/", "/data-x/",
+                            "/mnt/x/data/", "/Data/"})
+        table[key].FolderSize = 1;
+    RemoveFolderEntries(table, "/data/");
+    std::vector<std::string> left;
+    for (const auto& [key, record] : table)
+        left.push_back(key);
+    const std::vector<std::string> expected = {"/", "/Data/", "/data-x/", "/database/", "/mnt/x/data/"};
+    EXPECT_EQ(left, expected);
+}
+
+TEST(FolderSizesOrder, EveryFolderSortsBeforeTheFoldersBelowIt)
+{
+    TFolderSizes table;
+    for (const char* key : {"/a/b/", "/a/", "/a-b/", "/a/b-c/", "/a/b/c/", "/"})
+        table[key];
+    std::vector<std::string> order;
+    for (const auto& [key, record] : table)
+        order.push_back(key);
+    for (size_t i = 0; i < order.size(); ++i)
+        for (size_t j = i + 1; j < order.size(); ++j)
+            EXPECT_FALSE(IsKeyAtOrBelow(order[i], order[j])) << order[j] << " after " << order[i];
+}
+
+TEST(ShortenPath, DropsLeadingFoldersThenTheRootThenEverythingButTheName)
+{
+    const TMeasureText characters = [](std::string_view text) { return static_cast<int>(text.size()); };
+    const std::string path = "/alpha/beta/gamma/f.txt"; // 23 characters
+    const struct {
+        int Width;
+        const char* Text;
+    } cases[] = {
+        {100, "/alpha/beta/gamma/f.txt"}, {23, "/alpha/beta/gamma/f.txt"},
+        {22, "/.../beta/gamma/f.txt"},    {21, "/.../beta/gamma/f.txt"},
+        {20, "/.../gamma/f.txt"},         {16, "/.../gamma/f.txt"},
+        {15, "/.../f.txt"},               {10, "/.../f.txt"},
+        {9, ".../f.txt"},                 {8, "f.txt"},
+        {1, "f.txt"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShortenPath(path, c.Width, characters), c.Text) << c.Width;
+}
+
+TEST(ShortenPath, KeepsAFoldersTrailingSeparatorWithItsName)
+{
+    const TMeasureText characters = [](std::string_view text) { return static_cast<int>(text.size()); };
+    EXPECT_EQ(ShortenPath("/usr/share/doc/", 13, characters), "/.../doc/");
+    EXPECT_EQ(ShortenPath("/usr/share/doc/", 5, characters), "doc/");
+    EXPECT_EQ(ShortenPath("/f.txt", 3, characters), "f.txt");
+    EXPECT_EQ(ShortenPath("plain", 1, characters), "plain");
+}
+
+} // namespace
+} // namespace spacelens

@@ -1,0 +1,45 @@
+#pragma once
+// Real folders and files in a temporary directory, removed at the end.
+#include <cstdint>
+#include <string>
+
+namespace spacelens::testing {
+
+class TTempTree {
+public:
+    TTempTree();
+    ~TTempTree();
+    TTempTree(const TTempTree&) = delete;
+    TTempTree& operator=(const TTempTree&) = delete;
+
+    // The root's folder key (canonical, trailing "/").
+    const std::string& Root() const { return RootKey; }
+    std::string Path(const std::string& relative) const { return RootKey + relative; }
+    // Key of a folder below the root ("a/b" gives ROOT/a/b/).
+    std::string Key(const std::string& relative) const { return RootKey + relative + "/"; }
+
+    void Folder(const std::string& relative) const;
+    // A file of the given size (sparse); its folders are created as needed.
+    void File(const std::string& relative, int64_t size) const;
+    void Symlink(const std::string& relative, const std::string& target) const;
+    void Fifo(const std::string& relative) const;
+    void Chmod(const std::string& relative, unsigned mode) const;
+
+private:
+    std::string RootKey;
+};
+
+// While alive, the process cannot bypass file permissions even as root, so
+// a folder with mode 000 really is unreadable.
+class TNoPermissionBypass {
+public:
+    TNoPermissionBypass();
+    ~TNoPermissionBypass();
+    TNoPermissionBypass(const TNoPermissionBypass&) = delete;
+    TNoPermissionBypass& operator=(const TNoPermissionBypass&) = delete;
+
+private:
+    bool Dropped = false;
+};
+
+} // namespace spacelens::testing
