@@ -1,0 +1,112 @@
+#include "core/platform/platform.h"
+
+#include "temp_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+
+namespace spacelens::platform {
+namespace {
+
+TEST(ShortVersionText, MajorPointThenTheOtherNumbersRunTogether)
+{
+    EXPECT_EQ(ShortVersionText({2, 0, 0, 4}), "2.004");
+    EXPECT_EQ(ShortVersionText({2, 1, 12, 3}), "2.1123");
+    EXPECT_EQ(ShortVersionText({}), "0.000");
+    EXPECT_EQ(ShortVersionText({10, 0, 1, 0}), "10.010");
+}
+
+class TEnvironment {
+public:
+    TEnvironment(const char* name, const char* value) : Name(name)
+    {
+        if (const char* old = std::getenv(name))
+            Old = old, HadOld = true;
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~TEnvironment() { HadOld ? ::setenv(Name, Old.c_str(), 1) : ::unsetenv(Name); }
+
+private:
+    const char* Name;
+    std::string Old;
+    bool HadOld = false;
+};
+
+TEST(AppDataDir, CreatedWithItsParentsAndFoundAgain)
+{
+    testing::TTempTree tree;
+    TEnvironment xdg("XDG_DATA_HOME", tree.Path("data/share").c_str());
+    const std::string expected = tree.Path("data/share/Korvane Software/Spacelens/");
+    EXPECT_EQ(AppDataDir(), expected);
+    struct stat st {};
+    ASSERT_EQ(::stat(expected.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(AppDataDir(), expected); // already there: no error
+}
+
+TEST(AppDataDir, FallsBackToTheHomeFolder)
+{
+    testing::TTempTree tree;
+    TEnvironment xdg("XDG_DATA_HOME", nullptr);
+    TEnvironment home("HOME", tree.Root().c_str());
+    EXPECT_EQ(AppDataDir(), tree.Path(".local/share/Korvane Software/Spacelens/"));
+}
+
+TEST(DriveSpace, KnownForTheRootAndMinusOneWhenItCannotBeQueried)
+{
+    const TDriveSpace root = QueryDriveSpace("/");
+    EXPECT_GT(root.Capacity, 0);
+    EXPECT_GE(root.Free, 0);
+    EXPECT_LE(root.Free, root.Capacity);
+    const TDriveSpace missing = QueryDriveSpace("/no/such/drive");
+    EXPECT_EQ(missing.Capacity, -1);
+    EXPECT_EQ(missing.Free, -1);
+}
+
+TEST(RefreshDriveList, HoldsTheRootSortedAndEachDriveOnce)
+{
+    std::vector<std::string> drives = {"stale"};
+    const int count = RefreshDriveList(drives);
+    EXPECT_EQ(count, static_cast<int>(drives.size()));
+    EXPECT_NE(std::find(drives.begin(), drives.end(), "/"), drives.end());
+    EXPECT_EQ(std::find(drives.begin(), drives.end(), "stale"), drives.end());
+    EXPECT_TRUE(std::is_sorted(drives.begin(), drives.end()));
+    EXPECT_EQ(std::adjacent_find(drives.begin(), drives.end()), drives.end());
+    for (const std::string& drive : drives) {
+        EXPECT_EQ(drive.back(), '/') << drive;
+        EXPECT_NE(drive.rfind("/proc", 0), 0u) << drive;
+    }
+}
+
+TEST(MountPoints, TheDriveOfAPathIsItsLongestMountPrefix)
+{
+    const TMountPoints mounts({"/", "/mnt/daten", "/mnt/daten/backup", "/home"});
+    EXPECT_EQ(mounts.DriveOf("/usr/share"), "/");
+    EXPECT_EQ(mounts.DriveOf("/mnt/daten"), "/mnt/daten/");
+    EXPECT_EQ(mounts.DriveOf("/mnt/daten/fotos/"), "/mnt/daten/");
+    EXPECT_EQ(mounts.DriveOf("/mnt/datenbank/x"), "/");
+    EXPECT_EQ(mounts.DriveOf("/mnt/daten/backup/2024"), "/mnt/daten/backup/");
+    EXPECT_TRUE(mounts.IsMountPoint("/home/"));
+    EXPECT_FALSE(mounts.IsMountPoint("/home/user/"));
+    EXPECT_TRUE(TMountPoints::Read().IsMountPoint("/"));
+}
+
+TEST(FolderHandle, NeverOpensALinkAsAFolder)
+{
+    testing::TTempTree tree;
+    tree.Folder("real");
+    tree.Symlink("link", "real");
+    EXPECT_TRUE(TFolderHandle::OpenPath(tree.Path("real")).Valid());
+    EXPECT_FALSE(TFolderHandle::OpenPath(tree.Path("link")).Valid());
+    EXPECT_FALSE(TFolderHandle::OpenPath(tree.Path("link") + "/").Valid());
+    const auto root = TFolderHandle::OpenPath(tree.Root());
+    EXPECT_TRUE(root.OpenSubfolder("real").Valid());
+    EXPECT_FALSE(root.OpenSubfolder("link").Valid());
+}
+
+} // namespace
+} // namespace spacelens::platform
