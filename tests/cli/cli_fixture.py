@@ -1,0 +1,88 @@
+"""Shared pieces of the CLI end-to-end tests: the binary, fixture trees and
+an independent walk to compare with."""
+
+import json
+import os
+import stat
+import subprocess
+import tempfile
+
+CLI = os.environ.get("SPACELENS_CLI", "spacelens-cli")
+
+
+def run(*args, **kwargs):
+    return subprocess.run([CLI, *args], capture_output=True, timeout=120, **kwargs)
+
+
+def scan_json(path, *extra):
+    result = run("scan", "--json", *extra, path)
+    assert result.returncode == 0, result.stderr.decode()
+    return json.loads(result.stdout.decode("utf-8"))
+
+
+def fs_bytes(text):
+    """A JSON string back to the file name bytes it stands for."""
+    return text.encode("utf-8", "surrogateescape")
+
+
+def make_file(path, size):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.truncate(size)
+
+
+def reference_walk(top):
+    """Per folder: (size, files) of everything below it that is not a
+    folder, links not followed, other file systems left out."""
+    top = os.fsencode(top)
+    device = os.lstat(top).st_dev
+    own = {}
+
+    def visit(folder):
+        size = files = 0
+        own[folder] = None
+        try:
+            entries = list(os.scandir(folder))
+        except OSError:
+            entries = []
+        for entry in entries:
+            st = entry.stat(follow_symlinks=False)
+            if stat.S_ISDIR(st.st_mode):
+                if st.st_dev == device:
+                    visit(os.path.join(folder, entry.name))
+            else:
+                size += st.st_size
+                files += 1
+        own[folder] = (size, files)
+
+    visit(top)
+    totals = {}
+    for folder in own:
+        key = folder.rstrip(b"/") + b"/"
+        size = files = 0
+        for other, (s, n) in own.items():
+            if (other.rstrip(b"/") + b"/").startswith(key):
+                size += s
+                files += n
+        totals[key] = (size, files)
+    return totals
+
+
+class TempTree:
+    def __init__(self):
+        self._dir = tempfile.TemporaryDirectory(prefix="spacelens-cli-")
+        self.root = os.path.realpath(self._dir.name)
+
+    def path(self, relative):
+        return os.path.join(self.root, relative)
+
+    def file(self, relative, size):
+        make_file(self.path(relative), size)
+
+    def cleanup(self):
+        for folder, dirs, _ in os.walk(self.root):
+            for d in dirs:
+                p = os.path.join(folder, d)
+                if not os.path.islink(p):
+                    os.chmod(p, 0o755)
+        self._dir.cleanup()
