@@ -40,7 +40,6 @@ def reference_walk(top):
 
     def visit(folder):
         size = files = 0
-        own[folder] = None
         try:
             entries = list(os.scandir(folder))
         except OSError:
@@ -56,16 +55,17 @@ def reference_walk(top):
         own[folder] = (size, files)
 
     visit(top)
-    totals = {}
-    for folder in own:
+    top_key = top.rstrip(b"/") + b"/"
+    totals = {folder.rstrip(b"/") + b"/": [0, 0] for folder in own}
+    for folder, (size, files) in own.items():
         key = folder.rstrip(b"/") + b"/"
-        size = files = 0
-        for other, (s, n) in own.items():
-            if (other.rstrip(b"/") + b"/").startswith(key):
-                size += s
-                files += n
-        totals[key] = (size, files)
-    return totals
+        while True:
+            totals[key][0] += size
+            totals[key][1] += files
+            if key == top_key:
+                break
+            key = key[:key.rstrip(b"/").rfind(b"/") + 1]
+    return {key: tuple(value) for key, value in totals.items()}
 
 
 class TempTree:
