@@ -1,0 +1,101 @@
+#include "core/oneclick/temp_files.h"
+
+#include "core/analysis/keys.h"
+#include "core/platform/paths.h"
+#include "core/platform/platform.h"
+
+#include <cstdlib>
+
+namespace spacelens {
+
+namespace {
+
+constexpr char Sep = platform::PathSeparator;
+
+std::string LowerAsciiLetters(std::string_view text)
+{
+    std::string lowered(text);
+    for (char& c : lowered)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lowered;
+}
+
+std::string_view TrimBlanksAndControls(std::string_view text)
+{
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32)
+        text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32)
+        text.remove_suffix(1);
+    return text;
+}
+
+// The folder as a key when it exists (links followed), else empty.
+std::string ExistingFolderKey(const std::string& path)
+{
+    if (path.empty() || !platform::IsFolder(path))
+        return {};
+    return FolderKey(path);
+}
+
+} // namespace
+
+std::string ExpandLongPathName(std::string_view path)
+{
+    std::string absolute = platform::AbsolutePath(std::string(path));
+    // The longest existing prefix, as the file system names it.
+    size_t end = absolute.size();
+    while (end > 0) {
+        const std::string canonical = platform::CanonicalPath(absolute.substr(0, end));
+        if (!canonical.empty()) {
+            std::string rest = absolute.substr(end);
+            if (!rest.empty() && canonical.back() == Sep && rest.front() == Sep)
+                rest.erase(0, 1);
+            return canonical + rest;
+        }
+        end = absolute.find_last_of(Sep, end - 1);
+        if (end == 0 || end == std::string::npos)
+            break;
+    }
+    return absolute;
+}
+
+std::string GetUserTempDir()
+{
+    const char* tmpdir = std::getenv("TMPDIR");
+    std::string_view dir = TrimBlanksAndControls(tmpdir ? tmpdir : "");
+    if (dir.empty())
+        dir = "/tmp";
+    return ExistingFolderKey(ExpandLongPathName(dir));
+}
+
+std::string GetWindowsTempDir()
+{
+    return ExistingFolderKey(ExpandLongPathName("/var/tmp"));
+}
+
+int GetTempFileKind(std::string_view path, const TTempLocations& locations)
+{
+    const std::string lowered = LowerAsciiLetters(path);
+    const size_t nameStart = lowered.find_last_of(Sep) + 1; // 0 without a separator
+    const std::string_view folder = std::string_view(lowered).substr(0, nameStart);
+    // A temporary folder holds what lies in it or below it: a prefix test, so
+    // that /tmp/ does not claim /var/tmp/ or /home/u/tmp/.
+    const auto inside = [&](const std::string& tempFolder) {
+        return !tempFolder.empty() && folder.starts_with(LowerAsciiLetters(tempFolder));
+    };
+    if (locations.TempUser && inside(locations.UserTemp))
+        return UserTempFile;
+    if (locations.TempWindows && inside(locations.WinTemp))
+        return WinTempFile;
+    if (!locations.TempOthers)
+        return NotTemporary;
+    const std::string_view name = std::string_view(lowered).substr(nameStart);
+    const size_t dot = name.find_last_of('.');
+    const std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot);
+    const bool tempFolder = folder.find("/temp/") != std::string_view::npos ||
+                            folder.find("/temporary") != std::string_view::npos;
+    return tempFolder || ext == ".tmp" || ext == ".temp" ? OtherTempFile : NotTemporary;
+}
+
+} // namespace spacelens

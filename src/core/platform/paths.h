@@ -1,0 +1,14 @@
+#pragma once
+// Path questions answered by the file system.
+#include <string>
+
+namespace spacelens::platform {
+
+// Whether the path names a folder (links followed).
+bool IsFolder(const std::string& path);
+
+// The path made absolute against the working folder, "." and ".." and
+// repeated separators resolved as text (links are not looked at).
+std::string AbsolutePath(const std::string& path);
+
+} // namespace spacelens::platform

@@ -1,0 +1,116 @@
+#include "core/oneclick/temp_files.h"
+
+#include "temp_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace spacelens {
+namespace {
+
+TEST(GetTempFileKind, FoldersFirstThenNamesAndExtensions)
+{
+    TTempLocations all{"/tmp/", "/var/tmp/"};
+    const struct {
+        const char* Path;
+        int Kind;
+    } cases[] = {
+        {"/tmp/a.txt", 1},
+        {"/tmp/sub/deeper/a.txt", 1},
+        {"/var/tmp/cache.bin", 2},
+        {"/home/u/tmp/x.txt", 0},  // not inside /tmp/
+        {"/tmp2/x.txt", 0},        // a sibling of /tmp
+        {"/data/Projekte/Temp/bericht.docx", 3},
+        {"/data/Projekte/Tempdaten/bericht.docx", 0},
+        {"/data/Projekte/Temporary Files/a.dat", 3},
+        {"/data/TEMPORARYSTUFF/a.dat", 3},
+        {"/data/Daten/kopie.TMP", 3},
+        {"/data/Daten/kopie.tmp.bak", 0},
+        {"/data/Daten/kopie.temp", 3},
+        {"/data/x.tmp/readme", 0},
+        {"/data/.tmp", 3},
+        {"/data/temp", 0},  // a file named temp, not a folder
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetTempFileKind(c.Path, all), c.Kind) << c.Path;
+}
+
+TEST(GetTempFileKind, TheSwitchesDecideWhichTestsRun)
+{
+    const std::string inUserTemp = "/home/u/Temp/setup.log";
+    TTempLocations locations{"/home/u/Temp/", "/var/tmp/"};
+    EXPECT_EQ(GetTempFileKind(inUserTemp, locations), 1);
+    locations.TempUser = false;
+    EXPECT_EQ(GetTempFileKind(inUserTemp, locations), 3); // its folder is called Temp
+    EXPECT_EQ(GetTempFileKind("/var/tmp/a", locations), 2);
+    locations.TempWindows = false;
+    EXPECT_EQ(GetTempFileKind("/var/tmp/a", locations), 0);
+    locations.TempOthers = false;
+    EXPECT_EQ(GetTempFileKind(inUserTemp, locations), 0);
+    EXPECT_EQ(GetTempFileKind("/data/a.tmp", locations), 0);
+
+    TTempLocations empty{"", ""};
+    EXPECT_EQ(GetTempFileKind("/anything/a.txt", empty), 0);
+    EXPECT_EQ(GetTempFileKind("/anything/a.tmp", empty), 3);
+}
+
+TEST(GetTempFileKind, OnlyAsciiLettersAreLowered)
+{
+    TTempLocations locations{"/home/u/TÄMP/", ""};
+    EXPECT_EQ(GetTempFileKind("/home/u/tämp/x", locations), 0);
+    EXPECT_EQ(GetTempFileKind("/home/u/tÄmp/x", locations), 1);
+}
+
+class TTmpdir {
+public:
+    explicit TTmpdir(const char* value)
+    {
+        if (const char* old = std::getenv("TMPDIR"))
+            Old = old, HadOld = true;
+        value ? ::setenv("TMPDIR", value, 1) : ::unsetenv("TMPDIR");
+    }
+    ~TTmpdir() { HadOld ? ::setenv("TMPDIR", Old.c_str(), 1) : ::unsetenv("TMPDIR"); }
+
+private:
+    std::string Old;
+    bool HadOld = false;
+};
+
+TEST(GetUserTempDir, CanonicalWithTrailingSeparatorOrEmpty)
+{
+    testing::TTempTree tree;
+    tree.Folder("real temp");
+    tree.Symlink("link", "real temp");
+    {
+        TTmpdir tmpdir((" " + tree.Path("link") + "\t").c_str());
+        EXPECT_EQ(GetUserTempDir(), tree.Path("real temp/"));
+    }
+    {
+        TTmpdir tmpdir(tree.Path("missing").c_str());
+        EXPECT_EQ(GetUserTempDir(), "");
+    }
+    {
+        TTmpdir tmpdir(nullptr);
+        EXPECT_EQ(GetUserTempDir(), ExpandLongPathName("/tmp") + "/");
+    }
+}
+
+TEST(ExpandLongPathName, ResolvesWhatExistsAndKeepsTheRest)
+{
+    testing::TTempTree tree;
+    tree.Folder("a/b");
+    tree.Symlink("l", "a");
+    EXPECT_EQ(ExpandLongPathName(tree.Path("l/b")), tree.Path("a/b"));
+    EXPECT_EQ(ExpandLongPathName(tree.Path("l/missing/x/")), tree.Path("a/missing/x/"));
+    EXPECT_EQ(ExpandLongPathName(tree.Path("a/./b/../b")), tree.Path("a/b"));
+    char* cwd = ::getcwd(nullptr, 0);
+    ASSERT_EQ(::chdir(tree.Path("a").c_str()), 0);
+    EXPECT_EQ(ExpandLongPathName("b"), tree.Path("a/b"));
+    EXPECT_EQ(::chdir(cwd), 0);
+    ::free(cwd);
+}
+
+} // namespace
+} // namespace spacelens
