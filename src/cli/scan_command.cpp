@@ -1,5 +1,6 @@
 // spacelens-cli scan: the deep scan of one folder and what the deep-scan page
 // shows for it.
+#include "arguments.h"
 #include "commands.h"
 #include "json_writer.h"
 #include "terminal.h"
@@ -10,15 +11,9 @@
 #include "core/platform/platform.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace spacelens::cli {
 
@@ -32,16 +27,6 @@ struct TScanArgs {
     unsigned Threads = 0;
     std::string Path;
 };
-
-std::optional<unsigned> ParseThreads(const std::string& text)
-{
-    if (text.empty() || text.size() > 3 || !std::all_of(text.begin(), text.end(), ::isdigit))
-        return std::nullopt;
-    const int n = std::stoi(text);
-    if (n < 1 || n > 256)
-        return std::nullopt;
-    return static_cast<unsigned>(n);
-}
 
 // Gives the parsed arguments, or prints why not.
 std::optional<TScanArgs> ParseScanArgs(const std::vector<std::string>& args)
@@ -95,31 +80,6 @@ std::optional<TScanArgs> ParseScanArgs(const std::vector<std::string>& args)
         return std::nullopt;
     }
     return parsed;
-}
-
-// The folder's canonical path, or a message why it cannot be scanned.
-std::optional<std::string> CheckFolder(const std::string& path)
-{
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        const int error = errno;
-        if (error == ENOENT || error == ENOTDIR)
-            PrintError("Ordner nicht gefunden: " + path);
-        else
-            PrintError("Ordner kann nicht gelesen werden: " + path + " (" + std::strerror(error) + ")");
-        return std::nullopt;
-    }
-    if (!S_ISDIR(st.st_mode)) {
-        PrintError("kein Ordner: " + path);
-        return std::nullopt;
-    }
-    const std::string canonical = platform::CanonicalPath(path);
-    const auto folder = platform::TFolderHandle::OpenPath(canonical);
-    if (canonical.empty() || !folder.Valid()) {
-        PrintError("Ordner kann nicht gelesen werden: " + path + " (" + std::strerror(errno) + ")");
-        return std::nullopt;
-    }
-    return canonical;
 }
 
 struct TSubfolderSize {

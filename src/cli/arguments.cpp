@@ -1,0 +1,51 @@
+#include "arguments.h"
+
+#include "commands.h"
+
+#include "core/platform/platform.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+
+namespace spacelens::cli {
+
+std::optional<unsigned> ParseThreads(const std::string& text)
+{
+    if (text.empty() || text.size() > 3 ||
+        !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return std::nullopt;
+    const int n = std::stoi(text);
+    if (n < 1 || n > 256)
+        return std::nullopt;
+    return static_cast<unsigned>(n);
+}
+
+std::optional<std::string> CheckFolder(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            PrintError("Ordner nicht gefunden: " + path);
+        else
+            PrintError("Ordner kann nicht gelesen werden: " + path + " (" + std::strerror(error) + ")");
+        return std::nullopt;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        PrintError("kein Ordner: " + path);
+        return std::nullopt;
+    }
+    const std::string canonical = platform::CanonicalPath(path);
+    const auto folder = platform::TFolderHandle::OpenPath(canonical);
+    if (canonical.empty() || !folder.Valid()) {
+        PrintError("Ordner kann nicht gelesen werden: " + path + " (" + std::strerror(errno) + ")");
+        return std::nullopt;
+    }
+    return canonical;
+}
+
+} // namespace spacelens::cli
