@@ -16,6 +16,10 @@ const char* const Usage =
     "  scan [--json] [--folders] [--threads N] PFAD\n"
     "        Intensiv-Scan eines Ordners: Größe, Dateien, größte Dateien,\n"
     "        Dateitypen und größte Unterordner.\n"
+    "  dupes [OPTIONEN] PFAD...\n"
+    "        Duplikatsuche: Dateien mit identischem Inhalt (Optionen: dupes --help).\n"
+    "  hash [-m crc32|sha1|sha256|sha512] DATEI...\n"
+    "        Prüfsummen von Dateien.\n"
     "\n"
     "  --help       diese Hilfe anzeigen\n"
     "  --version    Programmversion anzeigen\n";
@@ -53,6 +57,10 @@ int main(int argc, char** argv)
     }
     if (command == "scan")
         return cli::RunScan(args);
+    if (command == "dupes")
+        return cli::RunDupes(args);
+    if (command == "hash")
+        return cli::RunHash(args);
     cli::PrintError("unbekannter Befehl: " + command + " (Hilfe mit --help)");
     return cli::ExitUsage;
 }

@@ -24,6 +24,37 @@ public:
     virtual bool Subfolder(std::string_view name) = 0;
 };
 
+// --- Entries with their metadata and reading files -----------------------------
+
+// A time stamp to the nanosecond.
+struct TFileTime {
+    int64_t Seconds = 0;
+    uint32_t Nanoseconds = 0;
+    bool operator==(const TFileTime&) const = default;
+};
+
+enum class TEntryKind { RegularFile, Folder, Link, Other };
+
+// What a listing knows of one entry, links not followed.
+struct TEntryInfo {
+    TEntryKind Kind = TEntryKind::Other;
+    int64_t Size = 0;
+    TFileTime Modified;
+    TFileTime Created; // birth time; the change time where the file system has none
+    TFileTime Accessed;
+    uint32_t Mode = 0;   // type and permission bits
+    bool Hidden = false; // the name starts with "."
+    uint64_t Device = 0;
+    uint64_t Inode = 0;
+};
+
+class TFolderEntryVisitor {
+public:
+    virtual ~TFolderEntryVisitor() = default;
+    // Returning false stops the listing.
+    virtual bool Entry(std::string_view name, const TEntryInfo& info) = 0;
+};
+
 // An open folder. Subfolders are opened relative to it, so paths of any
 // length can be walked; links are never followed.
 class TFolderHandle {
@@ -48,6 +79,9 @@ public:
     // size and no entry is stat'ed. Gives false when the visitor stopped it
     // or the folder could not be read to its end.
     bool List(TFolderVisitor& visitor, bool wantSizes = true) const;
+    // One pass over the entries with the metadata of each; entries gone
+    // since the folder was read are left out. Gives false like List.
+    bool ListEntries(TFolderEntryVisitor& visitor) const;
 
 private:
     explicit TFolderHandle(int fd); // takes ownership; invalid when fd < 0
@@ -58,6 +92,35 @@ private:
 // Lets a walk hold many folders open at once (the soft limit of open files
 // goes up to the hard limit).
 void AllowManyOpenFolders();
+
+// A file opened for reading while others may read and write it. Never blocks
+// on FIFOs or devices.
+class TReadFile {
+public:
+    TReadFile() = default;
+    TReadFile(const TReadFile&) = delete;
+    TReadFile& operator=(const TReadFile&) = delete;
+    TReadFile(TReadFile&& other) noexcept;
+    TReadFile& operator=(TReadFile&& other) noexcept;
+    ~TReadFile();
+
+    // With followLinks false, a link in the last component is not opened.
+    static TReadFile Open(const std::string& path, bool followLinks);
+
+    bool Valid() const { return Fd >= 0; }
+    // The length now, -1 when it cannot be taken.
+    int64_t Size() const;
+    bool IsRegularFile() const;
+    bool Seek(int64_t offset);
+    // Up to count bytes from the current position: the number read, 0 at the
+    // end, -1 on a failed read.
+    int64_t Read(void* buffer, int64_t count);
+    // Up to count bytes from the offset; the same results as Read.
+    int64_t ReadAt(void* buffer, int64_t count, int64_t offset);
+
+private:
+    int Fd = -1;
+};
 
 // --- Drives -------------------------------------------------------------------
 

@@ -92,15 +92,21 @@ TFolderHandle TFolderHandle::OpenSubfolder(std::string_view name) const
     return TFolderHandle(::openat(Fd, terminated.c_str(), FolderOpenFlags));
 }
 
-bool TFolderHandle::List(TFolderVisitor& visitor, bool wantSizes) const
+namespace {
+
+// Calls onEntry(name, type) for every entry but "." and ".."; stops when it
+// gives false. Gives false when stopped or the folder could not be read to
+// its end.
+template <class TOnEntry>
+bool ForEachEntry(int fd, TOnEntry&& onEntry)
 {
-    if (Fd < 0)
+    if (fd < 0)
         return false;
-    if (::lseek(Fd, 0, SEEK_SET) != 0)
+    if (::lseek(fd, 0, SEEK_SET) != 0)
         return false;
     alignas(dirent64) char buffer[32 * 1024];
     for (;;) {
-        const ssize_t got = ::getdents64(Fd, buffer, sizeof buffer);
+        const ssize_t got = ::getdents64(fd, buffer, sizeof buffer);
         if (got == 0)
             return true;
         if (got < 0) {
@@ -114,22 +120,28 @@ bool TFolderHandle::List(TFolderVisitor& visitor, bool wantSizes) const
             const char* name = entry->d_name;
             if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
                 continue;
-            unsigned char type = entry->d_type;
-            int64_t size = -1;
-            if (type == DT_UNKNOWN || (type != DT_DIR && wantSizes)) {
-                struct statx st {};
-                if (::statx(Fd, name, AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC,
-                            STATX_TYPE | STATX_SIZE, &st) != 0)
-                    continue; // gone since the folder was read
-                type = S_ISDIR(st.stx_mode) ? DT_DIR : DT_REG;
-                size = static_cast<int64_t>(st.stx_size);
-            }
-            const bool goOn = type == DT_DIR ? visitor.Subfolder(name)
-                                             : visitor.File(name, wantSizes ? size : -1);
-            if (!goOn)
+            if (!onEntry(name, entry->d_type))
                 return false;
         }
     }
+}
+
+} // namespace
+
+bool TFolderHandle::List(TFolderVisitor& visitor, bool wantSizes) const
+{
+    return ForEachEntry(Fd, [&](const char* name, unsigned char type) {
+        int64_t size = -1;
+        if (type == DT_UNKNOWN || (type != DT_DIR && wantSizes)) {
+            struct statx st {};
+            if (::statx(Fd, name, AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC,
+                        STATX_TYPE | STATX_SIZE, &st) != 0)
+                return true; // gone since the folder was read
+            type = S_ISDIR(st.stx_mode) ? DT_DIR : DT_REG;
+            size = static_cast<int64_t>(st.stx_size);
+        }
+        return type == DT_DIR ? visitor.Subfolder(name) : visitor.File(name, wantSizes ? size : -1);
+    });
 }
 
 void AllowManyOpenFolders()
@@ -142,6 +154,119 @@ void AllowManyOpenFolders()
             ::setrlimit(RLIMIT_NOFILE, &limit);
         }
     });
+}
+
+namespace {
+
+TFileTime ToFileTime(const struct statx_timestamp& t)
+{
+    return {static_cast<int64_t>(t.tv_sec), t.tv_nsec};
+}
+
+TEntryKind KindOf(uint32_t mode)
+{
+    if (S_ISREG(mode))
+        return TEntryKind::RegularFile;
+    if (S_ISDIR(mode))
+        return TEntryKind::Folder;
+    if (S_ISLNK(mode))
+        return TEntryKind::Link;
+    return TEntryKind::Other;
+}
+
+} // namespace
+
+bool TFolderHandle::ListEntries(TFolderEntryVisitor& visitor) const
+{
+    constexpr unsigned Wanted = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_INO | STATX_MTIME |
+                                STATX_ATIME | STATX_CTIME | STATX_BTIME;
+    return ForEachEntry(Fd, [&](const char* name, unsigned char /*type*/) {
+        struct statx st {};
+        if (::statx(Fd, name, AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC, Wanted, &st) != 0)
+            return true; // gone since the folder was read
+        TEntryInfo info;
+        info.Kind = KindOf(st.stx_mode);
+        info.Size = static_cast<int64_t>(st.stx_size);
+        info.Modified = ToFileTime(st.stx_mtime);
+        const bool hasBirth =
+            (st.stx_mask & STATX_BTIME) && (st.stx_btime.tv_sec != 0 || st.stx_btime.tv_nsec != 0);
+        info.Created = ToFileTime(hasBirth ? st.stx_btime : st.stx_ctime);
+        info.Accessed = ToFileTime(st.stx_atime);
+        info.Mode = st.stx_mode;
+        info.Hidden = name[0] == '.';
+        info.Device = (static_cast<uint64_t>(st.stx_dev_major) << 32) | st.stx_dev_minor;
+        info.Inode = st.stx_ino;
+        return visitor.Entry(name, info);
+    });
+}
+
+// --- Reading files ----------------------------------------------------------------
+
+TReadFile::TReadFile(TReadFile&& other) noexcept : Fd(std::exchange(other.Fd, -1)) {}
+
+TReadFile& TReadFile::operator=(TReadFile&& other) noexcept
+{
+    if (this != &other) {
+        if (Fd >= 0)
+            ::close(Fd);
+        Fd = std::exchange(other.Fd, -1);
+    }
+    return *this;
+}
+
+TReadFile::~TReadFile()
+{
+    if (Fd >= 0)
+        ::close(Fd);
+}
+
+TReadFile TReadFile::Open(const std::string& path, bool followLinks)
+{
+    TReadFile file;
+    const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW);
+    file.Fd = ::open(path.c_str(), flags);
+    return file;
+}
+
+int64_t TReadFile::Size() const
+{
+    struct stat st {};
+    if (Fd < 0 || ::fstat(Fd, &st) != 0)
+        return -1;
+    return static_cast<int64_t>(st.st_size);
+}
+
+bool TReadFile::IsRegularFile() const
+{
+    struct stat st {};
+    return Fd >= 0 && ::fstat(Fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool TReadFile::Seek(int64_t offset)
+{
+    return Fd >= 0 && ::lseek(Fd, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
+}
+
+int64_t TReadFile::Read(void* buffer, int64_t count)
+{
+    if (Fd < 0)
+        return -1;
+    for (;;) {
+        const ssize_t got = ::read(Fd, buffer, static_cast<size_t>(count));
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
+}
+
+int64_t TReadFile::ReadAt(void* buffer, int64_t count, int64_t offset)
+{
+    if (Fd < 0)
+        return -1;
+    for (;;) {
+        const ssize_t got = ::pread(Fd, buffer, static_cast<size_t>(count), static_cast<off_t>(offset));
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
 }
 
 // --- Drives ---------------------------------------------------------------------

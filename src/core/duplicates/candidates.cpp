@@ -1,0 +1,143 @@
+#include "core/duplicates/candidates.h"
+
+#include "core/analysis/keys.h"
+#include "core/duplicates/filter_masks.h"
+
+#include <sys/stat.h>
+
+namespace spacelens {
+
+namespace {
+
+struct TListedEntry {
+    std::string Name;
+    platform::TEntryInfo Info;
+};
+
+class TEntryCollector : public platform::TFolderEntryVisitor {
+public:
+    bool Entry(std::string_view name, const platform::TEntryInfo& info) override
+    {
+        Entries.push_back({std::string(name), info});
+        return true;
+    }
+    std::vector<TListedEntry> Entries;
+};
+
+enum class TPathKind { Missing, Folder, Other };
+
+TPathKind KindOfPath(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return TPathKind::Missing;
+    return S_ISDIR(st.st_mode) ? TPathKind::Folder : TPathKind::Other;
+}
+
+bool IsExistingFolder(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The path up to and including its last separator.
+std::string FolderPart(const std::string& path)
+{
+    const size_t slash = path.find_last_of(platform::PathSeparator);
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+} // namespace
+
+int64_t MinSizeOfItem(int itemIndex)
+{
+    return int64_t{MinSizeItems[itemIndex]} * 1048576 - 1;
+}
+
+bool QualifiesBySize(int64_t size, const TCollectOptions& options)
+{
+    if (options.MinSizeChecked)
+        return size > options.MinSize;
+    return !options.IgnoreZerofiles || size > 0;
+}
+
+TCandidateCollector::TCandidateCollector(TCollectOptions options, const TOperation& op)
+    : Options(std::move(options)), Op(op)
+{
+}
+
+void TCandidateCollector::CollectSelection(const std::vector<std::string>& selection)
+{
+    for (const std::string& entry : selection) {
+        if (Op.Cancelled())
+            return;
+        if (!entry.empty() && entry.back() == '*') {
+            const std::string folder = entry.substr(0, entry.size() - 1);
+            if (IsExistingFolder(folder))
+                CollectCandidates(FolderKey(folder), true);
+        } else if (KindOfPath(entry) == TPathKind::Other) {
+            const std::string folder = FolderPart(entry);
+            if (WalkedForFiles.insert(folder).second)
+                CollectCandidates(folder, false);
+        } else {
+            const std::string folder = FolderPart(entry);
+            if (!folder.empty() && IsExistingFolder(folder))
+                CollectCandidates(FolderKey(folder), true);
+        }
+    }
+}
+
+void TCandidateCollector::CollectCandidates(const std::string& folder, bool recursive)
+{
+    const platform::TFolderHandle handle = platform::TFolderHandle::OpenPath(folder);
+    if (!handle.Valid())
+        return;
+    StartDevice = handle.Device();
+    Walk(handle, folder, recursive);
+}
+
+bool TCandidateCollector::Walk(const platform::TFolderHandle& handle, const std::string& folder, bool recursive)
+{
+    TEntryCollector listing;
+    handle.ListEntries(listing); // an unreadable folder contributes what it gave
+    for (const std::string& maskText : SplitFilterMasks(Options.Filter)) {
+        Op.Report(folder);
+        const TNameMask mask(maskText);
+        for (const TListedEntry& entry : listing.Entries) {
+            // Only regular files: a link would be a copy of its own target.
+            if (entry.Info.Kind != platform::TEntryKind::RegularFile || !mask.Matches(entry.Name))
+                continue;
+            if (QualifiesBySize(entry.Info.Size, Options)) {
+                std::string path = folder + entry.Name;
+                if (Paths.insert(path).second)
+                    Found.push_back({std::move(path), {}, entry.Info});
+            }
+            if (Op.Cancelled())
+                return false;
+        }
+    }
+    if (!recursive)
+        return true;
+    for (const TListedEntry& entry : listing.Entries) {
+        if (entry.Info.Kind != platform::TEntryKind::Folder)
+            continue;
+        if (Op.Cancelled())
+            return false;
+        const platform::TFolderHandle sub = handle.OpenSubfolder(entry.Name);
+        if (!sub.Valid() || sub.Device() != StartDevice)
+            continue; // gone, unreadable, or another file system mounted here
+        if (!Walk(sub, folder + entry.Name + platform::PathSeparator, true))
+            return false;
+    }
+    return true;
+}
+
+TCandidateList TCandidateCollector::TakeList()
+{
+    TCandidateList list = std::move(Found);
+    SortBySizeKey(list, [](const TDuplicatesData& d) { return d.Info.Size; });
+    Paths.clear();
+    return list;
+}
+
+} // namespace spacelens

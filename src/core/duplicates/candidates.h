@@ -1,0 +1,71 @@
+#pragma once
+// The collection of a duplicate search: the selection's folders are walked
+// and every qualifying regular file becomes a candidate, in size-key order.
+#include "core/operation.h"
+#include "core/platform/platform.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace spacelens {
+
+// One candidate file.
+struct TDuplicatesData {
+    std::string DupFileName; // the full path
+    std::string DupHash;     // the digest text, once its content has been read
+    platform::TEntryInfo Info; // as the listing saw it
+};
+
+// Ascending by size key; files of equal size in the reverse order of their
+// discovery. Each path at most once.
+using TCandidateList = std::vector<TDuplicatesData>;
+
+// The items of the minimum-size list: "1 MB" ... "100 MB".
+inline constexpr int MinSizeItems[] = {1, 2, 5, 10, 20, 50, 100};
+
+// The stored threshold of an item: N MB is N × 1,048,576 − 1.
+int64_t MinSizeOfItem(int itemIndex);
+
+struct TCollectOptions {
+    std::string Filter = "*.*";
+    bool MinSizeChecked = true; // "Min. Dateigröße:"
+    int64_t MinSize = 0;        // a file qualifies when it is larger
+    bool IgnoreZerofiles = true;
+};
+
+bool QualifiesBySize(int64_t size, const TCollectOptions& options);
+
+class TCandidateCollector {
+public:
+    TCandidateCollector(TCollectOptions options, const TOperation& op);
+
+    // Walks the selection entries in order: an existing file has its folder
+    // walked without subfolders (each such folder once); "FOLDER/*" is the
+    // folder with everything below it; any other path has its folder part
+    // walked with everything below it. Entries whose folder does not exist
+    // are skipped.
+    void CollectSelection(const std::vector<std::string>& selection);
+
+    // Walks one folder (a path ending with a separator) and, when recursive,
+    // every folder below it on the same file system; links are not followed.
+    void CollectCandidates(const std::string& folder, bool recursive);
+
+    // The candidate list; the collector is used up.
+    TCandidateList TakeList();
+
+private:
+    // Gives false when the walk was cancelled.
+    bool Walk(const platform::TFolderHandle& handle, const std::string& folder, bool recursive);
+
+    TCollectOptions Options;
+    const TOperation& Op;
+    uint64_t StartDevice = 0;
+    std::vector<TDuplicatesData> Found; // in discovery order
+    std::unordered_set<std::string> Paths;
+    std::set<std::string> WalkedForFiles;
+};
+
+} // namespace spacelens

@@ -1,0 +1,229 @@
+#include "core/duplicates/content_classes.h"
+
+#include "core/platform/platform.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+namespace spacelens {
+
+namespace {
+
+// Most decoys differ in their first block; small files end within it.
+constexpr int64_t FirstBlock = 4096;
+constexpr int64_t LargestBlock = 1 << 20;
+// Read buffers of one comparison together stay below this.
+constexpr int64_t BufferBudget = 64 << 20;
+
+// Members that share content so far, with the digest of that shared part.
+struct TPart {
+    std::vector<size_t> Members;
+    HashContext Context;
+};
+
+std::string_view FileNameOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of(platform::PathSeparator);
+    return std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
+// Keeps only members with a partner of their own bucket.
+std::vector<size_t> WithBucketPartner(const std::vector<size_t>& members,
+                                      const std::vector<TContentMember>& all)
+{
+    std::map<int, int> perBucket;
+    for (size_t m : members)
+        ++perBucket[all[m].Bucket];
+    std::vector<size_t> kept;
+    for (size_t m : members)
+        if (perBucket[all[m].Bucket] >= 2)
+            kept.push_back(m);
+    return kept;
+}
+
+// Reads exactly count bytes at the offset; false on a failed read or an
+// early end.
+bool ReadFully(platform::TReadFile& file, unsigned char* buffer, int64_t count, int64_t offset)
+{
+    while (count > 0) {
+        const int64_t got = file.ReadAt(buffer, count, offset);
+        if (got <= 0)
+            return false;
+        buffer += got;
+        count -= got;
+        offset += got;
+    }
+    return true;
+}
+
+class TComparison {
+public:
+    TComparison(const std::vector<TContentMember>& members, int64_t size, HashMethod method,
+                const std::atomic<bool>& cancelAction, THashProgress* progress)
+        : Members(members), Size(size), Method(method), CancelAction(cancelAction), Progress(progress),
+          Files(members.size()), Buffers(members.size())
+    {
+    }
+
+    TContentClasses Run()
+    {
+        TContentClasses result;
+        result.ClassOf.assign(Members.size(), -1);
+        std::vector<size_t> all(Members.size());
+        for (size_t m = 0; m < all.size(); ++m)
+            all[m] = m;
+        if (Size > 0)
+            all = OpenAll(all);
+        std::vector<TPart> parts;
+        std::vector<size_t> kept = WithBucketPartner(all, Members);
+        for (size_t m : all)
+            if (std::find(kept.begin(), kept.end(), m) == kept.end())
+                Release(m);
+        if (!kept.empty())
+            parts.push_back({std::move(kept), HashInit(Method)});
+        int64_t offset = 0;
+        int64_t block = FirstBlock;
+        while (!parts.empty() && offset < Size) {
+            const int64_t length = std::min(block, Size - offset);
+            std::vector<TPart> next;
+            for (TPart& part : parts)
+                if (!SplitByBlock(part, offset, length, next))
+                    return result; // cancelled: nothing matches
+            parts = std::move(next);
+            offset += length;
+            block = std::min(LargestBlock, std::max<int64_t>(65536, BlockBudget(parts)));
+        }
+        for (TPart& part : parts) {
+            const int id = static_cast<int>(result.Digests.size());
+            result.Digests.push_back(Size == 0 ? std::string() : HashFinal(part.Context));
+            for (size_t m : part.Members)
+                result.ClassOf[m] = id;
+        }
+        return result;
+    }
+
+private:
+    // Opens the members that are still regular files of the listed size.
+    std::vector<size_t> OpenAll(const std::vector<size_t>& members)
+    {
+        std::vector<size_t> open;
+        for (size_t m : members) {
+            platform::TReadFile file = platform::TReadFile::Open(*Members[m].Path, false);
+            if (file.Valid() && file.IsRegularFile() && file.Size() == Size) {
+                Files[m] = std::move(file);
+                open.push_back(m);
+            }
+        }
+        return open;
+    }
+
+    int64_t BlockBudget(const std::vector<TPart>& parts) const
+    {
+        size_t reading = 0;
+        for (const TPart& part : parts)
+            reading += part.Members.size();
+        return reading ? BufferBudget / static_cast<int64_t>(reading) : LargestBlock;
+    }
+
+    unsigned char* BufferOf(size_t m, int64_t length)
+    {
+        auto& buffer = Buffers[m];
+        if (buffer.Capacity < length) {
+            buffer.Data = std::make_unique<unsigned char[]>(static_cast<size_t>(length));
+            buffer.Capacity = length;
+        }
+        return buffer.Data.get();
+    }
+
+    // Reads the next block of every member of the part and splits it by
+    // content; parts that can still match go into next. False on cancel.
+    bool SplitByBlock(TPart& part, int64_t offset, int64_t length, std::vector<TPart>& next)
+    {
+        if (Progress)
+            Progress->Analysing(FileNameOf(*Members[part.Members.front()].Path),
+                                RoundedPercent(static_cast<uint64_t>(offset), static_cast<uint64_t>(Size)));
+        std::vector<std::vector<size_t>> groups;
+        std::unordered_multimap<uint64_t, size_t> byFingerprint;
+        for (size_t m : part.Members) {
+            unsigned char* data = BufferOf(m, length);
+            const bool read = ReadFully(Files[m], data, length, offset);
+            if (CancelAction.load(std::memory_order_relaxed))
+                return false;
+            if (!read) {
+                Release(m);
+                continue;
+            }
+            const uint64_t fingerprint = Fingerprint(data, length);
+            std::optional<size_t> found;
+            const auto [from, to] = byFingerprint.equal_range(fingerprint);
+            for (auto it = from; it != to && !found; ++it)
+                if (std::memcmp(BufferOf(groups[it->second].front(), length), data,
+                                static_cast<size_t>(length)) == 0)
+                    found = it->second;
+            if (!found) {
+                found = groups.size();
+                groups.emplace_back();
+                byFingerprint.emplace(fingerprint, *found);
+            }
+            groups[*found].push_back(m);
+        }
+        std::vector<std::vector<size_t>> live;
+        for (auto& group : groups) {
+            std::vector<size_t> kept = WithBucketPartner(group, Members);
+            for (size_t m : group)
+                if (std::find(kept.begin(), kept.end(), m) == kept.end())
+                    Release(m); // differs from every partner: never read further
+            if (!kept.empty())
+                live.push_back(std::move(kept));
+        }
+        for (size_t i = 0; i < live.size(); ++i) {
+            TPart split{std::move(live[i]), i + 1 == live.size() ? std::move(part.Context) : part.Context};
+            HashUpdate(split.Context, BufferOf(split.Members.front(), length), static_cast<size_t>(length));
+            next.push_back(std::move(split));
+        }
+        return true;
+    }
+
+    static uint64_t Fingerprint(const unsigned char* data, int64_t length)
+    {
+        uint64_t head = 0, middle = 0, tail = 0;
+        const size_t n = static_cast<size_t>(length);
+        std::memcpy(&head, data, std::min<size_t>(8, n));
+        std::memcpy(&middle, data + n / 2, std::min<size_t>(8, n - n / 2));
+        std::memcpy(&tail, data + (n >= 8 ? n - 8 : 0), std::min<size_t>(8, n));
+        return head ^ (middle * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full);
+    }
+
+    void Release(size_t m)
+    {
+        Files[m] = platform::TReadFile();
+        Buffers[m] = {};
+    }
+
+    struct TBuffer {
+        std::unique_ptr<unsigned char[]> Data;
+        int64_t Capacity = 0;
+    };
+
+    const std::vector<TContentMember>& Members;
+    const int64_t Size;
+    const HashMethod Method;
+    const std::atomic<bool>& CancelAction;
+    THashProgress* Progress;
+    std::vector<platform::TReadFile> Files;
+    std::vector<TBuffer> Buffers;
+};
+
+} // namespace
+
+TContentClasses CompareContents(const std::vector<TContentMember>& members, int64_t size, HashMethod method,
+                                const std::atomic<bool>& CancelAction, THashProgress* progress)
+{
+    return TComparison(members, size, method, CancelAction, progress).Run();
+}
+
+} // namespace spacelens

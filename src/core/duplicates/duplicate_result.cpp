@@ -1,0 +1,21 @@
+#include "core/duplicates/duplicate_result.h"
+
+namespace spacelens {
+
+std::string ExportDuplicateList(const TDuplicatesResult& result)
+{
+    std::string text;
+    for (const TDuplicateGroup& group : result.Groups) {
+        text += group.Digest + "\t" + group.SizeText + "\t\r\n";
+        for (const std::string& path : group.Files)
+            text += "\t" + path + "\t\r\n";
+    }
+    return text;
+}
+
+std::string FoundCounterText(int64_t found)
+{
+    return std::to_string(found) + " Duplikate gefunden";
+}
+
+} // namespace spacelens

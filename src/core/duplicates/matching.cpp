@@ -1,0 +1,255 @@
+#include "core/duplicates/matching.h"
+
+#include "core/analysis/format_size.h"
+#include "core/duplicates/content_classes.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string_view>
+#include <thread>
+#include <tuple>
+
+namespace spacelens {
+
+namespace {
+
+// Files of one size: a run of adjacent candidates.
+struct TRun {
+    size_t Begin = 0, End = 0;
+    std::vector<int> Bucket;       // per member: the criteria it shares with others
+    bool NeedsContent = false;     // two members share a bucket
+    TContentClasses Classes;
+    bool Done = false;
+};
+
+std::string_view FileNameOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of(platform::PathSeparator);
+    return std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
+const platform::TFileTime& StampOf(const platform::TEntryInfo& info, TDateKind kind)
+{
+    switch (kind) {
+    case TDateKind::Created:
+        return info.Created;
+    case TDateKind::Accessed:
+        return info.Accessed;
+    default:
+        return info.Modified;
+    }
+}
+
+// Members with equal criteria get the same bucket: every criterion is an
+// equality, so the pair test splits a run into such buckets.
+void AssignBuckets(TRun& run, const TCandidateList& candidates, const TDuplicateCriteria& criteria)
+{
+    using TKey = std::tuple<std::string_view, int64_t, uint32_t, uint32_t, bool>;
+    std::map<TKey, int> buckets;
+    std::vector<int> counts;
+    for (size_t i = run.Begin; i < run.End; ++i) {
+        const TDuplicatesData& file = candidates[i];
+        TKey key{};
+        if (criteria.SameName)
+            std::get<0>(key) = FileNameOf(file.DupFileName);
+        if (criteria.SameDate) {
+            const platform::TFileTime& stamp = StampOf(file.Info, criteria.DateKind);
+            std::get<1>(key) = stamp.Seconds;
+            std::get<2>(key) = stamp.Nanoseconds;
+        }
+        if (criteria.SameAttributes) {
+            std::get<3>(key) = file.Info.Mode;
+            std::get<4>(key) = file.Info.Hidden;
+        }
+        const auto [it, added] = buckets.emplace(key, static_cast<int>(counts.size()));
+        if (added)
+            counts.push_back(0);
+        run.NeedsContent = run.NeedsContent || ++counts[static_cast<size_t>(it->second)] == 2;
+        run.Bucket.push_back(it->second);
+    }
+}
+
+std::vector<TRun> SplitIntoRuns(const TCandidateList& candidates, const TDuplicateCriteria& criteria)
+{
+    std::vector<TRun> runs;
+    for (size_t begin = 0; begin < candidates.size();) {
+        size_t end = begin + 1;
+        while (end < candidates.size() && candidates[end].Info.Size == candidates[begin].Info.Size)
+            ++end;
+        TRun run;
+        run.Begin = begin;
+        run.End = end;
+        if (end - begin >= 2)
+            AssignBuckets(run, candidates, criteria);
+        runs.push_back(std::move(run));
+        begin = end;
+    }
+    return runs;
+}
+
+// Reads the runs' contents on several threads, largest work first, while
+// the pass takes the finished runs in list order.
+class TContentReaders {
+public:
+    TContentReaders(const TCandidateList& candidates, std::vector<TRun>& runs, const TMatchOptions& options,
+                    const std::atomic<bool>& cancelAction, TDuplicatesProgress* progress)
+        : Candidates(candidates), Runs(runs), Options(options), CancelAction(cancelAction), Progress(progress)
+    {
+        for (size_t r = 0; r < runs.size(); ++r) {
+            if (runs[r].NeedsContent)
+                Order.push_back(r);
+            else
+                runs[r].Done = true;
+        }
+        const auto work = [&](size_t r) {
+            return static_cast<double>(Candidates[Runs[r].Begin].Info.Size) * double(Runs[r].End - Runs[r].Begin);
+        };
+        std::stable_sort(Order.begin(), Order.end(), [&](size_t a, size_t b) { return work(a) > work(b); });
+        unsigned threads = options.Threads ? options.Threads : std::max(1u, std::thread::hardware_concurrency());
+        threads = static_cast<unsigned>(std::min<size_t>(threads, std::max<size_t>(1, Order.size())));
+        for (unsigned t = 0; t < threads; ++t)
+            Workers.emplace_back([this] { Work(); });
+    }
+
+    ~TContentReaders()
+    {
+        {
+            std::lock_guard lock(Mutex);
+            Stopping = true;
+        }
+        for (std::thread& worker : Workers)
+            worker.join();
+    }
+
+    // Waits until the run's contents are known (or the search is cancelled).
+    bool WaitFor(size_t r)
+    {
+        std::unique_lock lock(Mutex);
+        // Cancel has no wake-up of its own: look again now and then.
+        while (!Runs[r].Done && !CancelAction.load(std::memory_order_relaxed))
+            Finished.wait_for(lock, std::chrono::milliseconds(50));
+        return Runs[r].Done;
+    }
+
+private:
+    void Work()
+    {
+        for (;;) {
+            size_t r;
+            {
+                std::lock_guard lock(Mutex);
+                if (Stopping || Next == Order.size() || CancelAction.load(std::memory_order_relaxed))
+                    return;
+                r = Order[Next++];
+            }
+            TRun& run = Runs[r];
+            std::vector<TContentMember> members;
+            for (size_t i = run.Begin; i < run.End; ++i)
+                members.push_back({&Candidates[i].DupFileName, run.Bucket[i - run.Begin]});
+            TContentClasses classes = CompareContents(members, Candidates[run.Begin].Info.Size, Options.Method,
+                                                      CancelAction, Progress);
+            std::lock_guard lock(Mutex);
+            run.Classes = std::move(classes);
+            run.Done = !CancelAction.load(std::memory_order_relaxed);
+            Finished.notify_all();
+        }
+    }
+
+    const TCandidateList& Candidates;
+    std::vector<TRun>& Runs;
+    const TMatchOptions& Options;
+    const std::atomic<bool>& CancelAction;
+    TDuplicatesProgress* Progress;
+    std::vector<size_t> Order;
+    size_t Next = 0;
+    bool Stopping = false;
+    std::mutex Mutex;
+    std::condition_variable Finished;
+    std::vector<std::thread> Workers;
+};
+
+// Builds the groups in the order of the pass and reports each match.
+class TGroupBuilder {
+public:
+    TGroupBuilder(const TMatchOptions& options, TDuplicatesProgress* progress)
+        : Options(options), Progress(progress)
+    {
+    }
+
+    // A new group (run-local content class not seen yet) or one found again.
+    void AddPair(int contentClass, const std::string& digest, int64_t size, const std::string& first,
+                 bool firstListed, const std::string& second)
+    {
+        auto [it, added] = GroupOfClass.emplace(contentClass, Groups.size());
+        if (added)
+            Groups.push_back({digest, size, FormatSize(size, Options.DecimalSeparator), {}});
+        TDuplicateGroup& group = Groups[it->second];
+        const size_t firstNew = group.Files.size();
+        if (!firstListed)
+            group.Files.push_back(first);
+        group.Files.push_back(second);
+        Found += static_cast<int64_t>(group.Files.size() - firstNew);
+        if (Progress)
+            Progress->Matched({it->second, added, &group, firstNew, Found});
+    }
+
+    // Groups of one run are never found again by a later run: their sizes differ.
+    void EndRun() { GroupOfClass.clear(); }
+
+    TDuplicatesResult Take(bool cancelled)
+    {
+        TDuplicatesResult result;
+        result.Groups.assign(std::make_move_iterator(Groups.rbegin()), std::make_move_iterator(Groups.rend()));
+        result.Found = Found;
+        result.Cancelled = cancelled;
+        return result;
+    }
+
+private:
+    const TMatchOptions& Options;
+    TDuplicatesProgress* Progress;
+    std::vector<TDuplicateGroup> Groups; // in order of creation
+    std::map<int, size_t> GroupOfClass;
+    int64_t Found = 0;
+};
+
+} // namespace
+
+TDuplicatesResult MatchDuplicates(const TCandidateList& candidates, const TMatchOptions& options,
+                                  const std::atomic<bool>& CancelAction, TDuplicatesProgress* progress)
+{
+    platform::AllowManyOpenFolders(); // files of one size are read together
+    std::vector<TRun> runs = SplitIntoRuns(candidates, options.Criteria);
+    TGroupBuilder builder(options, progress);
+    const auto cancelled = [&] { return CancelAction.load(std::memory_order_relaxed); };
+    TContentReaders readers(candidates, runs, options, CancelAction, progress);
+    for (size_t r = 0; r < runs.size() && !cancelled(); ++r) {
+        TRun& run = runs[r];
+        if (run.NeedsContent && !readers.WaitFor(r))
+            break;
+        const size_t count = run.End - run.Begin;
+        std::vector<bool> listed(count, false), added(count, false);
+        for (size_t i = 0; run.NeedsContent && i < count && !cancelled(); ++i) {
+            const int contentClass = run.Classes.ClassOf[i];
+            if (added[i] || contentClass < 0)
+                continue;
+            for (size_t g = i + 1; g < count && !cancelled(); ++g) {
+                if (added[g] || run.Classes.ClassOf[g] != contentClass || run.Bucket[g] != run.Bucket[i])
+                    continue;
+                added[g] = true;
+                builder.AddPair(contentClass, run.Classes.Digests[static_cast<size_t>(contentClass)],
+                                candidates[run.Begin].Info.Size, candidates[run.Begin + i].DupFileName,
+                                listed[i], candidates[run.Begin + g].DupFileName);
+                listed[i] = listed[g] = true;
+            }
+        }
+        builder.EndRun();
+        if (progress)
+            progress->Position(static_cast<int64_t>(run.End), static_cast<int64_t>(candidates.size()));
+    }
+    return builder.Take(cancelled());
+}
+
+} // namespace spacelens

@@ -1,0 +1,50 @@
+#pragma once
+// The digest of one whole file, read once in 65,536-byte blocks, with
+// progress and cancel.
+#include "core/hashing/hash_context.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace spacelens {
+
+inline constexpr int64_t HashBlockSize = 65536;
+// Blocks between two progress reports (1,310,720 bytes).
+inline constexpr int64_t HashBlocksPerReport = 20;
+
+// Statuses of HashFile.
+inline constexpr int HashDone = 0;
+inline constexpr int HashNotRead = 4;  // not read to its end, or cancelled
+inline constexpr int HashNoSize = 5;   // the file could not be opened at all
+
+// Shows which file is being read and how far: "Analysiere:" and the file's
+// name followed by " (P%)".
+class THashProgress {
+public:
+    virtual ~THashProgress() = default;
+    virtual void Analysing(std::string_view fileName, int percent) = 0;
+};
+
+struct THashResult {
+    int Status = HashNoSize;
+    std::string Digest; // only with HashDone
+};
+
+// The file's length, -1 when it cannot be opened for reading.
+int64_t QueryFileSize(const std::string& path);
+
+// Feeds the bytes from startOffset up to size into the context; true when
+// all of them were fed. Bytes beyond size are never fed. CancelAction is
+// looked at after every read, before that block is fed.
+bool FeedFileToHash(HashContext& context, const std::string& path, int64_t startOffset, int64_t size,
+                    const std::atomic<bool>& CancelAction, THashProgress* progress);
+
+THashResult HashFile(HashMethod method, const std::string& path, const std::atomic<bool>& CancelAction,
+                     THashProgress* progress = nullptr);
+
+// The percentage of done in total, rounded to the nearest, a half to even.
+int RoundedPercent(uint64_t done, uint64_t total);
+
+} // namespace spacelens

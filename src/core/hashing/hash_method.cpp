@@ -1,0 +1,49 @@
+#include "core/hashing/hash_method.h"
+
+namespace spacelens {
+
+HashMethod HashMethodFromIndex(int itemIndex)
+{
+    switch (itemIndex) {
+    case 0:
+        return HashMethod::Crc32;
+    case 1:
+        return HashMethod::Sha1;
+    case 3:
+        return HashMethod::Sha512;
+    default:
+        return HashMethod::Sha256;
+    }
+}
+
+std::string_view HashMethodItemText(HashMethod method)
+{
+    switch (method) {
+    case HashMethod::Crc32:
+        return "CRC32 (32 Bit)";
+    case HashMethod::Sha1:
+        return "SHA-1 (160 Bit)";
+    case HashMethod::Sha256:
+        return "SHA-256 (256 Bit)";
+    case HashMethod::Sha512:
+        return "SHA-512 (512 Bit)";
+    }
+    return {};
+}
+
+int DigestLength(HashMethod method)
+{
+    switch (method) {
+    case HashMethod::Crc32:
+        return 8;
+    case HashMethod::Sha1:
+        return 40;
+    case HashMethod::Sha256:
+        return 64;
+    case HashMethod::Sha512:
+        return 128;
+    }
+    return 0;
+}
+
+} // namespace spacelens

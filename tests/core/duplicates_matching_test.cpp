@@ -1,0 +1,350 @@
+#include "core/duplicates/candidates.h"
+#include "core/duplicates/matching.h"
+#include "core/hashing/crc32.h"
+#include "core/hashing/hash_context.h"
+
+#include "duplicates_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace spacelens {
+namespace {
+
+using TGroups = std::vector<std::vector<std::string>>;
+
+TCandidateList CandidatesOf(const testing::TTempFolder& folder, const std::string& filter = "*.*",
+                            bool includeEmpty = false)
+{
+    std::atomic<bool> cancel{false};
+    const TOperation op{cancel, nullptr};
+    TCollectOptions options;
+    options.Filter = filter;
+    options.MinSizeChecked = false;
+    options.IgnoreZerofiles = !includeEmpty;
+    TCandidateCollector collector(options, op);
+    collector.CollectSelection({folder.Key() + "*"});
+    return collector.TakeList();
+}
+
+TDuplicatesResult Match(const TCandidateList& candidates, TMatchOptions options = {})
+{
+    std::atomic<bool> cancel{false};
+    return MatchDuplicates(candidates, options, cancel, nullptr);
+}
+
+TGroups FilesOf(const TDuplicatesResult& result)
+{
+    TGroups groups;
+    for (const TDuplicateGroup& group : result.Groups)
+        groups.push_back(group.Files);
+    return groups;
+}
+
+std::string Crc32Text(const std::string& bytes)
+{
+    HashContext context = HashInit(HashMethod::Crc32);
+    HashUpdate(context, bytes.data(), bytes.size());
+    return HashFinal(context);
+}
+
+// Replaces the last four bytes so that the CRC-32 equals that of target:
+// different contents with the same digest text.
+std::string WithCrcOf(std::string bytes, const std::string& target)
+{
+    uint32_t lowByteOwner[256];
+    uint32_t table[256];
+    for (uint32_t b = 0; b < 256; ++b) {
+        uint32_t reg = b << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            reg = (reg & 0x80000000u) ? (reg << 1) ^ 0x04C11DB7u : reg << 1;
+        table[b] = reg;
+        lowByteOwner[reg & 0xFF] = b;
+    }
+    const uint32_t wanted = Crc32Update(Crc32Start, target.data(), target.size());
+    // Four steps back from the wanted register over zero bytes.
+    uint32_t reg = wanted;
+    for (int step = 0; step < 4; ++step) {
+        const uint32_t index = lowByteOwner[reg & 0xFF];
+        reg = ((reg ^ table[index]) >> 8) | (index << 24);
+    }
+    const uint32_t before = Crc32Update(Crc32Start, bytes.data(), bytes.size() - 4);
+    const uint32_t tail = reg ^ before;
+    for (int i = 0; i < 4; ++i)
+        bytes[bytes.size() - 4 + static_cast<size_t>(i)] = static_cast<char>(tail >> (24 - 8 * i));
+    return bytes;
+}
+
+TEST(MatchDuplicates, ThreeIdenticalFilesFormOneGroupInListOrder)
+{
+    testing::TTempFolder folder;
+    const std::string content = testing::RandomBytes(100000, 1);
+    folder.Write("a", content);
+    folder.Write("b", content);
+    folder.Write("c", content);
+    folder.Write("other", testing::RandomBytes(100000, 2)); // same size, other content
+    const TCandidateList candidates = CandidatesOf(folder, "a;b;c;other");
+    const TDuplicatesResult result = Match(candidates);
+    EXPECT_EQ(FilesOf(result), (TGroups{{folder.Path("c"), folder.Path("b"), folder.Path("a")}}));
+    ASSERT_EQ(result.Groups.size(), 1u);
+    EXPECT_EQ(result.Groups[0].Digest, Crc32Text(content));
+    EXPECT_EQ(result.Groups[0].Size, 100000);
+    EXPECT_EQ(result.Groups[0].SizeText, "97,66 KB");
+    EXPECT_EQ(result.Found, 3);
+    EXPECT_EQ(FoundCounterText(result.Found), "3 Duplikate gefunden");
+}
+
+TEST(MatchDuplicates, LargerGroupsOnTopAndEmptyFilesAtTheBottom)
+{
+    testing::TTempFolder folder;
+    folder.Write("small1", "abc");
+    folder.Write("small2", "abc");
+    folder.Write("large1", testing::RandomBytes(70000, 3));
+    folder.Write("large2", testing::RandomBytes(70000, 3));
+    folder.Write("empty1", "");
+    folder.Write("empty2", "");
+    const TDuplicatesResult result = Match(CandidatesOf(folder, "*", true));
+    ASSERT_EQ(result.Groups.size(), 3u);
+    EXPECT_EQ(result.Groups[0].Size, 70000);
+    EXPECT_EQ(result.Groups[1].Digest, Crc32Text("abc"));
+    EXPECT_EQ(result.Groups[2].Digest, "");
+    EXPECT_EQ(result.Groups[2].SizeText, "0 Byte");
+    EXPECT_EQ(result.Found, 6);
+}
+
+TEST(MatchDuplicates, EqualCrcOfDifferentContentsIsNoMatch)
+{
+    testing::TTempFolder folder;
+    const std::string c = testing::RandomBytes(5000, 4);
+    const std::string b = WithCrcOf(testing::RandomBytes(5000, 44), c);
+    ASSERT_TRUE(b != c);
+    ASSERT_EQ(Crc32Text(b), Crc32Text(c));
+    folder.Write("b", b);
+    folder.Write("c", c);
+    EXPECT_TRUE(Match(CandidatesOf(folder)).Groups.empty());
+
+    // With a copy of each: two groups that show the same digest text.
+    folder.Write("b copy", b);
+    folder.Write("c copy", c);
+    const TDuplicatesResult result = Match(CandidatesOf(folder));
+    ASSERT_EQ(result.Groups.size(), 2u);
+    EXPECT_EQ(result.Groups[0].Digest, result.Groups[1].Digest);
+    for (const TDuplicateGroup& group : result.Groups) {
+        ASSERT_EQ(group.Files.size(), 2u);
+        std::ifstream first(group.Files[0], std::ios::binary), second(group.Files[1], std::ios::binary);
+        std::stringstream x, y;
+        x << first.rdbuf();
+        y << second.rdbuf();
+        EXPECT_EQ(x.str(), y.str());
+    }
+}
+
+TEST(MatchDuplicates, CriteriaMustAllHold)
+{
+    testing::TTempFolder folder;
+    const std::string content = testing::RandomBytes(3000, 5);
+    folder.Write("one/Bild.JPG", content);
+    folder.Write("two/bild.jpg", content);
+    folder.Write("three/bild.jpg", content);
+    folder.Write("four/anders.jpg", content);
+    TMatchOptions sameName;
+    sameName.Criteria.SameName = true;
+    EXPECT_EQ(FilesOf(Match(CandidatesOf(folder), sameName)).size(), 1u);
+    EXPECT_EQ(FilesOf(Match(CandidatesOf(folder), sameName))[0].size(), 2u);
+
+    // Access times one nanosecond apart.
+    const timespec times[2][2] = {{{1000, 5}, {2000, 0}}, {{1000, 6}, {2000, 0}}};
+    ::utimensat(AT_FDCWD, folder.Path("two/bild.jpg").c_str(), times[0], 0);
+    ::utimensat(AT_FDCWD, folder.Path("three/bild.jpg").c_str(), times[1], 0);
+    TMatchOptions sameAccess;
+    sameAccess.Criteria.SameDate = true;
+    sameAccess.Criteria.DateKind = TDateKind::Accessed;
+    for (const auto& group : FilesOf(Match(CandidatesOf(folder), sameAccess)))
+        EXPECT_TRUE(std::find(group.begin(), group.end(), folder.Path("three/bild.jpg")) == group.end() ||
+                    std::find(group.begin(), group.end(), folder.Path("two/bild.jpg")) == group.end());
+    TMatchOptions sameModified;
+    sameModified.Criteria.SameDate = true;
+    const TDuplicatesResult byModified = Match(CandidatesOf(folder), sameModified);
+    ASSERT_FALSE(byModified.Groups.empty());
+    EXPECT_NE(std::find(byModified.Groups[0].Files.begin(), byModified.Groups[0].Files.end(),
+                        folder.Path("two/bild.jpg")),
+              byModified.Groups[0].Files.end());
+
+    ::chmod(folder.Path("four/anders.jpg").c_str(), 0600);
+    ::chmod(folder.Path("one/Bild.JPG").c_str(), 0644);
+    ::chmod(folder.Path("two/bild.jpg").c_str(), 0644);
+    ::chmod(folder.Path("three/bild.jpg").c_str(), 0644);
+    TMatchOptions sameAttributes;
+    sameAttributes.Criteria.SameAttributes = true;
+    const TGroups byAttributes = FilesOf(Match(CandidatesOf(folder), sameAttributes));
+    ASSERT_EQ(byAttributes.size(), 1u);
+    EXPECT_EQ(byAttributes[0].size(), 3u);
+}
+
+TEST(MatchDuplicates, SameContentUnderDifferentCriteriaSharesOneGroup)
+{
+    testing::TTempFolder folder;
+    const std::string content = testing::RandomBytes(2000, 6);
+    folder.Write("p/x", content);
+    folder.Write("p/y", content);
+    folder.Write("q/x", content);
+    folder.Write("q/y", content);
+    TMatchOptions sameName;
+    sameName.Criteria.SameName = true;
+    const TDuplicatesResult result = Match(CandidatesOf(folder), sameName);
+    ASSERT_EQ(result.Groups.size(), 1u);
+    EXPECT_EQ(result.Groups[0].Files.size(), 4u);
+    EXPECT_EQ(result.Found, 4);
+}
+
+TEST(MatchDuplicates, FilesThatVanishOrShrinkMatchNothing)
+{
+    testing::TTempFolder folder;
+    const std::string content = testing::RandomBytes(200000, 7);
+    for (const char* name : {"a", "b", "gone", "shrunk", "grown"})
+        folder.Write(name, content);
+    const TCandidateList candidates = CandidatesOf(folder);
+    std::filesystem::remove(folder.Path("gone"));
+    std::filesystem::resize_file(folder.Path("shrunk"), 100000);
+    folder.Write("grown", content + "more");
+    const TGroups groups = FilesOf(Match(candidates));
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].size(), 2u);
+}
+
+TEST(MatchDuplicates, CancelKeepsWhatWasFound)
+{
+    testing::TTempFolder folder;
+    folder.Write("a", "same");
+    folder.Write("b", "same");
+    std::atomic<bool> cancel{true};
+    const TDuplicatesResult result = MatchDuplicates(CandidatesOf(folder), {}, cancel, nullptr);
+    EXPECT_TRUE(result.Cancelled);
+    EXPECT_TRUE(result.Groups.empty());
+}
+
+// Stops the search as soon as the first match is reported.
+struct TCancelOnFirstMatch : TDuplicatesProgress {
+    explicit TCancelOnFirstMatch(std::atomic<bool>& cancel) : Cancel(cancel) {}
+    void Matched(const TDuplicateMatch& match) override
+    {
+        Reports.push_back(match.Group->Files);
+        Cancel = true;
+    }
+    std::atomic<bool>& Cancel;
+    TGroups Reports;
+};
+
+TEST(MatchDuplicates, ReportsEachMatchAndStopsOnCancel)
+{
+    testing::TTempFolder folder;
+    for (int size = 1; size <= 5; ++size) {
+        folder.Write("a" + std::to_string(size), std::string(static_cast<size_t>(size), 'q'));
+        folder.Write("b" + std::to_string(size), std::string(static_cast<size_t>(size), 'q'));
+    }
+    std::atomic<bool> cancel{false};
+    TCancelOnFirstMatch progress(cancel);
+    const TDuplicatesResult result = MatchDuplicates(CandidatesOf(folder), {}, cancel, &progress);
+    EXPECT_TRUE(result.Cancelled);
+    ASSERT_EQ(result.Groups.size(), 1u);
+    EXPECT_EQ(result.Groups[0].Size, 1); // the smallest size comes first
+    EXPECT_EQ(progress.Reports, FilesOf(result));
+}
+
+TEST(MatchDuplicates, ExportTextByteForByte)
+{
+    TDuplicatesResult result;
+    result.Groups.push_back({"181989fc", 9, "9 Byte", {"/d/a.txt", "/d/b.txt"}});
+    result.Groups.push_back({"", 0, "0 Byte", {"/d/e1", "/d/e2"}});
+    EXPECT_EQ(ExportDuplicateList(result), "181989fc\t9 Byte\t\r\n"
+                                           "\t/d/a.txt\t\r\n"
+                                           "\t/d/b.txt\t\r\n"
+                                           "\t0 Byte\t\r\n"
+                                           "\t/d/e1\t\r\n"
+                                           "\t/d/e2\t\r\n");
+}
+
+// The pass as a plain loop over the list: lazy whole-file reads, equal
+// criteria, digests confirmed by the whole contents, groups found by content.
+TGroups SequentialPass(const TCandidateList& list, const TDuplicateCriteria& criteria)
+{
+    std::vector<std::string> contents(list.size());
+    std::vector<bool> added(list.size(), false);
+    for (size_t i = 0; i < list.size(); ++i) {
+        std::ifstream in(list[i].DupFileName, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        contents[i] = bytes.str();
+    }
+    const auto name = [&](size_t i) { return std::filesystem::path(list[i].DupFileName).filename(); };
+    std::vector<std::pair<std::string, std::vector<std::string>>> groups; // creation order
+    for (size_t i = 0; i + 1 < list.size(); ++i) {
+        if (added[i])
+            continue;
+        for (size_t g = i + 1; g < list.size() && list[g].Info.Size == list[i].Info.Size; ++g) {
+            if (added[g] || (criteria.SameName && name(i) != name(g)) ||
+                (criteria.SameDate && !(list[i].Info.Modified == list[g].Info.Modified)) ||
+                (criteria.SameAttributes && list[i].Info.Mode != list[g].Info.Mode) || contents[i] != contents[g])
+                continue;
+            added[g] = true;
+            auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& x) { return x.first == contents[i]; });
+            if (group == groups.end()) {
+                groups.push_back({contents[i], {}});
+                group = groups.end() - 1;
+            }
+            for (size_t f : {i, g})
+                if (std::find(group->second.begin(), group->second.end(), list[f].DupFileName) == group->second.end())
+                    group->second.push_back(list[f].DupFileName);
+        }
+    }
+    TGroups tree;
+    for (auto it = groups.rbegin(); it != groups.rend(); ++it)
+        tree.push_back(it->second);
+    return tree;
+}
+
+TEST(MatchDuplicates, SameGroupsAsTheSequentialPassOnRandomTrees)
+{
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        testing::TTempFolder folder;
+        std::mt19937 random(seed);
+        const std::vector<size_t> sizes = {1, 100, 4096, 5000, 70000};
+        const char* const names[] = {"x", "y", "z.txt", "Z.txt"};
+        for (int f = 0; f < 40; ++f) {
+            const size_t size = sizes[random() % sizes.size()];
+            std::string bytes = testing::RandomBytes(size, static_cast<uint32_t>(size));
+            const unsigned variant = random() % 3; // copies, and decoys that differ early or late
+            if (variant == 1)
+                bytes[0] ^= 1;
+            if (variant == 2)
+                bytes[size - 1] ^= 2;
+            const std::string path = folder.Write("d" + std::to_string(random() % 4) + "/" + std::to_string(f) +
+                                                      "/" + names[random() % 4],
+                                                  bytes);
+            const timespec stamp[2] = {{0, UTIME_OMIT}, {1000 + static_cast<time_t>(random() % 2), 0}};
+            ::utimensat(AT_FDCWD, path.c_str(), stamp, 0);
+        }
+        const TCandidateList candidates = CandidatesOf(folder);
+        for (int criteria = 0; criteria < 4; ++criteria) {
+            TMatchOptions options;
+            options.Criteria.SameName = criteria & 1;
+            options.Criteria.SameDate = criteria & 2;
+            options.Threads = 1 + seed % 3;
+            EXPECT_EQ(FilesOf(Match(candidates, options)), SequentialPass(candidates, options.Criteria))
+                << "seed " << seed << ", criteria " << criteria;
+        }
+    }
+}
+
+} // namespace
+} // namespace spacelens
