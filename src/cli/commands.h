@@ -14,6 +14,7 @@ inline constexpr int ExitCancelled = 130;
 int RunScan(const std::vector<std::string>& args);
 int RunHash(const std::vector<std::string>& args);
 int RunDupes(const std::vector<std::string>& args);
+int RunOneclick(const std::vector<std::string>& args);
 
 // "spacelens-cli: " + message on stderr.
 void PrintError(const std::string& message);

@@ -18,6 +18,9 @@ const char* const Usage =
     "        Dateitypen und größte Unterordner.\n"
     "  dupes [OPTIONEN] PFAD...\n"
     "        Duplikatsuche: Dateien mit identischem Inhalt (Optionen: dupes --help).\n"
+    "  oneclick [OPTIONEN] LAUFWERK_ODER_ORDNER\n"
+    "        One-click-Scan: Dateiduplikate, Speicherfresser und temporäre\n"
+    "        Dateien in einem Durchgang (Optionen: oneclick --help).\n"
     "  hash [-m crc32|sha1|sha256|sha512] DATEI...\n"
     "        Prüfsummen von Dateien.\n"
     "\n"
@@ -61,6 +64,8 @@ int main(int argc, char** argv)
         return cli::RunDupes(args);
     if (command == "hash")
         return cli::RunHash(args);
+    if (command == "oneclick")
+        return cli::RunOneclick(args);
     cli::PrintError("unbekannter Befehl: " + command + " (Hilfe mit --help)");
     return cli::ExitUsage;
 }

@@ -1,0 +1,34 @@
+#include "core/oneclick/oneclick_options.h"
+
+#include <iterator>
+
+namespace spacelens {
+
+namespace {
+
+template <size_t N>
+int64_t ThresholdOfItem(const int (&itemsInMb)[N], int index)
+{
+    if (index < 0 || index >= static_cast<int>(N))
+        return 0;
+    return int64_t{itemsInMb[index]} * 1048576 - 1;
+}
+
+} // namespace
+
+int64_t OneclickMinSize(const OneclickOptions& options)
+{
+    return options.MinSizeChecked ? ThresholdOfItem(OneclickMinSizeItems, options.MinSizeIndex) : 0;
+}
+
+int64_t OneclickBigsSize(const OneclickOptions& options)
+{
+    return ThresholdOfItem(OneclickBigsSizeItems, options.BigsSizeIndex);
+}
+
+HashMethod OneclickMethod(const OneclickOptions& options)
+{
+    return HashMethodFromIndex(options.MethodIndex);
+}
+
+} // namespace spacelens

@@ -1,0 +1,57 @@
+#include "core/oneclick/oneclick_results.h"
+
+#include "core/analysis/format_size.h"
+
+#include <algorithm>
+
+namespace spacelens {
+
+std::string TempGroupCaption(int kind, int64_t count)
+{
+    static const char* const names[] = {"Temp-Ordner (Benutzer), ", "Temp-Ordner (Windows), ",
+                                        "Andere Speicherorte, "};
+    return names[std::clamp(kind, 1, 3) - 1] + std::to_string(count) + " Dateien";
+}
+
+TOneclickResults::TOneclickResults(std::string decimalSeparator)
+    : DecimalSeparator(std::move(decimalSeparator))
+{
+}
+
+void TOneclickResults::AddBigFile(const std::string& path, int64_t size)
+{
+    ++BigsCount;
+    Bigs.push_front({path, size, FormatSize(size, DecimalSeparator), BigsCount % 2 == 0});
+}
+
+void TOneclickResults::AddTempFile(int kind, const std::string& path, int64_t size)
+{
+    ++TempCount;
+    auto group = std::find_if(Temp.begin(), Temp.end(), [&](const TTempGroup& g) { return g.Kind == kind; });
+    if (group == Temp.end()) {
+        Temp.push_back({kind, TempGroupCaption(kind, 0), 0, 0, FormatSize(0, DecimalSeparator), {}});
+        group = Temp.end() - 1;
+    }
+    group->Files.push_front({path, size, FormatSize(size, DecimalSeparator)});
+    group->Count += 1;
+    group->Size += size;
+    group->Caption = TempGroupCaption(kind, group->Count);
+    group->SizeText = FormatSize(group->Size, DecimalSeparator);
+}
+
+std::string TOneclickResults::DuplicatesCaption() const
+{
+    return "Dateiduplikate (" + std::to_string(Duplicates.Found) + ")";
+}
+
+std::string TOneclickResults::BigsCaption() const
+{
+    return "Speicherfresser (" + std::to_string(BigsCount) + ")";
+}
+
+std::string TOneclickResults::TempCaption() const
+{
+    return "Temporäre Dateien (" + std::to_string(TempCount) + ")";
+}
+
+} // namespace spacelens

@@ -1,0 +1,62 @@
+#pragma once
+// The three result tabs of a one-click scan: duplicate groups, big files and
+// temporary files, in the order the trees show them (top row first).
+#include "core/duplicates/duplicate_result.h"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace spacelens {
+
+struct TBigFileRow {
+    std::string Path;
+    int64_t Size = 0;
+    std::string SizeText;
+    bool LightBlue = false; // the 2nd, 4th ... big file added; the others on white
+};
+
+struct TTempFileRow {
+    std::string Path;
+    int64_t Size = 0;
+    std::string SizeText;
+};
+
+struct TTempGroup {
+    int Kind = 0;        // 1 user's temp folder, 2 system's, 3 elsewhere
+    std::string Caption; // "Temp-Ordner (Benutzer), 3 Dateien"
+    int64_t Count = 0;
+    int64_t Size = 0;
+    std::string SizeText;
+    std::deque<TTempFileRow> Files; // the latest (largest) first
+};
+
+class TOneclickResults {
+public:
+    explicit TOneclickResults(std::string decimalSeparator);
+
+    // The newest big file goes on top; its colour follows the parity of the count.
+    void AddBigFile(const std::string& path, int64_t size);
+    // Files its group (made on first need, after the existing ones) as the
+    // group's first row.
+    void AddTempFile(int kind, const std::string& path, int64_t size);
+
+    std::string DuplicatesCaption() const; // "Dateiduplikate (N)"
+    std::string BigsCaption() const;       // "Speicherfresser (N)"
+    std::string TempCaption() const;       // "Temporäre Dateien (N)"
+
+    TDuplicatesResult Duplicates; // groups newest on top; Found counts the file rows
+    std::deque<TBigFileRow> Bigs;
+    std::vector<TTempGroup> Temp;
+    int64_t BigsCount = 0;
+    int64_t TempCount = 0;
+
+private:
+    std::string DecimalSeparator;
+};
+
+// "Temp-Ordner (Benutzer), ", "Temp-Ordner (Windows), ", "Andere Speicherorte, ".
+std::string TempGroupCaption(int kind, int64_t count);
+
+} // namespace spacelens

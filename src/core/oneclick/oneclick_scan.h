@@ -1,0 +1,69 @@
+#pragma once
+// The one-click scan: one walk of a drive into a size-ordered candidate list,
+// then the duplicate pass and the big-and-temporary pass over that list.
+#include "core/duplicates/matching.h"
+#include "core/oneclick/oneclick_options.h"
+#include "core/oneclick/oneclick_results.h"
+#include "core/oneclick/temp_files.h"
+#include "core/operation.h"
+#include "core/platform/platform.h"
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+namespace spacelens {
+
+// The marker of a candidate that has been put into a duplicate group.
+inline constexpr const char* DupAlreadyAdded = "dup_already_added";
+
+// One candidate of the walk.
+struct TOneclickData {
+    std::string FileName;
+    std::string DupHash;
+    int IsTempFile = 0; // the kind of GetTempFileKind
+    platform::TEntryInfo Info;
+};
+
+// Ascending by size; equal sizes in reverse order of discovery.
+using TOneclickList = std::vector<TOneclickData>;
+
+enum class TOneclickPhase { Walk, Duplicates, BigsAndTemp, Done };
+
+class TOneclickProgress : public TDuplicatesProgress {
+public:
+    // "Datenträger wird gescannt...", "Duplikate werden identifiziert...", ...
+    virtual void Phase(TOneclickPhase /*phase*/) {}
+    // The folder being walked.
+    virtual void Walking(std::string_view /*folder*/) {}
+};
+
+// What a file must have to be kept by the walk: larger than MinSize, or
+// else larger than BigsSize, or else temporary.
+struct TOneclickRule {
+    int64_t MinSize = 0;
+    int64_t BigsSize = 0;
+    TTempLocations Temp;
+};
+
+// Walks the folder (key with trailing separator) and, when recursive, every
+// folder below it on the same file system, links not followed, and adds each
+// regular file that the rule keeps. Stops at once on cancel.
+void CollectOneclickFiles(const std::string& folder, bool recursive, TOneclickList& list,
+                          const TOneclickRule& rule, const std::atomic<bool>& CancelAction,
+                          TOneclickProgress* progress);
+
+struct TOneclickScan {
+    std::string Drive; // folder key of the drive (or folder) to walk
+    OneclickOptions Options;
+    std::string UserTemp; // as found at start-up
+    std::string WinTemp;
+    std::string DecimalSeparator = ",";
+    unsigned Threads = 0; // readers of the duplicate pass; 0: one per core
+};
+
+// The whole scan; after a cancel, what was found until then.
+TOneclickResults RunOneclickScan(const TOneclickScan& scan, const std::atomic<bool>& CancelAction,
+                                 TOneclickProgress* progress);
+
+} // namespace spacelens

@@ -1,0 +1,270 @@
+#include "core/oneclick/oneclick_scan.h"
+
+#include "temp_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace spacelens {
+namespace {
+
+using testing::TTempTree;
+
+constexpr int64_t MB = 1048576;
+
+// A file of the size whose first bytes are the mark: equal marks and sizes
+// give equal contents.
+void MarkedFile(const TTempTree& tree, const std::string& relative, int64_t size, const std::string& mark)
+{
+    tree.File(relative, size);
+    const int fd = ::open(tree.Path(relative).c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, mark.data(), mark.size(), 0), static_cast<ssize_t>(mark.size()));
+    ::close(fd);
+}
+
+std::vector<std::string> Names(const TTempTree& tree, const TOneclickList& list)
+{
+    std::vector<std::string> names;
+    for (const TOneclickData& entry : list)
+        names.push_back(entry.FileName.substr(tree.Root().size()));
+    return names;
+}
+
+TOneclickScan ScanOf(const TTempTree& tree)
+{
+    TOneclickScan scan;
+    scan.Drive = tree.Root();
+    scan.UserTemp = tree.Key("usertmp");
+    scan.WinTemp = tree.Key("systmp");
+    scan.Threads = 2;
+    return scan;
+}
+
+TEST(OneclickOptions, PositionsGiveTheThresholdsLessOneByte)
+{
+    OneclickOptions options;
+    EXPECT_EQ(OneclickMinSize(options), 1048575);
+    EXPECT_EQ(OneclickBigsSize(options), 10485759);
+    options.MinSizeIndex = 6;
+    options.BigsSizeIndex = 6;
+    EXPECT_EQ(OneclickMinSize(options), 104857599);
+    EXPECT_EQ(OneclickBigsSize(options), 524287999);
+    options.BigsSizeIndex = 0;
+    EXPECT_EQ(OneclickBigsSize(options), 5242879);
+    options.MinSizeIndex = 7;
+    options.BigsSizeIndex = -1;
+    EXPECT_EQ(OneclickMinSize(options), 0);
+    EXPECT_EQ(OneclickBigsSize(options), 0);
+    options.MinSizeIndex = 2;
+    options.MinSizeChecked = false;
+    EXPECT_EQ(OneclickMinSize(options), 0);
+    const struct {
+        int Index;
+        HashMethod Method;
+    } methods[] = {{0, HashMethod::Crc32}, {1, HashMethod::Sha1}, {2, HashMethod::Sha256},
+                   {3, HashMethod::Sha512}, {4, HashMethod::Sha256}, {-1, HashMethod::Sha256}};
+    for (const auto& m : methods) {
+        options.MethodIndex = m.Index;
+        EXPECT_EQ(OneclickMethod(options), m.Method) << m.Index;
+    }
+}
+
+TEST(CollectOneclickFiles, KeepsLargeBigOrTemporaryRegularFilesBySize)
+{
+    TTempTree tree;
+    tree.File("a/thirty.bin", 30 * MB);
+    tree.File("a/five.bin", 5 * MB);
+    tree.File("a/small.txt", 100);
+    tree.File("a/empty.dat", 0);
+    tree.File("a/empty.tmp", 0);
+    tree.File("usertmp/x.dat", 10);
+    tree.Symlink("a/link.tmp", "thirty.bin");
+    tree.Fifo("a/pipe.tmp");
+    TOneclickRule rule;
+    rule.MinSize = 100 * MB - 1;
+    rule.BigsSize = 10 * MB - 1;
+    rule.Temp = {tree.Key("usertmp"), "", true, true, true};
+    std::atomic<bool> cancel{false};
+    TOneclickList list;
+    CollectOneclickFiles(tree.Root(), true, list, rule, cancel, nullptr);
+    EXPECT_EQ(Names(tree, list), (std::vector<std::string>{"a/empty.tmp", "usertmp/x.dat", "a/thirty.bin"}));
+    EXPECT_EQ(list[0].IsTempFile, 3);
+    EXPECT_EQ(list[1].IsTempFile, 1);
+    EXPECT_EQ(list[2].IsTempFile, 0);
+
+    // Without a minimum size every non-empty file is a candidate.
+    rule.MinSize = 0;
+    TOneclickList all;
+    CollectOneclickFiles(tree.Root(), true, all, rule, cancel, nullptr);
+    EXPECT_EQ(all.size(), 5u);
+    EXPECT_EQ(all.front().FileName, tree.Path("a/empty.tmp"));
+}
+
+TEST(CollectOneclickFiles, EqualSizesStandInReverseOrderOfDiscovery)
+{
+    TTempTree tree;
+    tree.File("1/f", 7);
+    tree.File("1/2/f", 7);
+    tree.File("1/2/3/f", 7);
+    TOneclickRule rule; // every non-empty file
+    std::atomic<bool> cancel{false};
+    TOneclickList list;
+    CollectOneclickFiles(tree.Key("1"), true, list, rule, cancel, nullptr);
+    EXPECT_EQ(Names(tree, list), (std::vector<std::string>{"1/2/3/f", "1/2/f", "1/f"}));
+    TOneclickList flat;
+    CollectOneclickFiles(tree.Key("1"), false, flat, rule, cancel, nullptr);
+    EXPECT_EQ(Names(tree, flat), (std::vector<std::string>{"1/f"}));
+}
+
+TEST(OneclickScan, TemporaryCopiesAndGroupedFilesStayInTheirOwnSection)
+{
+    TTempTree tree;
+    MarkedFile(tree, "docs/a.bin", 12 * MB, "same");
+    MarkedFile(tree, "docs/b.bin", 12 * MB, "same");
+    MarkedFile(tree, "docs/c.bin", 12 * MB, "same");
+    MarkedFile(tree, "usertmp/copy.bin", 12 * MB, "same"); // temporary: not a duplicate
+    MarkedFile(tree, "docs/other.bin", 12 * MB, "different");
+    MarkedFile(tree, "docs/twin1.dat", 2 * MB, "twin");
+    MarkedFile(tree, "docs/twin2.dat", 2 * MB, "twin");
+    std::atomic<bool> cancel{false};
+    const TOneclickResults results = RunOneclickScan(ScanOf(tree), cancel, nullptr);
+
+    ASSERT_EQ(results.Duplicates.Groups.size(), 2u);
+    // The larger size class is matched later, so its group is on top.
+    EXPECT_EQ(results.Duplicates.Groups[0].Files.size(), 3u);
+    EXPECT_EQ(results.Duplicates.Groups[0].Size, 12 * MB);
+    EXPECT_EQ(results.Duplicates.Groups[1].Files.size(), 2u);
+    EXPECT_EQ(results.DuplicatesCaption(), "Dateiduplikate (5)");
+    // Only the file that matched nothing is big; the grouped ones are not.
+    ASSERT_EQ(results.Bigs.size(), 1u);
+    EXPECT_EQ(results.Bigs[0].Path, tree.Path("docs/other.bin"));
+    ASSERT_EQ(results.Temp.size(), 1u);
+    EXPECT_EQ(results.Temp[0].Caption, "Temp-Ordner (Benutzer), 1 Dateien");
+    EXPECT_EQ(results.Temp[0].Files[0].Path, tree.Path("usertmp/copy.bin"));
+    EXPECT_EQ(results.TempCaption(), "Temporäre Dateien (1)");
+}
+
+TEST(OneclickScan, ListsAndCaptionsInTreeOrder)
+{
+    TTempTree tree;
+    for (int i = 1; i <= 5; ++i)
+        MarkedFile(tree, "big/f" + std::to_string(i), (10 + i) * MB, "big" + std::to_string(i));
+    MarkedFile(tree, "work/Temp/b.log", 300, "b");
+    MarkedFile(tree, "work/a.tmp", 100, "a");
+    MarkedFile(tree, "systmp/s1", 50, "s1");
+    MarkedFile(tree, "systmp/s2", 60, "s2");
+    OneclickOptions options;
+    options.BigsSizeIndex = 0; // "5 MB"
+    TOneclickScan scan = ScanOf(tree);
+    scan.Options = options;
+    std::atomic<bool> cancel{false};
+    const TOneclickResults results = RunOneclickScan(scan, cancel, nullptr);
+
+    ASSERT_EQ(results.Bigs.size(), 5u);
+    for (int row = 0; row < 5; ++row) {
+        EXPECT_EQ(results.Bigs[row].Path, tree.Path("big/f" + std::to_string(5 - row)));
+        EXPECT_EQ(results.Bigs[row].LightBlue, row % 2 == 1) << row;
+    }
+    EXPECT_EQ(results.Bigs[0].SizeText, "15,00 MB");
+    EXPECT_EQ(results.BigsCaption(), "Speicherfresser (5)");
+
+    // Groups in the order their smallest file was met; files largest first.
+    ASSERT_EQ(results.Temp.size(), 2u);
+    EXPECT_EQ(results.Temp[0].Caption, "Temp-Ordner (Windows), 2 Dateien");
+    EXPECT_EQ(results.Temp[0].Files[0].Path, tree.Path("systmp/s2"));
+    EXPECT_EQ(results.Temp[0].Size, 110);
+    EXPECT_EQ(results.Temp[0].SizeText, "110 Byte");
+    EXPECT_EQ(results.Temp[1].Caption, "Andere Speicherorte, 2 Dateien");
+    EXPECT_EQ(results.Temp[1].Files[0].Path, tree.Path("work/Temp/b.log"));
+    EXPECT_EQ(results.Temp[1].Files[1].Path, tree.Path("work/a.tmp"));
+    EXPECT_EQ(results.TempCaption(), "Temporäre Dateien (4)");
+    EXPECT_EQ(results.DuplicatesCaption(), "Dateiduplikate (0)");
+}
+
+TEST(OneclickScan, SectionsSwitchedOff)
+{
+    TTempTree tree;
+    MarkedFile(tree, "d/a", 12 * MB, "x");
+    MarkedFile(tree, "d/b", 12 * MB, "x");
+    MarkedFile(tree, "d/t.tmp", 12 * MB, "x");
+    std::atomic<bool> cancel{false};
+
+    TOneclickScan noDuplicates = ScanOf(tree);
+    noDuplicates.Options.Duplicates = false;
+    const auto withoutDuplicates = RunOneclickScan(noDuplicates, cancel, nullptr);
+    EXPECT_TRUE(withoutDuplicates.Duplicates.Groups.empty());
+    EXPECT_EQ(withoutDuplicates.Bigs.size(), 2u);
+    EXPECT_EQ(withoutDuplicates.TempCount, 1);
+
+    TOneclickScan noTemp = ScanOf(tree);
+    noTemp.Options.Temp = false;
+    noTemp.Options.Duplicates = false;
+    EXPECT_EQ(RunOneclickScan(noTemp, cancel, nullptr).Bigs.size(), 3u); // a big temporary file is big then
+
+    TOneclickScan nothing = ScanOf(tree);
+    nothing.Options.Duplicates = nothing.Options.Bigs = nothing.Options.Temp = false;
+    const auto none = RunOneclickScan(nothing, cancel, nullptr);
+    EXPECT_TRUE(none.Duplicates.Groups.empty());
+    EXPECT_TRUE(none.Bigs.empty());
+    EXPECT_TRUE(none.Temp.empty());
+}
+
+TEST(OneclickScan, TheBigFileLimitIsExclusive)
+{
+    TTempTree tree;
+    MarkedFile(tree, "at", 5 * MB, "a");
+    MarkedFile(tree, "below", 5 * MB - 1, "b");
+    TOneclickScan scan = ScanOf(tree);
+    scan.Options.BigsSizeIndex = 0;
+    std::atomic<bool> cancel{false};
+    const auto results = RunOneclickScan(scan, cancel, nullptr);
+    ASSERT_EQ(results.Bigs.size(), 1u);
+    EXPECT_EQ(results.Bigs[0].Path, tree.Path("at"));
+}
+
+class TCancelOn : public TOneclickProgress {
+public:
+    TCancelOn(std::atomic<bool>& cancel, bool inWalk) : Cancel(cancel), InWalk(inWalk) {}
+    void Walking(std::string_view) override
+    {
+        if (InWalk && ++Folders == 3)
+            Cancel = true;
+    }
+    void Analysing(std::string_view, int) override
+    {
+        if (!InWalk)
+            Cancel = true;
+    }
+
+private:
+    std::atomic<bool>& Cancel;
+    bool InWalk;
+    int Folders = 0;
+};
+
+TEST(OneclickScan, CancelInTheWalkOrWhileHashingEndsBothPasses)
+{
+    TTempTree tree;
+    for (int i = 0; i < 6; ++i) {
+        MarkedFile(tree, "f" + std::to_string(i) + "/a", 12 * MB, "same");
+        MarkedFile(tree, "f" + std::to_string(i) + "/b.tmp", 10, "t");
+    }
+    for (bool inWalk : {true, false}) {
+        std::atomic<bool> cancel{false};
+        TCancelOn progress(cancel, inWalk);
+        const auto results = RunOneclickScan(ScanOf(tree), cancel, &progress);
+        EXPECT_TRUE(cancel) << inWalk;
+        EXPECT_TRUE(results.Duplicates.Groups.empty()) << inWalk;
+        EXPECT_TRUE(results.Bigs.empty()) << inWalk;
+        EXPECT_TRUE(results.Temp.empty()) << inWalk;
+    }
+}
+
+} // namespace
+} // namespace spacelens
