@@ -1,5 +1,6 @@
 // spacelens-cli dupes: the duplicate search of the duplicates page on the
 // folders and files given.
+#include "arguments.h"
 #include "commands.h"
 #include "hash_method_option.h"
 #include "json_writer.h"
@@ -74,14 +75,6 @@ std::optional<TOutputFormat> FormatOf(const std::string& text)
     if (text == "json")
         return TOutputFormat::Json;
     return std::nullopt;
-}
-
-std::optional<unsigned> ThreadsOf(const std::string& text)
-{
-    if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    const int n = std::stoi(text);
-    return n >= 1 && n <= 256 ? std::optional<unsigned>(n) : std::nullopt;
 }
 
 // A path as a selection entry: a folder with everything below it, or a file
@@ -183,7 +176,7 @@ std::optional<TDupesArgs> ParseDupesArgs(const std::vector<std::string>& args)
             parsed.Format = *format;
         } else if (IsOption(arg, "--threads")) {
             const auto text = value("--threads");
-            const auto threads = text ? ThreadsOf(*text) : std::nullopt;
+            const auto threads = text ? ParseThreads(*text) : std::nullopt;
             if (!threads)
                 return text ? bad("--threads erwartet eine Zahl von 1 bis 256, nicht \"" + *text + "\"")
                             : std::nullopt;
@@ -257,7 +250,7 @@ int RunDupes(const std::vector<std::string>& argList)
     const TOperation op{CancelAction, &progress};
     TCandidateCollector collector(args->Collect, op);
     collector.CollectSelection(args->Selection);
-    const TCandidateList candidates = collector.TakeList();
+    TCandidateList candidates = collector.TakeList();
     progress.Searching.Clear();
     const TDuplicatesResult result = MatchDuplicates(candidates, args->Match, CancelAction, &progress);
     progress.Identifying.Clear();

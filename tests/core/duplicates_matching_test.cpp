@@ -37,7 +37,7 @@ TCandidateList CandidatesOf(const testing::TTempFolder& folder, const std::strin
     return collector.TakeList();
 }
 
-TDuplicatesResult Match(const TCandidateList& candidates, TMatchOptions options = {})
+TDuplicatesResult Match(TCandidateList candidates, TMatchOptions options = {})
 {
     std::atomic<bool> cancel{false};
     return MatchDuplicates(candidates, options, cancel, nullptr);
@@ -93,8 +93,11 @@ TEST(MatchDuplicates, ThreeIdenticalFilesFormOneGroupInListOrder)
     folder.Write("b", content);
     folder.Write("c", content);
     folder.Write("other", testing::RandomBytes(100000, 2)); // same size, other content
-    const TCandidateList candidates = CandidatesOf(folder, "a;b;c;other");
-    const TDuplicatesResult result = Match(candidates);
+    TCandidateList candidates = CandidatesOf(folder, "a;b;c;other");
+    std::atomic<bool> cancel{false};
+    const TDuplicatesResult result = MatchDuplicates(candidates, {}, cancel, nullptr);
+    EXPECT_EQ(candidates[3].DupHash, Crc32Text(content)); // "a", found first
+    EXPECT_EQ(candidates[0].DupHash, ""); // "other" is in no group
     EXPECT_EQ(FilesOf(result), (TGroups{{folder.Path("c"), folder.Path("b"), folder.Path("a")}}));
     ASSERT_EQ(result.Groups.size(), 1u);
     EXPECT_EQ(result.Groups[0].Digest, Crc32Text(content));
@@ -228,7 +231,8 @@ TEST(MatchDuplicates, CancelKeepsWhatWasFound)
     folder.Write("a", "same");
     folder.Write("b", "same");
     std::atomic<bool> cancel{true};
-    const TDuplicatesResult result = MatchDuplicates(CandidatesOf(folder), {}, cancel, nullptr);
+    TCandidateList candidates = CandidatesOf(folder);
+    const TDuplicatesResult result = MatchDuplicates(candidates, {}, cancel, nullptr);
     EXPECT_TRUE(result.Cancelled);
     EXPECT_TRUE(result.Groups.empty());
 }
@@ -254,7 +258,8 @@ TEST(MatchDuplicates, ReportsEachMatchAndStopsOnCancel)
     }
     std::atomic<bool> cancel{false};
     TCancelOnFirstMatch progress(cancel);
-    const TDuplicatesResult result = MatchDuplicates(CandidatesOf(folder), {}, cancel, &progress);
+    TCandidateList candidates = CandidatesOf(folder);
+    const TDuplicatesResult result = MatchDuplicates(candidates, {}, cancel, &progress);
     EXPECT_TRUE(result.Cancelled);
     ASSERT_EQ(result.Groups.size(), 1u);
     EXPECT_EQ(result.Groups[0].Size, 1); // the smallest size comes first

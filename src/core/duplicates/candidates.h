@@ -15,7 +15,7 @@ namespace spacelens {
 // One candidate file.
 struct TDuplicatesData {
     std::string DupFileName; // the full path
-    std::string DupHash;     // the digest text, once its content has been read
+    std::string DupHash;     // the digest text, once the pass has put the file into a group
     platform::TEntryInfo Info; // as the listing saw it
 };
 

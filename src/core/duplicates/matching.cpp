@@ -217,7 +217,7 @@ private:
 
 } // namespace
 
-TDuplicatesResult MatchDuplicates(const TCandidateList& candidates, const TMatchOptions& options,
+TDuplicatesResult MatchDuplicates(TCandidateList& candidates, const TMatchOptions& options,
                                   const std::atomic<bool>& CancelAction, TDuplicatesProgress* progress)
 {
     platform::AllowManyOpenFolders(); // files of one size are read together
@@ -239,6 +239,8 @@ TDuplicatesResult MatchDuplicates(const TCandidateList& candidates, const TMatch
                 if (added[g] || run.Classes.ClassOf[g] != contentClass || run.Bucket[g] != run.Bucket[i])
                     continue;
                 added[g] = true;
+                candidates[run.Begin + i].DupHash = candidates[run.Begin + g].DupHash =
+                    run.Classes.Digests[static_cast<size_t>(contentClass)];
                 builder.AddPair(contentClass, run.Classes.Digests[static_cast<size_t>(contentClass)],
                                 candidates[run.Begin].Info.Size, candidates[run.Begin + i].DupFileName,
                                 listed[i], candidates[run.Begin + g].DupFileName);

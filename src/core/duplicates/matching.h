@@ -55,8 +55,9 @@ public:
 // going through the list in order: each file that is not yet in a group
 // opens one with its later matching partners; a group is found again by its
 // content. Empty files are not read and have the empty digest. Contents are
-// read on several threads. On cancel the groups found so far are kept.
-TDuplicatesResult MatchDuplicates(const TCandidateList& candidates, const TMatchOptions& options,
+// read on several threads. On cancel the groups found so far are kept. The
+// files put into groups get their digest text in DupHash.
+TDuplicatesResult MatchDuplicates(TCandidateList& candidates, const TMatchOptions& options,
                                   const std::atomic<bool>& CancelAction, TDuplicatesProgress* progress);
 
 } // namespace spacelens
