@@ -6,7 +6,8 @@ SUDO=""
 PACKAGES=(
   cmake ninja-build g++ python3
   libgtest-dev libbenchmark-dev libssl-dev
-  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6svg6 qt6-translations-l10n
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6svg6 qt6-svg-dev qt6-translations-l10n
+  libcurl4-openssl-dev
   xvfb xauth x11-utils imagemagick fonts-dejavu-core
 )
 missing=()

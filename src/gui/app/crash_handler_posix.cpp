@@ -1,0 +1,164 @@
+#include "app/crash_handler.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+
+#include <execinfo.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace spacelens::gui {
+
+namespace {
+
+// A signal handler can only rely on static storage that was filled before
+// the crash, and on async-signal-safe calls.
+char ReportFolder[4096];
+char VersionText[64];
+volatile std::sig_atomic_t ReportWritten = 0;
+alignas(16) char AlternateStack[64 * 1024]; // a stack overflow still gets its report
+
+constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+class TBuffer {
+public:
+    TBuffer(char* text, std::size_t capacity) : Text(text), Capacity(capacity) { Text[0] = '\0'; }
+
+    TBuffer& operator<<(const char* part)
+    {
+        while (*part && Length + 1 < Capacity)
+            Text[Length++] = *part++;
+        Text[Length] = '\0';
+        return *this;
+    }
+
+    TBuffer& operator<<(unsigned long long number)
+    {
+        char digits[24];
+        int count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + number % 10);
+            number /= 10;
+        } while (number);
+        char reversed[24];
+        for (int i = 0; i < count; ++i)
+            reversed[i] = digits[count - 1 - i];
+        reversed[count] = '\0';
+        return *this << reversed;
+    }
+
+    const char* c_str() const { return Text; }
+    std::size_t size() const { return Length; }
+
+private:
+    char* Text;
+    std::size_t Capacity;
+    std::size_t Length = 0;
+};
+
+const char* SignalName(int signal)
+{
+    switch (signal) {
+    case SIGSEGV: return "SIGSEGV (Speicherzugriffsfehler)";
+    case SIGBUS: return "SIGBUS (Busfehler)";
+    case SIGFPE: return "SIGFPE (Rechenfehler)";
+    case SIGILL: return "SIGILL (ungültiger Befehl)";
+    case SIGABRT: return "SIGABRT (Programmabbruch)";
+    default: return "Signal";
+    }
+}
+
+void WriteAll(int fd, const char* text, std::size_t length)
+{
+    while (length > 0) {
+        const ssize_t written = ::write(fd, text, length);
+        if (written <= 0)
+            return;
+        text += written;
+        length -= static_cast<std::size_t>(written);
+    }
+}
+
+void WriteReport(const char* reason, const char* detail)
+{
+    if (ReportWritten || !*ReportFolder)
+        return;
+    ReportWritten = 1;
+
+    char pathText[sizeof ReportFolder + 64];
+    TBuffer path(pathText, sizeof pathText);
+    path << ReportFolder << CrashReportPrefix << static_cast<unsigned long long>(std::time(nullptr)) << "-"
+         << static_cast<unsigned long long>(::getpid()) << CrashReportSuffix;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+
+    char headText[1024];
+    TBuffer head(headText, sizeof headText);
+    head << "Spacelens-Fehlerbericht\nVersion: " << VersionText << "\nUrsache: " << reason;
+    if (*detail)
+        head << ": " << detail;
+    head << "\nZeit: " << static_cast<unsigned long long>(std::time(nullptr))
+         << " (Sekunden seit 1970, UTC)\n\nBacktrace:\n";
+    WriteAll(fd, head.c_str(), head.size());
+
+    void* frames[64];
+    const int count = ::backtrace(frames, 64);
+    ::backtrace_symbols_fd(frames, count, fd);
+    ::close(fd);
+}
+
+void OnCrashSignal(int signal)
+{
+    WriteReport(SignalName(signal), "");
+    // The handler was installed for one use: raising again ends the program
+    // the way the signal would have.
+    std::raise(signal);
+}
+
+void OnTerminate()
+{
+    char messageText[512];
+    TBuffer message(messageText, sizeof messageText);
+    if (const std::exception_ptr error = std::current_exception()) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            message << "nicht abgefangene Ausnahme: " << e.what();
+        } catch (...) {
+            message << "nicht abgefangene Ausnahme unbekannter Art";
+        }
+    }
+    WriteReport("std::terminate", message.c_str());
+    std::abort();
+}
+
+} // namespace
+
+void InstallCrashHandler(const std::string& reportFolder, const std::string& versionText)
+{
+    TBuffer(ReportFolder, sizeof ReportFolder) << reportFolder.c_str();
+    TBuffer(VersionText, sizeof VersionText) << versionText.c_str();
+    ReportWritten = 0;
+
+    // The first call may load libgcc; that must not happen inside a handler.
+    void* warmUp[1];
+    ::backtrace(warmUp, 1);
+
+    stack_t stack{};
+    stack.ss_sp = AlternateStack;
+    stack.ss_size = sizeof AlternateStack;
+    ::sigaltstack(&stack, nullptr);
+
+    struct sigaction action{};
+    action.sa_handler = OnCrashSignal;
+    action.sa_flags = SA_ONSTACK | SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : CrashSignals)
+        ::sigaction(signal, &action, nullptr);
+    std::set_terminate(OnTerminate);
+}
+
+} // namespace spacelens::gui

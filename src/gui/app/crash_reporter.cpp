@@ -1,0 +1,98 @@
+#include "app/crash_reporter.h"
+
+#include "app/crash_handler.h"
+
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace spacelens::gui {
+
+namespace {
+
+std::string AccountValue(const QSettings& settings, const QProcessEnvironment& environment,
+                         const char* variable, const char* key)
+{
+    const QString fromEnvironment = environment.value(variable);
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment.toStdString();
+    return settings.value(QStringLiteral("CrashReport/") + key).toString().toStdString();
+}
+
+bool IsCrashReport(const std::filesystem::path& file)
+{
+    const std::string name = file.filename().string();
+    return name.starts_with(CrashReportPrefix) && name.ends_with(CrashReportSuffix);
+}
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+TSmtpAccount CrashReportAccount(const QSettings& settings, const QProcessEnvironment& environment)
+{
+    TSmtpAccount account;
+    account.Server = AccountValue(settings, environment, "SPACELENS_SMTP_SERVER", "SmtpServer");
+    account.User = AccountValue(settings, environment, "SPACELENS_SMTP_USER", "SmtpUser");
+    account.Password = AccountValue(settings, environment, "SPACELENS_SMTP_PASSWORD", "SmtpPassword");
+    account.Recipient = AccountValue(settings, environment, "SPACELENS_CRASH_RECIPIENT", "Recipient");
+    account.AllowPlain = AccountValue(settings, environment, "SPACELENS_SMTP_ALLOW_PLAIN", "AllowPlainSmtp") == "1";
+    return account;
+}
+
+std::vector<std::string> PendingCrashReports(const std::string& folder)
+{
+    std::vector<std::string> reports;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.is_regular_file(error) && IsCrashReport(entry.path()))
+            reports.push_back(entry.path().string());
+    }
+    // The name starts with the time of the crash.
+    std::sort(reports.begin(), reports.end());
+    return reports;
+}
+
+int SendPendingCrashReports(const std::string& folder, const TSmtpAccount& account)
+{
+    int sent = 0;
+    for (const std::string& report : PendingCrashReports(folder)) {
+        const TMail mail{"Spacelens-Fehlerbericht " + std::filesystem::path(report).filename().string(),
+                         FileText(report)};
+        const std::string error = SendMail(account, mail);
+        if (!error.empty()) {
+            qWarning("Der Fehlerbericht %s konnte nicht gesendet werden: %s", report.c_str(), error.c_str());
+            break; // the server or the network is not there; try again at the next start
+        }
+        std::error_code ignored;
+        std::filesystem::remove(report, ignored);
+        ++sent;
+    }
+    return sent;
+}
+
+TCrashReporter::TCrashReporter(const std::string& folder, const std::string& versionText, TSmtpAccount account)
+{
+    InstallCrashHandler(folder, versionText);
+    if (!folder.empty() && account.Complete())
+        Sender = std::thread([folder, account = std::move(account)] { SendPendingCrashReports(folder, account); });
+}
+
+TCrashReporter::~TCrashReporter()
+{
+    if (Sender.joinable())
+        Sender.join();
+}
+
+} // namespace spacelens::gui

@@ -1,0 +1,42 @@
+#pragma once
+// Crash reports: written by the crash handler, mailed at the next start when
+// an SMTP account is configured, removed once the server took them.
+#include "app/smtp_mail.h"
+
+#include <string>
+#include <thread>
+#include <vector>
+
+class QProcessEnvironment;
+class QSettings;
+
+namespace spacelens::gui {
+
+// The account from the environment (SPACELENS_SMTP_SERVER, SPACELENS_SMTP_USER,
+// SPACELENS_SMTP_PASSWORD, SPACELENS_CRASH_RECIPIENT, SPACELENS_SMTP_ALLOW_PLAIN),
+// each value falling back to the group "CrashReport" of the settings
+// (SmtpServer, SmtpUser, SmtpPassword, Recipient, AllowPlainSmtp).
+TSmtpAccount CrashReportAccount(const QSettings& settings, const QProcessEnvironment& environment);
+
+// The report files in the folder, oldest first.
+std::vector<std::string> PendingCrashReports(const std::string& folder);
+
+// Mails every pending report and removes each one the server accepted;
+// the others stay for the next start. Gives how many were sent.
+int SendPendingCrashReports(const std::string& folder, const TSmtpAccount& account);
+
+class TCrashReporter {
+public:
+    // Installs the crash handler for the folder and, when the account is
+    // complete, mails the reports of earlier runs in the background.
+    TCrashReporter(const std::string& folder, const std::string& versionText, TSmtpAccount account);
+    // Waits for the mailing to end (it gives up after its time-outs).
+    ~TCrashReporter();
+    TCrashReporter(const TCrashReporter&) = delete;
+    TCrashReporter& operator=(const TCrashReporter&) = delete;
+
+private:
+    std::thread Sender;
+};
+
+} // namespace spacelens::gui

@@ -1,0 +1,60 @@
+#include "app/info_panel.h"
+
+#include "app/label_style.h"
+#include "app/panel_header.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace spacelens::gui {
+
+namespace {
+
+QLabel* LinkLabel(const QString& name, const QString& shown, const QUrl& target)
+{
+    auto* label = new QLabel(QStringLiteral("<a href=\"%1\" style=\"color:%2; text-decoration:underline;\">%3</a>")
+                                 .arg(target.toString(QUrl::FullyEncoded), TitleBlue.name(), shown.toHtmlEscaped()));
+    label->setObjectName(name);
+    label->setTextFormat(Qt::RichText);
+    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    label->setOpenExternalLinks(false);
+    label->setCursor(Qt::PointingHandCursor);
+    return label;
+}
+
+} // namespace
+
+TInfoPanel::TInfoPanel(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("LMDSimplePanelInfo");
+
+    LabelInfoProductLink = LinkLabel("LabelInfoProductLink", ProductPageAddress, QUrl(ProductPageAddress));
+    LabelInfoProductLink->setToolTip("Produktseite besuchen");
+    LabelInfoSupportLink = LinkLabel("LabelInfoSupportLink", SupportMailAddress,
+                                     QUrl(QStringLiteral("mailto:") + SupportMailAddress));
+    for (QLabel* link : {LabelInfoProductLink, LabelInfoSupportLink})
+        connect(link, &QLabel::linkActivated, this, [this](const QString& url) { emit LinkActivated(QUrl(url)); });
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(24, 20, 24, 16);
+    body->setSpacing(4);
+    body->addWidget(StyledLabel("Spacelens", true, 2.4));
+    body->addWidget(StyledLabel("Festplattenanalyse und Duplikatsuche", false, 1.1));
+    body->addSpacing(24);
+    body->addWidget(StyledLabel("Produktseite", true));
+    body->addWidget(LabelInfoProductLink);
+    body->addSpacing(14);
+    body->addWidget(StyledLabel("Technischer Support", true));
+    body->addWidget(LabelInfoSupportLink);
+    body->addSpacing(24);
+    body->addWidget(StyledLabel("Entwickelt und herausgegeben von Korvane Software.", false));
+    body->addStretch(1);
+    body->addWidget(StyledLabel("© Korvane Software. Alle Rechte vorbehalten.", false, 0.9));
+
+    auto* bodyWidget = new QWidget;
+    bodyWidget->setLayout(body);
+    LayOutPanel(this, new TPanelHeader(":/resources/icons/info.svg", "Info",
+                                       "Zeigt Informationen zur Software Spacelens an."), bodyWidget);
+}
+
+} // namespace spacelens::gui

@@ -1,0 +1,17 @@
+#pragma once
+// The six main panels that share the client area, and their code in the
+// stored "CurrentMenu" value.
+#include <optional>
+
+namespace spacelens::gui {
+
+enum class TMainPanel { Drives, Duplicates, Settings, Oneclick, Update, Info };
+
+// 1 to 4 for the panels that are remembered; the update and info panels are
+// kept as the storage panel's 1.
+int CurrentMenuCode(TMainPanel panel);
+
+// The panel a stored code names; none for codes outside 1 to 4.
+std::optional<TMainPanel> PanelOfCurrentMenu(int code);
+
+} // namespace spacelens::gui

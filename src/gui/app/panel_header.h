@@ -1,0 +1,19 @@
+#pragma once
+// The strip at the top of every main panel: icon, bold blue title and a
+// one-line explanation.
+#include <QWidget>
+
+namespace spacelens::gui {
+
+class TPanelHeader : public QWidget {
+    Q_OBJECT
+public:
+    TPanelHeader(const QString& iconPath, const QString& title, const QString& explanation,
+                 QWidget* parent = nullptr);
+};
+
+// Gives a main panel its column: the header strip on top, the body below it
+// taking all remaining space.
+void LayOutPanel(QWidget* panel, TPanelHeader* header, QWidget* body);
+
+} // namespace spacelens::gui

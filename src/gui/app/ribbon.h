@@ -1,0 +1,41 @@
+#pragma once
+// The ribbon above the main panels: one page "Hauptmenü" that stays chosen,
+// groups of large command buttons, a caption and a help button in the title
+// area.
+#include <QList>
+#include <QWidget>
+
+class QAction;
+class QHBoxLayout;
+class QLabel;
+class QTabBar;
+class QToolButton;
+
+namespace spacelens::gui {
+
+class TRibbon : public QWidget {
+    Q_OBJECT
+public:
+    explicit TRibbon(QWidget* parent = nullptr);
+
+    void SetCaption(const QString& caption);
+    QString Caption() const;
+
+    // Adds a group of large buttons, one per command, left of the groups
+    // added later.
+    void AddGroup(const QString& title, const QList<QAction*>& commands);
+
+    QTabBar* Tabs;            // the single page tab "Hauptmenü"
+    QWidget* RibbonPageMenu;  // the page with the groups
+    QToolButton* HelpButton;  // in the title area
+
+signals:
+    void HelpRequested();
+
+private:
+    QToolButton* LargeButton(QAction* command);
+    QLabel* CaptionLabel;
+    QHBoxLayout* Groups;
+};
+
+} // namespace spacelens::gui

@@ -1,0 +1,109 @@
+#include "app/settings_panel.h"
+
+#include "app/label_style.h"
+#include "app/panel_header.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace spacelens::gui {
+
+namespace {
+
+// Unchecking one box of a pair checks the other and the other way round.
+void MakePair(QCheckBox* first, QCheckBox* second)
+{
+    QObject::connect(first, &QCheckBox::toggled, second, [second](bool on) { second->setChecked(!on); });
+    QObject::connect(second, &QCheckBox::toggled, first, [first](bool on) { first->setChecked(!on); });
+}
+
+} // namespace
+
+TSettingsPanel::TSettingsPanel(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("LMDSimplePanelSettings");
+
+    auto* content = new QWidget;
+    auto* sections = new QVBoxLayout(content);
+    sections->setContentsMargins(20, 16, 20, 16);
+    sections->setSpacing(18);
+
+    QVBoxLayout* a = AddSection(sections, "A", "Ordnersymbole",
+        "Legen Sie bitte fest, ob zur Anzeige des belegten Speicherplatzes kleine oder große "
+        "Ordnersymbole verwendet werden sollen.");
+    FlatCheckBoxSettingsSmallIcons = AddCheckBox(a, "FlatCheckBoxSettingsSmallIcons", "Kleine Symbole", false);
+    FlatCheckBoxSettingsLargeIcons = AddCheckBox(a, "FlatCheckBoxSettingsLargeIcons", "Große Symbole", true);
+
+    QVBoxLayout* b = AddSection(sections, "B", "Auslastung",
+        "Wählen Sie bitte, ob der belegte Speicherplatz (relativ) oder die verfügbare "
+        "Gesamtkapazität (absolut) als Grundlage der Auslastung genutzt werden soll.");
+    FlatCheckBoxSettingsRelative = AddCheckBox(b, "FlatCheckBoxSettingsRelative", "Relative Auslastung", true);
+    FlatCheckBoxSettingsAbsolute = AddCheckBox(b, "FlatCheckBoxSettingsAbsolute", "Absolute Auslastung", false);
+
+    QVBoxLayout* c = AddSection(sections, "C", "Speicherung der Einstellungen",
+        "Legen Sie bitte fest, ob Einstellungen wie beispielsweise das zuletzt gewählte Menü sowie "
+        "Größenanpassungen gespeichert werden sollen.");
+    FlatCheckBoxSettingsSave = AddCheckBox(c, "FlatCheckBoxSettingsSave", "Einstellungen speichern", true);
+
+    QVBoxLayout* d = AddSection(sections, "D", "0 Byte-Dateien ignorieren",
+        "Legen Sie bitte fest, ob 0 Byte-Dateien von der Duplikatsuche ausgeschlossen werden sollen.");
+    FlatCheckBoxSettingsIgnore = AddCheckBox(d, "FlatCheckBoxSettingsIgnore", "0 Byte-Dateien ignorieren", true);
+
+    QVBoxLayout* e = AddSection(sections, "E", "Update-Prüfung bei Programmstart",
+        "Legen Sie bitte fest, ob beim Programmstart auf die Existenz einer neueren Version "
+        "geprüft werden soll.");
+    FlatCheckBoxSettingsUpdate = AddCheckBox(e, "FlatCheckBoxSettingsUpdate", "Update-Prüfung durchführen", true);
+    sections->addStretch(1);
+
+    MakePair(FlatCheckBoxSettingsSmallIcons, FlatCheckBoxSettingsLargeIcons);
+    MakePair(FlatCheckBoxSettingsRelative, FlatCheckBoxSettingsAbsolute);
+
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName("ScrollBoxSettings");
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFrameShape(QFrame::NoFrame);
+
+    LayOutPanel(this, new TPanelHeader(":/resources/icons/settings.svg", "Einstellungen",
+                                       "Legt die Programmeinstellungen von Spacelens fest."), scroll);
+}
+
+QVBoxLayout* TSettingsPanel::AddSection(QVBoxLayout* sections, const QString& mark, const QString& title,
+                                        const QString& explanation)
+{
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(14);
+    grid->setColumnStretch(1, 1);
+
+    QLabel* markLabel = StyledLabel(mark, true, 2.0);
+    SetTextColor(markLabel, TitleBlue);
+    markLabel->setMinimumWidth(28);
+    grid->addWidget(markLabel, 0, 0, 3, 1, Qt::AlignTop);
+
+    grid->addWidget(StyledLabel(title, true), 0, 1);
+    auto* explanationLabel = new QLabel(explanation);
+    explanationLabel->setWordWrap(true);
+    grid->addWidget(explanationLabel, 1, 1);
+
+    auto* boxes = new QVBoxLayout;
+    boxes->setContentsMargins(0, 4, 0, 0);
+    grid->addLayout(boxes, 2, 1);
+    sections->addLayout(grid);
+    return boxes;
+}
+
+QCheckBox* TSettingsPanel::AddCheckBox(QVBoxLayout* section, const QString& name, const QString& text,
+                                       bool checked)
+{
+    auto* box = new QCheckBox(text);
+    box->setObjectName(name);
+    box->setChecked(checked);
+    section->addWidget(box);
+    return box;
+}
+
+} // namespace spacelens::gui

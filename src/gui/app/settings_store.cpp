@@ -1,0 +1,154 @@
+#include "app/settings_store.h"
+
+#include "app/side_panel_splitter.h"
+
+#include <QSettings>
+
+#include <cstdint>
+#include <optional>
+
+namespace spacelens::gui {
+
+namespace {
+
+// Switches and numbers are 32-bit integers (a registry DWORD on Windows, a
+// decimal text in the configuration file elsewhere). Anything else, such as
+// "true", "1.5" or a list, counts as not stored.
+std::optional<int> StoredNumber(const QSettings& store, const char* name)
+{
+    const QVariant value = store.value(name);
+    bool ok = false;
+    qint64 number = 0;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        number = value.toLongLong(&ok);
+        break;
+    case QMetaType::QString:
+        number = value.toString().trimmed().toLongLong(&ok);
+        break;
+    default:
+        return std::nullopt;
+    }
+    if (!ok || number < INT32_MIN || number > INT32_MAX)
+        return std::nullopt;
+    return static_cast<int>(number);
+}
+
+void ReadSwitch(const QSettings& store, const char* name, bool& field)
+{
+    if (const auto number = StoredNumber(store, name))
+        field = *number != 0;
+}
+
+void ReadNumber(const QSettings& store, const char* name, int& field, int lowest, int highest)
+{
+    const auto number = StoredNumber(store, name);
+    if (number && *number >= lowest && *number <= highest)
+        field = *number;
+}
+
+void WriteSwitch(QSettings& store, const char* name, bool on)
+{
+    store.setValue(name, on ? 1 : 0);
+}
+
+// The one-click options after the drive, in the order they are kept: each is
+// either a switch or the item position of a list with `Items` entries.
+struct TOneclickValue {
+    const char* Name;
+    bool TOneclickOptions::*Switch;
+    int TOneclickOptions::*Item;
+    int Items;
+};
+
+constexpr TOneclickValue OneclickValues[] = {
+    {"OneclickDuplicates", &TOneclickOptions::Duplicates, nullptr, 0},
+    {"OneclickDuplicatesFilename", &TOneclickOptions::DuplicatesFilename, nullptr, 0},
+    {"OneclickDuplicatesFiledate", &TOneclickOptions::DuplicatesFiledate, nullptr, 0},
+    {"OneclickDuplicatesFileattributes", &TOneclickOptions::DuplicatesFileattributes, nullptr, 0},
+    {"OneclickDuplicatesFilesize", &TOneclickOptions::DuplicatesFilesize, nullptr, 0},
+    {"OneclickDuplicatesDate", nullptr, &TOneclickOptions::DuplicatesDate, OneclickDateItems},
+    {"OneclickDuplicatesMinSize", nullptr, &TOneclickOptions::DuplicatesMinSize, OneclickMinSizeItems},
+    {"OneclickDuplicatesMethod", nullptr, &TOneclickOptions::DuplicatesMethod, OneclickMethodItems},
+    {"OneclickBigs", &TOneclickOptions::Bigs, nullptr, 0},
+    {"OneclickBigsSize", nullptr, &TOneclickOptions::BigsSize, OneclickBigsSizeItems},
+    {"OneclickTemp", &TOneclickOptions::Temp, nullptr, 0},
+    {"OneclickTempUser", &TOneclickOptions::TempUser, nullptr, 0},
+    {"OneclickTempWindows", &TOneclickOptions::TempWindows, nullptr, 0},
+    {"OneclickTempOthers", &TOneclickOptions::TempOthers, nullptr, 0},
+};
+
+void ReadOneclickOptions(const QSettings& store, TOneclickOptions& options)
+{
+    // Below 0 no drive is chosen here; the panel then takes its first one.
+    if (const auto drive = StoredNumber(store, "OneclickDrive"); drive && *drive >= 0)
+        options.Drive = *drive;
+    for (const TOneclickValue& value : OneclickValues) {
+        if (value.Switch)
+            ReadSwitch(store, value.Name, options.*value.Switch);
+        else
+            ReadNumber(store, value.Name, options.*value.Item, 0, value.Items - 1);
+    }
+}
+
+void WriteOneclickOptions(QSettings& store, const TOneclickOptions& options)
+{
+    store.setValue("OneclickDrive", options.Drive);
+    for (const TOneclickValue& value : OneclickValues) {
+        if (value.Switch)
+            WriteSwitch(store, value.Name, options.*value.Switch);
+        else
+            store.setValue(value.Name, options.*value.Item);
+    }
+}
+
+} // namespace
+
+void ReadSettings(QSettings& store, TSettingsValues& values)
+{
+    TGeneralSettings& general = values.General;
+    general = TGeneralSettings{};
+    ReadSwitch(store, "IgnoreZerofiles", general.IgnoreZerofiles);
+    ReadSwitch(store, "CheckUpdate", general.CheckUpdate);
+    ReadSwitch(store, "LargeIcons", general.LargeIcons);
+    ReadSwitch(store, "AbsUtilization", general.AbsUtilization);
+
+    const auto saveConfig = StoredNumber(store, "SaveConfig");
+    if (!saveConfig)
+        return;
+    general.SaveConfig = *saveConfig != 0;
+    if (!general.SaveConfig)
+        return;
+
+    ReadNumber(store, "DrivesMenuWidth", values.DrivesMenuWidth, SidePanelMinimumWidth, StoredMenuWidthMax);
+    ReadNumber(store, "DuplicatesMenuWidth", values.DuplicatesMenuWidth, SidePanelMinimumWidth,
+               StoredMenuWidthMax);
+    ReadNumber(store, "OneclickMenuWidth", values.OneclickMenuWidth, SidePanelMinimumWidth,
+               StoredMenuWidthMax);
+    ReadNumber(store, "CurrentMenu", values.CurrentMenu, INT32_MIN, INT32_MAX);
+    ReadOneclickOptions(store, values.Oneclick);
+}
+
+bool WriteSettings(QSettings& store, const TSettingsValues& values)
+{
+    const TGeneralSettings& general = values.General;
+    WriteSwitch(store, "IgnoreZerofiles", general.IgnoreZerofiles);
+    WriteSwitch(store, "CheckUpdate", general.CheckUpdate);
+    WriteSwitch(store, "LargeIcons", general.LargeIcons);
+    WriteSwitch(store, "AbsUtilization", general.AbsUtilization);
+    WriteSwitch(store, "SaveConfig", general.SaveConfig);
+    if (general.SaveConfig) {
+        store.setValue("DrivesMenuWidth", values.DrivesMenuWidth);
+        store.setValue("DuplicatesMenuWidth", values.DuplicatesMenuWidth);
+        store.setValue("OneclickMenuWidth", values.OneclickMenuWidth);
+        store.setValue("CurrentMenu", values.CurrentMenu);
+    }
+    WriteOneclickOptions(store, values.Oneclick);
+    store.sync();
+    return store.status() == QSettings::NoError;
+}
+
+} // namespace spacelens::gui

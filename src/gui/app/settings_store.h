@@ -1,0 +1,40 @@
+#pragma once
+// The values kept in QSettings("Korvane", "Spacelens") between runs, and the
+// rules for reading and writing them.
+#include "oneclick/oneclick_options.h"
+
+class QSettings;
+
+namespace spacelens::gui {
+
+struct TGeneralSettings {
+    bool IgnoreZerofiles = true;
+    bool CheckUpdate = true;
+    bool LargeIcons = true;
+    bool AbsUtilization = false;
+    bool SaveConfig = true;
+};
+
+struct TSettingsValues {
+    TGeneralSettings General;
+    int DrivesMenuWidth = 0;
+    int DuplicatesMenuWidth = 0;
+    int OneclickMenuWidth = 0;
+    int CurrentMenu = 0; // 1 to 4; anything else leaves the panel as it is
+    TOneclickOptions Oneclick;
+};
+
+// A stored width must leave the side panel usable and the window sensible.
+inline constexpr int StoredMenuWidthMax = 4096;
+
+// Reads over `values`. The general switches fall back to their defaults; the
+// layout and the one-click options are read only when "SaveConfig" is stored
+// as true, and each of them keeps what `values` holds when it is missing, of
+// another type or out of range.
+void ReadSettings(QSettings& store, TSettingsValues& values);
+
+// Writes the general switches and the one-click options, and the layout when
+// `SaveConfig` is true. Gives false when the store could not be written.
+bool WriteSettings(QSettings& store, const TSettingsValues& values);
+
+} // namespace spacelens::gui

@@ -1,0 +1,34 @@
+#include "app/side_panel_splitter.h"
+
+#include <QFrame>
+
+#include <algorithm>
+
+namespace spacelens::gui {
+
+TSidePanelSplitter::TSidePanelSplitter(const QString& sidePanelName, QWidget* parent)
+    : QSplitter(Qt::Horizontal, parent), Side(new QFrame(this)), Work(new QWidget(this))
+{
+    Side->setObjectName(sidePanelName);
+    Side->setFrameShape(QFrame::StyledPanel);
+    Side->setMinimumWidth(SidePanelMinimumWidth);
+    setHandleWidth(5);
+    setChildrenCollapsible(false);
+    setStretchFactor(0, 0);
+    setStretchFactor(1, 1);
+    SetMenuWidth(SidePanelInitialWidth);
+}
+
+int TSidePanelSplitter::MenuWidth() const
+{
+    return sizes().value(0);
+}
+
+void TSidePanelSplitter::SetMenuWidth(int width)
+{
+    // The work area takes whatever is left once the splitter is laid out.
+    const int total = std::max(width + SidePanelMinimumWidth, this->width());
+    setSizes({width, total - width});
+}
+
+} // namespace spacelens::gui

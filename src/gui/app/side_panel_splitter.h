@@ -1,0 +1,30 @@
+#pragma once
+// A main panel's body: a side panel on the left that the user resizes with
+// a 5-pixel splitter, and the panel's work area beside it.
+#include <QSplitter>
+
+class QFrame;
+
+namespace spacelens::gui {
+
+inline constexpr int SidePanelInitialWidth = 250;
+inline constexpr int SidePanelMinimumWidth = 150;
+
+class TSidePanelSplitter : public QSplitter {
+    Q_OBJECT
+public:
+    // The side panel gets the given object name; both parts start empty.
+    explicit TSidePanelSplitter(const QString& sidePanelName, QWidget* parent = nullptr);
+
+    QFrame* SidePanel() const { return Side; }
+    QWidget* WorkArea() const { return Work; }
+
+    int MenuWidth() const;
+    void SetMenuWidth(int width);
+
+private:
+    QFrame* Side;
+    QWidget* Work;
+};
+
+} // namespace spacelens::gui

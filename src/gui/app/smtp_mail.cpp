@@ -1,0 +1,110 @@
+#include "app/smtp_mail.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <memory>
+
+namespace spacelens::gui {
+
+namespace {
+
+std::string ServerUrl(const std::string& server)
+{
+    return server.find("://") == std::string::npos ? "smtp://" + server : server;
+}
+
+std::string DateHeader()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[64];
+    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S +0000", &utc);
+    return text;
+}
+
+// SMTP wants CRLF line ends; curl itself escapes lines that start with a dot.
+std::string WithCrLf(const std::string& text)
+{
+    std::string result;
+    result.reserve(text.size() + text.size() / 40);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r')
+            continue;
+        if (text[i] == '\n')
+            result += '\r';
+        result += text[i];
+    }
+    return result;
+}
+
+std::string Message(const TSmtpAccount& account, const TMail& mail)
+{
+    return "Date: " + DateHeader() + "\r\n" + "From: <" + account.User + ">\r\n" + "To: <" + account.Recipient +
+           ">\r\n" + "Subject: " + mail.Subject + "\r\n" + "MIME-Version: 1.0\r\n" +
+           "Content-Type: text/plain; charset=UTF-8\r\n" + "Content-Transfer-Encoding: 8bit\r\n\r\n" +
+           WithCrLf(mail.Body) + "\r\n";
+}
+
+struct TUpload {
+    const std::string& Text;
+    std::size_t Sent = 0;
+};
+
+std::size_t ReadUpload(char* buffer, std::size_t size, std::size_t count, void* userData)
+{
+    auto* upload = static_cast<TUpload*>(userData);
+    const std::size_t length = std::min(size * count, upload->Text.size() - upload->Sent);
+    std::memcpy(buffer, upload->Text.data() + upload->Sent, length);
+    upload->Sent += length;
+    return length;
+}
+
+struct TCurlDeleter {
+    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+} // namespace
+
+std::string SendMail(const TSmtpAccount& account, const TMail& mail)
+{
+    std::unique_ptr<CURL, TCurlDeleter> curl(curl_easy_init());
+    if (!curl)
+        return "libcurl konnte nicht gestartet werden";
+
+    const std::string url = ServerUrl(account.Server);
+    const std::string sender = "<" + account.User + ">";
+    std::unique_ptr<curl_slist, TCurlDeleter> recipients(
+        curl_slist_append(nullptr, ("<" + account.Recipient + ">").c_str()));
+    const std::string text = Message(account, mail);
+    TUpload upload{text};
+    char error[CURL_ERROR_SIZE] = "";
+
+    CURL* handle = curl.get();
+    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    curl_easy_setopt(handle, CURLOPT_USE_SSL, account.AllowPlain ? CURLUSESSL_NONE : CURLUSESSL_ALL);
+    curl_easy_setopt(handle, CURLOPT_USERNAME, account.User.c_str());
+    curl_easy_setopt(handle, CURLOPT_PASSWORD, account.Password.c_str());
+    curl_easy_setopt(handle, CURLOPT_MAIL_FROM, sender.c_str());
+    curl_easy_setopt(handle, CURLOPT_MAIL_RCPT, recipients.get());
+    curl_easy_setopt(handle, CURLOPT_READFUNCTION, ReadUpload);
+    curl_easy_setopt(handle, CURLOPT_READDATA, &upload);
+    curl_easy_setopt(handle, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(text.size()));
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 10L);
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT, 60L);
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error);
+
+    const CURLcode result = curl_easy_perform(handle);
+    if (result == CURLE_OK)
+        return {};
+    return *error ? error : curl_easy_strerror(result);
+}
+
+} // namespace spacelens::gui

@@ -1,0 +1,26 @@
+#pragma once
+// Sending one plain-text mail over SMTP.
+#include <string>
+
+namespace spacelens::gui {
+
+struct TSmtpAccount {
+    std::string Server;    // smtp://host:587 (STARTTLS) or smtps://host:465; a bare host means smtp://
+    std::string User;      // also the sender address
+    std::string Password;  // never logged or shown
+    std::string Recipient;
+    bool AllowPlain = false; // no TLS: only for a test server on this machine
+
+    bool Complete() const { return !Server.empty() && !User.empty() && !Password.empty() && !Recipient.empty(); }
+};
+
+struct TMail {
+    std::string Subject; // ASCII
+    std::string Body;    // UTF-8, any line ends
+};
+
+// Gives an empty text when the server accepted the mail, else what went
+// wrong (the password is never part of it).
+std::string SendMail(const TSmtpAccount& account, const TMail& mail);
+
+} // namespace spacelens::gui

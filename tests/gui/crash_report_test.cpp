@@ -1,0 +1,186 @@
+// Crash reports: written by the handler when the program dies, mailed over
+// SMTP at the next start, removed once the server took them.
+#include "app/crash_handler.h"
+#include "app/crash_reporter.h"
+#include "app/form_main.h"
+#include "core/platform/platform.h"
+#include "gui_test_main.h"
+#include "smtp_listener.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace spacelens::gui;
+using spacelens::gui::test::TSmtpListener;
+
+namespace {
+
+QString WriteReport(const QString& folder, const QString& name, const QByteArray& text)
+{
+    QFile file(QDir(folder).filePath(name));
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(text);
+    return file.fileName();
+}
+
+TSmtpAccount LocalAccount(const TSmtpListener& listener, bool allowPlain = true)
+{
+    return {listener.Url(), "crash@korvane.test", "Geheim-4711", "support@korvane.test", allowPlain};
+}
+
+} // namespace
+
+class CrashReportTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void crashWritesReportWithVersionAndBacktrace_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("crash signal") << "segv" << "SIGSEGV";
+        QTest::newRow("uncaught exception") << "throw" << "nicht abgefangene Ausnahme: Probe";
+        QTest::newRow("std::terminate") << "terminate" << "Ursache: std::terminate";
+    }
+
+    void crashWritesReportWithVersionAndBacktrace()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, reason);
+        QTemporaryDir folder;
+        QProcess probe;
+        probe.start(CRASH_PROBE, {folder.path() + "/", mode});
+        QVERIFY(probe.waitForFinished(20000));
+        QCOMPARE(probe.exitStatus(), QProcess::CrashExit);
+
+        const std::vector<std::string> reports = PendingCrashReports(folder.path().toStdString() + "/");
+        QCOMPARE(reports.size(), size_t(1)); // terminate's abort adds no second report
+        QFile report(QString::fromStdString(reports.front()));
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(report.readAll());
+        QVERIFY2(text.contains("Version: 9.876"), qPrintable(text));
+        QVERIFY2(text.contains(reason), qPrintable(text));
+        QVERIFY2(text.contains("Backtrace:\n"), qPrintable(text));
+        QVERIFY2(text.contains("crash_probe("), qPrintable(text)); // frames of the program itself
+    }
+
+    void pendingReportIsMailedThenRemoved()
+    {
+        TSmtpListener listener;
+        QTemporaryDir folder;
+        const QString report = WriteReport(folder.path(), "crash-1700000000-42.txt",
+                                           "Spacelens-Fehlerbericht\nVersion: 9.876\n.Punktzeile\n");
+        const QString otherFile = WriteReport(folder.path(), "notizen.txt", "bleibt");
+
+        QCOMPARE(SendPendingCrashReports(folder.path().toStdString() + "/", LocalAccount(listener)), 1);
+
+        const auto sessions = listener.Sessions();
+        QCOMPARE(sessions.size(), size_t(1));
+        const auto& mail = sessions.front();
+        QVERIFY(mail.Delivered);
+        QCOMPARE(QByteArray::fromBase64(QByteArray::fromStdString(mail.AuthPlain)),
+                 QByteArray("\0crash@korvane.test\0Geheim-4711", 31));
+        QCOMPARE(mail.MailFrom, std::string("<crash@korvane.test>"));
+        QCOMPARE(mail.Recipients, std::vector<std::string>{"<support@korvane.test>"});
+        const QString data = QString::fromStdString(mail.Data);
+        QVERIFY2(data.contains("Subject: Spacelens-Fehlerbericht crash-1700000000-42.txt"), qPrintable(data));
+        QVERIFY2(data.contains("Version: 9.876"), qPrintable(data));
+        QVERIFY2(data.contains("\n..Punktzeile"), qPrintable(data)); // dot-stuffed
+        QVERIFY(!QFile::exists(report));
+        QVERIFY(QFile::exists(otherFile));
+    }
+
+    void undeliveredReportStays_data()
+    {
+        QTest::addColumn<bool>("acceptLogin");
+        QTest::addColumn<bool>("allowPlain");
+        QTest::newRow("login refused") << false << true;
+        QTest::newRow("server without TLS") << true << false;
+    }
+
+    void undeliveredReportStays()
+    {
+        QFETCH(bool, acceptLogin);
+        QFETCH(bool, allowPlain);
+        TSmtpListener listener(acceptLogin);
+        QTemporaryDir folder;
+        const QString report = WriteReport(folder.path(), "crash-1700000000-43.txt", "Version: 9.876\n");
+
+        QCOMPARE(SendPendingCrashReports(folder.path().toStdString() + "/", LocalAccount(listener, allowPlain)), 0);
+
+        for (const auto& session : listener.Sessions()) {
+            QVERIFY(!session.Delivered);
+            if (!allowPlain) // the password never travels without TLS
+                QVERIFY(session.AuthPlain.empty());
+        }
+        QVERIFY(QFile::exists(report));
+    }
+
+    void accountComesFromEnvironmentBeforeSettings()
+    {
+        QTemporaryDir folder;
+        QSettings settings(folder.filePath("store.conf"), QSettings::IniFormat);
+        settings.setValue("CrashReport/SmtpServer", "smtps://mail.korvane.test");
+        settings.setValue("CrashReport/SmtpUser", "settings-user");
+        settings.setValue("CrashReport/SmtpPassword", "settings-secret");
+        settings.setValue("CrashReport/Recipient", "support@korvane.test");
+        QProcessEnvironment environment;
+        environment.insert("SPACELENS_SMTP_USER", "env-user");
+        environment.insert("SPACELENS_SMTP_PASSWORD", "env-secret");
+
+        const TSmtpAccount account = CrashReportAccount(settings, environment);
+        QCOMPARE(account.Server, std::string("smtps://mail.korvane.test"));
+        QCOMPARE(account.User, std::string("env-user"));
+        QCOMPARE(account.Password, std::string("env-secret"));
+        QCOMPARE(account.Recipient, std::string("support@korvane.test"));
+        QVERIFY(!account.AllowPlain);
+        QVERIFY(account.Complete());
+        QVERIFY(!CrashReportAccount(QSettings(folder.filePath("empty.conf"), QSettings::IniFormat),
+                                    QProcessEnvironment())
+                     .Complete());
+    }
+
+    void startUpMailsReportsOfEarlierRuns()
+    {
+        TSmtpListener listener;
+        const QString appData = QString::fromStdString(spacelens::platform::AppDataDir());
+        QVERIFY(!appData.isEmpty());
+        const QString report = WriteReport(appData, "crash-1700000000-44.txt", "Version: 9.876\n");
+        qputenv("SPACELENS_SMTP_SERVER", QByteArray::fromStdString(listener.Url()));
+        qputenv("SPACELENS_SMTP_USER", "crash@korvane.test");
+        qputenv("SPACELENS_SMTP_PASSWORD", "Geheim-4711");
+        qputenv("SPACELENS_CRASH_RECIPIENT", "support@korvane.test");
+        qputenv("SPACELENS_SMTP_ALLOW_PLAIN", "1");
+        {
+            TFormMain window({});
+            QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(report), 20000);
+        }
+        for (const char* variable : {"SPACELENS_SMTP_SERVER", "SPACELENS_SMTP_USER", "SPACELENS_SMTP_PASSWORD",
+                                     "SPACELENS_CRASH_RECIPIENT", "SPACELENS_SMTP_ALLOW_PLAIN"})
+            qunsetenv(variable);
+        const auto sessions = listener.Sessions();
+        QCOMPARE(sessions.size(), size_t(1));
+        QVERIFY(sessions.front().Delivered);
+        QVERIFY(QString::fromStdString(sessions.front().Data).contains("Version: 9.876"));
+    }
+
+    void withoutAccountReportsStay()
+    {
+        const QString appData = QString::fromStdString(spacelens::platform::AppDataDir());
+        const QString report = WriteReport(appData, "crash-1700000000-45.txt", "Version: 9.876\n");
+        {
+            TFormMain window({});
+        }
+        QVERIFY(QFile::exists(report));
+        QFile::remove(report);
+    }
+};
+
+SPACELENS_GUI_TEST_MAIN(CrashReportTest)
+#include "crash_report_test.moc"

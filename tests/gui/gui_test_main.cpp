@@ -1,0 +1,45 @@
+#include "gui_test_main.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace spacelens::gui::test {
+
+int RunGuiTest(QObject& test, int argc, char** argv)
+{
+    // Set before the application exists: QSettings fixes its folders on first use.
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    for (const char* variable : {"SPACELENS_SMTP_SERVER", "SPACELENS_SMTP_USER", "SPACELENS_SMTP_PASSWORD",
+                                 "SPACELENS_CRASH_RECIPIENT", "SPACELENS_SMTP_ALLOW_PLAIN"})
+        qunsetenv(variable);
+
+    QApplication app(argc, argv);
+    return QTest::qExec(&test, argc, argv);
+}
+
+} // namespace spacelens::gui::test
+
+namespace spacelens::gui::test {
+
+void ClearSettings()
+{
+    QSettings store("Korvane", "Spacelens");
+    store.clear();
+    store.sync();
+}
+
+TTestWindow::TTestWindow(const QStringList& arguments) : Window(std::make_unique<TFormMain>(arguments))
+{
+    Window->OpenUrl = [this](const QUrl& url) { Opened << url; };
+    Window->show();
+    if (!QTest::qWaitForWindowExposed(Window.get()))
+        qWarning("The main window was not exposed.");
+}
+
+} // namespace spacelens::gui::test

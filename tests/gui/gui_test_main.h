@@ -1,0 +1,46 @@
+#pragma once
+// Runs one Qt Test class with its own temporary configuration and data
+// folders, so no test ever reads or writes the user's settings; and the
+// real main window as the tests use it.
+#include "app/form_main.h"
+
+#include <QList>
+#include <QObject>
+#include <QUrl>
+
+#include <memory>
+
+namespace spacelens::gui::test {
+
+int RunGuiTest(QObject& test, int argc, char** argv);
+
+// Removes every stored setting: the next window starts as on a first run.
+void ClearSettings();
+
+// The main window, shown, with the links and documents it would open
+// recorded instead.
+class TTestWindow {
+public:
+    explicit TTestWindow(const QStringList& arguments = {});
+    TTestWindow(const TTestWindow&) = delete;
+    TTestWindow& operator=(const TTestWindow&) = delete;
+
+    TFormMain* operator->() const { return Window.get(); }
+    TFormMain& operator*() const { return *Window; }
+    // Destroys the window, which saves the settings.
+    void Close() { Window.reset(); }
+
+    QList<QUrl> Opened;
+
+private:
+    std::unique_ptr<TFormMain> Window;
+};
+
+} // namespace spacelens::gui::test
+
+#define SPACELENS_GUI_TEST_MAIN(TestClass)                                                         \
+    int main(int argc, char** argv)                                                                \
+    {                                                                                              \
+        TestClass test;                                                                            \
+        return spacelens::gui::test::RunGuiTest(test, argc, argv);                                 \
+    }

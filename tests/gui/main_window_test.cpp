@@ -1,0 +1,287 @@
+// The main window as the user drives it: ribbon commands and their panels,
+// the keys the window sees first, help, info links and the size rules.
+#include "app/form_main.h"
+#include "app/info_panel.h"
+#include "app/ribbon.h"
+#include "app/settings_panel.h"
+#include "core/platform/platform.h"
+#include "storage_views/storage_panel.h"
+#include "gui_test_main.h"
+#include "update/update_panel.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace spacelens::gui;
+using spacelens::gui::test::TTestWindow;
+
+namespace {
+
+QToolButton* RibbonButton(const TTestWindow& window, const QString& action)
+{
+    return window->findChild<QToolButton*>("RibbonButton" + action);
+}
+
+QStringList VisiblePanelNames(const TTestWindow& window)
+{
+    QStringList visible;
+    for (int i = 0; i < window->Panels->count(); ++i)
+        if (window->Panels->widget(i)->isVisible())
+            visible << window->Panels->widget(i)->objectName();
+    return visible;
+}
+
+QString HeaderTitle(QWidget* panel)
+{
+    const auto* title = panel->findChild<QLabel*>("HeaderTitle");
+    return title ? title->text() : QString();
+}
+
+QString LinkTarget(const QLabel* link)
+{
+    return QRegularExpression("href=\"([^\"]+)\"").match(link->text()).captured(1);
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { test::ClearSettings(); }
+
+    void ribbonShowsTheTenCommandsInTheirGroups()
+    {
+        TTestWindow window;
+        const QList<std::pair<QString, QString>> commands{
+            {"Action1", "&Speicherbelegung"}, {"Action2", "&Dateiduplikate"},  {"Action10", "&One-click KLARO"},
+            {"Action3", "&Einstellungen"},    {"Action8", "&Aktualisieren"},   {"Action9", "&Exportieren"},
+            {"Action6", "&Drucken"},          {"Action7", "&Update-Assistent"}, {"Action4", "&Hilfe"},
+            {"Action5", "&Info"}};
+        int left = -1;
+        for (const auto& [action, caption] : commands) {
+            QToolButton* button = RibbonButton(window, action);
+            QVERIFY2(button, qPrintable(action));
+            QCOMPARE(button->text(), caption);
+            QCOMPARE(window->findChild<QAction*>(action)->text(), caption);
+            QVERIFY(!button->icon().pixmap(32, 32).isNull());
+            QCOMPARE(button->iconSize(), QSize(32, 32));
+            const int x = button->mapTo(&*window, QPoint()).x();
+            QVERIFY2(x > left, qPrintable(action + " is out of order"));
+            left = x;
+        }
+        QStringList groups;
+        for (const QLabel* title : window->Ribbon->findChildren<QLabel*>("RibbonGroupTitle"))
+            groups << title->text();
+        QCOMPARE(groups, QStringList({"Tuning", "Optionen", "Ansicht", "Aktualisierung", "Hilfe"}));
+
+        const QString version = QString::fromStdString(
+            spacelens::platform::ShortVersionText(spacelens::platform::GetProgramVersion()));
+        QCOMPARE(window->Ribbon->Caption(), "Spacelens - Professional Edition v" + version);
+        QCOMPARE(window->windowTitle(), QString("Spacelens"));
+    }
+
+    void ribbonCommandShowsItsPanel_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Speicherbelegung") << "Action1" << "LMDSimplePanelDrives" << "Speicherbelegung";
+        QTest::newRow("Dateiduplikate") << "Action2" << "LMDSimplePanelDuplicates" << "Dateiduplikate";
+        QTest::newRow("One-click KLARO") << "Action10" << "LMDSimplePanelOneclick" << "One-click KLARO";
+        QTest::newRow("Einstellungen") << "Action3" << "LMDSimplePanelSettings" << "Einstellungen";
+        QTest::newRow("Update-Assistent") << "Action7" << "LMDSimplePanelUpdate" << "Update-Assistent";
+        QTest::newRow("Info") << "Action5" << "LMDSimplePanelInfo" << "Info";
+    }
+
+    void ribbonCommandShowsItsPanel()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, panel);
+        QFETCH(QString, title);
+        TTestWindow window;
+        QCOMPARE(VisiblePanelNames(window), QStringList{"LMDSimplePanelDrives"});
+        // Start from another panel so that every command really switches.
+        QTest::mouseClick(RibbonButton(window, action == "Action5" ? "Action3" : "Action5"), Qt::LeftButton);
+
+        QTest::mouseClick(RibbonButton(window, action), Qt::LeftButton);
+        QCOMPARE(VisiblePanelNames(window), QStringList{panel});
+        QCOMPARE(HeaderTitle(window->Panels->currentWidget()), title);
+        QVERIFY(window.Opened.isEmpty());
+    }
+
+    void switchingPanelsKeepsTheirState()
+    {
+        TTestWindow window;
+        window->LMDSimplePanelDrives->Splitter->SetMenuWidth(310);
+        QTest::mouseClick(RibbonButton(window, "Action3"), Qt::LeftButton);
+        window->LMDSimplePanelSettings->FlatCheckBoxSettingsUpdate->click();
+
+        QTest::mouseClick(RibbonButton(window, "Action1"), Qt::LeftButton);
+        QCOMPARE(window->LMDSimplePanelDrives->Splitter->MenuWidth(), 310);
+        QTest::mouseClick(RibbonButton(window, "Action3"), Qt::LeftButton);
+        QVERIFY(!window->LMDSimplePanelSettings->FlatCheckBoxSettingsUpdate->isChecked());
+    }
+
+    void ribbonPageCannotBeSwitched()
+    {
+        TTestWindow window;
+        QTabBar* tabs = window->Ribbon->Tabs;
+        QCOMPARE(tabs->count(), 1);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        tabs->setCurrentIndex(1);
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(tabs->tabText(0), QString("Hauptmenü"));
+        QVERIFY(window->Ribbon->RibbonPageMenu->isVisible());
+    }
+
+    void escapeSetsCancelActionWhateverHasTheFocus_data()
+    {
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Esc") << Qt::KeyboardModifiers();
+        QTest::newRow("Shift+Esc") << Qt::KeyboardModifiers(Qt::ShiftModifier);
+        QTest::newRow("Ctrl+Alt+Esc") << (Qt::ControlModifier | Qt::AltModifier);
+    }
+
+    void escapeSetsCancelActionWhateverHasTheFocus()
+    {
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        TTestWindow window;
+        QTest::mouseClick(RibbonButton(window, "Action3"), Qt::LeftButton);
+        QCheckBox* box = window->LMDSimplePanelSettings->FlatCheckBoxSettingsIgnore;
+        box->setFocus();
+        QVERIFY(!window->CancelAction);
+
+        QTest::keyClick(box, Qt::Key_Escape, modifiers);
+        QVERIFY(window->CancelAction);
+        QVERIFY(box->isChecked()); // the control itself is left alone
+    }
+
+    void f1RunsHelpFromATextField_data()
+    {
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("F1") << Qt::KeyboardModifiers();
+        QTest::newRow("Ctrl+F1") << Qt::KeyboardModifiers(Qt::ControlModifier);
+    }
+
+    void f1RunsHelpFromATextField()
+    {
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QTemporaryDir helpFolder;
+        QFile document(helpFolder.filePath("spacelens.pdf"));
+        QVERIFY(document.open(QIODevice::WriteOnly));
+        document.close();
+        TTestWindow window;
+        window->HelpFolders = {helpFolder.filePath("nirgends"), helpFolder.path()};
+        auto* field = new QLineEdit;
+        window->LMDSimplePanelUpdate->Body->setLayout(new QVBoxLayout);
+        window->LMDSimplePanelUpdate->Body->layout()->addWidget(field);
+        QTest::mouseClick(RibbonButton(window, "Action7"), Qt::LeftButton);
+        field->setFocus();
+
+        QTest::keyClick(field, Qt::Key_F1, modifiers);
+        QCOMPARE(window.Opened, QList<QUrl>{QUrl::fromLocalFile(document.fileName())});
+        QVERIFY(field->text().isEmpty());
+    }
+
+    void helpButtonsOpenTheDocumentAndAMissingOneIsIgnored()
+    {
+        QTemporaryDir helpFolder;
+        TTestWindow window;
+        window->HelpFolders = {helpFolder.path()};
+        QTest::mouseClick(RibbonButton(window, "Action4"), Qt::LeftButton);
+        QTest::mouseClick(window->Ribbon->HelpButton, Qt::LeftButton);
+        QVERIFY(window.Opened.isEmpty());
+
+        QFile document(helpFolder.filePath("spacelens.pdf"));
+        QVERIFY(document.open(QIODevice::WriteOnly));
+        document.close();
+        QTest::mouseClick(RibbonButton(window, "Action4"), Qt::LeftButton);
+        QTest::mouseClick(window->Ribbon->HelpButton, Qt::LeftButton);
+        QCOMPARE(window.Opened, QList<QUrl>(2, QUrl::fromLocalFile(document.fileName())));
+        QCOMPARE(VisiblePanelNames(window), QStringList{"LMDSimplePanelDrives"});
+    }
+
+    void infoLinksOpenProductPageAndMail()
+    {
+        TTestWindow window;
+        QTest::mouseClick(RibbonButton(window, "Action5"), Qt::LeftButton);
+        const TInfoPanel* info = window->LMDSimplePanelInfo;
+        for (const QLabel* link : {info->LabelInfoProductLink, info->LabelInfoSupportLink}) {
+            QVERIFY(link->isVisible());
+            QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+            emit const_cast<QLabel*>(link)->linkActivated(LinkTarget(link));
+        }
+        QCOMPARE(window.Opened,
+                 QList<QUrl>({QUrl(ProductPageAddress), QUrl("mailto:" + SupportMailAddress)}));
+        QCOMPARE(info->LabelInfoProductLink->toolTip(), QString("Produktseite besuchen"));
+    }
+
+    void windowNeverSmallerThanMinimum()
+    {
+        TTestWindow window;
+        window->resize(500, 300);
+        QCOMPARE(window->size(), QSize(850, 640));
+        window->resize(1000, 700);
+        QCOMPARE(window->size(), QSize(1000, 700));
+    }
+
+    void restoreFromMinimisedNarrowsTheWindow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("restored");
+        QTest::newRow("1200 to 850") << 1200 << 850;
+        QTest::newRow("900 stops at 850") << 900 << 850;
+        QTest::newRow("1300 to 950") << 1300 << 950;
+    }
+
+    void restoreFromMinimisedNarrowsTheWindow()
+    {
+        QFETCH(int, width);
+        QFETCH(int, restored);
+        TTestWindow window;
+        window->resize(width, 700);
+        window->setWindowState(Qt::WindowMinimized);
+        window->setWindowState(Qt::WindowNoState);
+        QCOMPARE(window->width(), restored);
+        QCOMPARE(window->height(), 700);
+        // Other state changes leave the width alone.
+        window->setWindowState(Qt::WindowNoState);
+        QCOMPARE(window->width(), restored);
+    }
+
+    void maximisedWindowComesBackMaximised()
+    {
+        TTestWindow window;
+        window->showMaximized();
+        const QSize full = window->size();
+        window->setWindowState(Qt::WindowMinimized);
+        window->setWindowState(Qt::WindowMaximized);
+        QVERIFY(window->isMaximized());
+        QCOMPARE(window->size(), full);
+    }
+
+    void commandLineArgumentShowsTheStoragePanel()
+    {
+        {
+            TTestWindow window;
+            QTest::mouseClick(RibbonButton(window, "Action3"), Qt::LeftButton);
+        }
+        QCOMPARE(VisiblePanelNames(TTestWindow()), QStringList{"LMDSimplePanelSettings"});
+        QCOMPARE(VisiblePanelNames(TTestWindow({"/kein/solcher/ordner"})), QStringList{"LMDSimplePanelDrives"});
+    }
+};
+
+SPACELENS_GUI_TEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,288 @@
+// The settings store through the real window and a temporary configuration
+// folder, and the settings panel's paired check boxes.
+#include "app/form_main.h"
+#include "app/settings_panel.h"
+#include "app/settings_store.h"
+#include "app/side_panel_splitter.h"
+#include "duplicates/duplicates_panel.h"
+#include "gui_test_main.h"
+#include "oneclick/oneclick_panel.h"
+#include "storage_views/storage_panel.h"
+
+#include <QCheckBox>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTest>
+
+using namespace spacelens::gui;
+using spacelens::gui::test::TTestWindow;
+
+namespace {
+
+QSettings Store()
+{
+    return QSettings("Korvane", "Spacelens");
+}
+
+void Store(const QVariantMap& values)
+{
+    QSettings store = Store();
+    for (auto it = values.begin(); it != values.end(); ++it)
+        store.setValue(it.key(), it.value());
+    store.sync();
+}
+
+QVariant Stored(const QString& name)
+{
+    return Store().value(name);
+}
+
+// Where a user clicks a check box: on its square.
+void Click(QCheckBox* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+}
+
+struct TBoxes {
+    bool Small, Large, Relative, Absolute, Save, Ignore, Update;
+};
+
+TBoxes Boxes(const TTestWindow& window)
+{
+    const TSettingsPanel* panel = window->LMDSimplePanelSettings;
+    return {panel->FlatCheckBoxSettingsSmallIcons->isChecked(), panel->FlatCheckBoxSettingsLargeIcons->isChecked(),
+            panel->FlatCheckBoxSettingsRelative->isChecked(),   panel->FlatCheckBoxSettingsAbsolute->isChecked(),
+            panel->FlatCheckBoxSettingsSave->isChecked(),       panel->FlatCheckBoxSettingsIgnore->isChecked(),
+            panel->FlatCheckBoxSettingsUpdate->isChecked()};
+}
+
+const QStringList OneclickValueNames{
+    "OneclickDrive", "OneclickDuplicates", "OneclickDuplicatesFilename", "OneclickDuplicatesFiledate",
+    "OneclickDuplicatesFileattributes", "OneclickDuplicatesFilesize", "OneclickDuplicatesDate",
+    "OneclickDuplicatesMinSize", "OneclickDuplicatesMethod", "OneclickBigs", "OneclickBigsSize", "OneclickTemp",
+    "OneclickTempUser", "OneclickTempWindows", "OneclickTempOthers"};
+
+} // namespace
+
+class SettingsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { test::ClearSettings(); }
+
+    void firstRunTakesDefaultsAndWritesEverything()
+    {
+        TTestWindow window;
+        QVERIFY(window->IgnoreZerofiles && window->CheckUpdate && window->LargeIcons && window->SaveConfig);
+        QVERIFY(!window->AbsUtilization);
+        const TBoxes boxes = Boxes(window);
+        QVERIFY(!boxes.Small && boxes.Large && boxes.Relative && !boxes.Absolute);
+        QVERIFY(boxes.Save && boxes.Ignore && boxes.Update);
+        QCOMPARE(window->VisiblePanel(), TMainPanel::Drives);
+        QCOMPARE(window->LMDSimplePanelDrives->Splitter->MenuWidth(), 250);
+        const bool hasDrives = !window->LMDSimplePanelOneclick->Drives().empty();
+        window.Close();
+
+        const QVariantMap expected{{"IgnoreZerofiles", 1}, {"CheckUpdate", 1},     {"LargeIcons", 1},
+                                   {"AbsUtilization", 0},  {"SaveConfig", 1},      {"DrivesMenuWidth", 250},
+                                   {"DuplicatesMenuWidth", 250}, {"OneclickMenuWidth", 250}, {"CurrentMenu", 1},
+                                   {"OneclickDrive", hasDrives ? 0 : -1}, {"OneclickDuplicatesFilesize", 1},
+                                   {"OneclickDuplicatesFilename", 0}, {"OneclickBigsSize", 1}};
+        for (auto it = expected.begin(); it != expected.end(); ++it)
+            QCOMPARE(Stored(it.key()).toInt(), it.value().toInt());
+        for (const QString& name : OneclickValueNames)
+            QVERIFY2(Store().contains(name), qPrintable(name));
+    }
+
+    void changedSettingsComeBackAtTheNextStart()
+    {
+        {
+            TTestWindow window;
+            QTest::mouseClick(window->findChild<QWidget*>("RibbonButtonAction3"), Qt::LeftButton);
+            TSettingsPanel* panel = window->LMDSimplePanelSettings;
+            Click(panel->FlatCheckBoxSettingsSmallIcons);
+            Click(panel->FlatCheckBoxSettingsAbsolute);
+            Click(panel->FlatCheckBoxSettingsIgnore);
+            Click(panel->FlatCheckBoxSettingsUpdate);
+            window->LMDSimplePanelDrives->Splitter->SetMenuWidth(300);
+            window->LMDSimplePanelDuplicates->Splitter->SetMenuWidth(320);
+            window->LMDSimplePanelOneclick->Splitter->SetMenuWidth(340);
+            TOneclickOptions options;
+            options.DuplicatesFilesize = false;
+            options.DuplicatesMinSize = 4;
+            options.BigsSize = 6;
+            options.TempOthers = false;
+            window->LMDSimplePanelOneclick->SetOptions(options);
+            QTest::mouseClick(window->findChild<QWidget*>("RibbonButtonAction10"), Qt::LeftButton);
+        }
+        TTestWindow window;
+        QVERIFY(!window->LargeIcons && window->AbsUtilization && !window->IgnoreZerofiles && !window->CheckUpdate);
+        const TBoxes boxes = Boxes(window);
+        QVERIFY(boxes.Small && !boxes.Large && !boxes.Relative && boxes.Absolute);
+        QVERIFY(!boxes.Ignore && !boxes.Update && boxes.Save);
+        QCOMPARE(window->LMDSimplePanelDrives->Splitter->MenuWidth(), 300);
+        QCOMPARE(window->LMDSimplePanelDuplicates->Splitter->MenuWidth(), 320);
+        QCOMPARE(window->LMDSimplePanelOneclick->Splitter->MenuWidth(), 340);
+        QCOMPARE(window->VisiblePanel(), TMainPanel::Oneclick);
+        const TOneclickOptions& options = window->LMDSimplePanelOneclick->Options();
+        QVERIFY(!options.DuplicatesFilesize && !options.TempOthers && options.TempUser);
+        QCOMPARE(options.DuplicatesMinSize, 4);
+        QCOMPARE(options.BigsSize, 6);
+    }
+
+    void withoutSaveConfigLayoutIsNeitherWrittenNorRead()
+    {
+        Store({{"SaveConfig", 1}, {"DrivesMenuWidth", 300}, {"CurrentMenu", 2}, {"OneclickBigsSize", 4}});
+        {
+            TTestWindow window;
+            QCOMPARE(window->VisiblePanel(), TMainPanel::Duplicates);
+            QCOMPARE(window->LMDSimplePanelDrives->Splitter->MenuWidth(), 300);
+            QTest::mouseClick(window->findChild<QWidget*>("RibbonButtonAction3"), Qt::LeftButton);
+            Click(window->LMDSimplePanelSettings->FlatCheckBoxSettingsSave);
+            QVERIFY(!window->SaveConfig);
+            window->LMDSimplePanelDrives->Splitter->SetMenuWidth(400);
+            TOneclickOptions options = window->LMDSimplePanelOneclick->Options();
+            options.BigsSize = 5;
+            window->LMDSimplePanelOneclick->SetOptions(options);
+        }
+        QCOMPARE(Stored("SaveConfig").toInt(), 0);
+        QCOMPARE(Stored("DrivesMenuWidth").toInt(), 300); // kept from the earlier run
+        QCOMPARE(Stored("CurrentMenu").toInt(), 2);
+        QCOMPARE(Stored("OneclickBigsSize").toInt(), 5); // written all the same
+
+        TTestWindow window;
+        QVERIFY(!window->SaveConfig);
+        QVERIFY(!window->LMDSimplePanelSettings->FlatCheckBoxSettingsSave->isChecked());
+        QCOMPARE(window->VisiblePanel(), TMainPanel::Drives);
+        QCOMPARE(window->LMDSimplePanelDrives->Splitter->MenuWidth(), 250);
+        QCOMPARE(window->LMDSimplePanelOneclick->Options().BigsSize, 1); // but not read
+    }
+
+    void currentMenuOfTheLastPanel_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("Speicherbelegung") << "Action1" << 1;
+        QTest::newRow("Dateiduplikate") << "Action2" << 2;
+        QTest::newRow("Einstellungen") << "Action3" << 3;
+        QTest::newRow("One-click KLARO") << "Action10" << 4;
+        QTest::newRow("Update-Assistent") << "Action7" << 1;
+        QTest::newRow("Info") << "Action5" << 1;
+    }
+
+    void currentMenuOfTheLastPanel()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, stored);
+        Store({{"CurrentMenu", 3}});
+        {
+            TTestWindow window;
+            QTest::mouseClick(window->findChild<QWidget*>("RibbonButton" + action), Qt::LeftButton);
+        }
+        QCOMPARE(Stored("CurrentMenu").toInt(), stored);
+    }
+
+    void malformedValueFallsBackToItsDefault_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("switch as word") << "LargeIcons" << QVariant("ja") << "LargeIcons" << 1;
+        QTest::newRow("switch as list") << "AbsUtilization" << QVariant(QStringList{"1", "0"}) << "AbsUtilization" << 0;
+        QTest::newRow("any non-zero number is on") << "AbsUtilization" << QVariant(7) << "AbsUtilization" << 1;
+        QTest::newRow("number with fraction") << "DrivesMenuWidth" << QVariant("300.5") << "DrivesMenuWidth" << 250;
+        QTest::newRow("width below the minimum") << "DrivesMenuWidth" << QVariant(40) << "DrivesMenuWidth" << 250;
+        QTest::newRow("width beyond any screen") << "OneclickMenuWidth" << QVariant(99999) << "OneclickMenuWidth" << 250;
+        QTest::newRow("width at the minimum") << "DuplicatesMenuWidth" << QVariant(150) << "DuplicatesMenuWidth" << 150;
+        QTest::newRow("number beyond 32 bits") << "CurrentMenu" << QVariant("4294967298") << "CurrentMenu" << 0;
+        QTest::newRow("list position too large") << "OneclickBigsSize" << QVariant(7) << "OneclickBigsSize" << 1;
+        QTest::newRow("list position negative") << "OneclickDuplicatesMethod" << QVariant(-1)
+                                                << "OneclickDuplicatesMethod" << 0;
+        QTest::newRow("last list position") << "OneclickDuplicatesMethod" << QVariant(3) << "OneclickDuplicatesMethod"
+                                            << 3;
+        QTest::newRow("drive below 0") << "OneclickDrive" << QVariant(-5) << "OneclickDrive" << -1;
+    }
+
+    void malformedValueFallsBackToItsDefault()
+    {
+        QFETCH(QString, name);
+        QFETCH(QVariant, value);
+        QFETCH(QString, field);
+        QFETCH(int, expected);
+        Store({{"SaveConfig", 1}, {name, value}});
+        TSettingsValues values;
+        values.DrivesMenuWidth = values.DuplicatesMenuWidth = values.OneclickMenuWidth = 250;
+        QSettings store = Store();
+        ReadSettings(store, values);
+
+        const QMap<QString, int> read{{"LargeIcons", values.General.LargeIcons},
+                                      {"AbsUtilization", values.General.AbsUtilization},
+                                      {"DrivesMenuWidth", values.DrivesMenuWidth},
+                                      {"DuplicatesMenuWidth", values.DuplicatesMenuWidth},
+                                      {"OneclickMenuWidth", values.OneclickMenuWidth},
+                                      {"CurrentMenu", values.CurrentMenu},
+                                      {"OneclickBigsSize", values.Oneclick.BigsSize},
+                                      {"OneclickDuplicatesMethod", values.Oneclick.DuplicatesMethod},
+                                      {"OneclickDrive", values.Oneclick.Drive}};
+        QVERIFY(read.contains(field));
+        QCOMPARE(read.value(field), expected);
+    }
+
+    void malformedValuesInTheWindow()
+    {
+        Store({{"SaveConfig", "nein"}, {"LargeIcons", "falsch"}, {"CurrentMenu", 2}, {"DrivesMenuWidth", 333}});
+        {
+            TTestWindow window;
+            // An unreadable "SaveConfig" counts as missing: on, and the layout unread.
+            QVERIFY(window->SaveConfig && window->LargeIcons);
+            QCOMPARE(window->VisiblePanel(), TMainPanel::Drives);
+            QCOMPARE(window->LMDSimplePanelDrives->Splitter->MenuWidth(), 250);
+        }
+        Store({{"CurrentMenu", "zwei"}});
+        TTestWindow window;
+        QCOMPARE(window->VisiblePanel(), TMainPanel::Drives);
+        QCOMPARE(window->LMDSimplePanelDrives->Splitter->MenuWidth(), 250);
+    }
+
+    void pairedCheckBoxesKeepExactlyOneChecked_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("partner");
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("Große Symbole, checked") << "FlatCheckBoxSettingsLargeIcons" << "FlatCheckBoxSettingsSmallIcons"
+                                                << false;
+        QTest::newRow("Kleine Symbole") << "FlatCheckBoxSettingsSmallIcons" << "FlatCheckBoxSettingsLargeIcons" << false;
+        QTest::newRow("Relative Auslastung, checked")
+            << "FlatCheckBoxSettingsRelative" << "FlatCheckBoxSettingsAbsolute" << false;
+        QTest::newRow("Absolute Auslastung by key")
+            << "FlatCheckBoxSettingsAbsolute" << "FlatCheckBoxSettingsRelative" << true;
+    }
+
+    void pairedCheckBoxesKeepExactlyOneChecked()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, partner);
+        QFETCH(bool, byKey);
+        TTestWindow window;
+        QTest::mouseClick(window->findChild<QWidget*>("RibbonButtonAction3"), Qt::LeftButton);
+        auto* clicked = window->findChild<QCheckBox*>(box);
+        auto* other = window->findChild<QCheckBox*>(partner);
+        for (int round = 0; round < 3; ++round) {
+            const bool before = clicked->isChecked();
+            if (byKey)
+                QTest::keyClick(clicked, Qt::Key_Space);
+            else
+                Click(clicked);
+            QCOMPARE(clicked->isChecked(), !before);
+            QCOMPARE(other->isChecked(), before);
+            const TBoxes boxes = Boxes(window);
+            QCOMPARE(window->LargeIcons, boxes.Large);
+            QCOMPARE(window->AbsUtilization, boxes.Absolute);
+            QVERIFY(boxes.Small != boxes.Large && boxes.Relative != boxes.Absolute);
+        }
+    }
+};
+
+SPACELENS_GUI_TEST_MAIN(SettingsTest)
+#include "settings_test.moc"
