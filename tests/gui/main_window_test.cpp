@@ -1,6 +1,8 @@
 // The main window as the user drives it: ribbon commands and their panels,
 // the keys the window sees first, help, info links and the size rules.
 #include "app/form_main.h"
+#include "app/german_texts.h"
+#include "app/help_document.h"
 #include "app/info_panel.h"
 #include "app/ribbon.h"
 #include "app/settings_panel.h"
@@ -11,6 +13,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QPushButton>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 using namespace spacelens::gui;
@@ -211,6 +217,24 @@ private slots:
         QTest::mouseClick(window->Ribbon->HelpButton, Qt::LeftButton);
         QCOMPARE(window.Opened, QList<QUrl>(2, QUrl::fromLocalFile(document.fileName())));
         QCOMPARE(VisiblePanelNames(window), QStringList{"LMDSimplePanelDrives"});
+    }
+
+    void helpIsLookedForBesideTheProgramThenInTheInstalledShareFolder()
+    {
+        const QString program = QCoreApplication::applicationDirPath();
+        const QStringList folders = HelpDocumentFolders();
+        QCOMPARE(folders.value(0), program);
+        QCOMPARE(folders.value(1), QDir::cleanPath(program + "/../share/spacelens"));
+    }
+
+    void standardButtonsSpeakGerman()
+    {
+        QTranslator german;
+        QVERIFY(InstallGermanQtTexts(german));
+        QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Yes | QDialogButtonBox::No);
+        QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QString("Abbrechen"));
+        QCOMPARE(buttons.button(QDialogButtonBox::Yes)->text().remove('&'), QString("Ja"));
+        QCoreApplication::removeTranslator(&german);
     }
 
     void infoLinksOpenProductPageAndMail()

@@ -1,9 +1,9 @@
 // The desktop program: German standard texts, the main window, the event loop.
 #include "app/form_main.h"
+#include "app/german_texts.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QTranslator>
 
 int main(int argc, char** argv)
@@ -14,11 +14,9 @@ int main(int argc, char** argv)
     QApplication::setDesktopFileName("spacelens");
     QApplication::setWindowIcon(QIcon(":/resources/icons/spacelens.svg"));
 
-    // The standard buttons and dialogs speak German like the rest.
     QTranslator qtGerman;
-    if (qtGerman.load(QLocale(QLocale::German, QLocale::Germany), "qtbase", "_",
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtGerman);
+    if (!spacelens::gui::InstallGermanQtTexts(qtGerman))
+        qWarning("Qt's German translation (qtbase_de.qm) is missing; standard buttons stay English.");
 
     spacelens::gui::TFormMain window(QApplication::arguments().mid(1));
     window.ShowAtStart();

@@ -77,6 +77,7 @@ QVBoxLayout* TSettingsPanel::AddSection(QVBoxLayout* sections, const QString& ma
 {
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(14);
+    grid->setVerticalSpacing(3);
     grid->setColumnStretch(1, 1);
 
     QLabel* markLabel = StyledLabel(mark, true, 2.0);
