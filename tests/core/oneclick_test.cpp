@@ -122,6 +122,22 @@ TEST(CollectOneclickFiles, EqualSizesStandInReverseOrderOfDiscovery)
     EXPECT_EQ(Names(tree, flat), (std::vector<std::string>{"1/f"}));
 }
 
+TEST(CollectOneclickFiles, ParallelWalkKeepsTheSequentialOrder)
+{
+    TTempTree tree;
+    for (int a = 0; a < 5; ++a)
+        for (int b = 0; b < 5; ++b)
+            for (int f = 0; f < 3; ++f)
+                tree.File("p/a" + std::to_string(a) + "/b" + std::to_string(b) + "/f" + std::to_string(f), 10 + f % 2);
+    TOneclickRule rule;
+    std::atomic<bool> cancel{false};
+    TOneclickList sequential, parallel;
+    CollectOneclickFiles(tree.Key("p"), true, sequential, rule, cancel, nullptr, 1);
+    CollectOneclickFiles(tree.Key("p"), true, parallel, rule, cancel, nullptr, 4);
+    ASSERT_EQ(sequential.size(), 75u);
+    EXPECT_EQ(Names(tree, sequential), Names(tree, parallel));
+}
+
 TEST(OneclickScan, TemporaryCopiesAndGroupedFilesStayInTheirOwnSection)
 {
     TTempTree tree;

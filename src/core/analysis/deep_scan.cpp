@@ -1,9 +1,8 @@
 #include "core/analysis/deep_scan.h"
 
-#include <condition_variable>
+#include "core/folder_walk.h"
+
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -11,26 +10,12 @@ namespace spacelens {
 
 namespace {
 
-using TFolderRecords = std::vector<std::pair<std::string, TFoldersData>>;
-
-struct TFolderTask {
-    // The folder above, kept open until every subfolder has been opened
-    // relative to it; null for the start folder.
-    std::shared_ptr<const platform::TFolderHandle> Parent;
-    std::string Key;
-    size_t NameLength = 0;
-
-    std::string_view Name() const
-    {
-        return std::string_view(Key).substr(Key.size() - 1 - NameLength, NameLength);
-    }
-};
-
 // Lists one folder: its files into a new record, its subfolders into a list.
 class TFolderLister : public platform::TFolderVisitor {
 public:
-    TFolderLister(const TOperation& op, const std::string& key, TFoldersData* record)
-        : Op(op), Path(key), KeyLength(key.size()), Record(record)
+    TFolderLister(const TOperation& op, const std::string& key, TFoldersData* record,
+                  std::vector<std::string>& subfolders)
+        : Op(op), Path(key), KeyLength(key.size()), Record(record), Subfolders(subfolders)
     {
     }
 
@@ -55,110 +40,12 @@ public:
         return !Op.Cancelled();
     }
 
-    std::vector<std::string> Subfolders;
-
 private:
     const TOperation& Op;
     std::string Path; // the folder key, then the current file's name
     size_t KeyLength;
     TFoldersData* Record;
-};
-
-class TParallelWalk {
-public:
-    TParallelWalk(const TFolderSizes& existing, const TOperation& op)
-        : Existing(existing), Op(op)
-    {
-    }
-
-    TFolderRecords Run(const std::string& startKey, unsigned threads)
-    {
-        Stack.push_back({nullptr, startKey, 0});
-        std::vector<TFolderRecords> found(threads);
-        std::vector<std::thread> workers;
-        for (unsigned i = 1; i < threads; ++i)
-            workers.emplace_back([this, &found, i] { Work(found[i]); });
-        Work(found[0]);
-        for (std::thread& worker : workers)
-            worker.join();
-        TFolderRecords all;
-        for (TFolderRecords& part : found)
-            for (auto& record : part)
-                all.push_back(std::move(record));
-        return all;
-    }
-
-private:
-    void Work(TFolderRecords& found)
-    {
-        platform::FsRedirectionGuard guard; // per thread, like redirection itself
-        TFolderTask task;
-        while (Pop(task)) {
-            std::vector<TFolderTask> subfolders = Visit(task, found);
-            Finish(std::move(subfolders));
-        }
-    }
-
-    std::vector<TFolderTask> Visit(const TFolderTask& task, TFolderRecords& found)
-    {
-        auto folder = std::make_shared<platform::TFolderHandle>(
-            task.Parent ? task.Parent->OpenSubfolder(task.Name())
-                        : platform::TFolderHandle::OpenPath(task.Key));
-        if (!task.Parent)
-            StartDevice = folder->Device();
-        else if (folder->Valid() && folder->Device() != StartDevice)
-            return {}; // another file system mounted here: not part of this drive
-        Op.Report(task.Key);
-
-        // A folder that cannot be opened still gets its (empty) record.
-        const bool known = Existing.find(task.Key) != Existing.end();
-        TFoldersData record;
-        TFolderLister lister(Op, task.Key, known ? nullptr : &record);
-        folder->List(lister, !known);
-        if (Op.Cancelled())
-            return {};
-        if (!known)
-            found.emplace_back(task.Key, std::move(record));
-
-        std::vector<TFolderTask> subfolders;
-        subfolders.reserve(lister.Subfolders.size());
-        // Reversed, so that the stack hands them out in listing order.
-        for (auto name = lister.Subfolders.rbegin(); name != lister.Subfolders.rend(); ++name)
-            subfolders.push_back({folder, task.Key + *name + platform::PathSeparator, name->size()});
-        return subfolders;
-    }
-
-    bool Pop(TFolderTask& task)
-    {
-        std::unique_lock lock(Mutex);
-        Wake.wait(lock, [this] { return !Stack.empty() || Busy == 0; });
-        if (Stack.empty())
-            return false;
-        task = std::move(Stack.back());
-        Stack.pop_back();
-        ++Busy;
-        return true;
-    }
-
-    void Finish(std::vector<TFolderTask> subfolders)
-    {
-        std::lock_guard lock(Mutex);
-        --Busy;
-        if (Op.Cancelled())
-            Stack.clear();
-        else
-            for (TFolderTask& sub : subfolders)
-                Stack.push_back(std::move(sub));
-        Wake.notify_all();
-    }
-
-    const TFolderSizes& Existing; // read-only while the walk runs
-    const TOperation& Op;
-    uint64_t StartDevice = 0; // written before any other task exists
-    std::mutex Mutex;
-    std::condition_variable Wake;
-    std::vector<TFolderTask> Stack;
-    unsigned Busy = 0;
+    std::vector<std::string>& Subfolders;
 };
 
 void AddFolderInto(const TFoldersData& child, TFoldersData& parent)
@@ -176,12 +63,22 @@ void AddFolderInto(const TFoldersData& child, TFoldersData& parent)
 void DeepScanFolder(const std::string& folderKey, TFolderSizes& FolderSizes, const TOperation& op,
                     unsigned threads)
 {
-    if (threads == 0)
-        threads = std::max(1u, std::thread::hardware_concurrency());
-    platform::AllowManyOpenFolders();
-    TParallelWalk walk(FolderSizes, op);
-    for (auto& [key, record] : walk.Run(folderKey, threads))
-        FolderSizes.emplace(std::move(key), std::move(record));
+    // The table is only read while the walk runs; new records wait per thread.
+    std::vector<std::vector<std::pair<std::string, TFoldersData>>> found(WalkThreads(threads));
+    WalkFolderTree(folderKey, threads, op.CancelAction, [&](const TWalkStep& step, std::vector<std::string>& subfolders) {
+        op.Report(step.Key);
+        // A folder already in the table is not listed for files again; one
+        // that cannot be opened still gets its (empty) record.
+        const bool known = FolderSizes.find(step.Key) != FolderSizes.end();
+        TFoldersData record;
+        TFolderLister lister(op, step.Key, known ? nullptr : &record, subfolders);
+        step.Folder.List(lister, !known);
+        if (!known && !op.Cancelled())
+            found[step.Thread].emplace_back(step.Key, std::move(record));
+    });
+    for (auto& part : found)
+        for (auto& [key, record] : part)
+            FolderSizes.emplace(std::move(key), std::move(record));
 }
 
 void RollUpFolderTotals(TFolderSizes& FolderSizes, const platform::TMountPoints& mounts)

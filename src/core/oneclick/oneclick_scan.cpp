@@ -1,6 +1,7 @@
 #include "core/oneclick/oneclick_scan.h"
 
 #include "core/analysis/keys.h"
+#include "core/folder_walk.h"
 
 #include <unordered_set>
 
@@ -32,57 +33,29 @@ bool Keeps(const TOneclickRule& rule, int64_t size, int tempKind)
     return size > rule.MinSize || size > rule.BigsSize || tempKind != NotTemporary;
 }
 
-class TOneclickWalk {
-public:
-    TOneclickWalk(TOneclickList& found, const TOneclickRule& rule, const std::atomic<bool>& cancel,
-                  TOneclickProgress* progress)
-        : Found(found), Rule(rule), Cancel(cancel), Progress(progress)
-    {
-    }
-
-    // Gives false when cancelled.
-    bool Walk(const platform::TFolderHandle& handle, const std::string& folder, bool recursive)
-    {
-        if (Progress)
-            Progress->Walking(folder);
-        TEntryCollector entries(Cancel);
-        handle.ListEntries(entries);
-        if (Cancel)
-            return false;
-        std::vector<std::string> subfolders;
-        for (const TListedEntry& entry : entries.Entries) {
-            if (entry.Info.Kind == platform::TEntryKind::Folder) {
+// The kept files of one folder in listing order; its subfolders into the list.
+TOneclickList ListFolder(const TWalkStep& step, bool recursive, const TOneclickRule& rule,
+                         const std::atomic<bool>& cancel, std::vector<std::string>& subfolders)
+{
+    TEntryCollector entries(cancel);
+    step.Folder.ListEntries(entries);
+    TOneclickList kept;
+    for (const TListedEntry& entry : entries.Entries) {
+        if (entry.Info.Kind == platform::TEntryKind::Folder) {
+            if (recursive)
                 subfolders.push_back(entry.Name);
-                continue;
-            }
-            // Links, FIFOs and devices are never candidates: only regular files.
-            if (entry.Info.Kind != platform::TEntryKind::RegularFile)
-                continue;
-            std::string path = folder + entry.Name;
-            const int kind = GetTempFileKind(path, Rule.Temp);
-            if (Keeps(Rule, entry.Info.Size, kind))
-                Found.push_back({std::move(path), {}, kind, entry.Info});
+            continue;
         }
-        if (!recursive)
-            return true;
-        for (const std::string& name : subfolders) {
-            if (Cancel)
-                return false;
-            const platform::TFolderHandle sub = handle.OpenSubfolder(name);
-            if (!sub.Valid() || sub.Device() != handle.Device())
-                continue; // unreadable, or another file system mounted here
-            if (!Walk(sub, folder + name + platform::PathSeparator, true))
-                return false;
-        }
-        return true;
+        // Links, FIFOs and devices are never candidates: only regular files.
+        if (entry.Info.Kind != platform::TEntryKind::RegularFile)
+            continue;
+        std::string path = step.Key + entry.Name;
+        const int kind = GetTempFileKind(path, rule.Temp);
+        if (Keeps(rule, entry.Info.Size, kind))
+            kept.push_back({std::move(path), {}, kind, entry.Info});
     }
-
-private:
-    TOneclickList& Found;
-    const TOneclickRule& Rule;
-    const std::atomic<bool>& Cancel;
-    TOneclickProgress* Progress;
-};
+    return kept;
+}
 
 // Temporary files take no part; the matching pass gives the groups and marks
 // every grouped file so that the next pass leaves it out.
@@ -132,14 +105,20 @@ void BigAndTempPass(const TOneclickList& list, const TOneclickScan& scan, int64_
 
 void CollectOneclickFiles(const std::string& folder, bool recursive, TOneclickList& list,
                           const TOneclickRule& rule, const std::atomic<bool>& CancelAction,
-                          TOneclickProgress* progress)
+                          TOneclickProgress* progress, unsigned threads)
 {
-    platform::AllowManyOpenFolders();
+    // Folders are listed in parallel and their files put back in the order
+    // of a sequential walk: a folder's files before its subfolders'.
+    std::vector<TOneclickList> perFolder = WalkFolderTreeInOrder<TOneclickList>(
+        FolderKey(folder), threads, CancelAction, [&](const TWalkStep& step, std::vector<std::string>& subfolders) {
+            if (progress)
+                progress->Walking(step.Key);
+            return std::optional<TOneclickList>(ListFolder(step, recursive, rule, CancelAction, subfolders));
+        });
     TOneclickList found;
-    const platform::TFolderHandle handle = platform::TFolderHandle::OpenPath(folder);
-    if (handle.Valid()) {
-        TOneclickWalk walk(found, rule, CancelAction, progress);
-        walk.Walk(handle, FolderKey(folder), recursive);
+    for (TOneclickList& files : perFolder) {
+        found.insert(found.end(), std::make_move_iterator(files.begin()), std::make_move_iterator(files.end()));
+        TOneclickList().swap(files);
     }
     SortBySizeKey(found, [](const TOneclickData& d) { return d.Info.Size; });
     // Merged into what the list held, keeping the order of equal sizes.
@@ -168,7 +147,7 @@ TOneclickResults RunOneclickScan(const TOneclickScan& scan, const std::atomic<bo
     if (progress)
         progress->Phase(TOneclickPhase::Walk);
     TOneclickList list;
-    CollectOneclickFiles(scan.Drive, true, list, rule, CancelAction, progress);
+    CollectOneclickFiles(scan.Drive, true, list, rule, CancelAction, progress, scan.Threads);
 
     if (scan.Options.Duplicates) {
         if (progress)

@@ -34,7 +34,7 @@ class TOneclickProgress : public TDuplicatesProgress {
 public:
     // "Datenträger wird gescannt...", "Duplikate werden identifiziert...", ...
     virtual void Phase(TOneclickPhase /*phase*/) {}
-    // The folder being walked.
+    // The folder being walked; called from the walk's worker threads.
     virtual void Walking(std::string_view /*folder*/) {}
 };
 
@@ -48,10 +48,11 @@ struct TOneclickRule {
 
 // Walks the folder (key with trailing separator) and, when recursive, every
 // folder below it on the same file system, links not followed, and adds each
-// regular file that the rule keeps. Stops at once on cancel.
+// regular file that the rule keeps, in size order with equal sizes in reverse
+// order of discovery. Stops at once on cancel. threads 0: one per core.
 void CollectOneclickFiles(const std::string& folder, bool recursive, TOneclickList& list,
                           const TOneclickRule& rule, const std::atomic<bool>& CancelAction,
-                          TOneclickProgress* progress);
+                          TOneclickProgress* progress, unsigned threads = 0);
 
 struct TOneclickScan {
     std::string Drive; // folder key of the drive (or folder) to walk
@@ -59,7 +60,7 @@ struct TOneclickScan {
     std::string UserTemp; // as found at start-up
     std::string WinTemp;
     std::string DecimalSeparator = ",";
-    unsigned Threads = 0; // readers of the duplicate pass; 0: one per core
+    unsigned Threads = 0; // of the walk and the duplicate pass; 0: one per core
 };
 
 // The whole scan; after a cancel, what was found until then.

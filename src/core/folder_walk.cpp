@@ -1,0 +1,121 @@
+#include "core/folder_walk.h"
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace spacelens {
+
+namespace {
+
+struct TFolderTask {
+    // The folder above, kept open until every subfolder has been opened
+    // relative to it; null for the start folder.
+    std::shared_ptr<const platform::TFolderHandle> Parent;
+    std::string Key;
+    size_t NameLength = 0;
+    TWalkOrder Order;
+
+    std::string_view Name() const
+    {
+        return std::string_view(Key).substr(Key.size() - 1 - NameLength, NameLength);
+    }
+};
+
+class TParallelWalk {
+public:
+    TParallelWalk(const std::atomic<bool>& cancel, const TWalkVisit& visit) : Cancel(cancel), Visit(visit) {}
+
+    void Run(const std::string& startKey, unsigned threads)
+    {
+        Stack.push_back({nullptr, startKey, 0, {}});
+        std::vector<std::thread> workers;
+        for (unsigned i = 1; i < threads; ++i)
+            workers.emplace_back([this, i] { Work(i); });
+        Work(0);
+        for (std::thread& worker : workers)
+            worker.join();
+    }
+
+private:
+    void Work(unsigned thread)
+    {
+        platform::FsRedirectionGuard guard; // per thread, like redirection itself
+        TFolderTask task;
+        while (Pop(task))
+            Finish(Step(task, thread));
+    }
+
+    std::vector<TFolderTask> Step(const TFolderTask& task, unsigned thread)
+    {
+        auto folder = std::make_shared<platform::TFolderHandle>(
+            task.Parent ? task.Parent->OpenSubfolder(task.Name()) : platform::TFolderHandle::OpenPath(task.Key));
+        if (!task.Parent)
+            StartDevice = folder->Device();
+        else if (folder->Valid() && folder->Device() != StartDevice)
+            return {}; // another file system mounted here: not part of this walk
+        std::vector<std::string> names;
+        Visit({*folder, task.Key, task.Order, thread}, names);
+        if (Cancel || !folder->Valid())
+            return {};
+        std::vector<TFolderTask> subfolders;
+        subfolders.reserve(names.size());
+        // Reversed, so that the stack hands them out in listing order.
+        for (size_t i = names.size(); i-- > 0;) {
+            TWalkOrder order = task.Order;
+            order.push_back(static_cast<uint32_t>(i));
+            subfolders.push_back({folder, task.Key + names[i] + platform::PathSeparator, names[i].size(),
+                                  std::move(order)});
+        }
+        return subfolders;
+    }
+
+    bool Pop(TFolderTask& task)
+    {
+        std::unique_lock lock(Mutex);
+        Wake.wait(lock, [this] { return !Stack.empty() || Busy == 0; });
+        if (Stack.empty())
+            return false;
+        task = std::move(Stack.back());
+        Stack.pop_back();
+        ++Busy;
+        return true;
+    }
+
+    void Finish(std::vector<TFolderTask> subfolders)
+    {
+        std::lock_guard lock(Mutex);
+        --Busy;
+        if (Cancel)
+            Stack.clear();
+        else
+            for (TFolderTask& sub : subfolders)
+                Stack.push_back(std::move(sub));
+        Wake.notify_all();
+    }
+
+    const std::atomic<bool>& Cancel;
+    const TWalkVisit& Visit;
+    uint64_t StartDevice = 0; // written before any other task exists
+    std::mutex Mutex;
+    std::condition_variable Wake;
+    std::vector<TFolderTask> Stack;
+    unsigned Busy = 0;
+};
+
+} // namespace
+
+unsigned WalkThreads(unsigned requested)
+{
+    return requested ? requested : std::max(1u, std::thread::hardware_concurrency());
+}
+
+void WalkFolderTree(const std::string& startKey, unsigned threads, const std::atomic<bool>& CancelAction,
+                    const TWalkVisit& visit)
+{
+    platform::AllowManyOpenFolders();
+    TParallelWalk(CancelAction, visit).Run(startKey, WalkThreads(threads));
+}
+
+} // namespace spacelens
