@@ -127,6 +127,26 @@ private slots:
         QVERIFY(window.Opened.isEmpty());
     }
 
+    void accessLettersRunTheCommands_data()
+    {
+        QTest::addColumn<int>("letter");
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("Alt+U Update-Assistent") << int(Qt::Key_U) << "LMDSimplePanelUpdate";
+        QTest::newRow("Alt+O One-click KLARO") << int(Qt::Key_O) << "LMDSimplePanelOneclick";
+        QTest::newRow("Alt+I Info") << int(Qt::Key_I) << "LMDSimplePanelInfo";
+    }
+
+    void accessLettersRunTheCommands()
+    {
+        QFETCH(int, letter);
+        QFETCH(QString, panel);
+        TTestWindow window;
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&*window));
+        QTest::keyClick(&*window, Qt::Key(letter), Qt::AltModifier);
+        QTRY_COMPARE(VisiblePanelNames(window), QStringList{panel}); // the button shows its press first
+    }
+
     void switchingPanelsKeepsTheirState()
     {
         TTestWindow window;
