@@ -48,4 +48,15 @@ std::optional<std::string> CheckFolder(const std::string& path)
     return canonical;
 }
 
+std::optional<TDateKind> DateKindOf(const std::string& text)
+{
+    if (text == "modified")
+        return TDateKind::Modified;
+    if (text == "created")
+        return TDateKind::Created;
+    if (text == "accessed")
+        return TDateKind::Accessed;
+    return std::nullopt;
+}
+
 } // namespace spacelens::cli

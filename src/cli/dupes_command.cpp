@@ -47,25 +47,6 @@ struct TDupesArgs {
     std::vector<std::string> Selection;
 };
 
-std::optional<int> MinSizeItemOf(const std::string& text)
-{
-    for (size_t i = 0; i < std::size(MinSizeItems); ++i)
-        if (text == std::to_string(MinSizeItems[i]))
-            return static_cast<int>(i);
-    return std::nullopt;
-}
-
-std::optional<TDateKind> DateKindOf(const std::string& text)
-{
-    if (text == "modified")
-        return TDateKind::Modified;
-    if (text == "created")
-        return TDateKind::Created;
-    if (text == "accessed")
-        return TDateKind::Accessed;
-    return std::nullopt;
-}
-
 std::optional<TOutputFormat> FormatOf(const std::string& text)
 {
     if (text == "export")
@@ -139,7 +120,7 @@ std::optional<TDupesArgs> ParseDupesArgs(const std::vector<std::string>& args)
             parsed.Match.Method = *method;
         } else if (IsOption(arg, "--min-size")) {
             const auto text = value("--min-size");
-            const auto item = text ? MinSizeItemOf(*text) : std::nullopt;
+            const auto item = text ? ItemOf(MinSizeItems, *text) : std::nullopt;
             if (!item)
                 return text ? bad("--min-size erwartet 1, 2, 5, 10, 20, 50 oder 100, nicht \"" + *text + "\"")
                             : std::nullopt;

@@ -42,15 +42,6 @@ struct TOneclickArgs {
     bool Json = false;
 };
 
-template <size_t N>
-std::optional<int> ItemOf(const int (&itemsInMb)[N], const std::string& text)
-{
-    for (size_t i = 0; i < N; ++i)
-        if (text == std::to_string(itemsInMb[i]))
-            return static_cast<int>(i);
-    return std::nullopt;
-}
-
 std::optional<TOneclickArgs> ParseOneclickArgs(const std::vector<std::string>& args)
 {
     TOneclickArgs parsed;
@@ -78,39 +69,35 @@ std::optional<TOneclickArgs> ParseOneclickArgs(const std::vector<std::string>& a
         } else if (arg == "--no-duplicates") {
             options.Duplicates = false;
         } else if (arg == "--same-name") {
-            options.Criteria.SameName = true;
+            options.DuplicatesFilename = true;
         } else if (arg == "--same-attributes") {
-            options.Criteria.SameAttributes = true;
+            options.DuplicatesFileattributes = true;
         } else if (IsOption(arg, "--same-date")) {
             const auto text = OptionValue(args, i, "--same-date");
             if (!text)
                 return std::nullopt;
-            if (*text == "modified")
-                options.Criteria.DateKind = TDateKind::Modified;
-            else if (*text == "created")
-                options.Criteria.DateKind = TDateKind::Created;
-            else if (*text == "accessed")
-                options.Criteria.DateKind = TDateKind::Accessed;
-            else
+            const auto kind = DateKindOf(*text);
+            if (!kind)
                 return bad("--same-date erwartet modified, created oder accessed, nicht \"" + *text + "\"");
-            options.Criteria.SameDate = true;
+            options.DuplicatesFiledate = true;
+            options.DuplicatesDate = static_cast<int>(*kind);
         } else if (IsOption(arg, "--min-size")) {
             const auto text = OptionValue(args, i, "--min-size");
-            const auto item = text ? ItemOf(OneclickMinSizeItems, *text) : std::nullopt;
+            const auto item = text ? ItemOf(MinSizeItems, *text) : std::nullopt;
             if (!item)
                 return text ? bad("--min-size erwartet 1, 2, 5, 10, 20, 50 oder 100, nicht \"" + *text + "\"")
                             : std::nullopt;
-            options.MinSizeChecked = true;
-            options.MinSizeIndex = *item;
+            options.DuplicatesFilesize = true;
+            options.DuplicatesMinSize = *item;
         } else if (arg == "--no-min-size") {
-            options.MinSizeChecked = false;
+            options.DuplicatesFilesize = false;
         } else if (IsOption(arg, "--method") || IsOption(arg, "-m")) {
             const auto text = OptionValue(args, i, IsOption(arg, "-m") ? "-m" : "--method");
             const auto method = text ? ParseHashMethod(*text) : std::nullopt;
             if (!method)
                 return text ? bad("--method erwartet crc32, sha1, sha256 oder sha512, nicht \"" + *text + "\"")
                             : std::nullopt;
-            options.MethodIndex = static_cast<int>(*method);
+            options.DuplicatesMethod = static_cast<int>(*method);
         } else if (arg == "--no-bigs") {
             options.Bigs = false;
         } else if (IsOption(arg, "--bigs-size")) {
@@ -119,7 +106,7 @@ std::optional<TOneclickArgs> ParseOneclickArgs(const std::vector<std::string>& a
             if (!item)
                 return text ? bad("--bigs-size erwartet 5, 10, 20, 50, 100, 200 oder 500, nicht \"" + *text + "\"")
                             : std::nullopt;
-            options.BigsSizeIndex = *item;
+            options.BigsSize = *item;
         } else if (arg == "--no-temp") {
             options.Temp = false;
         } else if (arg == "--no-temp-user") {

@@ -51,18 +51,18 @@ TEST(OneclickOptions, PositionsGiveTheThresholdsLessOneByte)
     OneclickOptions options;
     EXPECT_EQ(OneclickMinSize(options), 1048575);
     EXPECT_EQ(OneclickBigsSize(options), 10485759);
-    options.MinSizeIndex = 6;
-    options.BigsSizeIndex = 6;
+    options.DuplicatesMinSize = 6;
+    options.BigsSize = 6;
     EXPECT_EQ(OneclickMinSize(options), 104857599);
     EXPECT_EQ(OneclickBigsSize(options), 524287999);
-    options.BigsSizeIndex = 0;
+    options.BigsSize = 0;
     EXPECT_EQ(OneclickBigsSize(options), 5242879);
-    options.MinSizeIndex = 7;
-    options.BigsSizeIndex = -1;
+    options.DuplicatesMinSize = 7;
+    options.BigsSize = -1;
     EXPECT_EQ(OneclickMinSize(options), 0);
     EXPECT_EQ(OneclickBigsSize(options), 0);
-    options.MinSizeIndex = 2;
-    options.MinSizeChecked = false;
+    options.DuplicatesMinSize = 2;
+    options.DuplicatesFilesize = false;
     EXPECT_EQ(OneclickMinSize(options), 0);
     const struct {
         int Index;
@@ -70,9 +70,15 @@ TEST(OneclickOptions, PositionsGiveTheThresholdsLessOneByte)
     } methods[] = {{0, HashMethod::Crc32}, {1, HashMethod::Sha1}, {2, HashMethod::Sha256},
                    {3, HashMethod::Sha512}, {4, HashMethod::Sha256}, {-1, HashMethod::Sha256}};
     for (const auto& m : methods) {
-        options.MethodIndex = m.Index;
+        options.DuplicatesMethod = m.Index;
         EXPECT_EQ(OneclickMethod(options), m.Method) << m.Index;
     }
+    options.DuplicatesFiledate = true;
+    options.DuplicatesDate = 2;
+    EXPECT_TRUE(OneclickCriteria(options).SameDate);
+    EXPECT_EQ(OneclickCriteria(options).DateKind, TDateKind::Accessed);
+    options.DuplicatesDate = 3; // no valid item: the date test passes
+    EXPECT_FALSE(OneclickCriteria(options).SameDate);
 }
 
 TEST(CollectOneclickFiles, KeepsLargeBigOrTemporaryRegularFilesBySize)
@@ -176,7 +182,7 @@ TEST(OneclickScan, ListsAndCaptionsInTreeOrder)
     MarkedFile(tree, "systmp/s1", 50, "s1");
     MarkedFile(tree, "systmp/s2", 60, "s2");
     OneclickOptions options;
-    options.BigsSizeIndex = 0; // "5 MB"
+    options.BigsSize = 0; // "5 MB"
     TOneclickScan scan = ScanOf(tree);
     scan.Options = options;
     std::atomic<bool> cancel{false};
@@ -237,7 +243,7 @@ TEST(OneclickScan, TheBigFileLimitIsExclusive)
     MarkedFile(tree, "at", 5 * MB, "a");
     MarkedFile(tree, "below", 5 * MB - 1, "b");
     TOneclickScan scan = ScanOf(tree);
-    scan.Options.BigsSizeIndex = 0;
+    scan.Options.BigsSize = 0;
     std::atomic<bool> cancel{false};
     const auto results = RunOneclickScan(scan, cancel, nullptr);
     ASSERT_EQ(results.Bigs.size(), 1u);

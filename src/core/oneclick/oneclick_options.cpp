@@ -18,17 +18,28 @@ int64_t ThresholdOfItem(const int (&itemsInMb)[N], int index)
 
 int64_t OneclickMinSize(const OneclickOptions& options)
 {
-    return options.MinSizeChecked ? ThresholdOfItem(OneclickMinSizeItems, options.MinSizeIndex) : 0;
+    return options.DuplicatesFilesize ? ThresholdOfItem(MinSizeItems, options.DuplicatesMinSize) : 0;
 }
 
 int64_t OneclickBigsSize(const OneclickOptions& options)
 {
-    return ThresholdOfItem(OneclickBigsSizeItems, options.BigsSizeIndex);
+    return ThresholdOfItem(OneclickBigsSizeItems, options.BigsSize);
 }
 
 HashMethod OneclickMethod(const OneclickOptions& options)
 {
-    return HashMethodFromIndex(options.MethodIndex);
+    return HashMethodFromIndex(options.DuplicatesMethod);
+}
+
+TDuplicateCriteria OneclickCriteria(const OneclickOptions& options)
+{
+    const bool validDate = options.DuplicatesDate >= 0 && options.DuplicatesDate < OneclickDateItemCount;
+    TDuplicateCriteria criteria;
+    criteria.SameName = options.DuplicatesFilename;
+    criteria.SameDate = options.DuplicatesFiledate && validDate;
+    criteria.DateKind = validDate ? static_cast<TDateKind>(options.DuplicatesDate) : TDateKind::Modified;
+    criteria.SameAttributes = options.DuplicatesFileattributes;
+    return criteria;
 }
 
 } // namespace spacelens

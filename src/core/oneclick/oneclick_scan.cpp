@@ -68,7 +68,7 @@ void DuplicatePass(TOneclickList& list, const TOneclickScan& scan, TOneclickResu
             candidates.push_back({entry.FileName, {}, entry.Info});
     TMatchOptions match;
     match.Method = OneclickMethod(scan.Options);
-    match.Criteria = scan.Options.Criteria;
+    match.Criteria = OneclickCriteria(scan.Options);
     match.DecimalSeparator = scan.DecimalSeparator;
     match.Threads = scan.Threads;
     results.Duplicates = MatchDuplicates(candidates, match, CancelAction, progress);

@@ -5,6 +5,7 @@
 #include <QSettings>
 
 #include <cstdint>
+#include <iterator>
 #include <optional>
 
 namespace spacelens::gui {
@@ -70,11 +71,11 @@ constexpr TOneclickValue OneclickValues[] = {
     {"OneclickDuplicatesFiledate", &TOneclickOptions::DuplicatesFiledate, nullptr, 0},
     {"OneclickDuplicatesFileattributes", &TOneclickOptions::DuplicatesFileattributes, nullptr, 0},
     {"OneclickDuplicatesFilesize", &TOneclickOptions::DuplicatesFilesize, nullptr, 0},
-    {"OneclickDuplicatesDate", nullptr, &TOneclickOptions::DuplicatesDate, OneclickDateItems},
-    {"OneclickDuplicatesMinSize", nullptr, &TOneclickOptions::DuplicatesMinSize, OneclickMinSizeItems},
-    {"OneclickDuplicatesMethod", nullptr, &TOneclickOptions::DuplicatesMethod, OneclickMethodItems},
+    {"OneclickDuplicatesDate", nullptr, &TOneclickOptions::DuplicatesDate, OneclickDateItemCount},
+    {"OneclickDuplicatesMinSize", nullptr, &TOneclickOptions::DuplicatesMinSize, static_cast<int>(std::size(MinSizeItems))},
+    {"OneclickDuplicatesMethod", nullptr, &TOneclickOptions::DuplicatesMethod, OneclickMethodItemCount},
     {"OneclickBigs", &TOneclickOptions::Bigs, nullptr, 0},
-    {"OneclickBigsSize", nullptr, &TOneclickOptions::BigsSize, OneclickBigsSizeItems},
+    {"OneclickBigsSize", nullptr, &TOneclickOptions::BigsSize, static_cast<int>(std::size(OneclickBigsSizeItems))},
     {"OneclickTemp", &TOneclickOptions::Temp, nullptr, 0},
     {"OneclickTempUser", &TOneclickOptions::TempUser, nullptr, 0},
     {"OneclickTempWindows", &TOneclickOptions::TempWindows, nullptr, 0},
