@@ -161,7 +161,7 @@ std::optional<TDupesArgs> ParseDupesArgs(const std::vector<std::string>& args)
             if (!threads)
                 return text ? bad("--threads erwartet eine Zahl von 1 bis 256, nicht \"" + *text + "\"")
                             : std::nullopt;
-            parsed.Match.Threads = *threads;
+            parsed.Match.Threads = parsed.Collect.Threads = *threads;
         } else {
             PrintError("unbekannte Option: " + arg);
             std::fputs(DupesUsage, stderr);

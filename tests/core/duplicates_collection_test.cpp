@@ -40,6 +40,23 @@ TEST(CollectCandidates, MinimumSizeItems)
     EXPECT_EQ(MinSizeOfItem(6), 104857599);
 }
 
+TEST(CollectCandidates, ParallelWalkGivesTheSequentialList)
+{
+    testing::TTempFolder folder;
+    for (int a = 0; a < 5; ++a)
+        for (int b = 0; b < 5; ++b)
+            for (int f = 0; f < 3; ++f)
+                folder.Write("a" + std::to_string(a) + "/b" + std::to_string(b) + "/f" + std::to_string(f) + ".txt",
+                             std::string(10 + f % 2, 'x'));
+    TCollectOptions sequential = AnySize("*.txt, f1*");
+    sequential.Threads = 1;
+    TCollectOptions parallel = sequential;
+    parallel.Threads = 4;
+    const auto expected = Collect({folder.Key() + "*"}, sequential);
+    EXPECT_EQ(expected.size(), 75u);
+    EXPECT_EQ(Collect({folder.Key() + "*"}, parallel), expected);
+}
+
 TEST(CollectCandidates, SizeRule)
 {
     testing::TTempFolder folder;

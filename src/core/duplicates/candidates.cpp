@@ -3,6 +3,8 @@
 #include "core/analysis/keys.h"
 #include "core/duplicates/filter_masks.h"
 
+#include <optional>
+
 #include <sys/stat.h>
 
 namespace spacelens {
@@ -89,47 +91,44 @@ void TCandidateCollector::CollectSelection(const std::vector<std::string>& selec
 
 void TCandidateCollector::CollectCandidates(const std::string& folder, bool recursive)
 {
-    const platform::TFolderHandle handle = platform::TFolderHandle::OpenPath(folder);
-    if (!handle.Valid())
-        return;
-    StartDevice = handle.Device();
-    Walk(handle, folder, recursive);
+    // Folders are listed in parallel; their files come back in the order of
+    // a sequential walk, so the list is the same whatever the thread count.
+    using TFolderFiles = std::vector<TDuplicatesData>;
+    std::vector<TFolderFiles> perFolder = WalkFolderTreeInOrder<TFolderFiles>(
+        FolderKey(folder), Options.Threads, Op.CancelAction,
+        [&](const TWalkStep& step, std::vector<std::string>& subfolders) {
+            return std::optional<TFolderFiles>(ListFolder(step, recursive, subfolders));
+        });
+    for (TFolderFiles& files : perFolder)
+        for (TDuplicatesData& file : files)
+            if (Paths.insert(file.DupFileName).second)
+                Found.push_back(std::move(file));
 }
 
-bool TCandidateCollector::Walk(const platform::TFolderHandle& handle, const std::string& folder, bool recursive)
+std::vector<TDuplicatesData> TCandidateCollector::ListFolder(const TWalkStep& step, bool recursive,
+                                                             std::vector<std::string>& subfolders) const
 {
     TEntryCollector listing;
-    handle.ListEntries(listing); // an unreadable folder contributes what it gave
+    step.Folder.ListEntries(listing); // an unreadable folder contributes what it gave
+    std::vector<TDuplicatesData> files;
     for (const std::string& maskText : SplitFilterMasks(Options.Filter)) {
-        Op.Report(folder);
+        Op.Report(step.Key);
         const TNameMask mask(maskText);
         for (const TListedEntry& entry : listing.Entries) {
             // Only regular files: a link would be a copy of its own target.
             if (entry.Info.Kind != platform::TEntryKind::RegularFile || !mask.Matches(entry.Name))
                 continue;
-            if (QualifiesBySize(entry.Info.Size, Options)) {
-                std::string path = folder + entry.Name;
-                if (Paths.insert(path).second)
-                    Found.push_back({std::move(path), {}, entry.Info});
-            }
+            if (QualifiesBySize(entry.Info.Size, Options))
+                files.push_back({step.Key + entry.Name, {}, entry.Info});
             if (Op.Cancelled())
-                return false;
+                return files;
         }
     }
-    if (!recursive)
-        return true;
-    for (const TListedEntry& entry : listing.Entries) {
-        if (entry.Info.Kind != platform::TEntryKind::Folder)
-            continue;
-        if (Op.Cancelled())
-            return false;
-        const platform::TFolderHandle sub = handle.OpenSubfolder(entry.Name);
-        if (!sub.Valid() || sub.Device() != StartDevice)
-            continue; // gone, unreadable, or another file system mounted here
-        if (!Walk(sub, folder + entry.Name + platform::PathSeparator, true))
-            return false;
-    }
-    return true;
+    if (recursive)
+        for (const TListedEntry& entry : listing.Entries)
+            if (entry.Info.Kind == platform::TEntryKind::Folder)
+                subfolders.push_back(entry.Name);
+    return files;
 }
 
 TCandidateList TCandidateCollector::TakeList()

@@ -1,6 +1,7 @@
 #pragma once
 // The collection of a duplicate search: the selection's folders are walked
 // and every qualifying regular file becomes a candidate, in size-key order.
+#include "core/folder_walk.h"
 #include "core/operation.h"
 #include "core/platform/platform.h"
 
@@ -34,6 +35,7 @@ struct TCollectOptions {
     bool MinSizeChecked = true; // "Min. Dateigröße:"
     int64_t MinSize = 0;        // a file qualifies when it is larger
     bool IgnoreZerofiles = true;
+    unsigned Threads = 0; // of the walk; 0: one per core
 };
 
 bool QualifiesBySize(int64_t size, const TCollectOptions& options);
@@ -57,12 +59,13 @@ public:
     TCandidateList TakeList();
 
 private:
-    // Gives false when the walk was cancelled.
-    bool Walk(const platform::TFolderHandle& handle, const std::string& folder, bool recursive);
+    // The qualifying files of one folder of the walk, in the order of the
+    // masks and the listing; its subfolders when recursive.
+    std::vector<TDuplicatesData> ListFolder(const TWalkStep& step, bool recursive,
+                                            std::vector<std::string>& subfolders) const;
 
     TCollectOptions Options;
     const TOperation& Op;
-    uint64_t StartDevice = 0;
     std::vector<TDuplicatesData> Found; // in discovery order
     std::unordered_set<std::string> Paths;
     std::set<std::string> WalkedForFiles;
