@@ -267,7 +267,7 @@ public:
 private:
     std::atomic<bool>& Cancel;
     bool InWalk;
-    int Folders = 0;
+    std::atomic<int> Folders{0}; // the walk reports from several threads
 };
 
 TEST(OneclickScan, CancelInTheWalkOrWhileHashingEndsBothPasses)
