@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace spacelens {
@@ -29,6 +30,9 @@ TEST(FilterMasks, SplitsLikeTheFilterField)
     };
     for (const auto& [filter, expected] : cases)
         EXPECT_EQ(SplitFilterMasks(filter), expected) << "filter: " << filter;
+    // Nothing after a NUL character counts.
+    EXPECT_EQ(SplitFilterMasks(std::string_view("*.txt;\0*.log", 12)), (TMasks{"*.txt", ""}));
+    EXPECT_EQ(SplitFilterMasks(std::string_view("\0*.log", 6)), TMasks{});
 }
 
 struct TMaskCase {

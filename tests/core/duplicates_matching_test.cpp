@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -264,6 +265,61 @@ TEST(MatchDuplicates, ReportsEachMatchAndStopsOnCancel)
     ASSERT_EQ(result.Groups.size(), 1u);
     EXPECT_EQ(result.Groups[0].Size, 1); // the smallest size comes first
     EXPECT_EQ(progress.Reports, FilesOf(result));
+}
+
+// Holds the soft limit of open files low while it lives.
+class TLowOpenFileLimit {
+public:
+    explicit TLowOpenFileLimit(rlim_t files)
+    {
+        platform::AllowManyOpenFolders(); // it must not raise the limit again
+        ::getrlimit(RLIMIT_NOFILE, &Old);
+        rlimit low = Old;
+        low.rlim_cur = files;
+        EXPECT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    }
+    ~TLowOpenFileLimit() { ::setrlimit(RLIMIT_NOFILE, &Old); }
+
+private:
+    rlimit Old {};
+};
+
+// Swaps a file for another of the same size once its second block is due.
+struct TSwapWhileReading : TDuplicatesProgress {
+    void Analysing(std::string_view /*fileName*/, int percent) override
+    {
+        if (percent > 0 && !Swapped.exchange(true))
+            std::filesystem::rename(Replacement, Target);
+    }
+    std::string Replacement, Target;
+    std::atomic<bool> Swapped{false};
+};
+
+TEST(MatchDuplicates, MoreFilesOfOneSizeThanCanBeOpenAtOnce)
+{
+    testing::TTempFolder folder;
+    const std::string content = testing::RandomBytes(8192, 8);
+    std::vector<std::string> paths;
+    for (int i = 0; i < 300; ++i)
+        paths.push_back(folder.Write("f" + std::to_string(1000 + i), content));
+    TCandidateList candidates = CandidatesOf(folder, "f*");
+    // Same second half, other first half: read across both files it would pass.
+    TSwapWhileReading swap;
+    swap.Target = paths[150];
+    swap.Replacement = folder.Write("swap", testing::RandomBytes(4096, 9) + content.substr(4096));
+    std::atomic<bool> cancel{false};
+    TDuplicatesResult result;
+    {
+        const TLowOpenFileLimit limit(64);
+        result = MatchDuplicates(candidates, {}, cancel, &swap);
+    }
+    ASSERT_TRUE(swap.Swapped);
+    paths.erase(paths.begin() + 150);
+    ASSERT_EQ(result.Groups.size(), 1u);
+    std::vector<std::string> files = result.Groups[0].Files;
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, paths);
+    EXPECT_EQ(result.Found, 299);
 }
 
 TEST(MatchDuplicates, ExportTextByteForByte)

@@ -3,6 +3,7 @@
 #include "core/platform/platform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -18,6 +19,22 @@ constexpr int64_t FirstBlock = 4096;
 constexpr int64_t LargestBlock = 1 << 20;
 // Read buffers of one comparison together stay below this.
 constexpr int64_t BufferBudget = 64 << 20;
+
+// Files held open by all comparisons together stay within half of what the
+// process may open; a comparison that does not fit opens each file anew for
+// every block instead of missing the files it could not open.
+std::atomic<int64_t> HeldOpen{0};
+
+bool ReserveOpenFiles(int64_t count)
+{
+    const int64_t limit = platform::OpenFileLimit() / 2;
+    int64_t held = HeldOpen.load();
+    do {
+        if (held + count > limit)
+            return false;
+    } while (!HeldOpen.compare_exchange_weak(held, held + count));
+    return true;
+}
 
 // Members that share content so far, with the digest of that shared part.
 struct TPart {
@@ -65,9 +82,18 @@ public:
     TComparison(const std::vector<TContentMember>& members, int64_t size, HashMethod method,
                 const std::atomic<bool>& cancelAction, THashProgress* progress)
         : Members(members), Size(size), Method(method), CancelAction(cancelAction), Progress(progress),
-          Files(members.size()), Buffers(members.size())
+          Files(members.size()), Ids(members.size()), Buffers(members.size())
     {
     }
+
+    ~TComparison()
+    {
+        Files.clear();
+        HeldOpen -= Reserved;
+    }
+
+    TComparison(const TComparison&) = delete;
+    TComparison& operator=(const TComparison&) = delete;
 
     TContentClasses Run()
     {
@@ -110,15 +136,30 @@ private:
     // Opens the members that are still regular files of the listed size.
     std::vector<size_t> OpenAll(const std::vector<size_t>& members)
     {
+        const auto count = static_cast<int64_t>(members.size());
+        HoldOpen = ReserveOpenFiles(count);
+        Reserved = HoldOpen ? count : 0;
         std::vector<size_t> open;
         for (size_t m : members) {
             platform::TReadFile file = platform::TReadFile::Open(*Members[m].Path, false);
             if (file.Valid() && file.IsRegularFile() && file.Size() == Size) {
-                Files[m] = std::move(file);
+                Ids[m] = file.Id();
+                if (HoldOpen)
+                    Files[m] = std::move(file);
                 open.push_back(m);
             }
         }
         return open;
+    }
+
+    // Exactly length bytes of member m at the offset; a file not held open
+    // is opened again and must still be the same file.
+    bool ReadBlock(size_t m, unsigned char* data, int64_t length, int64_t offset)
+    {
+        if (HoldOpen)
+            return ReadFully(Files[m], data, length, offset);
+        platform::TReadFile file = platform::TReadFile::Open(*Members[m].Path, false);
+        return file.Valid() && file.Id() == Ids[m] && ReadFully(file, data, length, offset);
     }
 
     int64_t BlockBudget(const std::vector<TPart>& parts) const
@@ -150,7 +191,7 @@ private:
         std::unordered_multimap<uint64_t, size_t> byFingerprint;
         for (size_t m : part.Members) {
             unsigned char* data = BufferOf(m, length);
-            const bool read = ReadFully(Files[m], data, length, offset);
+            const bool read = ReadBlock(m, data, length, offset);
             if (CancelAction.load(std::memory_order_relaxed))
                 return false;
             if (!read) {
@@ -214,7 +255,10 @@ private:
     const HashMethod Method;
     const std::atomic<bool>& CancelAction;
     THashProgress* Progress;
+    bool HoldOpen = false;
+    int64_t Reserved = 0; // of HeldOpen
     std::vector<platform::TReadFile> Files;
+    std::vector<platform::TFileId> Ids;
     std::vector<TBuffer> Buffers;
 };
 

@@ -103,11 +103,13 @@ std::u32string TranslateMask(const std::u32string& mask)
 
 std::vector<std::string> SplitFilterMasks(std::string_view filter)
 {
+    // A NUL ends the text, as it ends the edit field's text.
+    filter = filter.substr(0, filter.find('\0'));
     const char delimiter = filter.find(',') != std::string_view::npos ? ',' : ';';
     std::vector<std::string> masks;
     size_t at = 0;
     const auto skipBlanks = [&] {
-        while (at < filter.size() && filter[at] != '\0' && EndsMask(filter[at]))
+        while (at < filter.size() && EndsMask(filter[at]))
             ++at;
     };
     skipBlanks();

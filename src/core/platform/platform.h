@@ -93,6 +93,16 @@ private:
 // goes up to the hard limit).
 void AllowManyOpenFolders();
 
+// How many files the process may have open at once now.
+int64_t OpenFileLimit();
+
+// Which file an open file is, whatever path led to it.
+struct TFileId {
+    uint64_t Device = 0;
+    uint64_t Inode = 0;
+    bool operator==(const TFileId&) const = default;
+};
+
 // A file opened for reading while others may read and write it. Never blocks
 // on FIFOs or devices.
 class TReadFile {
@@ -111,6 +121,7 @@ public:
     // The length now, -1 when it cannot be taken.
     int64_t Size() const;
     bool IsRegularFile() const;
+    TFileId Id() const;
     bool Seek(int64_t offset);
     // Up to count bytes from the current position: the number read, 0 at the
     // end, -1 on a failed read.

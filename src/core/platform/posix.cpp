@@ -156,6 +156,14 @@ void AllowManyOpenFolders()
     });
 }
 
+int64_t OpenFileLimit()
+{
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 1024;
+    return limit.rlim_cur == RLIM_INFINITY ? INT64_MAX : static_cast<int64_t>(limit.rlim_cur);
+}
+
 namespace {
 
 TFileTime ToFileTime(const struct statx_timestamp& t)
@@ -240,6 +248,14 @@ bool TReadFile::IsRegularFile() const
 {
     struct stat st {};
     return Fd >= 0 && ::fstat(Fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+TFileId TReadFile::Id() const
+{
+    struct stat st {};
+    if (Fd < 0 || ::fstat(Fd, &st) != 0)
+        return {};
+    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
 }
 
 bool TReadFile::Seek(int64_t offset)
