@@ -122,6 +122,34 @@ private slots:
         QVERIFY(QFile::exists(report));
     }
 
+    void plainSmtpOnlyOnThisMachine_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<bool>("loopback");
+        QTest::newRow("IPv4 loopback with port") << "smtp://127.0.0.1:2525" << true;
+        QTest::newRow("bare loopback address") << "127.0.0.1" << true;
+        QTest::newRow("elsewhere in 127/8") << "smtp://127.8.9.10:25" << true;
+        QTest::newRow("localhost") << "smtp://LocalHost:25" << true;
+        QTest::newRow("IPv6 loopback") << "smtp://[::1]:2525" << true;
+        QTest::newRow("mail server by name") << "smtps://mail.korvane.test:465" << false;
+        QTest::newRow("bare name") << "mail.korvane.test" << false;
+        QTest::newRow("name that starts like loopback") << "smtp://127.0.0.1.korvane.test" << false;
+        QTest::newRow("name that contains localhost") << "smtp://localhost.korvane.test" << false;
+        QTest::newRow("user part that looks like loopback") << "smtp://127.0.0.1@192.0.2.7" << false;
+        QTest::newRow("address ending in 127") << "smtp://10.0.0.127" << false;
+        QTest::newRow("other IPv6 address") << "smtp://[2001:db8::1]:25" << false;
+        QTest::newRow("no server") << "" << false;
+    }
+
+    // The password may leave without TLS only towards this machine, whatever
+    // "AllowPlainSmtp" says.
+    void plainSmtpOnlyOnThisMachine()
+    {
+        QFETCH(QString, server);
+        QFETCH(bool, loopback);
+        QCOMPARE(IsLoopbackServer(server.toStdString()), loopback);
+    }
+
     void accountComesFromEnvironmentBeforeSettings()
     {
         QTemporaryDir folder;

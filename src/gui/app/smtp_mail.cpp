@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -14,6 +15,23 @@ namespace {
 std::string ServerUrl(const std::string& server)
 {
     return server.find("://") == std::string::npos ? "smtp://" + server : server;
+}
+
+// A dotted IPv4 address in 127.0.0.0/8, as curl writes a numeric host.
+bool IsLoopbackIpv4(const std::string& host)
+{
+    int parts = 0;
+    std::size_t start = 0;
+    while (start <= host.size()) {
+        const std::size_t end = std::min(host.find('.', start), host.size());
+        const std::string part = host.substr(start, end - start);
+        if (part.empty() || part.size() > 3 || !std::all_of(part.begin(), part.end(), [](unsigned char c) { return std::isdigit(c) != 0; }) ||
+            std::stoi(part) > 255 || (parts == 0 && part != "127"))
+            return false;
+        ++parts;
+        start = end + 1;
+    }
+    return parts == 4;
 }
 
 std::string DateHeader()
@@ -66,9 +84,25 @@ std::size_t ReadUpload(char* buffer, std::size_t size, std::size_t count, void* 
 struct TCurlDeleter {
     void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+    void operator()(char* text) const { curl_free(text); }
 };
 
 } // namespace
+
+bool IsLoopbackServer(const std::string& server)
+{
+    // curl's own parser, so that the host judged is the host it connects to.
+    std::unique_ptr<CURLU, TCurlDeleter> url(curl_url());
+    char* hostText = nullptr;
+    if (!url || curl_url_set(url.get(), CURLUPART_URL, ServerUrl(server).c_str(), 0) != CURLUE_OK ||
+        curl_url_get(url.get(), CURLUPART_HOST, &hostText, 0) != CURLUE_OK)
+        return false;
+    const std::unique_ptr<char, TCurlDeleter> owned(hostText);
+    std::string host(hostText);
+    std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
+    return host == "localhost" || host == "[::1]" || IsLoopbackIpv4(host);
+}
 
 std::string SendMail(const TSmtpAccount& account, const TMail& mail)
 {
@@ -87,7 +121,9 @@ std::string SendMail(const TSmtpAccount& account, const TMail& mail)
     CURL* handle = curl.get();
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-    curl_easy_setopt(handle, CURLOPT_USE_SSL, account.AllowPlain ? CURLUSESSL_NONE : CURLUSESSL_ALL);
+    // Anywhere but on this machine the password travels only inside TLS.
+    const bool plain = account.AllowPlain && IsLoopbackServer(account.Server);
+    curl_easy_setopt(handle, CURLOPT_USE_SSL, plain ? CURLUSESSL_NONE : CURLUSESSL_ALL);
     curl_easy_setopt(handle, CURLOPT_USERNAME, account.User.c_str());
     curl_easy_setopt(handle, CURLOPT_PASSWORD, account.Password.c_str());
     curl_easy_setopt(handle, CURLOPT_MAIL_FROM, sender.c_str());

@@ -9,7 +9,7 @@ struct TSmtpAccount {
     std::string User;      // also the sender address
     std::string Password;  // never logged or shown
     std::string Recipient;
-    bool AllowPlain = false; // no TLS: only for a test server on this machine
+    bool AllowPlain = false; // no TLS, honoured only for a server on this machine
 
     bool Complete() const { return !Server.empty() && !User.empty() && !Password.empty() && !Recipient.empty(); }
 };
@@ -18,6 +18,10 @@ struct TMail {
     std::string Subject; // ASCII
     std::string Body;    // UTF-8, any line ends
 };
+
+// True when the server's host is this machine by its address or the name
+// "localhost": only there may the password travel without TLS.
+bool IsLoopbackServer(const std::string& server);
 
 // Gives an empty text when the server accepted the mail, else what went
 // wrong (the password is never part of it).
