@@ -13,6 +13,27 @@
 
 namespace spacelens::cli {
 
+std::string ErrorText(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return "nicht vorhanden";
+    case EACCES:
+    case EPERM:
+        return "Zugriff verweigert";
+    case ENOTDIR:
+        return "ein Teil des Pfades ist kein Ordner";
+    case ELOOP:
+        return "zu viele Verknüpfungen";
+    case ENAMETOOLONG:
+        return "Pfad zu lang";
+    case EIO:
+        return "Ein-/Ausgabefehler";
+    default:
+        return std::strerror(error);
+    }
+}
+
 std::optional<unsigned> ParseThreads(const std::string& text)
 {
     if (text.empty() || text.size() > 3 ||
@@ -32,7 +53,7 @@ std::optional<std::string> CheckFolder(const std::string& path)
         if (error == ENOENT || error == ENOTDIR)
             PrintError("Ordner nicht gefunden: " + path);
         else
-            PrintError("Ordner kann nicht gelesen werden: " + path + " (" + std::strerror(error) + ")");
+            PrintError("Ordner kann nicht gelesen werden: " + path + " (" + ErrorText(error) + ")");
         return std::nullopt;
     }
     if (!S_ISDIR(st.st_mode)) {
@@ -42,7 +63,7 @@ std::optional<std::string> CheckFolder(const std::string& path)
     const std::string canonical = platform::CanonicalPath(path);
     const auto folder = platform::TFolderHandle::OpenPath(canonical);
     if (canonical.empty() || !folder.Valid()) {
-        PrintError("Ordner kann nicht gelesen werden: " + path + " (" + std::strerror(errno) + ")");
+        PrintError("Ordner kann nicht gelesen werden: " + path + " (" + ErrorText(errno) + ")");
         return std::nullopt;
     }
     return canonical;

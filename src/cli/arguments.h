@@ -15,6 +15,9 @@ std::optional<unsigned> ParseThreads(const std::string& text);
 // is missing, not a folder or cannot be read.
 std::optional<std::string> CheckFolder(const std::string& path);
 
+// A system error as a short German text, for messages about paths.
+std::string ErrorText(int error);
+
 // modified, created or accessed (--same-date).
 std::optional<TDateKind> DateKindOf(const std::string& text);
 

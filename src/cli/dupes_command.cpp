@@ -65,7 +65,7 @@ std::optional<std::string> SelectionEntryOf(const std::string& path)
 {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) {
-        PrintError("nicht gefunden: " + path + " (" + std::strerror(errno) + ")");
+        PrintError("nicht gefunden: " + path + " (" + ErrorText(errno) + ")");
         return std::nullopt;
     }
     if (S_ISDIR(st.st_mode) || (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {

@@ -117,6 +117,7 @@ class ScanErrors(unittest.TestCase):
             result = subprocess.run(prefix + [CLI, "scan", tree.path("locked")], capture_output=True, timeout=60)
             self.assertEqual(result.returncode, 2, result.stderr)
             self.assertIn("kann nicht gelesen werden", result.stderr.decode())
+            self.assertIn("Zugriff verweigert", result.stderr.decode())
         finally:
             tree.cleanup()
 
