@@ -15,6 +15,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace spacelens::gui;
 using spacelens::gui::test::TSmtpListener;
 
@@ -120,6 +129,34 @@ private slots:
                 QVERIFY(session.AuthPlain.empty());
         }
         QVERIFY(QFile::exists(report));
+    }
+
+    void stoppedMailingKeepsTheReport()
+    {
+        // A server that takes the connection and never answers.
+        const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        QVERIFY(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0);
+        QVERIFY(::listen(silent, 4) == 0);
+        QVERIFY(::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length) == 0);
+        const TSmtpAccount account{"smtp://127.0.0.1:" + std::to_string(ntohs(address.sin_port)),
+                                   "crash@korvane.test", "Geheim-4711", "support@korvane.test", true};
+        QTemporaryDir folder;
+        const QString report = WriteReport(folder.path(), "crash-1700000000-44.txt", "Version: 9.876\n");
+
+        std::atomic<bool> stop{false};
+        std::thread closing([&stop] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            stop = true; // the window closes while the server keeps silent
+        });
+        QCOMPARE(SendMail(account, {"Betreff", "Text"}, &stop), std::string(MailStopped));
+        closing.join();
+        QCOMPARE(SendPendingCrashReports(folder.path().toStdString() + "/", account, &stop), 0);
+        QVERIFY(QFile::exists(report));
+        ::close(silent);
     }
 
     void plainSmtpOnlyOnThisMachine_data()

@@ -64,13 +64,15 @@ std::vector<std::string> PendingCrashReports(const std::string& folder)
     return reports;
 }
 
-int SendPendingCrashReports(const std::string& folder, const TSmtpAccount& account)
+int SendPendingCrashReports(const std::string& folder, const TSmtpAccount& account, const std::atomic<bool>* stop)
 {
     int sent = 0;
     for (const std::string& report : PendingCrashReports(folder)) {
+        if (stop && *stop)
+            break;
         const TMail mail{"Spacelens-Fehlerbericht " + std::filesystem::path(report).filename().string(),
                          FileText(report)};
-        const std::string error = SendMail(account, mail);
+        const std::string error = SendMail(account, mail, stop);
         if (!error.empty()) {
             qWarning("Der Fehlerbericht %s konnte nicht gesendet werden: %s", report.c_str(), error.c_str());
             break; // the server or the network is not there; try again at the next start
@@ -86,11 +88,13 @@ TCrashReporter::TCrashReporter(const std::string& folder, const std::string& ver
 {
     InstallCrashHandler(folder, versionText);
     if (!folder.empty() && account.Complete())
-        Sender = std::thread([folder, account = std::move(account)] { SendPendingCrashReports(folder, account); });
+        Sender = std::thread(
+            [this, folder, account = std::move(account)] { SendPendingCrashReports(folder, account, &Stop); });
 }
 
 TCrashReporter::~TCrashReporter()
 {
+    Stop = true;
     if (Sender.joinable())
         Sender.join();
 }

@@ -3,6 +3,7 @@
 // an SMTP account is configured, removed once the server took them.
 #include "app/smtp_mail.h"
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,19 +24,21 @@ std::vector<std::string> PendingCrashReports(const std::string& folder);
 
 // Mails every pending report and removes each one the server accepted;
 // the others stay for the next start. Gives how many were sent.
-int SendPendingCrashReports(const std::string& folder, const TSmtpAccount& account);
+int SendPendingCrashReports(const std::string& folder, const TSmtpAccount& account,
+                            const std::atomic<bool>* stop = nullptr);
 
 class TCrashReporter {
 public:
     // Installs the crash handler for the folder and, when the account is
     // complete, mails the reports of earlier runs in the background.
     TCrashReporter(const std::string& folder, const std::string& versionText, TSmtpAccount account);
-    // Waits for the mailing to end (it gives up after its time-outs).
+    // Stops the mailing (a report not sent stays for the next start) and waits for it.
     ~TCrashReporter();
     TCrashReporter(const TCrashReporter&) = delete;
     TCrashReporter& operator=(const TCrashReporter&) = delete;
 
 private:
+    std::atomic<bool> Stop{false};
     std::thread Sender;
 };
 

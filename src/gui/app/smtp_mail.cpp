@@ -104,7 +104,16 @@ bool IsLoopbackServer(const std::string& server)
     return host == "localhost" || host == "[::1]" || IsLoopbackIpv4(host);
 }
 
-std::string SendMail(const TSmtpAccount& account, const TMail& mail)
+namespace {
+
+int StopWhenAsked(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return stop && static_cast<const std::atomic<bool>*>(stop)->load() ? 1 : 0;
+}
+
+} // namespace
+
+std::string SendMail(const TSmtpAccount& account, const TMail& mail, const std::atomic<bool>* stop)
 {
     std::unique_ptr<CURL, TCurlDeleter> curl(curl_easy_init());
     if (!curl)
@@ -136,10 +145,15 @@ std::string SendMail(const TSmtpAccount& account, const TMail& mail)
     curl_easy_setopt(handle, CURLOPT_TIMEOUT, 60L);
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, StopWhenAsked);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(stop));
 
     const CURLcode result = curl_easy_perform(handle);
     if (result == CURLE_OK)
         return {};
+    if (result == CURLE_ABORTED_BY_CALLBACK)
+        return MailStopped;
     return *error ? error : curl_easy_strerror(result);
 }
 

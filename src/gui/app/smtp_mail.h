@@ -1,5 +1,6 @@
 #pragma once
 // Sending one plain-text mail over SMTP.
+#include <atomic>
 #include <string>
 
 namespace spacelens::gui {
@@ -24,7 +25,11 @@ struct TMail {
 bool IsLoopbackServer(const std::string& server);
 
 // Gives an empty text when the server accepted the mail, else what went
-// wrong (the password is never part of it).
-std::string SendMail(const TSmtpAccount& account, const TMail& mail);
+// wrong (the password is never part of it). Setting stop ends a transfer
+// that is still going on within a second.
+std::string SendMail(const TSmtpAccount& account, const TMail& mail, const std::atomic<bool>* stop = nullptr);
+
+// What SendMail gives when it was stopped.
+inline constexpr const char* MailStopped = "abgebrochen";
 
 } // namespace spacelens::gui
