@@ -211,6 +211,18 @@ private slots:
                      .Complete());
     }
 
+    void handWrittenValuesWithCommasStayWhole()
+    {
+        QTemporaryDir folder;
+        QFile file(folder.filePath("hand.conf"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[CrashReport]\nSmtpServer=smtps://mail.korvane.test\nSmtpUser=a@korvane.test\n"
+                   "SmtpPassword=Ge,heim,47\nRecipient=b@korvane.test\n");
+        file.close();
+        const QSettings settings(file.fileName(), QSettings::IniFormat);
+        QCOMPARE(CrashReportAccount(settings, QProcessEnvironment()).Password, std::string("Ge,heim,47"));
+    }
+
     void startUpMailsReportsOfEarlierRuns()
     {
         TSmtpListener listener;

@@ -21,7 +21,12 @@ std::string AccountValue(const QSettings& settings, const QProcessEnvironment& e
     const QString fromEnvironment = environment.value(variable);
     if (!fromEnvironment.isEmpty())
         return fromEnvironment.toStdString();
-    return settings.value(QStringLiteral("CrashReport/") + key).toString().toStdString();
+    const QVariant value = settings.value(QStringLiteral("CrashReport/") + key);
+    // An unquoted value with commas comes back as a list; blanks next to the
+    // commas are lost then, which only quoting avoids.
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(',').toStdString();
+    return value.toString().toStdString();
 }
 
 bool IsCrashReport(const std::filesystem::path& file)
