@@ -42,7 +42,7 @@ TEST(CollectCandidates, MinimumSizeItems)
 
 TEST(CollectCandidates, ParallelWalkGivesTheSequentialList)
 {
-    testing::TTempFolder folder;
+    testing::TTempTree folder;
     for (int a = 0; a < 5; ++a)
         for (int b = 0; b < 5; ++b)
             for (int f = 0; f < 3; ++f)
@@ -59,7 +59,7 @@ TEST(CollectCandidates, ParallelWalkGivesTheSequentialList)
 
 TEST(CollectCandidates, SizeRule)
 {
-    testing::TTempFolder folder;
+    testing::TTempTree folder;
     folder.Write("below", std::string(2097151, 'a'));
     folder.Write("exactly", std::string(2097152, 'b'));
     folder.Write("empty", "");
@@ -79,7 +79,7 @@ TEST(CollectCandidates, SizeRule)
 
 TEST(CollectCandidates, MasksCollectEachFileOnce)
 {
-    testing::TTempFolder folder;
+    testing::TTempTree folder;
     folder.Write("a.txt", "1");
     folder.Write("b.log", "22");
     folder.Write("c.doc", "333");
@@ -94,7 +94,7 @@ TEST(CollectCandidates, MasksCollectEachFileOnce)
 
 TEST(CollectCandidates, EqualSizesInReverseOrderOfDiscovery)
 {
-    testing::TTempFolder folder;
+    testing::TTempTree folder;
     // One mask per file fixes the order of discovery: a, b, c.
     folder.Write("a", "same");
     folder.Write("b", "size");
@@ -106,7 +106,7 @@ TEST(CollectCandidates, EqualSizesInReverseOrderOfDiscovery)
 
 TEST(CollectCandidates, SelectionForms)
 {
-    testing::TTempFolder folder;
+    testing::TTempTree folder;
     folder.Write("top/x1", "1");
     folder.Write("top/x2", "22");
     folder.Write("top/sub/.hidden/deep", "333");
@@ -131,7 +131,7 @@ TEST(CollectCandidates, SelectionForms)
 
 TEST(CollectCandidates, CancelStopsTheWalk)
 {
-    testing::TTempFolder folder;
+    testing::TTempTree folder;
     for (int i = 0; i < 5; ++i)
         folder.Write("d" + std::to_string(i) + "/f", std::string(static_cast<size_t>(i + 1), 'z'));
     std::atomic<bool> cancel{true};

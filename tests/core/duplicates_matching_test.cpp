@@ -24,7 +24,7 @@ namespace {
 
 using TGroups = std::vector<std::vector<std::string>>;
 
-TCandidateList CandidatesOf(const testing::TTempFolder& folder, const std::string& filter = "*.*",
+TCandidateList CandidatesOf(const testing::TTempTree& folder, const std::string& filter = "*.*",
                             bool includeEmpty = false)
 {
     std::atomic<bool> cancel{false};
@@ -88,7 +88,7 @@ std::string WithCrcOf(std::string bytes, const std::string& target)
 
 TEST(MatchDuplicates, ThreeIdenticalFilesFormOneGroupInListOrder)
 {
-    testing::TTempFolder folder;
+    testing::TTempTree folder;
     const std::string content = testing::RandomBytes(100000, 1);
     folder.Write("a", content);
     folder.Write("b", content);
@@ -110,7 +110,7 @@ TEST(MatchDuplicates, ThreeIdenticalFilesFormOneGroupInListOrder)
 
 TEST(MatchDuplicates, LargerGroupsOnTopAndEmptyFilesAtTheBottom)
 {
-    testing::TTempFolder folder;
+    testing::TTempTree folder;
     folder.Write("small1", "abc");
     folder.Write("small2", "abc");
     folder.Write("large1", testing::RandomBytes(70000, 3));
@@ -128,7 +128,7 @@ TEST(MatchDuplicates, LargerGroupsOnTopAndEmptyFilesAtTheBottom)
 
 TEST(MatchDuplicates, EqualCrcOfDifferentContentsIsNoMatch)
 {
-    testing::TTempFolder folder;
+    testing::TTempTree folder;
     const std::string c = testing::RandomBytes(5000, 4);
     const std::string b = WithCrcOf(testing::RandomBytes(5000, 44), c);
     ASSERT_TRUE(b != c);
@@ -155,7 +155,7 @@ TEST(MatchDuplicates, EqualCrcOfDifferentContentsIsNoMatch)
 
 TEST(MatchDuplicates, CriteriaMustAllHold)
 {
-    testing::TTempFolder folder;
+    testing::TTempTree folder;
     const std::string content = testing::RandomBytes(3000, 5);
     folder.Write("one/Bild.JPG", content);
     folder.Write("two/bild.jpg", content);
@@ -197,7 +197,7 @@ TEST(MatchDuplicates, CriteriaMustAllHold)
 
 TEST(MatchDuplicates, SameContentUnderDifferentCriteriaSharesOneGroup)
 {
-    testing::TTempFolder folder;
+    testing::TTempTree folder;
     const std::string content = testing::RandomBytes(2000, 6);
     folder.Write("p/x", content);
     folder.Write("p/y", content);
@@ -213,7 +213,7 @@ TEST(MatchDuplicates, SameContentUnderDifferentCriteriaSharesOneGroup)
 
 TEST(MatchDuplicates, FilesThatVanishOrShrinkMatchNothing)
 {
-    testing::TTempFolder folder;
+    testing::TTempTree folder;
     const std::string content = testing::RandomBytes(200000, 7);
     for (const char* name : {"a", "b", "gone", "shrunk", "grown"})
         folder.Write(name, content);
@@ -228,7 +228,7 @@ TEST(MatchDuplicates, FilesThatVanishOrShrinkMatchNothing)
 
 TEST(MatchDuplicates, CancelKeepsWhatWasFound)
 {
-    testing::TTempFolder folder;
+    testing::TTempTree folder;
     folder.Write("a", "same");
     folder.Write("b", "same");
     std::atomic<bool> cancel{true};
@@ -252,7 +252,7 @@ struct TCancelOnFirstMatch : TDuplicatesProgress {
 
 TEST(MatchDuplicates, ReportsEachMatchAndStopsOnCancel)
 {
-    testing::TTempFolder folder;
+    testing::TTempTree folder;
     for (int size = 1; size <= 5; ++size) {
         folder.Write("a" + std::to_string(size), std::string(static_cast<size_t>(size), 'q'));
         folder.Write("b" + std::to_string(size), std::string(static_cast<size_t>(size), 'q'));
@@ -297,7 +297,7 @@ struct TSwapWhileReading : TDuplicatesProgress {
 
 TEST(MatchDuplicates, MoreFilesOfOneSizeThanCanBeOpenAtOnce)
 {
-    testing::TTempFolder folder;
+    testing::TTempTree folder;
     const std::string content = testing::RandomBytes(8192, 8);
     std::vector<std::string> paths;
     for (int i = 0; i < 300; ++i)
@@ -377,7 +377,7 @@ TGroups SequentialPass(const TCandidateList& list, const TDuplicateCriteria& cri
 TEST(MatchDuplicates, SameGroupsAsTheSequentialPassOnRandomTrees)
 {
     for (uint32_t seed = 1; seed <= 6; ++seed) {
-        testing::TTempFolder folder;
+        testing::TTempTree folder;
         std::mt19937 random(seed);
         const std::vector<size_t> sizes = {1, 100, 4096, 5000, 70000};
         const char* const names[] = {"x", "y", "z.txt", "Z.txt"};

@@ -32,7 +32,7 @@ std::string Digest(HashMethod method, const std::string& bytes)
 
 TEST(HashFile, DigestOfWholeFileWithProgressEveryTwentyBlocks)
 {
-    testing::TTempFolder folder;
+    testing::TTempTree folder;
     const std::string bytes = testing::RandomBytes(10485760, 3);
     const std::string path = folder.Write("big.bin", bytes);
     std::atomic<bool> cancel{false};
@@ -46,7 +46,7 @@ TEST(HashFile, DigestOfWholeFileWithProgressEveryTwentyBlocks)
 
 TEST(HashFile, OneBlockShowsOnlyZeroPercent)
 {
-    testing::TTempFolder folder;
+    testing::TTempTree folder;
     const std::string bytes = testing::RandomBytes(65536, 4);
     std::atomic<bool> cancel{false};
     TRecordedProgress progress;
@@ -58,7 +58,7 @@ TEST(HashFile, OneBlockShowsOnlyZeroPercent)
 
 TEST(HashFile, StatusesOfFilesThatCannotBeReadToTheirEnd)
 {
-    testing::TTempFolder folder;
+    testing::TTempTree folder;
     std::atomic<bool> cancel{false};
     // An empty file: the first read delivers nothing.
     EXPECT_EQ(HashFile(HashMethod::Crc32, folder.Write("empty", ""), cancel).Status, HashNotRead);
@@ -77,7 +77,7 @@ TEST(HashFile, StatusesOfFilesThatCannotBeReadToTheirEnd)
 
 TEST(HashFile, FeedsOnlyTheMeasuredSize)
 {
-    testing::TTempFolder folder;
+    testing::TTempTree folder;
     const std::string bytes = testing::RandomBytes(150000, 6);
     const std::string path = folder.Write("f", bytes);
     std::atomic<bool> cancel{false};

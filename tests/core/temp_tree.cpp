@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -56,6 +57,16 @@ void TTempTree::File(const std::string& relative, int64_t size) const
     const bool sized = ::ftruncate(fd, size) == 0;
     ::close(fd);
     Check(sized, "size " + relative);
+}
+
+std::string TTempTree::Write(const std::string& relative, const std::string& bytes) const
+{
+    const fs::path path = Path(relative);
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    Check(static_cast<bool>(out), "write " + relative);
+    return path.string();
 }
 
 void TTempTree::Symlink(const std::string& relative, const std::string& target) const

@@ -15,12 +15,15 @@ public:
     // The root's folder key (canonical, trailing "/").
     const std::string& Root() const { return RootKey; }
     std::string Path(const std::string& relative) const { return RootKey + relative; }
-    // Key of a folder below the root ("a/b" gives ROOT/a/b/).
+    // Key of a folder below the root ("a/b" gives ROOT/a/b/); without one, the root's.
     std::string Key(const std::string& relative) const { return RootKey + relative + "/"; }
+    const std::string& Key() const { return RootKey; }
 
     void Folder(const std::string& relative) const;
     // A file of the given size (sparse); its folders are created as needed.
     void File(const std::string& relative, int64_t size) const;
+    // A file with these bytes; gives its full path.
+    std::string Write(const std::string& relative, const std::string& bytes) const;
     void Symlink(const std::string& relative, const std::string& target) const;
     void Fifo(const std::string& relative) const;
     void Chmod(const std::string& relative, unsigned mode) const;
