@@ -55,6 +55,7 @@ def temp_kind(path, user_temp, sys_temp, switches):
 
 def expected_tabs(root, min_size, bigs_size, same_name, user_temp, sys_temp, switches):
     found = []  # discovery order
+    files_seen = set()  # a hard-linked file counts once, at its first path
 
     def walk(folder):
         subfolders = []
@@ -62,7 +63,8 @@ def expected_tabs(root, min_size, bigs_size, same_name, user_temp, sys_temp, swi
             st = entry.stat(follow_symlinks=False)
             if stat.S_ISDIR(st.st_mode):
                 subfolders.append(entry.path)
-            elif stat.S_ISREG(st.st_mode):
+            elif stat.S_ISREG(st.st_mode) and (st.st_dev, st.st_ino) not in files_seen:
+                files_seen.add((st.st_dev, st.st_ino))
                 kind = temp_kind(entry.path, user_temp, sys_temp, switches)
                 if st.st_size > min_size or st.st_size > bigs_size or kind:
                     found.append((entry.path, st.st_size, kind))
@@ -141,6 +143,7 @@ class OneclickAgainstIndependentRules(unittest.TestCase):
         content("big/huge.iso", rnd.randbytes(11 * MB))
         content("big/huge.tmp", rnd.randbytes(12 * MB))
         os.symlink("../a/orig5000.bin", t.path("work/link.bin"))
+        os.link(t.path("big/huge.iso"), t.path("work/huge-again.iso"))
         os.mkfifo(t.path("work/pipe.tmp"))
         cls.user_temp = t.path("usertemp") + "/"
 

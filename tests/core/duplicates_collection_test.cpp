@@ -129,6 +129,24 @@ TEST(CollectCandidates, SelectionForms)
     EXPECT_EQ(Collect({folder.Path("top/*"), folder.Path("top/sub/*"), folder.Path("gone/*")}, AnySize()).size(), 3u);
 }
 
+TEST(CollectCandidates, AHardLinkedFileIsListedOnceAtItsFirstPath)
+{
+    testing::TTempTree folder;
+    folder.Write("a/file", "same bytes");
+    folder.Write("b/copy", "same bytes");
+    std::filesystem::create_hard_link(folder.Path("a/file"), folder.Path("a/second-name"));
+    std::filesystem::create_directories(folder.Path("c"));
+    std::filesystem::create_hard_link(folder.Path("a/file"), folder.Path("c/third-name"));
+    const auto paths = Collect({folder.Key() + "*"}, AnySize());
+    ASSERT_EQ(paths.size(), 2u);
+    EXPECT_TRUE(paths[0] == folder.Path("b/copy") || paths[1] == folder.Path("b/copy"));
+    // Which name is met first is the file system's listing order.
+    const std::string linked = paths[0] == folder.Path("b/copy") ? paths[1] : paths[0];
+    EXPECT_TRUE(linked == folder.Path("a/file") || linked == folder.Path("a/second-name") ||
+                linked == folder.Path("c/third-name"))
+        << linked;
+}
+
 TEST(CollectCandidates, CancelStopsTheWalk)
 {
     testing::TTempTree folder;

@@ -237,6 +237,19 @@ TEST(OneclickScan, SectionsSwitchedOff)
     EXPECT_TRUE(none.Temp.empty());
 }
 
+TEST(OneclickScan, AHardLinkedBigFileIsOneFile)
+{
+    TTempTree tree;
+    MarkedFile(tree, "a/big.iso", 12 * MB, "iso");
+    tree.Folder("b");
+    ASSERT_EQ(::link(tree.Path("a/big.iso").c_str(), tree.Path("b/same.iso").c_str()), 0);
+    std::atomic<bool> cancel{false};
+    const auto results = RunOneclickScan(ScanOf(tree), cancel, nullptr);
+    EXPECT_TRUE(results.Duplicates.Groups.empty());
+    ASSERT_EQ(results.Bigs.size(), 1u);
+    EXPECT_TRUE(results.Bigs[0].Path == tree.Path("a/big.iso") || results.Bigs[0].Path == tree.Path("b/same.iso"));
+}
+
 TEST(OneclickScan, TheBigFileLimitIsExclusive)
 {
     TTempTree tree;

@@ -101,7 +101,7 @@ void TCandidateCollector::CollectCandidates(const std::string& folder, bool recu
         });
     for (TFolderFiles& files : perFolder)
         for (TDuplicatesData& file : files)
-            if (Paths.insert(file.DupFileName).second)
+            if (Paths.insert(file.DupFileName).second && Files.FirstTime(file.Info))
                 Found.push_back(std::move(file));
 }
 
@@ -136,6 +136,7 @@ TCandidateList TCandidateCollector::TakeList()
     TCandidateList list = std::move(Found);
     SortBySizeKey(list, [](const TDuplicatesData& d) { return d.Info.Size; });
     Paths.clear();
+    Files = {};
     return list;
 }
 

@@ -2,6 +2,7 @@
 // The collection of a duplicate search: the selection's folders are walked
 // and every qualifying regular file becomes a candidate, in size-key order.
 #include "core/folder_walk.h"
+#include "core/platform/file_identity.h"
 #include "core/operation.h"
 #include "core/platform/platform.h"
 
@@ -21,7 +22,8 @@ struct TDuplicatesData {
 };
 
 // Ascending by size key; files of equal size in the reverse order of their
-// discovery. Each path at most once.
+// discovery. Each path at most once, and each file at most once: further
+// hard links to a file already listed are the same file, not copies.
 using TCandidateList = std::vector<TDuplicatesData>;
 
 // The items of the minimum-size list: "1 MB" ... "100 MB".
@@ -68,6 +70,7 @@ private:
     const TOperation& Op;
     std::vector<TDuplicatesData> Found; // in discovery order
     std::unordered_set<std::string> Paths;
+    platform::TFileIdentities Files;
     std::set<std::string> WalkedForFiles;
 };
 

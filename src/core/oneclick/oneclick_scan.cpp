@@ -2,6 +2,7 @@
 
 #include "core/analysis/keys.h"
 #include "core/folder_walk.h"
+#include "core/platform/file_identity.h"
 
 #include <unordered_set>
 
@@ -115,9 +116,13 @@ void CollectOneclickFiles(const std::string& folder, bool recursive, TOneclickLi
                 progress->Walking(step.Key);
             return std::optional<TOneclickList>(ListFolder(step, recursive, rule, CancelAction, subfolders));
         });
+    // Further hard links to a file are the same file: listed once, at its first path.
+    platform::TFileIdentities identities;
     TOneclickList found;
     for (TOneclickList& files : perFolder) {
-        found.insert(found.end(), std::make_move_iterator(files.begin()), std::make_move_iterator(files.end()));
+        for (TOneclickData& file : files)
+            if (identities.FirstTime(file.Info))
+                found.push_back(std::move(file));
         TOneclickList().swap(files);
     }
     SortBySizeKey(found, [](const TOneclickData& d) { return d.Info.Size; });
