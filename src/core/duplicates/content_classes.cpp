@@ -48,17 +48,17 @@ std::string_view FileNameOf(const std::string& path)
     return std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
 }
 
-// Keeps only members with a partner of their own bucket.
+// Keeps only members with a partner of their own bucket; the others go to
+// dropped.
 std::vector<size_t> WithBucketPartner(const std::vector<size_t>& members,
-                                      const std::vector<TContentMember>& all)
+                                      const std::vector<TContentMember>& all, std::vector<size_t>& dropped)
 {
     std::map<int, int> perBucket;
     for (size_t m : members)
         ++perBucket[all[m].Bucket];
     std::vector<size_t> kept;
     for (size_t m : members)
-        if (perBucket[all[m].Bucket] >= 2)
-            kept.push_back(m);
+        (perBucket[all[m].Bucket] >= 2 ? kept : dropped).push_back(m);
     return kept;
 }
 
@@ -82,7 +82,7 @@ public:
     TComparison(const std::vector<TContentMember>& members, int64_t size, HashMethod method,
                 const std::atomic<bool>& cancelAction, THashProgress* progress)
         : Members(members), Size(size), Method(method), CancelAction(cancelAction), Progress(progress),
-          Files(members.size()), Ids(members.size()), Buffers(members.size())
+          Files(members.size()), Ids(members.size())
     {
     }
 
@@ -105,10 +105,10 @@ public:
         if (Size > 0)
             all = OpenAll(all);
         std::vector<TPart> parts;
-        std::vector<size_t> kept = WithBucketPartner(all, Members);
-        for (size_t m : all)
-            if (std::find(kept.begin(), kept.end(), m) == kept.end())
-                Release(m);
+        std::vector<size_t> dropped;
+        std::vector<size_t> kept = WithBucketPartner(all, Members, dropped);
+        for (size_t m : dropped)
+            Release(m);
         if (!kept.empty())
             parts.push_back({std::move(kept), HashInit(Method)});
         int64_t offset = 0;
@@ -170,60 +170,55 @@ private:
         return reading ? BufferBudget / static_cast<int64_t>(reading) : LargestBlock;
     }
 
-    unsigned char* BufferOf(size_t m, int64_t length)
-    {
-        auto& buffer = Buffers[m];
-        if (buffer.Capacity < length) {
-            buffer.Data = std::make_unique<unsigned char[]>(static_cast<size_t>(length));
-            buffer.Capacity = length;
-        }
-        return buffer.Data.get();
-    }
-
     // Reads the next block of every member of the part and splits it by
-    // content; parts that can still match go into next. False on cancel.
+    // content; parts that can still match go into next. Only the first
+    // member of each content keeps its block, so many copies cost one
+    // buffer. False on cancel.
     bool SplitByBlock(TPart& part, int64_t offset, int64_t length, std::vector<TPart>& next)
     {
         if (Progress)
             Progress->Analysing(FileNameOf(*Members[part.Members.front()].Path),
                                 RoundedPercent(static_cast<uint64_t>(offset), static_cast<uint64_t>(Size)));
+        if (static_cast<int64_t>(Scratch.size()) < length)
+            Scratch.resize(static_cast<size_t>(length));
         std::vector<std::vector<size_t>> groups;
+        std::vector<std::unique_ptr<unsigned char[]>> blocks; // per group
         std::unordered_multimap<uint64_t, size_t> byFingerprint;
         for (size_t m : part.Members) {
-            unsigned char* data = BufferOf(m, length);
-            const bool read = ReadBlock(m, data, length, offset);
+            const bool read = ReadBlock(m, Scratch.data(), length, offset);
             if (CancelAction.load(std::memory_order_relaxed))
                 return false;
             if (!read) {
                 Release(m);
                 continue;
             }
-            const uint64_t fingerprint = Fingerprint(data, length);
+            const uint64_t fingerprint = Fingerprint(Scratch.data(), length);
             std::optional<size_t> found;
             const auto [from, to] = byFingerprint.equal_range(fingerprint);
             for (auto it = from; it != to && !found; ++it)
-                if (std::memcmp(BufferOf(groups[it->second].front(), length), data,
-                                static_cast<size_t>(length)) == 0)
+                if (std::memcmp(blocks[it->second].get(), Scratch.data(), static_cast<size_t>(length)) == 0)
                     found = it->second;
             if (!found) {
                 found = groups.size();
                 groups.emplace_back();
+                blocks.push_back(std::make_unique<unsigned char[]>(static_cast<size_t>(length)));
+                std::memcpy(blocks.back().get(), Scratch.data(), static_cast<size_t>(length));
                 byFingerprint.emplace(fingerprint, *found);
             }
             groups[*found].push_back(m);
         }
-        std::vector<std::vector<size_t>> live;
-        for (auto& group : groups) {
-            std::vector<size_t> kept = WithBucketPartner(group, Members);
-            for (size_t m : group)
-                if (std::find(kept.begin(), kept.end(), m) == kept.end())
-                    Release(m); // differs from every partner: never read further
+        std::vector<std::pair<std::vector<size_t>, size_t>> live; // members, their group
+        for (size_t g = 0; g < groups.size(); ++g) {
+            std::vector<size_t> dropped;
+            std::vector<size_t> kept = WithBucketPartner(groups[g], Members, dropped);
+            for (size_t m : dropped)
+                Release(m); // differs from every partner: never read further
             if (!kept.empty())
-                live.push_back(std::move(kept));
+                live.emplace_back(std::move(kept), g);
         }
         for (size_t i = 0; i < live.size(); ++i) {
-            TPart split{std::move(live[i]), i + 1 == live.size() ? std::move(part.Context) : part.Context};
-            HashUpdate(split.Context, BufferOf(split.Members.front(), length), static_cast<size_t>(length));
+            TPart split{std::move(live[i].first), i + 1 == live.size() ? std::move(part.Context) : part.Context};
+            HashUpdate(split.Context, blocks[live[i].second].get(), static_cast<size_t>(length));
             next.push_back(std::move(split));
         }
         return true;
@@ -239,16 +234,7 @@ private:
         return head ^ (middle * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full);
     }
 
-    void Release(size_t m)
-    {
-        Files[m] = platform::TReadFile();
-        Buffers[m] = {};
-    }
-
-    struct TBuffer {
-        std::unique_ptr<unsigned char[]> Data;
-        int64_t Capacity = 0;
-    };
+    void Release(size_t m) { Files[m] = platform::TReadFile(); }
 
     const std::vector<TContentMember>& Members;
     const int64_t Size;
@@ -259,7 +245,7 @@ private:
     int64_t Reserved = 0; // of HeldOpen
     std::vector<platform::TReadFile> Files;
     std::vector<platform::TFileId> Ids;
-    std::vector<TBuffer> Buffers;
+    std::vector<unsigned char> Scratch; // the block being read
 };
 
 } // namespace
