@@ -106,6 +106,25 @@ private:
 
 } // namespace
 
+std::vector<TListedEntry> ListedEntries(const platform::TFolderHandle& folder, const std::atomic<bool>& CancelAction)
+{
+    class TCollector : public platform::TFolderEntryVisitor {
+    public:
+        explicit TCollector(const std::atomic<bool>& cancel) : Cancel(cancel) {}
+        bool Entry(std::string_view name, const platform::TEntryInfo& info) override
+        {
+            Entries.push_back({std::string(name), info});
+            return !Cancel.load(std::memory_order_relaxed);
+        }
+        std::vector<TListedEntry> Entries;
+
+    private:
+        const std::atomic<bool>& Cancel;
+    } collector(CancelAction);
+    folder.ListEntries(collector);
+    return std::move(collector.Entries);
+}
+
 unsigned WalkThreads(unsigned requested)
 {
     return requested ? requested : std::max(1u, std::thread::hardware_concurrency());

@@ -35,6 +35,15 @@ using TWalkVisit = std::function<void(const TWalkStep& step, std::vector<std::st
 void WalkFolderTree(const std::string& startKey, unsigned threads, const std::atomic<bool>& CancelAction,
                     const TWalkVisit& visit);
 
+// One entry of a folder with what the listing knows of it.
+struct TListedEntry {
+    std::string Name;
+    platform::TEntryInfo Info;
+};
+
+// All entries of the folder in listing order; stops early once CancelAction is set.
+std::vector<TListedEntry> ListedEntries(const platform::TFolderHandle& folder, const std::atomic<bool>& CancelAction);
+
 // The worker count that WalkFolderTree uses for a request.
 unsigned WalkThreads(unsigned requested);
 

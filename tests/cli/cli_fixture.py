@@ -3,6 +3,9 @@ an independent walk to compare with."""
 
 import json
 import os
+import pty
+import select
+import signal
 import stat
 import subprocess
 import tempfile
@@ -18,6 +21,41 @@ def scan_json(path, *extra):
     result = run("scan", "--json", *extra, path)
     assert result.returncode == 0, result.stderr.decode()
     return json.loads(result.stdout.decode("utf-8"))
+
+
+def interrupted_run(args, env=None):
+    """Runs the CLI with stderr on a pseudo-terminal, so that it shows its
+    progress line, and sends Ctrl-C once that line tells that the work runs.
+    Gives (exit code, stdout, the first progress text, the rest of stderr)."""
+    controller, terminal = pty.openpty()
+    process = subprocess.Popen([CLI, *args], stdout=subprocess.PIPE, stderr=terminal, env=env)
+    os.close(terminal)
+    try:
+        if not select.select([controller], [], [], 30)[0]:
+            process.kill()
+            raise AssertionError("no progress line")
+        progress = os.read(controller, 4096).decode("utf-8", "replace")
+        process.send_signal(signal.SIGINT)
+        out, _ = process.communicate(timeout=60)
+        rest = b""
+        while select.select([controller], [], [], 0.2)[0]:
+            try:
+                chunk = os.read(controller, 4096)
+            except OSError:  # the terminal is gone with the process
+                break
+            if not chunk:
+                break
+            rest += chunk
+        return process.returncode, out, progress, rest.decode("utf-8", "replace")
+    finally:
+        os.close(controller)
+
+
+def many_folders(tree, count=2400):
+    """Enough folders that a walk on one thread is still running when Ctrl-C comes."""
+    for a in range(count // 40):
+        for b in range(40):
+            os.makedirs(tree.path(f"d{a}/e{b}"))
 
 
 def fs_bytes(text):

@@ -6,7 +6,8 @@ import subprocess
 import tempfile
 import unittest
 
-CLI = os.environ.get("SPACELENS_CLI", "spacelens-cli")
+from cli_fixture import CLI, TempTree, interrupted_run, many_folders
+
 MB = 1024 * 1024
 
 
@@ -95,6 +96,21 @@ class DupesCommand(unittest.TestCase):
             out = run(*args)
             self.assertEqual(out.returncode, 2, args)
             self.assertTrue(out.stderr.startswith(b"spacelens-cli: "), args)
+
+
+class DupesCancel(unittest.TestCase):
+    def test_ctrl_c_prints_what_was_found_and_exits_130(self):
+        tree = TempTree()
+        try:
+            many_folders(tree)
+            code, out, progress, rest = interrupted_run(
+                ["dupes", "--no-min-size", "--format", "json", "--threads", "1", tree.root])
+            self.assertIn("Duplikate werden gesucht", progress)
+            self.assertEqual(code, 130)
+            self.assertIn("Abgebrochen.", rest)
+            self.assertEqual(json.loads(out), {"groups": [], "found": 0})
+        finally:
+            tree.cleanup()
 
 
 if __name__ == "__main__":

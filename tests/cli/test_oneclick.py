@@ -3,15 +3,11 @@
 import functools
 import json
 import os
-import pty
 import random
-import select
-import signal
 import stat
-import subprocess
 import unittest
 
-from cli_fixture import CLI, TempTree, run
+from cli_fixture import TempTree, interrupted_run, many_folders, run
 
 MB = 1048576
 
@@ -189,32 +185,12 @@ class OneclickCancel(unittest.TestCase):
     def test_ctrl_c_prints_what_was_found_and_exits_130(self):
         tree = TempTree()
         try:
-            for a in range(60):
-                for b in range(40):
-                    os.makedirs(tree.path(f"d{a}/e{b}"))
-            controller, terminal = pty.openpty()
-            process = subprocess.Popen([CLI, "oneclick", "--json", "--threads", "1", tree.root],
-                                       stdout=subprocess.PIPE, stderr=terminal,
-                                       env={**os.environ, "TMPDIR": tree.root})
-            os.close(terminal)
-            ready, _, _ = select.select([controller], [], [], 30)
-            self.assertTrue(ready, "no progress line")
-            progress = os.read(controller, 4096).decode("utf-8", "replace")
-            process.send_signal(signal.SIGINT)
-            out, _ = process.communicate(timeout=60)
-            rest = b""
-            while select.select([controller], [], [], 0.2)[0]:
-                try:
-                    chunk = os.read(controller, 4096)
-                except OSError:
-                    break
-                if not chunk:
-                    break
-                rest += chunk
-            os.close(controller)
+            many_folders(tree)
+            code, out, progress, rest = interrupted_run(["oneclick", "--json", "--threads", "1", tree.root],
+                                                        env={**os.environ, "TMPDIR": tree.root})
             self.assertIn("Datenträger wird gescannt", progress)
-            self.assertEqual(process.returncode, 130)
-            self.assertIn("Abgebrochen.", rest.decode("utf-8", "replace"))
+            self.assertEqual(code, 130)
+            self.assertIn("Abgebrochen.", rest)
             report = json.loads(out)
             self.assertEqual(report["tabs"], ["Dateiduplikate (0)", "Speicherfresser (0)", "Temporäre Dateien (0)"])
         finally:

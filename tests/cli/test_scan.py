@@ -2,13 +2,10 @@
 
 import json
 import os
-import pty
-import select
-import signal
 import subprocess
 import unittest
 
-from cli_fixture import CLI, TempTree, fs_bytes, reference_walk, run, scan_json
+from cli_fixture import CLI, TempTree, fs_bytes, interrupted_run, many_folders, reference_walk, run, scan_json
 
 
 class ScanReport(unittest.TestCase):
@@ -126,23 +123,12 @@ class ScanCancel(unittest.TestCase):
     def test_ctrl_c_cancels_with_130_and_prints_no_result(self):
         tree = TempTree()
         try:
-            for a in range(60):
-                for b in range(40):
-                    os.makedirs(tree.path(f"d{a}/e{b}"))
-            # stderr on a terminal shows the progress line: it tells that the walk runs.
-            controller, terminal = pty.openpty()
-            process = subprocess.Popen([CLI, "scan", "--threads", "1", tree.root],
-                                       stdout=subprocess.PIPE, stderr=terminal)
-            os.close(terminal)
-            ready, _, _ = select.select([controller], [], [], 30)
-            self.assertTrue(ready, "no progress line")
-            progress = os.read(controller, 4096).decode("utf-8", "replace")
-            process.send_signal(signal.SIGINT)
-            out, _ = process.communicate(timeout=60)
-            os.close(controller)
+            many_folders(tree)
+            code, out, progress, rest = interrupted_run(["scan", "--threads", "1", tree.root])
             self.assertIn("Ordner werden gescannt", progress)
-            self.assertEqual(process.returncode, 130)
+            self.assertEqual(code, 130)
             self.assertEqual(out, b"")
+            self.assertIn("Abgebrochen.", rest)
         finally:
             tree.cleanup()
 

@@ -11,21 +11,6 @@ namespace spacelens {
 
 namespace {
 
-struct TListedEntry {
-    std::string Name;
-    platform::TEntryInfo Info;
-};
-
-class TEntryCollector : public platform::TFolderEntryVisitor {
-public:
-    bool Entry(std::string_view name, const platform::TEntryInfo& info) override
-    {
-        Entries.push_back({std::string(name), info});
-        return true;
-    }
-    std::vector<TListedEntry> Entries;
-};
-
 enum class TPathKind { Missing, Folder, Other };
 
 TPathKind KindOfPath(const std::string& path)
@@ -108,13 +93,13 @@ void TCandidateCollector::CollectCandidates(const std::string& folder, bool recu
 std::vector<TDuplicatesData> TCandidateCollector::ListFolder(const TWalkStep& step, bool recursive,
                                                              std::vector<std::string>& subfolders) const
 {
-    TEntryCollector listing;
-    step.Folder.ListEntries(listing); // an unreadable folder contributes what it gave
+    // An unreadable folder contributes what it gave.
+    const std::vector<TListedEntry> entries = ListedEntries(step.Folder, Op.CancelAction);
     std::vector<TDuplicatesData> files;
     for (const std::string& maskText : SplitFilterMasks(Options.Filter)) {
         Op.Report(step.Key);
         const TNameMask mask(maskText);
-        for (const TListedEntry& entry : listing.Entries) {
+        for (const TListedEntry& entry : entries) {
             // Only regular files: a link would be a copy of its own target.
             if (entry.Info.Kind != platform::TEntryKind::RegularFile || !mask.Matches(entry.Name))
                 continue;
@@ -125,7 +110,7 @@ std::vector<TDuplicatesData> TCandidateCollector::ListFolder(const TWalkStep& st
         }
     }
     if (recursive)
-        for (const TListedEntry& entry : listing.Entries)
+        for (const TListedEntry& entry : entries)
             if (entry.Info.Kind == platform::TEntryKind::Folder)
                 subfolders.push_back(entry.Name);
     return files;

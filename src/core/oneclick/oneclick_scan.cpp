@@ -10,25 +10,6 @@ namespace spacelens {
 
 namespace {
 
-struct TListedEntry {
-    std::string Name;
-    platform::TEntryInfo Info;
-};
-
-class TEntryCollector : public platform::TFolderEntryVisitor {
-public:
-    explicit TEntryCollector(const std::atomic<bool>& cancel) : Cancel(cancel) {}
-    bool Entry(std::string_view name, const platform::TEntryInfo& info) override
-    {
-        Entries.push_back({std::string(name), info});
-        return !Cancel.load(std::memory_order_relaxed);
-    }
-    std::vector<TListedEntry> Entries;
-
-private:
-    const std::atomic<bool>& Cancel;
-};
-
 bool Keeps(const TOneclickRule& rule, int64_t size, int tempKind)
 {
     return size > rule.MinSize || size > rule.BigsSize || tempKind != NotTemporary;
@@ -38,10 +19,8 @@ bool Keeps(const TOneclickRule& rule, int64_t size, int tempKind)
 TOneclickList ListFolder(const TWalkStep& step, bool recursive, const TOneclickRule& rule,
                          const std::atomic<bool>& cancel, std::vector<std::string>& subfolders)
 {
-    TEntryCollector entries(cancel);
-    step.Folder.ListEntries(entries);
     TOneclickList kept;
-    for (const TListedEntry& entry : entries.Entries) {
+    for (const TListedEntry& entry : ListedEntries(step.Folder, cancel)) {
         if (entry.Info.Kind == platform::TEntryKind::Folder) {
             if (recursive)
                 subfolders.push_back(entry.Name);
