@@ -202,16 +202,7 @@ void PrintJson(const TDuplicatesResult& result)
     std::fputs("{\"groups\": [", stdout);
     const char* comma = "";
     for (const TDuplicateGroup& group : result.Groups) {
-        std::string line = comma + ("\n  {\"digest\": " + JsonString(group.Digest) +
-                                    ", \"size\": " + std::to_string(group.Size) +
-                                    ", \"size_text\": " + JsonString(group.SizeText) + ", \"files\": [");
-        const char* fileComma = "";
-        for (const std::string& path : group.Files) {
-            line += fileComma + JsonString(path);
-            fileComma = ", ";
-        }
-        line += "]}";
-        std::fputs(line.c_str(), stdout);
+        std::fputs((comma + ("\n  " + JsonDuplicateGroup(group))).c_str(), stdout);
         comma = ",";
     }
     std::printf("], \"found\": %lld}\n", static_cast<long long>(result.Found));

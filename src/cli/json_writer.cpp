@@ -65,4 +65,16 @@ std::string JsonString(std::string_view text)
     return out;
 }
 
+std::string JsonDuplicateGroup(const TDuplicateGroup& group)
+{
+    std::string out = "{\"digest\": " + JsonString(group.Digest) + ", \"size\": " + std::to_string(group.Size) +
+                      ", \"size_text\": " + JsonString(group.SizeText) + ", \"files\": [";
+    const char* comma = "";
+    for (const std::string& path : group.Files) {
+        out += comma + JsonString(path);
+        comma = ", ";
+    }
+    return out + "]}";
+}
+
 } // namespace spacelens::cli

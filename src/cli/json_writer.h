@@ -1,5 +1,7 @@
 #pragma once
 // Just enough JSON for the CLI's reports.
+#include "core/duplicates/duplicate_result.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,5 +12,8 @@ namespace spacelens::cli {
 // part of a valid UTF-8 sequence is written as \udcXX (XX the byte), which
 // decoders that use the surrogate-escape convention turn back into the byte.
 std::string JsonString(std::string_view text);
+
+// {"digest": D, "size": N, "size_text": T, "files": [P...]}
+std::string JsonDuplicateGroup(const TDuplicateGroup& group);
 
 } // namespace spacelens::cli

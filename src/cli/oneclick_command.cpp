@@ -162,15 +162,7 @@ void PrintJson(const TOneclickResults& results)
     std::string out = "{\"duplicates\": [";
     const char* comma = "";
     for (const TDuplicateGroup& group : results.Duplicates.Groups) {
-        out += comma + ("\n  {\"digest\": " + JsonString(group.Digest) + ", \"size\": " +
-                        std::to_string(group.Size) + ", \"size_text\": " + JsonString(group.SizeText) +
-                        ", \"files\": [");
-        const char* fileComma = "";
-        for (const std::string& file : group.Files) {
-            out += fileComma + JsonString(file);
-            fileComma = ", ";
-        }
-        out += "]}";
+        out += comma + ("\n  " + JsonDuplicateGroup(group));
         comma = ",";
     }
     out += "],\n \"bigs\": [";
