@@ -2,6 +2,7 @@
 
 #include "core/analysis/keys.h"
 #include "core/duplicates/filter_masks.h"
+#include "core/platform/paths.h"
 
 #include <optional>
 
@@ -19,12 +20,6 @@ TPathKind KindOfPath(const std::string& path)
     if (::lstat(path.c_str(), &st) != 0)
         return TPathKind::Missing;
     return S_ISDIR(st.st_mode) ? TPathKind::Folder : TPathKind::Other;
-}
-
-bool IsExistingFolder(const std::string& path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // The path up to and including its last separator.
@@ -60,7 +55,7 @@ void TCandidateCollector::CollectSelection(const std::vector<std::string>& selec
             return;
         if (!entry.empty() && entry.back() == '*') {
             const std::string folder = entry.substr(0, entry.size() - 1);
-            if (IsExistingFolder(folder))
+            if (platform::IsFolder(folder))
                 CollectCandidates(FolderKey(folder), true);
         } else if (KindOfPath(entry) == TPathKind::Other) {
             const std::string folder = FolderPart(entry);
@@ -68,7 +63,7 @@ void TCandidateCollector::CollectSelection(const std::vector<std::string>& selec
                 CollectCandidates(folder, false);
         } else {
             const std::string folder = FolderPart(entry);
-            if (!folder.empty() && IsExistingFolder(folder))
+            if (!folder.empty() && platform::IsFolder(folder))
                 CollectCandidates(FolderKey(folder), true);
         }
     }

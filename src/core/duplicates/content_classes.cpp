@@ -1,4 +1,5 @@
 #include "core/duplicates/content_classes.h"
+#include "core/platform/paths.h"
 
 #include "core/platform/platform.h"
 
@@ -41,12 +42,6 @@ struct TPart {
     std::vector<size_t> Members;
     HashContext Context;
 };
-
-std::string_view FileNameOf(const std::string& path)
-{
-    const size_t slash = path.find_last_of(platform::PathSeparator);
-    return std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
-}
 
 // Keeps only members with a partner of their own bucket; the others go to
 // dropped.
@@ -177,7 +172,7 @@ private:
     bool SplitByBlock(TPart& part, int64_t offset, int64_t length, std::vector<TPart>& next)
     {
         if (Progress)
-            Progress->Analysing(FileNameOf(*Members[part.Members.front()].Path),
+            Progress->Analysing(platform::FileNameOf(*Members[part.Members.front()].Path),
                                 RoundedPercent(static_cast<uint64_t>(offset), static_cast<uint64_t>(Size)));
         if (static_cast<int64_t>(Scratch.size()) < length)
             Scratch.resize(static_cast<size_t>(length));

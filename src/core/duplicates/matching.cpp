@@ -2,6 +2,7 @@
 
 #include "core/analysis/format_size.h"
 #include "core/duplicates/content_classes.h"
+#include "core/platform/paths.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -23,12 +24,6 @@ struct TRun {
     TContentClasses Classes;
     bool Done = false;
 };
-
-std::string_view FileNameOf(const std::string& path)
-{
-    const size_t slash = path.find_last_of(platform::PathSeparator);
-    return std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
-}
 
 const platform::TFileTime& StampOf(const platform::TEntryInfo& info, TDateKind kind)
 {
@@ -53,7 +48,7 @@ void AssignBuckets(TRun& run, const TCandidateList& candidates, const TDuplicate
         const TDuplicatesData& file = candidates[i];
         TKey key{};
         if (criteria.SameName)
-            std::get<0>(key) = FileNameOf(file.DupFileName);
+            std::get<0>(key) = platform::FileNameOf(file.DupFileName);
         if (criteria.SameDate) {
             const platform::TFileTime& stamp = StampOf(file.Info, criteria.DateKind);
             std::get<1>(key) = stamp.Seconds;

@@ -1,4 +1,5 @@
 #include "core/hashing/file_hashing.h"
+#include "core/platform/paths.h"
 
 #include "core/platform/platform.h"
 
@@ -6,16 +7,6 @@
 #include <memory>
 
 namespace spacelens {
-
-namespace {
-
-std::string_view FileNameOf(std::string_view path)
-{
-    const size_t slash = path.find_last_of(platform::PathSeparator);
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-} // namespace
 
 int RoundedPercent(uint64_t done, uint64_t total)
 {
@@ -38,7 +29,7 @@ bool FeedFileToHash(HashContext& context, const std::string& path, int64_t start
     if (!file.Valid() || !file.Seek(startOffset))
         return false;
     const uint64_t toDigest = static_cast<uint64_t>(size - startOffset);
-    const std::string_view name = FileNameOf(path);
+    const std::string_view name = platform::FileNameOf(path);
     if (progress)
         progress->Analysing(name, 0);
     const auto buffer = std::make_unique<unsigned char[]>(HashBlockSize);
