@@ -1,5 +1,7 @@
 #include "core/analysis/file_category.h"
 
+#include "core/ascii.h"
+
 #include <string>
 #include <unordered_map>
 
@@ -94,10 +96,7 @@ FileCategory FileCategoryOf(std::string_view fileName)
     const size_t last = fileName.find_last_of(".\\:/");
     if (last == std::string_view::npos || fileName[last] != '.')
         return FileCategory::Other;
-    std::string ext(fileName.substr(last));
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    const std::string ext = LowerAsciiLetters(fileName.substr(last));
     const auto& map = ExtensionMap();
     const auto found = map.find(ext);
     return found == map.end() ? FileCategory::Other : found->second;

@@ -1,5 +1,6 @@
 #include "core/analysis/keys.h"
 
+#include "core/ascii.h"
 #include "core/platform/platform.h"
 
 #include <cstdio>
@@ -10,7 +11,7 @@ namespace {
 
 char FoldCase(char c)
 {
-    return FolderKeysIgnoreCase && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return FolderKeysIgnoreCase ? LowerAsciiLetter(c) : c;
 }
 
 } // namespace

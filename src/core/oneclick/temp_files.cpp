@@ -1,6 +1,7 @@
 #include "core/oneclick/temp_files.h"
 
 #include "core/analysis/keys.h"
+#include "core/ascii.h"
 #include "core/platform/paths.h"
 #include "core/platform/platform.h"
 
@@ -11,15 +12,6 @@ namespace spacelens {
 namespace {
 
 constexpr char Sep = platform::PathSeparator;
-
-std::string LowerAsciiLetters(std::string_view text)
-{
-    std::string lowered(text);
-    for (char& c : lowered)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lowered;
-}
 
 std::string_view TrimBlanksAndControls(std::string_view text)
 {
