@@ -5,6 +5,7 @@
 #include "core/platform/paths.h"
 #include "core/platform/platform.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace spacelens {
@@ -74,7 +75,9 @@ int GetTempFileKind(std::string_view path, const TTempLocations& locations)
     // A temporary folder holds what lies in it or below it: a prefix test, so
     // that /tmp/ does not claim /var/tmp/ or /home/u/tmp/.
     const auto inside = [&](const std::string& tempFolder) {
-        return !tempFolder.empty() && folder.starts_with(LowerAsciiLetters(tempFolder));
+        return !tempFolder.empty() && folder.size() >= tempFolder.size() &&
+               std::equal(tempFolder.begin(), tempFolder.end(), folder.begin(),
+                          [](char temp, char lowered) { return LowerAsciiLetter(temp) == lowered; });
     };
     if (locations.TempUser && inside(locations.UserTemp))
         return UserTempFile;
