@@ -99,6 +99,7 @@ void TSmtpListener::Serve()
 void TSmtpListener::Converse(int connection)
 {
     TSmtpSession session;
+    bool recorded = false;
     TLineReader reader(connection);
     std::string line;
     Send(connection, "220 127.0.0.1 ESMTP test");
@@ -125,6 +126,10 @@ void TSmtpListener::Converse(int connection)
             while (reader.Next(line) && line != ".")
                 session.Data += line + "\n";
             session.Delivered = true;
+            // Recorded before the client hears of it, so that it finds the
+            // session as soon as its send returns.
+            Record(session);
+            recorded = true;
             Send(connection, "250 OK queued");
         } else if (line == "QUIT") {
             Send(connection, "221 Bye");
@@ -133,6 +138,12 @@ void TSmtpListener::Converse(int connection)
             Send(connection, "502 Command not implemented");
         }
     }
+    if (!recorded)
+        Record(session);
+}
+
+void TSmtpListener::Record(const TSmtpSession& session)
+{
     std::lock_guard guard(Lock);
     Recorded.push_back(session);
 }

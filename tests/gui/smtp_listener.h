@@ -31,6 +31,7 @@ public:
 private:
     void Serve();
     void Converse(int connection);
+    void Record(const TSmtpSession& session);
 
     bool AcceptLogin;
     int ListenFd = -1;
