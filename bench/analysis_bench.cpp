@@ -36,7 +36,7 @@ BENCHMARK(BM_FormatSize);
 
 void BM_FindLargestFileSlot(benchmark::State& state)
 {
-    TLargestFiles slots;
+    LargestFileSlots slots;
     for (int i = 0; i < LargestFilesSlots; ++i)
         slots[i] = {std::make_shared<const std::string>("/data/file" + std::to_string(i)), 1000 + i};
     const std::string path = "/data/other";

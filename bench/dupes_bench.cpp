@@ -19,9 +19,9 @@ using namespace spacelens;
 
 // 2,000 files in 40 folders: a third copies, a third decoys of the same size
 // that differ in their last byte, a third of sizes of their own.
-class TBenchTree {
+class BenchTree {
 public:
-    TBenchTree()
+    BenchTree()
     {
         Root = (std::filesystem::temp_directory_path() / ("spacelens-dupes-bench-" + std::to_string(::getpid())))
                    .string();
@@ -39,7 +39,7 @@ public:
             std::ofstream(folder / ("f" + std::to_string(i)), std::ios::binary).write(bytes.data(), bytes.size());
         }
     }
-    ~TBenchTree()
+    ~BenchTree()
     {
         std::error_code error;
         std::filesystem::remove_all(Root, error);
@@ -47,19 +47,19 @@ public:
     std::string Root;
 };
 
-const TBenchTree& Tree()
+const BenchTree& Tree()
 {
-    static const TBenchTree tree;
+    static const BenchTree tree;
     return tree;
 }
 
-TCandidateList Collect()
+CandidateList Collect()
 {
     std::atomic<bool> cancel{false};
-    const TOperation op{cancel, nullptr};
-    TCollectOptions options;
+    const Operation op{cancel, nullptr};
+    CollectOptions options;
     options.MinSizeChecked = false;
-    TCandidateCollector collector(options, op);
+    CandidateCollector collector(options, op);
     collector.CollectSelection({Tree().Root + "/*"});
     return collector.TakeList();
 }
@@ -73,8 +73,8 @@ BENCHMARK(BM_CollectCandidates)->Unit(benchmark::kMillisecond);
 
 void BM_MatchDuplicates(benchmark::State& state)
 {
-    TCandidateList candidates = Collect();
-    TMatchOptions options;
+    CandidateList candidates = Collect();
+    MatchOptions options;
     options.Threads = static_cast<unsigned>(state.range(0));
     std::atomic<bool> cancel{false};
     for (auto _ : state)
@@ -84,7 +84,7 @@ BENCHMARK(BM_MatchDuplicates)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Us
 
 void BM_NameMask(benchmark::State& state)
 {
-    const TNameMask mask("*.jp?");
+    const NameMask mask("*.jp?");
     const std::string names[] = {"IMG_0001.JPG", "Urlaub Müller.jpeg", "notes.txt", "archive.tar.gz"};
     size_t i = 0;
     for (auto _ : state)

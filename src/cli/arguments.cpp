@@ -61,7 +61,7 @@ std::optional<std::string> CheckFolder(const std::string& path)
         return std::nullopt;
     }
     const std::string canonical = platform::CanonicalPath(path);
-    const auto folder = platform::TFolderHandle::OpenPath(canonical);
+    const auto folder = platform::FolderHandle::OpenPath(canonical);
     if (canonical.empty() || !folder.Valid()) {
         PrintError("Ordner kann nicht gelesen werden: " + path + " (" + ErrorText(errno) + ")");
         return std::nullopt;
@@ -69,14 +69,14 @@ std::optional<std::string> CheckFolder(const std::string& path)
     return canonical;
 }
 
-std::optional<TDateKind> DateKindOf(const std::string& text)
+std::optional<FileDateKind> DateKindOf(const std::string& text)
 {
     if (text == "modified")
-        return TDateKind::Modified;
+        return FileDateKind::Modified;
     if (text == "created")
-        return TDateKind::Created;
+        return FileDateKind::Created;
     if (text == "accessed")
-        return TDateKind::Accessed;
+        return FileDateKind::Accessed;
     return std::nullopt;
 }
 

@@ -19,7 +19,7 @@ std::optional<std::string> CheckFolder(const std::string& path);
 std::string ErrorText(int error);
 
 // modified, created or accessed (--same-date).
-std::optional<TDateKind> DateKindOf(const std::string& text);
+std::optional<FileDateKind> DateKindOf(const std::string& text);
 
 // The position of the text among list items written as numbers ("1", "2", "5" ...).
 template <size_t N>

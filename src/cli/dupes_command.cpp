@@ -38,23 +38,23 @@ const char* const DupesUsage =
     "  --format export|fdupes|json             Ausgabe (export)\n"
     "  --threads N                             Lese-Threads (einer je Kern)\n";
 
-enum class TOutputFormat { Export, Fdupes, Json };
+enum class OutputFormat { Export, Fdupes, Json };
 
-struct TDupesArgs {
-    TCollectOptions Collect;
-    TMatchOptions Match;
-    TOutputFormat Format = TOutputFormat::Export;
+struct DupesArgs {
+    CollectOptions Collect;
+    MatchOptions Match;
+    OutputFormat Format = OutputFormat::Export;
     std::vector<std::string> Selection;
 };
 
-std::optional<TOutputFormat> FormatOf(const std::string& text)
+std::optional<OutputFormat> FormatOf(const std::string& text)
 {
     if (text == "export")
-        return TOutputFormat::Export;
+        return OutputFormat::Export;
     if (text == "fdupes")
-        return TOutputFormat::Fdupes;
+        return OutputFormat::Fdupes;
     if (text == "json")
-        return TOutputFormat::Json;
+        return OutputFormat::Json;
     return std::nullopt;
 }
 
@@ -88,11 +88,11 @@ std::optional<std::string> SelectionEntryOf(const std::string& path)
 }
 
 // Gives the parsed arguments, or prints why not.
-std::optional<TDupesArgs> ParseDupesArgs(const std::vector<std::string>& args)
+std::optional<DupesArgs> ParseDupesArgs(const std::vector<std::string>& args)
 {
-    TDupesArgs parsed;
+    DupesArgs parsed;
     parsed.Collect.MinSize = MinSizeOfItem(0);
-    parsed.Match.DecimalSeparator = TNumberFormat::FromLocale().DecimalSeparator;
+    parsed.Match.DecimalSeparator = NumberFormat::FromLocale().DecimalSeparator;
     bool optionsEnded = false;
     const auto bad = [](const std::string& message) {
         PrintError(message);
@@ -177,31 +177,31 @@ std::optional<TDupesArgs> ParseDupesArgs(const std::vector<std::string>& args)
 }
 
 // The terminal line of both halves of the search.
-class TDupesTerminalProgress : public TDuplicatesProgress, public TProgress {
+class DupesTerminalProgress : public DuplicatesProgress, public ProgressSink {
 public:
     void Current(std::string_view path) override { Searching.Current(path); }
     void Analysing(std::string_view fileName, int percent) override
     {
         Identifying.Current(std::string(fileName) + " (" + std::to_string(percent) + "%)");
     }
-    TTerminalProgress Searching{"Duplikate werden gesucht... "};
-    TTerminalProgress Identifying{"Duplikate werden identifiziert... "};
+    TerminalProgress Searching{"Duplikate werden gesucht... "};
+    TerminalProgress Identifying{"Duplikate werden identifiziert... "};
 };
 
-void PrintFdupes(const TDuplicatesResult& result)
+void PrintFdupes(const DuplicatesResult& result)
 {
-    for (const TDuplicateGroup& group : result.Groups) {
+    for (const DuplicateGroup& group : result.Groups) {
         for (const std::string& path : group.Files)
             std::printf("%s\n", path.c_str());
         std::printf("\n");
     }
 }
 
-void PrintJson(const TDuplicatesResult& result)
+void PrintJson(const DuplicatesResult& result)
 {
     std::fputs("{\"groups\": [", stdout);
     const char* comma = "";
-    for (const TDuplicateGroup& group : result.Groups) {
+    for (const DuplicateGroup& group : result.Groups) {
         std::fputs((comma + ("\n  " + JsonDuplicateGroup(group))).c_str(), stdout);
         comma = ",";
     }
@@ -217,19 +217,19 @@ int RunDupes(const std::vector<std::string>& argList)
         return ExitUsage;
 
     std::atomic<bool> CancelAction{false};
-    TCancelOnInterrupt interrupt(CancelAction);
-    TDupesTerminalProgress progress;
-    const TOperation op{CancelAction, &progress};
-    TCandidateCollector collector(args->Collect, op);
+    CancelOnInterrupt interrupt(CancelAction);
+    DupesTerminalProgress progress;
+    const Operation op{CancelAction, &progress};
+    CandidateCollector collector(args->Collect, op);
     collector.CollectSelection(args->Selection);
-    TCandidateList candidates = collector.TakeList();
+    CandidateList candidates = collector.TakeList();
     progress.Searching.Clear();
-    const TDuplicatesResult result = MatchDuplicates(candidates, args->Match, CancelAction, &progress);
+    const DuplicatesResult result = MatchDuplicates(candidates, args->Match, CancelAction, &progress);
     progress.Identifying.Clear();
 
-    if (args->Format == TOutputFormat::Json) {
+    if (args->Format == OutputFormat::Json) {
         PrintJson(result);
-    } else if (args->Format == TOutputFormat::Fdupes) {
+    } else if (args->Format == OutputFormat::Fdupes) {
         PrintFdupes(result);
     } else {
         const std::string text = ExportDuplicateList(result);

@@ -16,13 +16,13 @@ namespace {
 const char* const HashUsage = "Aufruf: spacelens-cli hash [-m crc32|sha1|sha256|sha512] DATEI...\n";
 
 // "Analysiere: name (P%)" on the terminal.
-class THashTerminalProgress : public THashProgress {
+class HashTerminalProgress : public HashProgress {
 public:
     void Analysing(std::string_view fileName, int percent) override
     {
         Line.Current(std::string(fileName) + " (" + std::to_string(percent) + "%)");
     }
-    TTerminalProgress Line{"Analysiere: "};
+    TerminalProgress Line{"Analysiere: "};
 };
 
 } // namespace
@@ -64,11 +64,11 @@ int RunHash(const std::vector<std::string>& args)
     }
 
     std::atomic<bool> CancelAction{false};
-    TCancelOnInterrupt interrupt(CancelAction);
-    THashTerminalProgress progress;
+    CancelOnInterrupt interrupt(CancelAction);
+    HashTerminalProgress progress;
     int exitCode = ExitOk;
     for (const std::string& path : files) {
-        THashResult result;
+        HashResult result;
         if (QueryFileSize(path) == 0) {
             // An empty file has the digest of no bytes (reading it would give none).
             HashContext context = HashInit(method);

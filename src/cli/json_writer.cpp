@@ -65,7 +65,7 @@ std::string JsonString(std::string_view text)
     return out;
 }
 
-std::string JsonDuplicateGroup(const TDuplicateGroup& group)
+std::string JsonDuplicateGroup(const DuplicateGroup& group)
 {
     std::string out = "{\"digest\": " + JsonString(group.Digest) + ", \"size\": " + std::to_string(group.Size) +
                       ", \"size_text\": " + JsonString(group.SizeText) + ", \"files\": [";

@@ -14,6 +14,6 @@ namespace spacelens::cli {
 std::string JsonString(std::string_view text);
 
 // {"digest": D, "size": N, "size_text": T, "files": [P...]}
-std::string JsonDuplicateGroup(const TDuplicateGroup& group);
+std::string JsonDuplicateGroup(const DuplicateGroup& group);
 
 } // namespace spacelens::cli

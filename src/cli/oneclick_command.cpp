@@ -37,17 +37,17 @@ const char* const OneclickUsage =
     "  --json                                  Ergebnis als JSON\n"
     "  --threads N                             Lese-Threads der Duplikatsuche\n";
 
-struct TOneclickArgs {
-    TOneclickScan Scan;
+struct OneclickArgs {
+    OneclickScan Scan;
     bool Json = false;
 };
 
-std::optional<TOneclickArgs> ParseOneclickArgs(const std::vector<std::string>& args)
+std::optional<OneclickArgs> ParseOneclickArgs(const std::vector<std::string>& args)
 {
-    TOneclickArgs parsed;
+    OneclickArgs parsed;
     OneclickOptions& options = parsed.Scan.Options;
     std::optional<std::string> path;
-    const auto bad = [](const std::string& message) -> std::optional<TOneclickArgs> {
+    const auto bad = [](const std::string& message) -> std::optional<OneclickArgs> {
         PrintError(message);
         return std::nullopt;
     };
@@ -139,47 +139,47 @@ std::optional<TOneclickArgs> ParseOneclickArgs(const std::vector<std::string>& a
     return parsed;
 }
 
-class TOneclickTerminalProgress : public TOneclickProgress {
+class OneclickTerminalProgress : public OneclickProgress {
 public:
     void Walking(std::string_view folder) override { Walk.Current(folder); }
     void Analysing(std::string_view fileName, int percent) override
     {
         Duplicates.Current(std::string(fileName) + " (" + std::to_string(percent) + "%)");
     }
-    void Phase(TOneclickPhase) override
+    void Phase(OneclickPhase) override
     {
         Walk.Clear();
         Duplicates.Clear();
     }
 
 private:
-    TTerminalProgress Walk{"Datenträger wird gescannt... Durchsuche: "};
-    TTerminalProgress Duplicates{"Duplikate werden identifiziert... Analysiere: "};
+    TerminalProgress Walk{"Datenträger wird gescannt... Durchsuche: "};
+    TerminalProgress Duplicates{"Duplikate werden identifiziert... Analysiere: "};
 };
 
-void PrintJson(const TOneclickResults& results)
+void PrintJson(const OneclickResults& results)
 {
     std::string out = "{\"duplicates\": [";
     const char* comma = "";
-    for (const TDuplicateGroup& group : results.Duplicates.Groups) {
+    for (const DuplicateGroup& group : results.Duplicates.Groups) {
         out += comma + ("\n  " + JsonDuplicateGroup(group));
         comma = ",";
     }
     out += "],\n \"bigs\": [";
     comma = "";
-    for (const TBigFileRow& big : results.Bigs) {
+    for (const BigFileRow& big : results.Bigs) {
         out += comma + ("\n  {\"path\": " + JsonString(big.Path) + ", \"size\": " + std::to_string(big.Size) +
                         ", \"size_text\": " + JsonString(big.SizeText) + "}");
         comma = ",";
     }
     out += "],\n \"temp\": [";
     comma = "";
-    for (const TTempGroup& group : results.Temp) {
+    for (const TempGroup& group : results.Temp) {
         out += comma + ("\n  {\"kind\": " + std::to_string(group.Kind) + ", \"caption\": " +
                         JsonString(group.Caption) + ", \"size\": " + std::to_string(group.Size) +
                         ", \"size_text\": " + JsonString(group.SizeText) + ", \"files\": [");
         const char* fileComma = "";
-        for (const TTempFileRow& file : group.Files) {
+        for (const TempFileRow& file : group.Files) {
             out += fileComma + ("\n    {\"path\": " + JsonString(file.Path) + ", \"size\": " +
                                 std::to_string(file.Size) + ", \"size_text\": " + JsonString(file.SizeText) + "}");
             fileComma = ",";
@@ -192,21 +192,21 @@ void PrintJson(const TOneclickResults& results)
     std::fputs(out.c_str(), stdout);
 }
 
-void PrintText(const TOneclickResults& results)
+void PrintText(const OneclickResults& results)
 {
     std::printf("%s\n", results.DuplicatesCaption().c_str());
-    for (const TDuplicateGroup& group : results.Duplicates.Groups) {
+    for (const DuplicateGroup& group : results.Duplicates.Groups) {
         std::printf("  %s  %s\n", group.Digest.c_str(), group.SizeText.c_str());
         for (const std::string& file : group.Files)
             std::printf("      %s\n", file.c_str());
     }
     std::printf("\n%s\n", results.BigsCaption().c_str());
-    for (const TBigFileRow& big : results.Bigs)
+    for (const BigFileRow& big : results.Bigs)
         std::printf("  %12s  %s\n", big.SizeText.c_str(), big.Path.c_str());
     std::printf("\n%s\n", results.TempCaption().c_str());
-    for (const TTempGroup& group : results.Temp) {
+    for (const TempGroup& group : results.Temp) {
         std::printf("  %s  %s\n", group.Caption.c_str(), group.SizeText.c_str());
-        for (const TTempFileRow& file : group.Files)
+        for (const TempFileRow& file : group.Files)
             std::printf("    %12s  %s\n", file.SizeText.c_str(), file.Path.c_str());
     }
 }
@@ -220,12 +220,12 @@ int RunOneclick(const std::vector<std::string>& argList)
         return ExitUsage;
     args->Scan.UserTemp = GetUserTempDir();
     args->Scan.WinTemp = GetWindowsTempDir();
-    args->Scan.DecimalSeparator = TNumberFormat::FromLocale().DecimalSeparator;
+    args->Scan.DecimalSeparator = NumberFormat::FromLocale().DecimalSeparator;
 
     std::atomic<bool> CancelAction{false};
-    TCancelOnInterrupt interrupt(CancelAction);
-    const TOneclickResults results = [&] {
-        TOneclickTerminalProgress progress; // its line is gone before the results are printed
+    CancelOnInterrupt interrupt(CancelAction);
+    const OneclickResults results = [&] {
+        OneclickTerminalProgress progress; // its line is gone before the results are printed
         return RunOneclickScan(args->Scan, CancelAction, &progress);
     }();
     if (args->Json)

@@ -21,7 +21,7 @@ namespace {
 
 const char* const ScanUsage = "Aufruf: spacelens-cli scan [--json] [--folders] [--threads N] PFAD\n";
 
-struct TScanArgs {
+struct ScanArgs {
     bool Json = false;
     bool Folders = false;
     unsigned Threads = 0;
@@ -29,9 +29,9 @@ struct TScanArgs {
 };
 
 // Gives the parsed arguments, or prints why not.
-std::optional<TScanArgs> ParseScanArgs(const std::vector<std::string>& args)
+std::optional<ScanArgs> ParseScanArgs(const std::vector<std::string>& args)
 {
-    TScanArgs parsed;
+    ScanArgs parsed;
     bool pathSeen = false;
     bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -82,24 +82,24 @@ std::optional<TScanArgs> ParseScanArgs(const std::vector<std::string>& args)
     return parsed;
 }
 
-struct TSubfolderSize {
+struct SubfolderSize {
     std::string Name;
     int64_t Size;
 };
 
 // The largest scanned subfolders, at most ten, largest first.
-std::vector<TSubfolderSize> LargestSubfolders(const std::string& key, const TFolderSizes& FolderSizes)
+std::vector<SubfolderSize> LargestSubfolders(const std::string& key, const FolderRecords& FolderSizes)
 {
     std::vector<std::string> subfolders;
     ListSubfolders(key, subfolders);
-    std::vector<TSubfolderSize> sizes;
+    std::vector<SubfolderSize> sizes;
     for (const std::string& path : subfolders) {
         const auto record = FolderSizes.find(FolderKey(path));
         if (record != FolderSizes.end() && record->second.Scanned)
             sizes.push_back({path.substr(key.size()), record->second.FolderSize});
     }
     std::stable_sort(sizes.begin(), sizes.end(),
-                     [](const TSubfolderSize& a, const TSubfolderSize& b) { return a.Size > b.Size; });
+                     [](const SubfolderSize& a, const SubfolderSize& b) { return a.Size > b.Size; });
     if (sizes.size() > 10)
         sizes.resize(10);
     return sizes;
@@ -110,15 +110,15 @@ std::string DriveLabel(const std::string& driveKey)
     return driveKey.size() > 1 ? driveKey.substr(0, driveKey.size() - 1) : driveKey;
 }
 
-void PrintJson(const TScanArgs& args, const std::string& key, const std::string& drive,
-               const TFolderSizes& FolderSizes)
+void PrintJson(const ScanArgs& args, const std::string& key, const std::string& drive,
+               const FolderRecords& FolderSizes)
 {
-    const TFoldersData& record = FolderSizes.at(key);
+    const FolderData& record = FolderSizes.at(key);
     std::string out = "{\"folder\": " + JsonString(key) + ", \"drive\": " + JsonString(drive) +
                       ", \"size\": " + std::to_string(record.FolderSize) +
                       ", \"files\": " + std::to_string(record.FilesCount) + ", \"largest\": [";
     const char* comma = "";
-    for (const TFilesData& file : LargestFilesBySize(record)) {
+    for (const FileData& file : LargestFilesBySize(record)) {
         out += comma + ("{\"path\": " + JsonString(file.Path()) +
                         ", \"size\": " + std::to_string(file.FileSize) + "}");
         comma = ", ";
@@ -136,7 +136,7 @@ void PrintJson(const TScanArgs& args, const std::string& key, const std::string&
     }
     out += "], \"subfolders\": [";
     comma = "";
-    for (const TSubfolderSize& sub : LargestSubfolders(key, FolderSizes)) {
+    for (const SubfolderSize& sub : LargestSubfolders(key, FolderSizes)) {
         out += comma + ("{\"name\": " + JsonString(sub.Name) + ", \"size\": " + std::to_string(sub.Size) + "}");
         comma = ", ";
     }
@@ -157,12 +157,12 @@ void PrintJson(const TScanArgs& args, const std::string& key, const std::string&
     std::fputs("}\n", stdout);
 }
 
-void PrintText(const TScanArgs& args, const std::string& key, const std::string& drive,
-               const TFolderSizes& FolderSizes)
+void PrintText(const ScanArgs& args, const std::string& key, const std::string& drive,
+               const FolderRecords& FolderSizes)
 {
-    const TNumberFormat number = TNumberFormat::FromLocale();
+    const NumberFormat number = NumberFormat::FromLocale();
     const auto size = [&](int64_t n) { return FormatSize(n, number.DecimalSeparator); };
-    const TFoldersData& record = FolderSizes.at(key);
+    const FolderData& record = FolderSizes.at(key);
     std::printf("Ordner:    %s\n", key.c_str());
     std::printf("Laufwerk:  %s\n", drive.c_str());
     std::printf("Größe:     %s (%s Byte)\n", size(record.FolderSize).c_str(),
@@ -170,7 +170,7 @@ void PrintText(const TScanArgs& args, const std::string& key, const std::string&
     std::printf("Dateien:   %s\n", number.Count(record.FilesCount).c_str());
 
     std::printf("\nTop 10 (größte Dateien):\n");
-    for (const TFilesData& file : LargestFilesBySize(record))
+    for (const FileData& file : LargestFilesBySize(record))
         std::printf("  %12s  %s\n", size(file.FileSize).c_str(), std::string(file.Path()).c_str());
 
     std::printf("\nDateitypen:\n");
@@ -186,7 +186,7 @@ void PrintText(const TScanArgs& args, const std::string& key, const std::string&
     }
 
     std::printf("\nGrößte Ordner:\n");
-    for (const TSubfolderSize& sub : LargestSubfolders(key, FolderSizes))
+    for (const SubfolderSize& sub : LargestSubfolders(key, FolderSizes))
         std::printf("  %12s  %s\n", size(sub.Size).c_str(), sub.Name.c_str());
 
     if (args.Folders) {
@@ -208,12 +208,12 @@ int RunScan(const std::vector<std::string>& argList)
     if (!path)
         return ExitUsage;
     const std::string key = FolderKey(*path);
-    const platform::TMountPoints mounts = platform::TMountPoints::Read();
+    const platform::MountPoints mounts = platform::MountPoints::Read();
 
     std::atomic<bool> CancelAction{false};
-    TCancelOnInterrupt interrupt(CancelAction);
-    TTerminalProgress progress("Ordner werden gescannt... ");
-    TFolderSizes FolderSizes;
+    CancelOnInterrupt interrupt(CancelAction);
+    TerminalProgress progress("Ordner werden gescannt... ");
+    FolderRecords FolderSizes;
     DeepScanFolder(key, FolderSizes, {CancelAction, &progress}, args->Threads);
     progress.Clear();
     if (CancelAction) {

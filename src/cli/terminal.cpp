@@ -32,7 +32,7 @@ int TerminalWidth()
 
 } // namespace
 
-TCancelOnInterrupt::TCancelOnInterrupt(std::atomic<bool>& cancelAction)
+CancelOnInterrupt::CancelOnInterrupt(std::atomic<bool>& cancelAction)
 {
     InterruptTarget = &cancelAction;
     struct sigaction action {};
@@ -42,24 +42,24 @@ TCancelOnInterrupt::TCancelOnInterrupt(std::atomic<bool>& cancelAction)
     ::sigaction(SIGTERM, &action, nullptr);
 }
 
-TCancelOnInterrupt::~TCancelOnInterrupt()
+CancelOnInterrupt::~CancelOnInterrupt()
 {
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     InterruptTarget = nullptr;
 }
 
-TTerminalProgress::TTerminalProgress(std::string prefix)
+TerminalProgress::TerminalProgress(std::string prefix)
     : Enabled(::isatty(STDERR_FILENO) == 1), Prefix(std::move(prefix))
 {
 }
 
-TTerminalProgress::~TTerminalProgress()
+TerminalProgress::~TerminalProgress()
 {
     Clear();
 }
 
-void TTerminalProgress::Current(std::string_view path)
+void TerminalProgress::Current(std::string_view path)
 {
     if (!Enabled)
         return;
@@ -75,7 +75,7 @@ void TTerminalProgress::Current(std::string_view path)
     Shown = true;
 }
 
-void TTerminalProgress::Clear()
+void TerminalProgress::Clear()
 {
     std::lock_guard lock(Mutex);
     if (Shown) {
@@ -85,10 +85,10 @@ void TTerminalProgress::Clear()
     }
 }
 
-TNumberFormat TNumberFormat::FromLocale()
+NumberFormat NumberFormat::FromLocale()
 {
     std::setlocale(LC_ALL, "");
-    TNumberFormat format;
+    NumberFormat format;
     if (const lconv* conv = std::localeconv()) {
         if (conv->decimal_point && *conv->decimal_point)
             format.DecimalSeparator = conv->decimal_point;
@@ -98,7 +98,7 @@ TNumberFormat TNumberFormat::FromLocale()
     return format;
 }
 
-std::string TNumberFormat::Count(int64_t n) const
+std::string NumberFormat::Count(int64_t n) const
 {
     std::string digits = std::to_string(n < 0 ? -n : n);
     std::string out;

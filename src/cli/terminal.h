@@ -12,20 +12,20 @@
 namespace spacelens::cli {
 
 // Routes SIGINT and SIGTERM into the flag for as long as it lives.
-class TCancelOnInterrupt {
+class CancelOnInterrupt {
 public:
-    explicit TCancelOnInterrupt(std::atomic<bool>& cancelAction);
-    ~TCancelOnInterrupt();
-    TCancelOnInterrupt(const TCancelOnInterrupt&) = delete;
-    TCancelOnInterrupt& operator=(const TCancelOnInterrupt&) = delete;
+    explicit CancelOnInterrupt(std::atomic<bool>& cancelAction);
+    ~CancelOnInterrupt();
+    CancelOnInterrupt(const CancelOnInterrupt&) = delete;
+    CancelOnInterrupt& operator=(const CancelOnInterrupt&) = delete;
 };
 
 // One line on stderr, rewritten at most ten times a second; silent when
 // stderr is not a terminal.
-class TTerminalProgress : public TProgress {
+class TerminalProgress : public ProgressSink {
 public:
-    explicit TTerminalProgress(std::string prefix);
-    ~TTerminalProgress() override;
+    explicit TerminalProgress(std::string prefix);
+    ~TerminalProgress() override;
     void Current(std::string_view path) override;
     void Clear();
 
@@ -38,10 +38,10 @@ private:
 };
 
 // Counts and sizes as the user's locale writes them.
-struct TNumberFormat {
+struct NumberFormat {
     std::string DecimalSeparator = ",";
     std::string ThousandsSeparator;
-    static TNumberFormat FromLocale();
+    static NumberFormat FromLocale();
     std::string Count(int64_t n) const; // 12.345 on German systems
 };
 

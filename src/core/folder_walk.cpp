@@ -9,13 +9,13 @@ namespace spacelens {
 
 namespace {
 
-struct TFolderTask {
+struct FolderTask {
     // The folder above, kept open until every subfolder has been opened
     // relative to it; null for the start folder.
-    std::shared_ptr<const platform::TFolderHandle> Parent;
+    std::shared_ptr<const platform::FolderHandle> Parent;
     std::string Key;
     size_t NameLength = 0;
-    TWalkOrder Order;
+    WalkOrder Order;
 
     std::string_view Name() const
     {
@@ -23,9 +23,9 @@ struct TFolderTask {
     }
 };
 
-class TParallelWalk {
+class ParallelWalk {
 public:
-    TParallelWalk(const std::atomic<bool>& cancel, const TWalkVisit& visit) : Cancel(cancel), Visit(visit) {}
+    ParallelWalk(const std::atomic<bool>& cancel, const WalkVisit& visit) : Cancel(cancel), Visit(visit) {}
 
     void Run(const std::string& startKey, unsigned threads)
     {
@@ -42,15 +42,15 @@ private:
     void Work(unsigned thread)
     {
         platform::FsRedirectionGuard guard; // per thread, like redirection itself
-        TFolderTask task;
+        FolderTask task;
         while (Pop(task))
             Finish(Step(task, thread));
     }
 
-    std::vector<TFolderTask> Step(const TFolderTask& task, unsigned thread)
+    std::vector<FolderTask> Step(const FolderTask& task, unsigned thread)
     {
-        auto folder = std::make_shared<platform::TFolderHandle>(
-            task.Parent ? task.Parent->OpenSubfolder(task.Name()) : platform::TFolderHandle::OpenPath(task.Key));
+        auto folder = std::make_shared<platform::FolderHandle>(
+            task.Parent ? task.Parent->OpenSubfolder(task.Name()) : platform::FolderHandle::OpenPath(task.Key));
         if (!task.Parent)
             StartDevice = folder->Device();
         else if (folder->Valid() && folder->Device() != StartDevice)
@@ -59,11 +59,11 @@ private:
         Visit({*folder, task.Key, task.Order, thread}, names);
         if (Cancel || !folder->Valid())
             return {};
-        std::vector<TFolderTask> subfolders;
+        std::vector<FolderTask> subfolders;
         subfolders.reserve(names.size());
         // Reversed, so that the stack hands them out in listing order.
         for (size_t i = names.size(); i-- > 0;) {
-            TWalkOrder order = task.Order;
+            WalkOrder order = task.Order;
             order.push_back(static_cast<uint32_t>(i));
             subfolders.push_back({folder, task.Key + names[i] + platform::PathSeparator, names[i].size(),
                                   std::move(order)});
@@ -71,7 +71,7 @@ private:
         return subfolders;
     }
 
-    bool Pop(TFolderTask& task)
+    bool Pop(FolderTask& task)
     {
         std::unique_lock lock(Mutex);
         Wake.wait(lock, [this] { return !Stack.empty() || Busy == 0; });
@@ -83,40 +83,40 @@ private:
         return true;
     }
 
-    void Finish(std::vector<TFolderTask> subfolders)
+    void Finish(std::vector<FolderTask> subfolders)
     {
         std::lock_guard lock(Mutex);
         --Busy;
         if (Cancel)
             Stack.clear();
         else
-            for (TFolderTask& sub : subfolders)
+            for (FolderTask& sub : subfolders)
                 Stack.push_back(std::move(sub));
         Wake.notify_all();
     }
 
     const std::atomic<bool>& Cancel;
-    const TWalkVisit& Visit;
+    const WalkVisit& Visit;
     uint64_t StartDevice = 0; // written before any other task exists
     std::mutex Mutex;
     std::condition_variable Wake;
-    std::vector<TFolderTask> Stack;
+    std::vector<FolderTask> Stack;
     unsigned Busy = 0;
 };
 
 } // namespace
 
-std::vector<TListedEntry> ListedEntries(const platform::TFolderHandle& folder, const std::atomic<bool>& CancelAction)
+std::vector<ListedEntry> ListedEntries(const platform::FolderHandle& folder, const std::atomic<bool>& CancelAction)
 {
-    class TCollector : public platform::TFolderEntryVisitor {
+    class Collector : public platform::FolderEntryVisitor {
     public:
-        explicit TCollector(const std::atomic<bool>& cancel) : Cancel(cancel) {}
-        bool Entry(std::string_view name, const platform::TEntryInfo& info) override
+        explicit Collector(const std::atomic<bool>& cancel) : Cancel(cancel) {}
+        bool Entry(std::string_view name, const platform::EntryInfo& info) override
         {
             Entries.push_back({std::string(name), info});
             return !Cancel.load(std::memory_order_relaxed);
         }
-        std::vector<TListedEntry> Entries;
+        std::vector<ListedEntry> Entries;
 
     private:
         const std::atomic<bool>& Cancel;
@@ -131,10 +131,10 @@ unsigned WalkThreads(unsigned requested)
 }
 
 void WalkFolderTree(const std::string& startKey, unsigned threads, const std::atomic<bool>& CancelAction,
-                    const TWalkVisit& visit)
+                    const WalkVisit& visit)
 {
     platform::AllowManyOpenFolders();
-    TParallelWalk(CancelAction, visit).Run(startKey, WalkThreads(threads));
+    ParallelWalk(CancelAction, visit).Run(startKey, WalkThreads(threads));
 }
 
 } // namespace spacelens

@@ -17,49 +17,49 @@ namespace spacelens {
 
 // A folder's place in a sequential depth-first walk: the positions of the
 // subfolders leading to it, each in its parent's listing order.
-using TWalkOrder = std::vector<uint32_t>;
+using WalkOrder = std::vector<uint32_t>;
 
-struct TWalkStep {
-    const platform::TFolderHandle& Folder; // invalid when the folder cannot be opened
+struct WalkStep {
+    const platform::FolderHandle& Folder; // invalid when the folder cannot be opened
     const std::string& Key;                // the folder's key, trailing separator
-    const TWalkOrder& Order;
+    const WalkOrder& Order;
     unsigned Thread; // 0 ... threads-1: the worker running this step
 };
 
 // Lists one folder and appends the names of the subfolders to enter, in
 // listing order. Runs on any worker thread.
-using TWalkVisit = std::function<void(const TWalkStep& step, std::vector<std::string>& subfolders)>;
+using WalkVisit = std::function<void(const WalkStep& step, std::vector<std::string>& subfolders)>;
 
 // Visits the start folder and every folder below it. Stops handing out
 // folders once CancelAction is set. threads 0: one per core.
 void WalkFolderTree(const std::string& startKey, unsigned threads, const std::atomic<bool>& CancelAction,
-                    const TWalkVisit& visit);
+                    const WalkVisit& visit);
 
 // One entry of a folder with what the listing knows of it.
-struct TListedEntry {
+struct ListedEntry {
     std::string Name;
-    platform::TEntryInfo Info;
+    platform::EntryInfo Info;
 };
 
 // All entries of the folder in listing order; stops early once CancelAction is set.
-std::vector<TListedEntry> ListedEntries(const platform::TFolderHandle& folder, const std::atomic<bool>& CancelAction);
+std::vector<ListedEntry> ListedEntries(const platform::FolderHandle& folder, const std::atomic<bool>& CancelAction);
 
 // The worker count that WalkFolderTree uses for a request.
 unsigned WalkThreads(unsigned requested);
 
 // The same walk, with a result per folder, given back in the order of a
 // sequential depth-first walk (a folder before its subfolders, subfolders in
-// listing order). visit: std::optional<T>(const TWalkStep&, subfolders&).
+// listing order). visit: std::optional<T>(const WalkStep&, subfolders&).
 template <class T, class Visit>
 std::vector<T> WalkFolderTreeInOrder(const std::string& startKey, unsigned threads,
                                      const std::atomic<bool>& CancelAction, Visit visit)
 {
-    std::vector<std::vector<std::pair<TWalkOrder, T>>> perThread(WalkThreads(threads));
-    WalkFolderTree(startKey, threads, CancelAction, [&](const TWalkStep& step, std::vector<std::string>& subfolders) {
+    std::vector<std::vector<std::pair<WalkOrder, T>>> perThread(WalkThreads(threads));
+    WalkFolderTree(startKey, threads, CancelAction, [&](const WalkStep& step, std::vector<std::string>& subfolders) {
         if (std::optional<T> result = visit(step, subfolders))
             perThread[step.Thread].emplace_back(step.Order, std::move(*result));
     });
-    std::vector<std::pair<TWalkOrder, T>> all;
+    std::vector<std::pair<WalkOrder, T>> all;
     for (auto& part : perThread)
         std::move(part.begin(), part.end(), std::back_inserter(all));
     std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -6,17 +6,17 @@
 
 namespace spacelens {
 
-class TProgress {
+class ProgressSink {
 public:
-    virtual ~TProgress() = default;
+    virtual ~ProgressSink() = default;
     // The folder or file being worked on. May be called from worker threads
     // and often; a front end may drop texts it cannot show in time.
     virtual void Current(std::string_view /*path*/) {}
 };
 
-struct TOperation {
+struct Operation {
     std::atomic<bool>& CancelAction;
-    TProgress* Progress = nullptr;
+    ProgressSink* Progress = nullptr;
 
     bool Cancelled() const { return CancelAction.load(std::memory_order_relaxed); }
     void Report(std::string_view path) const

@@ -16,11 +16,11 @@
 namespace spacelens {
 namespace {
 
-using testing::TTempTree;
+using testing::TempTree;
 
-class TCancelAfter : public TProgress {
+class CancelAfter : public ProgressSink {
 public:
-    TCancelAfter(std::atomic<bool>& cancel, int folders) : Cancel(cancel), Left(folders) {}
+    CancelAfter(std::atomic<bool>& cancel, int folders) : Cancel(cancel), Left(folders) {}
     void Current(std::string_view) override
     {
         if (--Left <= 0)
@@ -33,17 +33,17 @@ private:
 };
 
 // The walk and the roll-up as the deep-scan command runs them.
-void Scan(const std::string& key, TFolderSizes& table, unsigned threads = 2)
+void Scan(const std::string& key, FolderRecords& table, unsigned threads = 2)
 {
     std::atomic<bool> cancel{false};
     DeepScanFolder(key, table, {cancel, nullptr}, threads);
-    RollUpFolderTotals(table, platform::TMountPoints::Read());
+    RollUpFolderTotals(table, platform::MountPoints::Read());
 }
 
-std::set<std::string> SlotPaths(const TFoldersData& record)
+std::set<std::string> SlotPaths(const FolderData& record)
 {
     std::set<std::string> paths;
-    for (const TFilesData& slot : record.LargestFiles)
+    for (const FileData& slot : record.LargestFiles)
         if (!slot.Free())
             paths.emplace(slot.Path());
     return paths;
@@ -51,16 +51,16 @@ std::set<std::string> SlotPaths(const TFoldersData& record)
 
 TEST(DeepScan, TotalsEveryFolderOverItsSubtree)
 {
-    TTempTree tree;
+    TempTree tree;
     tree.File("A/ten.txt", 10);
     tree.File("A/twenty.jpg", 20);
     tree.File("A/B/five.txt", 5);
-    TFolderSizes table;
+    FolderRecords table;
     Scan(tree.Key("A"), table);
 
     ASSERT_EQ(table.size(), 2u);
-    const TFoldersData& a = table.at(tree.Key("A"));
-    const TFoldersData& b = table.at(tree.Key("A/B"));
+    const FolderData& a = table.at(tree.Key("A"));
+    const FolderData& b = table.at(tree.Key("A/B"));
     EXPECT_EQ(a.FolderSize, 35);
     EXPECT_EQ(a.FilesCount, 3);
     EXPECT_EQ(b.FolderSize, 5);
@@ -77,12 +77,12 @@ TEST(DeepScan, TotalsEveryFolderOverItsSubtree)
 
 TEST(DeepScan, KeepsTheTenLargestFilesOfEachSubtree)
 {
-    TTempTree tree;
+    TempTree tree;
     for (int i = 1; i <= 12; ++i)
         tree.File("P/C/c" + std::to_string(i), i * 10);     // 10 ... 120
     for (int i = 1; i <= 5; ++i)
         tree.File("P/p" + std::to_string(i), i * 10 + 5);  // 15 ... 55
-    TFolderSizes table;
+    FolderRecords table;
     Scan(tree.Key("P"), table);
 
     std::set<std::string> childTop;
@@ -102,11 +102,11 @@ TEST(DeepScan, KeepsTheTenLargestFilesOfEachSubtree)
 
 TEST(DeepScan, ASecondScanAboveAScannedFolderReusesItsRecord)
 {
-    TTempTree tree;
+    TempTree tree;
     tree.File("A/a.txt", 100);
     tree.File("A/B/b.txt", 7);
     tree.File("A/B/C/c.txt", 3);
-    TFolderSizes table;
+    FolderRecords table;
     Scan(tree.Key("A/B"), table);
     ASSERT_EQ(table.at(tree.Key("A/B")).FolderSize, 10);
 
@@ -127,10 +127,10 @@ TEST(DeepScan, ASecondScanAboveAScannedFolderReusesItsRecord)
 
 TEST(DeepScan, RescanningAnUnchangedFolderChangesNothing)
 {
-    TTempTree tree;
+    TempTree tree;
     tree.File("R/x.log", 11);
     tree.File("R/S/y.dll", 22);
-    TFolderSizes table;
+    FolderRecords table;
     Scan(tree.Key("R"), table);
     const auto before = table.at(tree.Key("R"));
     Scan(tree.Key("R"), table);
@@ -144,14 +144,14 @@ TEST(DeepScan, RescanningAnUnchangedFolderChangesNothing)
 
 TEST(DeepScan, LinksAreCountedWithTheirOwnSizeAndNeverFollowed)
 {
-    TTempTree tree;
+    TempTree tree;
     tree.File("L/data/file.bin", 1000);
     tree.Symlink("L/data/loop", "..");
     tree.Symlink("L/data/self", "self");
     tree.Symlink("L/tofile", "data/file.bin");
     tree.Symlink("L/dangling", "nowhere");
     tree.Fifo("L/pipe");
-    TFolderSizes table;
+    FolderRecords table;
     Scan(tree.Key("L"), table);
 
     EXPECT_EQ(table.size(), 2u); // L and L/data, nothing through the links
@@ -163,14 +163,14 @@ TEST(DeepScan, LinksAreCountedWithTheirOwnSizeAndNeverFollowed)
 
 TEST(DeepScan, AnUnreadableFolderCountsAsEmpty)
 {
-    TTempTree tree;
+    TempTree tree;
     tree.File("U/open.txt", 5);
     tree.File("U/locked/secret.txt", 500);
     tree.File("U/locked/inner/more.txt", 50);
     tree.Chmod("U/locked", 0);
-    TFolderSizes table;
+    FolderRecords table;
     {
-        testing::TNoPermissionBypass noBypass;
+        testing::NoPermissionBypass noBypass;
         Scan(tree.Key("U"), table);
     }
     ASSERT_TRUE(table.contains(tree.Key("U/locked")));
@@ -181,7 +181,7 @@ TEST(DeepScan, AnUnreadableFolderCountsAsEmpty)
 
 TEST(DeepScan, WalksPathsLongerThanTheSystemLimit)
 {
-    TTempTree tree;
+    TempTree tree;
     const std::string name(200, 'n');
     int fd = ::open(tree.Root().c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(fd, 0);
@@ -198,7 +198,7 @@ TEST(DeepScan, WalksPathsLongerThanTheSystemLimit)
     ::close(file);
     ::close(fd);
 
-    TFolderSizes table;
+    FolderRecords table;
     Scan(tree.Root(), table);
     EXPECT_EQ(table.size(), 26u);
     EXPECT_EQ(table.at(tree.Root()).FolderSize, 4242);
@@ -209,19 +209,19 @@ TEST(DeepScan, WalksPathsLongerThanTheSystemLimit)
 
 TEST(DeepScan, ParallelWalkGivesTheSequentialTable)
 {
-    TTempTree tree;
+    TempTree tree;
     // Many small folders with equal sizes, so slot choices depend on order.
     for (int a = 0; a < 6; ++a)
         for (int b = 0; b < 6; ++b)
             for (int f = 0; f < 14; ++f)
                 tree.File("T/a" + std::to_string(a) + "/b" + std::to_string(b) + "/f" + std::to_string(f) + ".txt",
                           (f % 4) * 100 + a);
-    TFolderSizes sequential, parallel;
+    FolderRecords sequential, parallel;
     Scan(tree.Key("T"), sequential, 1);
     Scan(tree.Key("T"), parallel, 4);
     ASSERT_EQ(sequential.size(), parallel.size());
     for (const auto& [key, record] : sequential) {
-        const TFoldersData& other = parallel.at(key);
+        const FolderData& other = parallel.at(key);
         EXPECT_EQ(record.FolderSize, other.FolderSize) << key;
         EXPECT_EQ(record.FilesCount, other.FilesCount) << key;
         for (int i = 0; i < LargestFilesSlots; ++i)
@@ -231,20 +231,20 @@ TEST(DeepScan, ParallelWalkGivesTheSequentialTable)
 
 TEST(DeepScan, CancelRemovesTheScannedSubtreeAndNothingElse)
 {
-    TTempTree tree;
+    TempTree tree;
     tree.File("Other/keep.txt", 9);
     for (int i = 0; i < 40; ++i)
         tree.File("Big/sub" + std::to_string(i) + "/x/f.txt", 1);
-    TFolderSizes table;
+    FolderRecords table;
     Scan(tree.Key("Other"), table);
     table[tree.Key("Big-unrelated")].FolderSize = 77; // an entry of another scan
 
     std::atomic<bool> cancel{false};
-    TCancelAfter cancelSoon(cancel, 5);
+    CancelAfter cancelSoon(cancel, 5);
     DeepScanFolder(tree.Key("Big"), table, {cancel, &cancelSoon}, 2);
     EXPECT_TRUE(cancel);
     EXPECT_LT(table.size(), 2u + 81u); // stopped early
-    RollUpFolderTotals(table, platform::TMountPoints::Read());
+    RollUpFolderTotals(table, platform::MountPoints::Read());
     RemoveFolderEntries(table, tree.Key("Big"));
 
     for (const auto& [key, record] : table)
@@ -255,10 +255,10 @@ TEST(DeepScan, CancelRemovesTheScannedSubtreeAndNothingElse)
 
 TEST(DeepScan, ScanningAgainBelowACompletedFolderDoesNotCountTwice)
 {
-    TTempTree tree;
+    TempTree tree;
     tree.File("Top/own.txt", 1);
     tree.File("Top/Sub/a.txt", 10);
-    TFolderSizes table;
+    FolderRecords table;
     Scan(tree.Key("Top"), table);
     RemoveFolderEntries(table, tree.Key("Top/Sub")); // what a cancelled scan of Sub leaves
     Scan(tree.Key("Top/Sub"), table);
@@ -268,12 +268,12 @@ TEST(DeepScan, ScanningAgainBelowACompletedFolderDoesNotCountTwice)
 
 TEST(RollUp, NeverAddsAMountRootIntoItsParent)
 {
-    TFolderSizes table;
+    FolderRecords table;
     table["/mnt/"].FolderSize = 1;
     table["/mnt/disk/"].FolderSize = 100;
     table["/mnt/disk/x/"].FolderSize = 10;
     table["/mnt/y/"].FolderSize = 5;
-    RollUpFolderTotals(table, platform::TMountPoints({"/", "/mnt/disk"}));
+    RollUpFolderTotals(table, platform::MountPoints({"/", "/mnt/disk"}));
     EXPECT_EQ(table.at("/mnt/").FolderSize, 6);
     EXPECT_EQ(table.at("/mnt/disk/").FolderSize, 110);
     for (const auto& [key, record] : table)
@@ -282,14 +282,14 @@ TEST(RollUp, NeverAddsAMountRootIntoItsParent)
 
 TEST(RollUp, AddsEarlierResultsOnlyIntoFoldersThatAreNew)
 {
-    TFolderSizes table;
+    FolderRecords table;
     table["/a/"].FolderSize = 1;
     table["/a/b/"].FolderSize = 10;
     table["/a/b/"].Scanned = true; // from an earlier scan
     table["/a/b/c/"].FolderSize = 100;
     table["/a/b/c/"].Scanned = true;
     table["/a/b/c/new/"].FolderSize = 1000; // new below an old one: the old stays as it was
-    RollUpFolderTotals(table, platform::TMountPoints({"/"}));
+    RollUpFolderTotals(table, platform::MountPoints({"/"}));
     EXPECT_EQ(table.at("/a/b/c/").FolderSize, 100);
     EXPECT_EQ(table.at("/a/b/").FolderSize, 10);
     EXPECT_EQ(table.at("/a/").FolderSize, 11);

@@ -13,21 +13,21 @@
 namespace spacelens {
 namespace {
 
-std::vector<std::string> Collect(const std::vector<std::string>& selection, TCollectOptions options)
+std::vector<std::string> Collect(const std::vector<std::string>& selection, CollectOptions options)
 {
     std::atomic<bool> cancel{false};
-    const TOperation op{cancel, nullptr};
-    TCandidateCollector collector(std::move(options), op);
+    const Operation op{cancel, nullptr};
+    CandidateCollector collector(std::move(options), op);
     collector.CollectSelection(selection);
     std::vector<std::string> paths;
-    for (const TDuplicatesData& data : collector.TakeList())
+    for (const DuplicatesData& data : collector.TakeList())
         paths.push_back(data.DupFileName);
     return paths;
 }
 
-TCollectOptions AnySize(std::string filter = "*.*")
+CollectOptions AnySize(std::string filter = "*.*")
 {
-    TCollectOptions options;
+    CollectOptions options;
     options.Filter = std::move(filter);
     options.MinSizeChecked = false;
     return options;
@@ -42,15 +42,15 @@ TEST(CollectCandidates, MinimumSizeItems)
 
 TEST(CollectCandidates, ParallelWalkGivesTheSequentialList)
 {
-    testing::TTempTree folder;
+    testing::TempTree folder;
     for (int a = 0; a < 5; ++a)
         for (int b = 0; b < 5; ++b)
             for (int f = 0; f < 3; ++f)
                 folder.Write("a" + std::to_string(a) + "/b" + std::to_string(b) + "/f" + std::to_string(f) + ".txt",
                              std::string(10 + f % 2, 'x'));
-    TCollectOptions sequential = AnySize("*.txt, f1*");
+    CollectOptions sequential = AnySize("*.txt, f1*");
     sequential.Threads = 1;
-    TCollectOptions parallel = sequential;
+    CollectOptions parallel = sequential;
     parallel.Threads = 4;
     const auto expected = Collect({folder.Key() + "*"}, sequential);
     EXPECT_EQ(expected.size(), 75u);
@@ -59,19 +59,19 @@ TEST(CollectCandidates, ParallelWalkGivesTheSequentialList)
 
 TEST(CollectCandidates, SizeRule)
 {
-    testing::TTempTree folder;
+    testing::TempTree folder;
     folder.Write("below", std::string(2097151, 'a'));
     folder.Write("exactly", std::string(2097152, 'b'));
     folder.Write("empty", "");
     folder.Write("one", "x");
     const std::string all = folder.Key() + "*";
 
-    TCollectOptions twoMb;
+    CollectOptions twoMb;
     twoMb.MinSize = MinSizeOfItem(1);
     twoMb.IgnoreZerofiles = false;
     EXPECT_EQ(Collect({all}, twoMb), std::vector<std::string>{folder.Path("exactly")});
 
-    TCollectOptions ignoreEmpty = AnySize();
+    CollectOptions ignoreEmpty = AnySize();
     EXPECT_EQ(Collect({all}, ignoreEmpty).size(), 3u);
     ignoreEmpty.IgnoreZerofiles = false;
     EXPECT_EQ(Collect({all}, ignoreEmpty).front(), folder.Path("empty"));
@@ -79,7 +79,7 @@ TEST(CollectCandidates, SizeRule)
 
 TEST(CollectCandidates, MasksCollectEachFileOnce)
 {
-    testing::TTempTree folder;
+    testing::TempTree folder;
     folder.Write("a.txt", "1");
     folder.Write("b.log", "22");
     folder.Write("c.doc", "333");
@@ -94,7 +94,7 @@ TEST(CollectCandidates, MasksCollectEachFileOnce)
 
 TEST(CollectCandidates, EqualSizesInReverseOrderOfDiscovery)
 {
-    testing::TTempTree folder;
+    testing::TempTree folder;
     // One mask per file fixes the order of discovery: a, b, c.
     folder.Write("a", "same");
     folder.Write("b", "size");
@@ -106,7 +106,7 @@ TEST(CollectCandidates, EqualSizesInReverseOrderOfDiscovery)
 
 TEST(CollectCandidates, SelectionForms)
 {
-    testing::TTempTree folder;
+    testing::TempTree folder;
     folder.Write("top/x1", "1");
     folder.Write("top/x2", "22");
     folder.Write("top/sub/.hidden/deep", "333");
@@ -131,7 +131,7 @@ TEST(CollectCandidates, SelectionForms)
 
 TEST(CollectCandidates, AHardLinkedFileIsListedOnceAtItsFirstPath)
 {
-    testing::TTempTree folder;
+    testing::TempTree folder;
     folder.Write("a/file", "same bytes");
     folder.Write("b/copy", "same bytes");
     std::filesystem::create_hard_link(folder.Path("a/file"), folder.Path("a/second-name"));
@@ -149,12 +149,12 @@ TEST(CollectCandidates, AHardLinkedFileIsListedOnceAtItsFirstPath)
 
 TEST(CollectCandidates, CancelStopsTheWalk)
 {
-    testing::TTempTree folder;
+    testing::TempTree folder;
     for (int i = 0; i < 5; ++i)
         folder.Write("d" + std::to_string(i) + "/f", std::string(static_cast<size_t>(i + 1), 'z'));
     std::atomic<bool> cancel{true};
-    const TOperation op{cancel, nullptr};
-    TCandidateCollector collector(AnySize(), op);
+    const Operation op{cancel, nullptr};
+    CandidateCollector collector(AnySize(), op);
     collector.CollectSelection({folder.Key() + "*"});
     EXPECT_TRUE(collector.TakeList().empty());
 }

@@ -9,11 +9,11 @@
 namespace spacelens {
 namespace {
 
-using TMasks = std::vector<std::string>;
+using Masks = std::vector<std::string>;
 
 TEST(FilterMasks, SplitsLikeTheFilterField)
 {
-    const std::pair<const char*, TMasks> cases[] = {
+    const std::pair<const char*, Masks> cases[] = {
         {"*.txt;*.log", {"*.txt", "*.log"}},
         {"*.txt,*.log", {"*.txt", "*.log"}},
         {"*.txt; *.log", {"*.txt", "*.log"}},
@@ -31,11 +31,11 @@ TEST(FilterMasks, SplitsLikeTheFilterField)
     for (const auto& [filter, expected] : cases)
         EXPECT_EQ(SplitFilterMasks(filter), expected) << "filter: " << filter;
     // Nothing after a NUL character counts.
-    EXPECT_EQ(SplitFilterMasks(std::string_view("*.txt;\0*.log", 12)), (TMasks{"*.txt", ""}));
-    EXPECT_EQ(SplitFilterMasks(std::string_view("\0*.log", 6)), TMasks{});
+    EXPECT_EQ(SplitFilterMasks(std::string_view("*.txt;\0*.log", 12)), (Masks{"*.txt", ""}));
+    EXPECT_EQ(SplitFilterMasks(std::string_view("\0*.log", 6)), Masks{});
 }
 
-struct TMaskCase {
+struct MaskCase {
     const char* Mask;
     const char* Name;
     bool Matches;
@@ -43,7 +43,7 @@ struct TMaskCase {
 
 TEST(FilterMasks, MatchesLikeTheDirectorySearch)
 {
-    const TMaskCase cases[] = {
+    const MaskCase cases[] = {
         {"*.*", "README", true},
         {"*.*", "a.b.c", true},
         {"*", ".hidden", true},
@@ -70,8 +70,8 @@ TEST(FilterMasks, MatchesLikeTheDirectorySearch)
         {"exact.doc", "EXACT.DOC", true},
         {"exact.doc", "exact.docx", false},
     };
-    for (const TMaskCase& c : cases)
-        EXPECT_EQ(TNameMask(c.Mask).Matches(c.Name), c.Matches) << c.Mask << " vs " << c.Name;
+    for (const MaskCase& c : cases)
+        EXPECT_EQ(NameMask(c.Mask).Matches(c.Name), c.Matches) << c.Mask << " vs " << c.Name;
 }
 
 } // namespace

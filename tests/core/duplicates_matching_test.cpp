@@ -22,32 +22,32 @@
 namespace spacelens {
 namespace {
 
-using TGroups = std::vector<std::vector<std::string>>;
+using Groups = std::vector<std::vector<std::string>>;
 
-TCandidateList CandidatesOf(const testing::TTempTree& folder, const std::string& filter = "*.*",
+CandidateList CandidatesOf(const testing::TempTree& folder, const std::string& filter = "*.*",
                             bool includeEmpty = false)
 {
     std::atomic<bool> cancel{false};
-    const TOperation op{cancel, nullptr};
-    TCollectOptions options;
+    const Operation op{cancel, nullptr};
+    CollectOptions options;
     options.Filter = filter;
     options.MinSizeChecked = false;
     options.IgnoreZerofiles = !includeEmpty;
-    TCandidateCollector collector(options, op);
+    CandidateCollector collector(options, op);
     collector.CollectSelection({folder.Key() + "*"});
     return collector.TakeList();
 }
 
-TDuplicatesResult Match(TCandidateList candidates, TMatchOptions options = {})
+DuplicatesResult Match(CandidateList candidates, MatchOptions options = {})
 {
     std::atomic<bool> cancel{false};
     return MatchDuplicates(candidates, options, cancel, nullptr);
 }
 
-TGroups FilesOf(const TDuplicatesResult& result)
+Groups FilesOf(const DuplicatesResult& result)
 {
-    TGroups groups;
-    for (const TDuplicateGroup& group : result.Groups)
+    Groups groups;
+    for (const DuplicateGroup& group : result.Groups)
         groups.push_back(group.Files);
     return groups;
 }
@@ -88,18 +88,18 @@ std::string WithCrcOf(std::string bytes, const std::string& target)
 
 TEST(MatchDuplicates, ThreeIdenticalFilesFormOneGroupInListOrder)
 {
-    testing::TTempTree folder;
+    testing::TempTree folder;
     const std::string content = testing::RandomBytes(100000, 1);
     folder.Write("a", content);
     folder.Write("b", content);
     folder.Write("c", content);
     folder.Write("other", testing::RandomBytes(100000, 2)); // same size, other content
-    TCandidateList candidates = CandidatesOf(folder, "a;b;c;other");
+    CandidateList candidates = CandidatesOf(folder, "a;b;c;other");
     std::atomic<bool> cancel{false};
-    const TDuplicatesResult result = MatchDuplicates(candidates, {}, cancel, nullptr);
+    const DuplicatesResult result = MatchDuplicates(candidates, {}, cancel, nullptr);
     EXPECT_EQ(candidates[3].DupHash, Crc32Text(content)); // "a", found first
     EXPECT_EQ(candidates[0].DupHash, ""); // "other" is in no group
-    EXPECT_EQ(FilesOf(result), (TGroups{{folder.Path("c"), folder.Path("b"), folder.Path("a")}}));
+    EXPECT_EQ(FilesOf(result), (Groups{{folder.Path("c"), folder.Path("b"), folder.Path("a")}}));
     ASSERT_EQ(result.Groups.size(), 1u);
     EXPECT_EQ(result.Groups[0].Digest, Crc32Text(content));
     EXPECT_EQ(result.Groups[0].Size, 100000);
@@ -110,14 +110,14 @@ TEST(MatchDuplicates, ThreeIdenticalFilesFormOneGroupInListOrder)
 
 TEST(MatchDuplicates, LargerGroupsOnTopAndEmptyFilesAtTheBottom)
 {
-    testing::TTempTree folder;
+    testing::TempTree folder;
     folder.Write("small1", "abc");
     folder.Write("small2", "abc");
     folder.Write("large1", testing::RandomBytes(70000, 3));
     folder.Write("large2", testing::RandomBytes(70000, 3));
     folder.Write("empty1", "");
     folder.Write("empty2", "");
-    const TDuplicatesResult result = Match(CandidatesOf(folder, "*", true));
+    const DuplicatesResult result = Match(CandidatesOf(folder, "*", true));
     ASSERT_EQ(result.Groups.size(), 3u);
     EXPECT_EQ(result.Groups[0].Size, 70000);
     EXPECT_EQ(result.Groups[1].Digest, Crc32Text("abc"));
@@ -128,7 +128,7 @@ TEST(MatchDuplicates, LargerGroupsOnTopAndEmptyFilesAtTheBottom)
 
 TEST(MatchDuplicates, EqualCrcOfDifferentContentsIsNoMatch)
 {
-    testing::TTempTree folder;
+    testing::TempTree folder;
     const std::string c = testing::RandomBytes(5000, 4);
     const std::string b = WithCrcOf(testing::RandomBytes(5000, 44), c);
     ASSERT_TRUE(b != c);
@@ -140,10 +140,10 @@ TEST(MatchDuplicates, EqualCrcOfDifferentContentsIsNoMatch)
     // With a copy of each: two groups that show the same digest text.
     folder.Write("b copy", b);
     folder.Write("c copy", c);
-    const TDuplicatesResult result = Match(CandidatesOf(folder));
+    const DuplicatesResult result = Match(CandidatesOf(folder));
     ASSERT_EQ(result.Groups.size(), 2u);
     EXPECT_EQ(result.Groups[0].Digest, result.Groups[1].Digest);
-    for (const TDuplicateGroup& group : result.Groups) {
+    for (const DuplicateGroup& group : result.Groups) {
         ASSERT_EQ(group.Files.size(), 2u);
         std::ifstream first(group.Files[0], std::ios::binary), second(group.Files[1], std::ios::binary);
         std::stringstream x, y;
@@ -155,13 +155,13 @@ TEST(MatchDuplicates, EqualCrcOfDifferentContentsIsNoMatch)
 
 TEST(MatchDuplicates, CriteriaMustAllHold)
 {
-    testing::TTempTree folder;
+    testing::TempTree folder;
     const std::string content = testing::RandomBytes(3000, 5);
     folder.Write("one/Bild.JPG", content);
     folder.Write("two/bild.jpg", content);
     folder.Write("three/bild.jpg", content);
     folder.Write("four/anders.jpg", content);
-    TMatchOptions sameName;
+    MatchOptions sameName;
     sameName.Criteria.SameName = true;
     EXPECT_EQ(FilesOf(Match(CandidatesOf(folder), sameName)).size(), 1u);
     EXPECT_EQ(FilesOf(Match(CandidatesOf(folder), sameName))[0].size(), 2u);
@@ -170,15 +170,15 @@ TEST(MatchDuplicates, CriteriaMustAllHold)
     const timespec times[2][2] = {{{1000, 5}, {2000, 0}}, {{1000, 6}, {2000, 0}}};
     ::utimensat(AT_FDCWD, folder.Path("two/bild.jpg").c_str(), times[0], 0);
     ::utimensat(AT_FDCWD, folder.Path("three/bild.jpg").c_str(), times[1], 0);
-    TMatchOptions sameAccess;
+    MatchOptions sameAccess;
     sameAccess.Criteria.SameDate = true;
-    sameAccess.Criteria.DateKind = TDateKind::Accessed;
+    sameAccess.Criteria.DateKind = FileDateKind::Accessed;
     for (const auto& group : FilesOf(Match(CandidatesOf(folder), sameAccess)))
         EXPECT_TRUE(std::find(group.begin(), group.end(), folder.Path("three/bild.jpg")) == group.end() ||
                     std::find(group.begin(), group.end(), folder.Path("two/bild.jpg")) == group.end());
-    TMatchOptions sameModified;
+    MatchOptions sameModified;
     sameModified.Criteria.SameDate = true;
-    const TDuplicatesResult byModified = Match(CandidatesOf(folder), sameModified);
+    const DuplicatesResult byModified = Match(CandidatesOf(folder), sameModified);
     ASSERT_FALSE(byModified.Groups.empty());
     EXPECT_NE(std::find(byModified.Groups[0].Files.begin(), byModified.Groups[0].Files.end(),
                         folder.Path("two/bild.jpg")),
@@ -188,24 +188,24 @@ TEST(MatchDuplicates, CriteriaMustAllHold)
     ::chmod(folder.Path("one/Bild.JPG").c_str(), 0644);
     ::chmod(folder.Path("two/bild.jpg").c_str(), 0644);
     ::chmod(folder.Path("three/bild.jpg").c_str(), 0644);
-    TMatchOptions sameAttributes;
+    MatchOptions sameAttributes;
     sameAttributes.Criteria.SameAttributes = true;
-    const TGroups byAttributes = FilesOf(Match(CandidatesOf(folder), sameAttributes));
+    const Groups byAttributes = FilesOf(Match(CandidatesOf(folder), sameAttributes));
     ASSERT_EQ(byAttributes.size(), 1u);
     EXPECT_EQ(byAttributes[0].size(), 3u);
 }
 
 TEST(MatchDuplicates, SameContentUnderDifferentCriteriaSharesOneGroup)
 {
-    testing::TTempTree folder;
+    testing::TempTree folder;
     const std::string content = testing::RandomBytes(2000, 6);
     folder.Write("p/x", content);
     folder.Write("p/y", content);
     folder.Write("q/x", content);
     folder.Write("q/y", content);
-    TMatchOptions sameName;
+    MatchOptions sameName;
     sameName.Criteria.SameName = true;
-    const TDuplicatesResult result = Match(CandidatesOf(folder), sameName);
+    const DuplicatesResult result = Match(CandidatesOf(folder), sameName);
     ASSERT_EQ(result.Groups.size(), 1u);
     EXPECT_EQ(result.Groups[0].Files.size(), 4u);
     EXPECT_EQ(result.Found, 4);
@@ -213,54 +213,54 @@ TEST(MatchDuplicates, SameContentUnderDifferentCriteriaSharesOneGroup)
 
 TEST(MatchDuplicates, FilesThatVanishOrShrinkMatchNothing)
 {
-    testing::TTempTree folder;
+    testing::TempTree folder;
     const std::string content = testing::RandomBytes(200000, 7);
     for (const char* name : {"a", "b", "gone", "shrunk", "grown"})
         folder.Write(name, content);
-    const TCandidateList candidates = CandidatesOf(folder);
+    const CandidateList candidates = CandidatesOf(folder);
     std::filesystem::remove(folder.Path("gone"));
     std::filesystem::resize_file(folder.Path("shrunk"), 100000);
     folder.Write("grown", content + "more");
-    const TGroups groups = FilesOf(Match(candidates));
+    const Groups groups = FilesOf(Match(candidates));
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(groups[0].size(), 2u);
 }
 
 TEST(MatchDuplicates, CancelKeepsWhatWasFound)
 {
-    testing::TTempTree folder;
+    testing::TempTree folder;
     folder.Write("a", "same");
     folder.Write("b", "same");
     std::atomic<bool> cancel{true};
-    TCandidateList candidates = CandidatesOf(folder);
-    const TDuplicatesResult result = MatchDuplicates(candidates, {}, cancel, nullptr);
+    CandidateList candidates = CandidatesOf(folder);
+    const DuplicatesResult result = MatchDuplicates(candidates, {}, cancel, nullptr);
     EXPECT_TRUE(result.Cancelled);
     EXPECT_TRUE(result.Groups.empty());
 }
 
 // Stops the search as soon as the first match is reported.
-struct TCancelOnFirstMatch : TDuplicatesProgress {
-    explicit TCancelOnFirstMatch(std::atomic<bool>& cancel) : Cancel(cancel) {}
-    void Matched(const TDuplicateMatch& match) override
+struct CancelOnFirstMatch : DuplicatesProgress {
+    explicit CancelOnFirstMatch(std::atomic<bool>& cancel) : Cancel(cancel) {}
+    void Matched(const DuplicateMatch& match) override
     {
         Reports.push_back(match.Group->Files);
         Cancel = true;
     }
     std::atomic<bool>& Cancel;
-    TGroups Reports;
+    Groups Reports;
 };
 
 TEST(MatchDuplicates, ReportsEachMatchAndStopsOnCancel)
 {
-    testing::TTempTree folder;
+    testing::TempTree folder;
     for (int size = 1; size <= 5; ++size) {
         folder.Write("a" + std::to_string(size), std::string(static_cast<size_t>(size), 'q'));
         folder.Write("b" + std::to_string(size), std::string(static_cast<size_t>(size), 'q'));
     }
     std::atomic<bool> cancel{false};
-    TCancelOnFirstMatch progress(cancel);
-    TCandidateList candidates = CandidatesOf(folder);
-    const TDuplicatesResult result = MatchDuplicates(candidates, {}, cancel, &progress);
+    CancelOnFirstMatch progress(cancel);
+    CandidateList candidates = CandidatesOf(folder);
+    const DuplicatesResult result = MatchDuplicates(candidates, {}, cancel, &progress);
     EXPECT_TRUE(result.Cancelled);
     ASSERT_EQ(result.Groups.size(), 1u);
     EXPECT_EQ(result.Groups[0].Size, 1); // the smallest size comes first
@@ -268,9 +268,9 @@ TEST(MatchDuplicates, ReportsEachMatchAndStopsOnCancel)
 }
 
 // Holds the soft limit of open files low while it lives.
-class TLowOpenFileLimit {
+class LowOpenFileLimit {
 public:
-    explicit TLowOpenFileLimit(rlim_t files)
+    explicit LowOpenFileLimit(rlim_t files)
     {
         platform::AllowManyOpenFolders(); // it must not raise the limit again
         ::getrlimit(RLIMIT_NOFILE, &Old);
@@ -278,14 +278,14 @@ public:
         low.rlim_cur = files;
         EXPECT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
     }
-    ~TLowOpenFileLimit() { ::setrlimit(RLIMIT_NOFILE, &Old); }
+    ~LowOpenFileLimit() { ::setrlimit(RLIMIT_NOFILE, &Old); }
 
 private:
     rlimit Old {};
 };
 
 // Swaps a file for another of the same size once its second block is due.
-struct TSwapWhileReading : TDuplicatesProgress {
+struct SwapWhileReading : DuplicatesProgress {
     void Analysing(std::string_view /*fileName*/, int percent) override
     {
         if (percent > 0 && !Swapped.exchange(true))
@@ -297,20 +297,20 @@ struct TSwapWhileReading : TDuplicatesProgress {
 
 TEST(MatchDuplicates, MoreFilesOfOneSizeThanCanBeOpenAtOnce)
 {
-    testing::TTempTree folder;
+    testing::TempTree folder;
     const std::string content = testing::RandomBytes(8192, 8);
     std::vector<std::string> paths;
     for (int i = 0; i < 300; ++i)
         paths.push_back(folder.Write("f" + std::to_string(1000 + i), content));
-    TCandidateList candidates = CandidatesOf(folder, "f*");
+    CandidateList candidates = CandidatesOf(folder, "f*");
     // Same second half, other first half: read across both files it would pass.
-    TSwapWhileReading swap;
+    SwapWhileReading swap;
     swap.Target = paths[150];
     swap.Replacement = folder.Write("swap", testing::RandomBytes(4096, 9) + content.substr(4096));
     std::atomic<bool> cancel{false};
-    TDuplicatesResult result;
+    DuplicatesResult result;
     {
-        const TLowOpenFileLimit limit(64);
+        const LowOpenFileLimit limit(64);
         result = MatchDuplicates(candidates, {}, cancel, &swap);
     }
     ASSERT_TRUE(swap.Swapped);
@@ -324,7 +324,7 @@ TEST(MatchDuplicates, MoreFilesOfOneSizeThanCanBeOpenAtOnce)
 
 TEST(MatchDuplicates, ExportTextByteForByte)
 {
-    TDuplicatesResult result;
+    DuplicatesResult result;
     result.Groups.push_back({"181989fc", 9, "9 Byte", {"/d/a.txt", "/d/b.txt"}});
     result.Groups.push_back({"", 0, "0 Byte", {"/d/e1", "/d/e2"}});
     EXPECT_EQ(ExportDuplicateList(result), "181989fc\t9 Byte\t\r\n"
@@ -337,7 +337,7 @@ TEST(MatchDuplicates, ExportTextByteForByte)
 
 // The pass as a plain loop over the list: lazy whole-file reads, equal
 // criteria, digests confirmed by the whole contents, groups found by content.
-TGroups SequentialPass(const TCandidateList& list, const TDuplicateCriteria& criteria)
+Groups SequentialPass(const CandidateList& list, const DuplicateCriteria& criteria)
 {
     std::vector<std::string> contents(list.size());
     std::vector<bool> added(list.size(), false);
@@ -368,7 +368,7 @@ TGroups SequentialPass(const TCandidateList& list, const TDuplicateCriteria& cri
                     group->second.push_back(list[f].DupFileName);
         }
     }
-    TGroups tree;
+    Groups tree;
     for (auto it = groups.rbegin(); it != groups.rend(); ++it)
         tree.push_back(it->second);
     return tree;
@@ -377,7 +377,7 @@ TGroups SequentialPass(const TCandidateList& list, const TDuplicateCriteria& cri
 TEST(MatchDuplicates, SameGroupsAsTheSequentialPassOnRandomTrees)
 {
     for (uint32_t seed = 1; seed <= 6; ++seed) {
-        testing::TTempTree folder;
+        testing::TempTree folder;
         std::mt19937 random(seed);
         const std::vector<size_t> sizes = {1, 100, 4096, 5000, 70000};
         const char* const names[] = {"x", "y", "z.txt", "Z.txt"};
@@ -395,9 +395,9 @@ TEST(MatchDuplicates, SameGroupsAsTheSequentialPassOnRandomTrees)
             const timespec stamp[2] = {{0, UTIME_OMIT}, {1000 + static_cast<time_t>(random() % 2), 0}};
             ::utimensat(AT_FDCWD, path.c_str(), stamp, 0);
         }
-        const TCandidateList candidates = CandidatesOf(folder);
+        const CandidateList candidates = CandidatesOf(folder);
         for (int criteria = 0; criteria < 4; ++criteria) {
-            TMatchOptions options;
+            MatchOptions options;
             options.Criteria.SameName = criteria & 1;
             options.Criteria.SameDate = criteria & 2;
             options.Threads = 1 + seed % 3;

@@ -10,14 +10,14 @@
 namespace spacelens {
 namespace {
 
-struct TCategoryCase {
+struct CategoryCase {
     const char* Name;
     FileCategory Expected;
 };
 
 TEST(FileCategoryOf, ClassifiesByLastExtension)
 {
-    const TCategoryCase cases[] = {
+    const CategoryCase cases[] = {
         {"REPORT.PDF", FileCategory::Text},
         {"notes.txt", FileCategory::Text},
         {"setup.ini", FileCategory::Text},
@@ -81,7 +81,7 @@ TEST(FileCategoryOf, DisplayNamesInCategoryOrder)
 
 TEST(AddToCategoryTotals, AddsSizeAndOneToTheFilesCategory)
 {
-    TCategoryTotals totals;
+    CategoryTotals totals;
     AddToCategoryTotals("a.txt", 10, totals);
     AddToCategoryTotals("b.TXT", 5, totals);
     AddToCategoryTotals("c.dll", 0, totals);

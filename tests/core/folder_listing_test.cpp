@@ -12,12 +12,12 @@
 namespace spacelens {
 namespace {
 
-using testing::TTempTree;
+using testing::TempTree;
 
 // The names of the folder's files in the order the file system lists them.
 std::vector<std::string> ListingOrder(const std::string& key)
 {
-    struct TNames : platform::TFolderVisitor {
+    struct Names : platform::FolderVisitor {
         std::vector<std::string> Names;
         bool File(std::string_view name, int64_t) override
         {
@@ -26,26 +26,26 @@ std::vector<std::string> ListingOrder(const std::string& key)
         }
         bool Subfolder(std::string_view) override { return true; }
     } names;
-    platform::TFolderHandle::OpenPath(key).List(names, false);
+    platform::FolderHandle::OpenPath(key).List(names, false);
     return names.Names;
 }
 
-std::vector<std::string> Paths(const TAllFiles& files)
+std::vector<std::string> Paths(const FileList& files)
 {
     std::vector<std::string> paths;
-    for (const TFilesData& f : files)
+    for (const FileData& f : files)
         paths.emplace_back(f.Path());
     return paths;
 }
 
 TEST(ListFolderFiles, EmptyFolderAndFolderWithOnlySubfoldersGiveNothing)
 {
-    TTempTree tree;
+    TempTree tree;
     tree.Folder("empty");
     tree.File("onlysubs/sub/deep.txt", 10);
     for (const char* folder : {"empty", "onlysubs"}) {
-        TAllFiles files;
-        TCategoryTotals totals;
+        FileList files;
+        CategoryTotals totals;
         ListFolderFiles(tree.Key(folder), files, totals);
         EXPECT_TRUE(files.empty()) << folder;
         EXPECT_EQ(totals.OtherFilesCount + totals.TextFilesCount, 0) << folder;
@@ -54,20 +54,20 @@ TEST(ListFolderFiles, EmptyFolderAndFolderWithOnlySubfoldersGiveNothing)
 
 TEST(ListFolderFiles, ListsEveryNonFolderEntryInSizeKeyOrderWithTotals)
 {
-    TTempTree tree;
+    TempTree tree;
     tree.File("f/.hidden.txt", 100);
     tree.File("f/empty.dat", 0);
     tree.File("f/big.mp3", 3000);
     tree.File("f/sub/not-listed.txt", 50);
     tree.Symlink("f/link.pdf", "big.mp3");
     tree.Fifo("f/pipe");
-    TAllFiles files;
-    TCategoryTotals totals;
+    FileList files;
+    CategoryTotals totals;
     ListFolderFiles(tree.Key("f"), files, totals);
 
     ASSERT_EQ(files.size(), 5u);
     std::vector<std::string> names;
-    for (const TFilesData& f : files)
+    for (const FileData& f : files)
         names.push_back(std::string(f.Path().substr(tree.Key("f").size())) + "=" + std::to_string(f.FileSize));
     std::sort(names.begin(), names.end());
     const std::vector<std::string> expected = {".hidden.txt=100", "big.mp3=3000", "empty.dat=0", "link.pdf=7", "pipe=0"};
@@ -75,7 +75,7 @@ TEST(ListFolderFiles, ListsEveryNonFolderEntryInSizeKeyOrderWithTotals)
     for (size_t i = 1; i < files.size(); ++i)
         EXPECT_LE(files[i - 1].FileSize, files[i].FileSize);
     // The link counts with its own size (the length of its target text).
-    const auto link = std::find_if(files.begin(), files.end(), [](const TFilesData& f) { return f.Path().ends_with("link.pdf"); });
+    const auto link = std::find_if(files.begin(), files.end(), [](const FileData& f) { return f.Path().ends_with("link.pdf"); });
     ASSERT_NE(link, files.end());
     EXPECT_EQ(link->FileSize, 7);
     EXPECT_EQ(totals.TextFilesSize, 107);
@@ -86,13 +86,13 @@ TEST(ListFolderFiles, ListsEveryNonFolderEntryInSizeKeyOrderWithTotals)
 
 TEST(ListFolderFiles, EqualSizesComeInReverseListingOrder)
 {
-    TTempTree tree;
+    TempTree tree;
     tree.File("f/a", 5);
     tree.File("f/b", 7);
     tree.File("f/c", 5);
     tree.File("f/d", 5);
-    TAllFiles files;
-    TCategoryTotals totals;
+    FileList files;
+    CategoryTotals totals;
     ListFolderFiles(tree.Key("f"), files, totals);
 
     std::vector<std::string> fives;
@@ -106,13 +106,13 @@ TEST(ListFolderFiles, EqualSizesComeInReverseListingOrder)
 
 TEST(ListFolderFiles, UnreadableOrMissingFolderAddsNothing)
 {
-    TTempTree tree;
+    TempTree tree;
     tree.File("locked/secret.txt", 10);
     tree.Chmod("locked", 0);
-    testing::TNoPermissionBypass noBypass;
+    testing::NoPermissionBypass noBypass;
     for (const std::string& key : {tree.Key("locked"), tree.Key("missing")}) {
-        TAllFiles files;
-        TCategoryTotals totals;
+        FileList files;
+        CategoryTotals totals;
         ListFolderFiles(key, files, totals);
         EXPECT_TRUE(files.empty()) << key;
         EXPECT_EQ(totals.TextFilesCount, 0) << key;
@@ -121,7 +121,7 @@ TEST(ListFolderFiles, UnreadableOrMissingFolderAddsNothing)
 
 TEST(ListSubfolders, GivesFullPathsOfFoldersOnly)
 {
-    TTempTree tree;
+    TempTree tree;
     tree.Folder("top/one");
     tree.Folder("top/.two");
     tree.File("top/file.txt", 1);

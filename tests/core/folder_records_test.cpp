@@ -11,14 +11,14 @@
 namespace spacelens {
 namespace {
 
-TFilesData MakeFile(const std::string& path, int64_t size)
+FileData MakeFile(const std::string& path, int64_t size)
 {
     return {std::make_shared<const std::string>(path), size};
 }
 
-TLargestFiles SlotsOfSizes(const std::vector<int64_t>& sizes)
+LargestFileSlots SlotsOfSizes(const std::vector<int64_t>& sizes)
 {
-    TLargestFiles slots;
+    LargestFileSlots slots;
     for (size_t i = 0; i < sizes.size(); ++i)
         slots[i] = MakeFile("/d/f" + std::to_string(i), sizes[i]);
     return slots;
@@ -34,12 +34,12 @@ TEST(SizeKey, TwentyDigitsSoThatTextOrderIsSizeOrder)
 
 TEST(SortBySizeKey, EqualSizesStandInReverseOrderOfDiscovery)
 {
-    struct TEntry {
+    struct Entry {
         const char* Name;
         int64_t Size;
     };
-    std::vector<TEntry> entries = {{"first5", 5}, {"second5", 5}, {"seven", 7}, {"third5", 5}, {"zero", 0}};
-    SortBySizeKey(entries, [](const TEntry& e) { return e.Size; });
+    std::vector<Entry> entries = {{"first5", 5}, {"second5", 5}, {"seven", 7}, {"third5", 5}, {"zero", 0}};
+    SortBySizeKey(entries, [](const Entry& e) { return e.Size; });
     const std::vector<std::string> expected = {"zero", "third5", "second5", "first5", "seven"};
     std::vector<std::string> got;
     for (const auto& e : entries)
@@ -49,15 +49,15 @@ TEST(SortBySizeKey, EqualSizesStandInReverseOrderOfDiscovery)
 
 TEST(FindLargestFileSlot, TakesTheFirstFreeSlotWhateverTheSize)
 {
-    const TLargestFiles slots = SlotsOfSizes({100, 200, 300, 400});
+    const LargestFileSlots slots = SlotsOfSizes({100, 200, 300, 400});
     EXPECT_EQ(FindLargestFileSlot("/d/new", slots, 0), 4);
     EXPECT_EQ(FindLargestFileSlot("/d/new", slots, 1000), 4);
-    EXPECT_EQ(FindLargestFileSlot("/d/new", TLargestFiles{}, 5), 0);
+    EXPECT_EQ(FindLargestFileSlot("/d/new", LargestFileSlots{}, 5), 0);
 }
 
 TEST(FindLargestFileSlot, FullListReplacesItsFirstSmallestEntryOnlyForALargerFile)
 {
-    const TLargestFiles slots = SlotsOfSizes({9, 3, 7, 3, 8, 9, 9, 9, 9, 9});
+    const LargestFileSlots slots = SlotsOfSizes({9, 3, 7, 3, 8, 9, 9, 9, 9, 9});
     EXPECT_EQ(FindLargestFileSlot("/d/new", slots, 3), -1);
     EXPECT_EQ(FindLargestFileSlot("/d/new", slots, 4), 1);
     EXPECT_EQ(FindLargestFileSlot("/d/new", slots, 100), 1);
@@ -65,9 +65,9 @@ TEST(FindLargestFileSlot, FullListReplacesItsFirstSmallestEntryOnlyForALargerFil
 
 TEST(FindLargestFileSlot, APathAlreadyListedIsNotOfferedAgain)
 {
-    const TLargestFiles full = SlotsOfSizes({9, 3, 7, 3, 8, 9, 9, 9, 9, 9});
+    const LargestFileSlots full = SlotsOfSizes({9, 3, 7, 3, 8, 9, 9, 9, 9, 9});
     EXPECT_EQ(FindLargestFileSlot("/d/f1", full, 1000), -1);
-    const TLargestFiles partial = SlotsOfSizes({5, 6});
+    const LargestFileSlots partial = SlotsOfSizes({5, 6});
     EXPECT_EQ(FindLargestFileSlot("/d/f0", partial, 1000), -1);
     // Letter case counts: another file on Linux.
     EXPECT_EQ(FindLargestFileSlot("/D/F0", partial, 1), 2);
@@ -83,7 +83,7 @@ TEST(FolderKey, ExactlyOneTrailingSeparator)
 
 TEST(ParentFolderKey, StopsAtTheRootAndAtEveryMountPoint)
 {
-    const platform::TMountPoints mounts({"/", "/mnt/daten", "/home/"});
+    const platform::MountPoints mounts({"/", "/mnt/daten", "/home/"});
     const struct {
         const char* Key;
         const char* Parent; // nullptr: none
@@ -108,7 +108,7 @@ TEST(ParentFolderKey, StopsAtTheRootAndAtEveryMountPoint)
 
 TEST(RemoveFolderEntries, RemovesTheKeyAndWhatIsBelowItOnly)
 {
-    TFolderSizes table;
+    FolderRecords table;
     for (const char* key : {"/", "/data/", "/data/old/", "/data/old/deep/", "/database/", "/data-x/",
                             "/mnt/x/data/", "/Data/"})
         table[key].FolderSize = 1;
@@ -122,7 +122,7 @@ TEST(RemoveFolderEntries, RemovesTheKeyAndWhatIsBelowItOnly)
 
 TEST(FolderSizesOrder, EveryFolderSortsBeforeTheFoldersBelowIt)
 {
-    TFolderSizes table;
+    FolderRecords table;
     for (const char* key : {"/a/b/", "/a/", "/a-b/", "/a/b-c/", "/a/b/c/", "/"})
         table[key];
     std::vector<std::string> order;
@@ -135,7 +135,7 @@ TEST(FolderSizesOrder, EveryFolderSortsBeforeTheFoldersBelowIt)
 
 TEST(ShortenPath, DropsLeadingFoldersThenTheRootThenEverythingButTheName)
 {
-    const TMeasureText characters = [](std::string_view text) { return static_cast<int>(text.size()); };
+    const MeasureText characters = [](std::string_view text) { return static_cast<int>(text.size()); };
     const std::string path = "/alpha/beta/gamma/f.txt"; // 23 characters
     const struct {
         int Width;
@@ -154,7 +154,7 @@ TEST(ShortenPath, DropsLeadingFoldersThenTheRootThenEverythingButTheName)
 
 TEST(ShortenPath, KeepsAFoldersTrailingSeparatorWithItsName)
 {
-    const TMeasureText characters = [](std::string_view text) { return static_cast<int>(text.size()); };
+    const MeasureText characters = [](std::string_view text) { return static_cast<int>(text.size()); };
     EXPECT_EQ(ShortenPath("/usr/share/doc/", 13, characters), "/.../doc/");
     EXPECT_EQ(ShortenPath("/usr/share/doc/", 5, characters), "doc/");
     EXPECT_EQ(ShortenPath("/f.txt", 3, characters), "f.txt");

@@ -49,7 +49,7 @@ std::string BitwiseCrc32Text(const std::string& bytes)
     return text;
 }
 
-struct TKnownDigest {
+struct KnownDigest {
     HashMethod Method;
     const char* Input;
     const char* Expected;
@@ -57,7 +57,7 @@ struct TKnownDigest {
 
 TEST(HashDigest, KnownValues)
 {
-    const TKnownDigest cases[] = {
+    const KnownDigest cases[] = {
         {HashMethod::Crc32, "123456789", "181989fc"},
         {HashMethod::Crc32, "abc", "73bb8c64"},
         {HashMethod::Crc32, "", "00000000"},
@@ -72,7 +72,7 @@ TEST(HashDigest, KnownValues)
          "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23a3feebbd"
          "454d4423643ce80e2a9ac94fa54ca49f"},
     };
-    for (const TKnownDigest& c : cases)
+    for (const KnownDigest& c : cases)
         EXPECT_EQ(Digest(c.Method, c.Input), c.Expected) << HashMethodItemText(c.Method) << " of " << c.Input;
 }
 

@@ -13,7 +13,7 @@
 namespace spacelens {
 namespace {
 
-struct TRecordedProgress : THashProgress {
+struct RecordedProgress : HashProgress {
     void Analysing(std::string_view fileName, int percent) override
     {
         Names.emplace_back(fileName);
@@ -32,12 +32,12 @@ std::string Digest(HashMethod method, const std::string& bytes)
 
 TEST(HashFile, DigestOfWholeFileWithProgressEveryTwentyBlocks)
 {
-    testing::TTempTree folder;
+    testing::TempTree folder;
     const std::string bytes = testing::RandomBytes(10485760, 3);
     const std::string path = folder.Write("big.bin", bytes);
     std::atomic<bool> cancel{false};
-    TRecordedProgress progress;
-    const THashResult result = HashFile(HashMethod::Sha256, path, cancel, &progress);
+    RecordedProgress progress;
+    const HashResult result = HashFile(HashMethod::Sha256, path, cancel, &progress);
     EXPECT_EQ(result.Status, HashDone);
     EXPECT_EQ(result.Digest, Digest(HashMethod::Sha256, bytes));
     EXPECT_EQ(progress.Percents, (std::vector<int>{0, 12, 25, 38, 50, 62, 75, 88}));
@@ -46,11 +46,11 @@ TEST(HashFile, DigestOfWholeFileWithProgressEveryTwentyBlocks)
 
 TEST(HashFile, OneBlockShowsOnlyZeroPercent)
 {
-    testing::TTempTree folder;
+    testing::TempTree folder;
     const std::string bytes = testing::RandomBytes(65536, 4);
     std::atomic<bool> cancel{false};
-    TRecordedProgress progress;
-    const THashResult result = HashFile(HashMethod::Crc32, folder.Write("b", bytes), cancel, &progress);
+    RecordedProgress progress;
+    const HashResult result = HashFile(HashMethod::Crc32, folder.Write("b", bytes), cancel, &progress);
     EXPECT_EQ(result.Status, HashDone);
     EXPECT_EQ(result.Digest, Digest(HashMethod::Crc32, bytes));
     EXPECT_EQ(progress.Percents, std::vector<int>{0});
@@ -58,7 +58,7 @@ TEST(HashFile, OneBlockShowsOnlyZeroPercent)
 
 TEST(HashFile, StatusesOfFilesThatCannotBeReadToTheirEnd)
 {
-    testing::TTempTree folder;
+    testing::TempTree folder;
     std::atomic<bool> cancel{false};
     // An empty file: the first read delivers nothing.
     EXPECT_EQ(HashFile(HashMethod::Crc32, folder.Write("empty", ""), cancel).Status, HashNotRead);
@@ -70,14 +70,14 @@ TEST(HashFile, StatusesOfFilesThatCannotBeReadToTheirEnd)
     }
     ::chmod(path.c_str(), 0644);
     cancel = true;
-    const THashResult cancelled = HashFile(HashMethod::Crc32, path, cancel);
+    const HashResult cancelled = HashFile(HashMethod::Crc32, path, cancel);
     EXPECT_EQ(cancelled.Status, HashNotRead);
     EXPECT_TRUE(cancelled.Digest.empty());
 }
 
 TEST(HashFile, FeedsOnlyTheMeasuredSize)
 {
-    testing::TTempTree folder;
+    testing::TempTree folder;
     const std::string bytes = testing::RandomBytes(150000, 6);
     const std::string path = folder.Write("f", bytes);
     std::atomic<bool> cancel{false};

@@ -13,13 +13,13 @@
 namespace spacelens {
 namespace {
 
-using testing::TTempTree;
+using testing::TempTree;
 
 constexpr int64_t MB = 1048576;
 
 // A file of the size whose first bytes are the mark: equal marks and sizes
 // give equal contents.
-void MarkedFile(const TTempTree& tree, const std::string& relative, int64_t size, const std::string& mark)
+void MarkedFile(const TempTree& tree, const std::string& relative, int64_t size, const std::string& mark)
 {
     tree.File(relative, size);
     const int fd = ::open(tree.Path(relative).c_str(), O_WRONLY);
@@ -28,17 +28,17 @@ void MarkedFile(const TTempTree& tree, const std::string& relative, int64_t size
     ::close(fd);
 }
 
-std::vector<std::string> Names(const TTempTree& tree, const TOneclickList& list)
+std::vector<std::string> Names(const TempTree& tree, const OneclickList& list)
 {
     std::vector<std::string> names;
-    for (const TOneclickData& entry : list)
+    for (const OneclickData& entry : list)
         names.push_back(entry.FileName.substr(tree.Root().size()));
     return names;
 }
 
-TOneclickScan ScanOf(const TTempTree& tree)
+OneclickScan ScanOf(const TempTree& tree)
 {
-    TOneclickScan scan;
+    OneclickScan scan;
     scan.Drive = tree.Root();
     scan.UserTemp = tree.Key("usertmp");
     scan.WinTemp = tree.Key("systmp");
@@ -76,14 +76,14 @@ TEST(OneclickOptions, PositionsGiveTheThresholdsLessOneByte)
     options.DuplicatesFiledate = true;
     options.DuplicatesDate = 2;
     EXPECT_TRUE(OneclickCriteria(options).SameDate);
-    EXPECT_EQ(OneclickCriteria(options).DateKind, TDateKind::Accessed);
+    EXPECT_EQ(OneclickCriteria(options).DateKind, FileDateKind::Accessed);
     options.DuplicatesDate = 3; // no valid item: the date test passes
     EXPECT_FALSE(OneclickCriteria(options).SameDate);
 }
 
 TEST(CollectOneclickFiles, KeepsLargeBigOrTemporaryRegularFilesBySize)
 {
-    TTempTree tree;
+    TempTree tree;
     tree.File("a/thirty.bin", 30 * MB);
     tree.File("a/five.bin", 5 * MB);
     tree.File("a/small.txt", 100);
@@ -92,12 +92,12 @@ TEST(CollectOneclickFiles, KeepsLargeBigOrTemporaryRegularFilesBySize)
     tree.File("usertmp/x.dat", 10);
     tree.Symlink("a/link.tmp", "thirty.bin");
     tree.Fifo("a/pipe.tmp");
-    TOneclickRule rule;
+    OneclickRule rule;
     rule.MinSize = 100 * MB - 1;
     rule.BigsSize = 10 * MB - 1;
     rule.Temp = {tree.Key("usertmp"), "", true, true, true};
     std::atomic<bool> cancel{false};
-    TOneclickList list;
+    OneclickList list;
     CollectOneclickFiles(tree.Root(), true, list, rule, cancel, nullptr);
     EXPECT_EQ(Names(tree, list), (std::vector<std::string>{"a/empty.tmp", "usertmp/x.dat", "a/thirty.bin"}));
     EXPECT_EQ(list[0].IsTempFile, 3);
@@ -106,7 +106,7 @@ TEST(CollectOneclickFiles, KeepsLargeBigOrTemporaryRegularFilesBySize)
 
     // Without a minimum size every non-empty file is a candidate.
     rule.MinSize = 0;
-    TOneclickList all;
+    OneclickList all;
     CollectOneclickFiles(tree.Root(), true, all, rule, cancel, nullptr);
     EXPECT_EQ(all.size(), 5u);
     EXPECT_EQ(all.front().FileName, tree.Path("a/empty.tmp"));
@@ -114,30 +114,30 @@ TEST(CollectOneclickFiles, KeepsLargeBigOrTemporaryRegularFilesBySize)
 
 TEST(CollectOneclickFiles, EqualSizesStandInReverseOrderOfDiscovery)
 {
-    TTempTree tree;
+    TempTree tree;
     tree.File("1/f", 7);
     tree.File("1/2/f", 7);
     tree.File("1/2/3/f", 7);
-    TOneclickRule rule; // every non-empty file
+    OneclickRule rule; // every non-empty file
     std::atomic<bool> cancel{false};
-    TOneclickList list;
+    OneclickList list;
     CollectOneclickFiles(tree.Key("1"), true, list, rule, cancel, nullptr);
     EXPECT_EQ(Names(tree, list), (std::vector<std::string>{"1/2/3/f", "1/2/f", "1/f"}));
-    TOneclickList flat;
+    OneclickList flat;
     CollectOneclickFiles(tree.Key("1"), false, flat, rule, cancel, nullptr);
     EXPECT_EQ(Names(tree, flat), (std::vector<std::string>{"1/f"}));
 }
 
 TEST(CollectOneclickFiles, ParallelWalkKeepsTheSequentialOrder)
 {
-    TTempTree tree;
+    TempTree tree;
     for (int a = 0; a < 5; ++a)
         for (int b = 0; b < 5; ++b)
             for (int f = 0; f < 3; ++f)
                 tree.File("p/a" + std::to_string(a) + "/b" + std::to_string(b) + "/f" + std::to_string(f), 10 + f % 2);
-    TOneclickRule rule;
+    OneclickRule rule;
     std::atomic<bool> cancel{false};
-    TOneclickList sequential, parallel;
+    OneclickList sequential, parallel;
     CollectOneclickFiles(tree.Key("p"), true, sequential, rule, cancel, nullptr, 1);
     CollectOneclickFiles(tree.Key("p"), true, parallel, rule, cancel, nullptr, 4);
     ASSERT_EQ(sequential.size(), 75u);
@@ -146,7 +146,7 @@ TEST(CollectOneclickFiles, ParallelWalkKeepsTheSequentialOrder)
 
 TEST(OneclickScan, TemporaryCopiesAndGroupedFilesStayInTheirOwnSection)
 {
-    TTempTree tree;
+    TempTree tree;
     MarkedFile(tree, "docs/a.bin", 12 * MB, "same");
     MarkedFile(tree, "docs/b.bin", 12 * MB, "same");
     MarkedFile(tree, "docs/c.bin", 12 * MB, "same");
@@ -155,7 +155,7 @@ TEST(OneclickScan, TemporaryCopiesAndGroupedFilesStayInTheirOwnSection)
     MarkedFile(tree, "docs/twin1.dat", 2 * MB, "twin");
     MarkedFile(tree, "docs/twin2.dat", 2 * MB, "twin");
     std::atomic<bool> cancel{false};
-    const TOneclickResults results = RunOneclickScan(ScanOf(tree), cancel, nullptr);
+    const OneclickResults results = RunOneclickScan(ScanOf(tree), cancel, nullptr);
 
     ASSERT_EQ(results.Duplicates.Groups.size(), 2u);
     // The larger size class is matched later, so its group is on top.
@@ -174,7 +174,7 @@ TEST(OneclickScan, TemporaryCopiesAndGroupedFilesStayInTheirOwnSection)
 
 TEST(OneclickScan, ListsAndCaptionsInTreeOrder)
 {
-    TTempTree tree;
+    TempTree tree;
     for (int i = 1; i <= 5; ++i)
         MarkedFile(tree, "big/f" + std::to_string(i), (10 + i) * MB, "big" + std::to_string(i));
     MarkedFile(tree, "work/Temp/b.log", 300, "b");
@@ -183,10 +183,10 @@ TEST(OneclickScan, ListsAndCaptionsInTreeOrder)
     MarkedFile(tree, "systmp/s2", 60, "s2");
     OneclickOptions options;
     options.BigsSize = 0; // "5 MB"
-    TOneclickScan scan = ScanOf(tree);
+    OneclickScan scan = ScanOf(tree);
     scan.Options = options;
     std::atomic<bool> cancel{false};
-    const TOneclickResults results = RunOneclickScan(scan, cancel, nullptr);
+    const OneclickResults results = RunOneclickScan(scan, cancel, nullptr);
 
     ASSERT_EQ(results.Bigs.size(), 5u);
     for (int row = 0; row < 5; ++row) {
@@ -211,25 +211,25 @@ TEST(OneclickScan, ListsAndCaptionsInTreeOrder)
 
 TEST(OneclickScan, SectionsSwitchedOff)
 {
-    TTempTree tree;
+    TempTree tree;
     MarkedFile(tree, "d/a", 12 * MB, "x");
     MarkedFile(tree, "d/b", 12 * MB, "x");
     MarkedFile(tree, "d/t.tmp", 12 * MB, "x");
     std::atomic<bool> cancel{false};
 
-    TOneclickScan noDuplicates = ScanOf(tree);
+    OneclickScan noDuplicates = ScanOf(tree);
     noDuplicates.Options.Duplicates = false;
     const auto withoutDuplicates = RunOneclickScan(noDuplicates, cancel, nullptr);
     EXPECT_TRUE(withoutDuplicates.Duplicates.Groups.empty());
     EXPECT_EQ(withoutDuplicates.Bigs.size(), 2u);
     EXPECT_EQ(withoutDuplicates.TempCount, 1);
 
-    TOneclickScan noTemp = ScanOf(tree);
+    OneclickScan noTemp = ScanOf(tree);
     noTemp.Options.Temp = false;
     noTemp.Options.Duplicates = false;
     EXPECT_EQ(RunOneclickScan(noTemp, cancel, nullptr).Bigs.size(), 3u); // a big temporary file is big then
 
-    TOneclickScan nothing = ScanOf(tree);
+    OneclickScan nothing = ScanOf(tree);
     nothing.Options.Duplicates = nothing.Options.Bigs = nothing.Options.Temp = false;
     const auto none = RunOneclickScan(nothing, cancel, nullptr);
     EXPECT_TRUE(none.Duplicates.Groups.empty());
@@ -239,7 +239,7 @@ TEST(OneclickScan, SectionsSwitchedOff)
 
 TEST(OneclickScan, AHardLinkedBigFileIsOneFile)
 {
-    TTempTree tree;
+    TempTree tree;
     MarkedFile(tree, "a/big.iso", 12 * MB, "iso");
     tree.Folder("b");
     ASSERT_EQ(::link(tree.Path("a/big.iso").c_str(), tree.Path("b/same.iso").c_str()), 0);
@@ -252,10 +252,10 @@ TEST(OneclickScan, AHardLinkedBigFileIsOneFile)
 
 TEST(OneclickScan, TheBigFileLimitIsExclusive)
 {
-    TTempTree tree;
+    TempTree tree;
     MarkedFile(tree, "at", 5 * MB, "a");
     MarkedFile(tree, "below", 5 * MB - 1, "b");
-    TOneclickScan scan = ScanOf(tree);
+    OneclickScan scan = ScanOf(tree);
     scan.Options.BigsSize = 0;
     std::atomic<bool> cancel{false};
     const auto results = RunOneclickScan(scan, cancel, nullptr);
@@ -263,9 +263,9 @@ TEST(OneclickScan, TheBigFileLimitIsExclusive)
     EXPECT_EQ(results.Bigs[0].Path, tree.Path("at"));
 }
 
-class TCancelOn : public TOneclickProgress {
+class CancelOn : public OneclickProgress {
 public:
-    TCancelOn(std::atomic<bool>& cancel, bool inWalk) : Cancel(cancel), InWalk(inWalk) {}
+    CancelOn(std::atomic<bool>& cancel, bool inWalk) : Cancel(cancel), InWalk(inWalk) {}
     void Walking(std::string_view) override
     {
         if (InWalk && ++Folders == 3)
@@ -285,14 +285,14 @@ private:
 
 TEST(OneclickScan, CancelInTheWalkOrWhileHashingEndsBothPasses)
 {
-    TTempTree tree;
+    TempTree tree;
     for (int i = 0; i < 6; ++i) {
         MarkedFile(tree, "f" + std::to_string(i) + "/a", 12 * MB, "same");
         MarkedFile(tree, "f" + std::to_string(i) + "/b.tmp", 10, "t");
     }
     for (bool inWalk : {true, false}) {
         std::atomic<bool> cancel{false};
-        TCancelOn progress(cancel, inWalk);
+        CancelOn progress(cancel, inWalk);
         const auto results = RunOneclickScan(ScanOf(tree), cancel, &progress);
         EXPECT_TRUE(cancel) << inWalk;
         EXPECT_TRUE(results.Duplicates.Groups.empty()) << inWalk;

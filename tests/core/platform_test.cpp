@@ -20,15 +20,15 @@ TEST(ShortVersionText, MajorPointThenTheOtherNumbersRunTogether)
     EXPECT_EQ(ShortVersionText({10, 0, 1, 0}), "10.010");
 }
 
-class TEnvironment {
+class Environment {
 public:
-    TEnvironment(const char* name, const char* value) : Name(name)
+    Environment(const char* name, const char* value) : Name(name)
     {
         if (const char* old = std::getenv(name))
             Old = old, HadOld = true;
         value ? ::setenv(name, value, 1) : ::unsetenv(name);
     }
-    ~TEnvironment() { HadOld ? ::setenv(Name, Old.c_str(), 1) : ::unsetenv(Name); }
+    ~Environment() { HadOld ? ::setenv(Name, Old.c_str(), 1) : ::unsetenv(Name); }
 
 private:
     const char* Name;
@@ -38,8 +38,8 @@ private:
 
 TEST(AppDataDir, CreatedWithItsParentsAndFoundAgain)
 {
-    testing::TTempTree tree;
-    TEnvironment xdg("XDG_DATA_HOME", tree.Path("data/share").c_str());
+    testing::TempTree tree;
+    Environment xdg("XDG_DATA_HOME", tree.Path("data/share").c_str());
     const std::string expected = tree.Path("data/share/Korvane Software/Spacelens/");
     EXPECT_EQ(AppDataDir(), expected);
     struct stat st {};
@@ -50,19 +50,19 @@ TEST(AppDataDir, CreatedWithItsParentsAndFoundAgain)
 
 TEST(AppDataDir, FallsBackToTheHomeFolder)
 {
-    testing::TTempTree tree;
-    TEnvironment xdg("XDG_DATA_HOME", nullptr);
-    TEnvironment home("HOME", tree.Root().c_str());
+    testing::TempTree tree;
+    Environment xdg("XDG_DATA_HOME", nullptr);
+    Environment home("HOME", tree.Root().c_str());
     EXPECT_EQ(AppDataDir(), tree.Path(".local/share/Korvane Software/Spacelens/"));
 }
 
 TEST(DriveSpace, KnownForTheRootAndMinusOneWhenItCannotBeQueried)
 {
-    const TDriveSpace root = QueryDriveSpace("/");
+    const DriveSpace root = QueryDriveSpace("/");
     EXPECT_GT(root.Capacity, 0);
     EXPECT_GE(root.Free, 0);
     EXPECT_LE(root.Free, root.Capacity);
-    const TDriveSpace missing = QueryDriveSpace("/no/such/drive");
+    const DriveSpace missing = QueryDriveSpace("/no/such/drive");
     EXPECT_EQ(missing.Capacity, -1);
     EXPECT_EQ(missing.Free, -1);
 }
@@ -84,7 +84,7 @@ TEST(RefreshDriveList, HoldsTheRootSortedAndEachDriveOnce)
 
 TEST(MountPoints, TheDriveOfAPathIsItsLongestMountPrefix)
 {
-    const TMountPoints mounts({"/", "/mnt/daten", "/mnt/daten/backup", "/home"});
+    const MountPoints mounts({"/", "/mnt/daten", "/mnt/daten/backup", "/home"});
     EXPECT_EQ(mounts.DriveOf("/usr/share"), "/");
     EXPECT_EQ(mounts.DriveOf("/mnt/daten"), "/mnt/daten/");
     EXPECT_EQ(mounts.DriveOf("/mnt/daten/fotos/"), "/mnt/daten/");
@@ -92,18 +92,18 @@ TEST(MountPoints, TheDriveOfAPathIsItsLongestMountPrefix)
     EXPECT_EQ(mounts.DriveOf("/mnt/daten/backup/2024"), "/mnt/daten/backup/");
     EXPECT_TRUE(mounts.IsMountPoint("/home/"));
     EXPECT_FALSE(mounts.IsMountPoint("/home/user/"));
-    EXPECT_TRUE(TMountPoints::Read().IsMountPoint("/"));
+    EXPECT_TRUE(MountPoints::Read().IsMountPoint("/"));
 }
 
 TEST(FolderHandle, NeverOpensALinkAsAFolder)
 {
-    testing::TTempTree tree;
+    testing::TempTree tree;
     tree.Folder("real");
     tree.Symlink("link", "real");
-    EXPECT_TRUE(TFolderHandle::OpenPath(tree.Path("real")).Valid());
-    EXPECT_FALSE(TFolderHandle::OpenPath(tree.Path("link")).Valid());
-    EXPECT_FALSE(TFolderHandle::OpenPath(tree.Path("link") + "/").Valid());
-    const auto root = TFolderHandle::OpenPath(tree.Root());
+    EXPECT_TRUE(FolderHandle::OpenPath(tree.Path("real")).Valid());
+    EXPECT_FALSE(FolderHandle::OpenPath(tree.Path("link")).Valid());
+    EXPECT_FALSE(FolderHandle::OpenPath(tree.Path("link") + "/").Valid());
+    const auto root = FolderHandle::OpenPath(tree.Root());
     EXPECT_TRUE(root.OpenSubfolder("real").Valid());
     EXPECT_FALSE(root.OpenSubfolder("link").Valid());
 }

@@ -12,7 +12,7 @@ namespace {
 
 TEST(GetTempFileKind, FoldersFirstThenNamesAndExtensions)
 {
-    TTempLocations all{"/tmp/", "/var/tmp/"};
+    TempLocations all{"/tmp/", "/var/tmp/"};
     const struct {
         const char* Path;
         int Kind;
@@ -40,7 +40,7 @@ TEST(GetTempFileKind, FoldersFirstThenNamesAndExtensions)
 TEST(GetTempFileKind, TheSwitchesDecideWhichTestsRun)
 {
     const std::string inUserTemp = "/home/u/Temp/setup.log";
-    TTempLocations locations{"/home/u/Temp/", "/var/tmp/"};
+    TempLocations locations{"/home/u/Temp/", "/var/tmp/"};
     EXPECT_EQ(GetTempFileKind(inUserTemp, locations), 1);
     locations.TempUser = false;
     EXPECT_EQ(GetTempFileKind(inUserTemp, locations), 3); // its folder is called Temp
@@ -51,27 +51,27 @@ TEST(GetTempFileKind, TheSwitchesDecideWhichTestsRun)
     EXPECT_EQ(GetTempFileKind(inUserTemp, locations), 0);
     EXPECT_EQ(GetTempFileKind("/data/a.tmp", locations), 0);
 
-    TTempLocations empty{"", ""};
+    TempLocations empty{"", ""};
     EXPECT_EQ(GetTempFileKind("/anything/a.txt", empty), 0);
     EXPECT_EQ(GetTempFileKind("/anything/a.tmp", empty), 3);
 }
 
 TEST(GetTempFileKind, OnlyAsciiLettersAreLowered)
 {
-    TTempLocations locations{"/home/u/TÄMP/", ""};
+    TempLocations locations{"/home/u/TÄMP/", ""};
     EXPECT_EQ(GetTempFileKind("/home/u/tämp/x", locations), 0);
     EXPECT_EQ(GetTempFileKind("/home/u/tÄmp/x", locations), 1);
 }
 
-class TTmpdir {
+class Tmpdir {
 public:
-    explicit TTmpdir(const char* value)
+    explicit Tmpdir(const char* value)
     {
         if (const char* old = std::getenv("TMPDIR"))
             Old = old, HadOld = true;
         value ? ::setenv("TMPDIR", value, 1) : ::unsetenv("TMPDIR");
     }
-    ~TTmpdir() { HadOld ? ::setenv("TMPDIR", Old.c_str(), 1) : ::unsetenv("TMPDIR"); }
+    ~Tmpdir() { HadOld ? ::setenv("TMPDIR", Old.c_str(), 1) : ::unsetenv("TMPDIR"); }
 
 private:
     std::string Old;
@@ -80,26 +80,26 @@ private:
 
 TEST(GetUserTempDir, CanonicalWithTrailingSeparatorOrEmpty)
 {
-    testing::TTempTree tree;
+    testing::TempTree tree;
     tree.Folder("real temp");
     tree.Symlink("link", "real temp");
     {
-        TTmpdir tmpdir((" " + tree.Path("link") + "\t").c_str());
+        Tmpdir tmpdir((" " + tree.Path("link") + "\t").c_str());
         EXPECT_EQ(GetUserTempDir(), tree.Path("real temp/"));
     }
     {
-        TTmpdir tmpdir(tree.Path("missing").c_str());
+        Tmpdir tmpdir(tree.Path("missing").c_str());
         EXPECT_EQ(GetUserTempDir(), "");
     }
     {
-        TTmpdir tmpdir(nullptr);
+        Tmpdir tmpdir(nullptr);
         EXPECT_EQ(GetUserTempDir(), ExpandLongPathName("/tmp") + "/");
     }
 }
 
 TEST(ExpandLongPathName, ResolvesWhatExistsAndKeepsTheRest)
 {
-    testing::TTempTree tree;
+    testing::TempTree tree;
     tree.Folder("a/b");
     tree.Symlink("l", "a");
     EXPECT_EQ(ExpandLongPathName(tree.Path("l/b")), tree.Path("a/b"));

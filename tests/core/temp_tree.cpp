@@ -25,14 +25,14 @@ void Check(bool ok, const std::string& what)
 
 } // namespace
 
-TTempTree::TTempTree()
+TempTree::TempTree()
 {
     std::string pattern = (fs::temp_directory_path() / "spacelens-test-XXXXXX").string();
     Check(::mkdtemp(pattern.data()) != nullptr, "mkdtemp");
     RootKey = fs::canonical(pattern).string() + "/";
 }
 
-TTempTree::~TTempTree()
+TempTree::~TempTree()
 {
     std::error_code ignored;
     // Unreadable folders would stop the removal.
@@ -43,12 +43,12 @@ TTempTree::~TTempTree()
     fs::remove_all(RootKey, ignored);
 }
 
-void TTempTree::Folder(const std::string& relative) const
+void TempTree::Folder(const std::string& relative) const
 {
     fs::create_directories(Path(relative));
 }
 
-void TTempTree::File(const std::string& relative, int64_t size) const
+void TempTree::File(const std::string& relative, int64_t size) const
 {
     const fs::path path = Path(relative);
     fs::create_directories(path.parent_path());
@@ -59,7 +59,7 @@ void TTempTree::File(const std::string& relative, int64_t size) const
     Check(sized, "size " + relative);
 }
 
-std::string TTempTree::Write(const std::string& relative, const std::string& bytes) const
+std::string TempTree::Write(const std::string& relative, const std::string& bytes) const
 {
     const fs::path path = Path(relative);
     fs::create_directories(path.parent_path());
@@ -69,17 +69,17 @@ std::string TTempTree::Write(const std::string& relative, const std::string& byt
     return path.string();
 }
 
-void TTempTree::Symlink(const std::string& relative, const std::string& target) const
+void TempTree::Symlink(const std::string& relative, const std::string& target) const
 {
     Check(::symlink(target.c_str(), Path(relative).c_str()) == 0, "symlink " + relative);
 }
 
-void TTempTree::Fifo(const std::string& relative) const
+void TempTree::Fifo(const std::string& relative) const
 {
     Check(::mkfifo(Path(relative).c_str(), 0644) == 0, "mkfifo " + relative);
 }
 
-void TTempTree::Chmod(const std::string& relative, unsigned mode) const
+void TempTree::Chmod(const std::string& relative, unsigned mode) const
 {
     Check(::chmod(Path(relative).c_str(), mode) == 0, "chmod " + relative);
 }
@@ -100,9 +100,9 @@ bool SetEffectiveDacCaps(bool on)
 } // namespace
 
 // Capabilities are per thread; threads started later inherit the reduced set.
-TNoPermissionBypass::TNoPermissionBypass() : Dropped(::geteuid() == 0 && SetEffectiveDacCaps(false)) {}
+NoPermissionBypass::NoPermissionBypass() : Dropped(::geteuid() == 0 && SetEffectiveDacCaps(false)) {}
 
-TNoPermissionBypass::~TNoPermissionBypass()
+NoPermissionBypass::~NoPermissionBypass()
 {
     if (Dropped)
         SetEffectiveDacCaps(true);

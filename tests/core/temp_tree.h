@@ -5,12 +5,12 @@
 
 namespace spacelens::testing {
 
-class TTempTree {
+class TempTree {
 public:
-    TTempTree();
-    ~TTempTree();
-    TTempTree(const TTempTree&) = delete;
-    TTempTree& operator=(const TTempTree&) = delete;
+    TempTree();
+    ~TempTree();
+    TempTree(const TempTree&) = delete;
+    TempTree& operator=(const TempTree&) = delete;
 
     // The root's folder key (canonical, trailing "/").
     const std::string& Root() const { return RootKey; }
@@ -34,12 +34,12 @@ private:
 
 // While alive, the process cannot bypass file permissions even as root, so
 // a folder with mode 000 really is unreadable.
-class TNoPermissionBypass {
+class NoPermissionBypass {
 public:
-    TNoPermissionBypass();
-    ~TNoPermissionBypass();
-    TNoPermissionBypass(const TNoPermissionBypass&) = delete;
-    TNoPermissionBypass& operator=(const TNoPermissionBypass&) = delete;
+    NoPermissionBypass();
+    ~NoPermissionBypass();
+    NoPermissionBypass(const NoPermissionBypass&) = delete;
+    NoPermissionBypass& operator=(const NoPermissionBypass&) = delete;
 
 private:
     bool Dropped = false;

@@ -1,6 +1,6 @@
 // Installs the crash handler, then dies the way the second argument says:
 //   crash_probe <report folder/> segv|throw|terminate
-#include "app/crash_handler.h"
+#include "crash_reports/crash_handler.h"
 
 #include <exception>
 #include <stdexcept>

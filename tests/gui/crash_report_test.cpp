@@ -1,8 +1,8 @@
 // Crash reports: written by the handler when the program dies, mailed over
 // SMTP at the next start, removed once the server took them.
-#include "app/crash_handler.h"
-#include "app/crash_reporter.h"
-#include "app/form_main.h"
+#include "crash_reports/crash_handler.h"
+#include "crash_reports/crash_reporter.h"
+#include "app/main_window.h"
 #include "core/platform/platform.h"
 #include "gui_test_main.h"
 #include "smtp_listener.h"
@@ -25,7 +25,7 @@
 #include <thread>
 
 using namespace spacelens::gui;
-using spacelens::gui::test::TSmtpListener;
+using spacelens::gui::test::SmtpListener;
 
 namespace {
 
@@ -38,7 +38,7 @@ QString WriteReport(const QString& folder, const QString& name, const QByteArray
     return file.fileName();
 }
 
-TSmtpAccount LocalAccount(const TSmtpListener& listener, bool allowPlain = true)
+SmtpAccount LocalAccount(const SmtpListener& listener, bool allowPlain = true)
 {
     return {listener.Url(), "crash@korvane.test", "Geheim-4711", "support@korvane.test", allowPlain};
 }
@@ -81,7 +81,7 @@ private slots:
 
     void pendingReportIsMailedThenRemoved()
     {
-        TSmtpListener listener;
+        SmtpListener listener;
         QTemporaryDir folder;
         const QString report = WriteReport(folder.path(), "crash-1700000000-42.txt",
                                            "Spacelens-Fehlerbericht\nVersion: 9.876\n.Punktzeile\n");
@@ -117,7 +117,7 @@ private slots:
     {
         QFETCH(bool, acceptLogin);
         QFETCH(bool, allowPlain);
-        TSmtpListener listener(acceptLogin);
+        SmtpListener listener(acceptLogin);
         QTemporaryDir folder;
         const QString report = WriteReport(folder.path(), "crash-1700000000-43.txt", "Version: 9.876\n");
 
@@ -142,7 +142,7 @@ private slots:
         QVERIFY(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0);
         QVERIFY(::listen(silent, 4) == 0);
         QVERIFY(::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length) == 0);
-        const TSmtpAccount account{"smtp://127.0.0.1:" + std::to_string(ntohs(address.sin_port)),
+        const SmtpAccount account{"smtp://127.0.0.1:" + std::to_string(ntohs(address.sin_port)),
                                    "crash@korvane.test", "Geheim-4711", "support@korvane.test", true};
         QTemporaryDir folder;
         const QString report = WriteReport(folder.path(), "crash-1700000000-44.txt", "Version: 9.876\n");
@@ -199,7 +199,7 @@ private slots:
         environment.insert("SPACELENS_SMTP_USER", "env-user");
         environment.insert("SPACELENS_SMTP_PASSWORD", "env-secret");
 
-        const TSmtpAccount account = CrashReportAccount(settings, environment);
+        const SmtpAccount account = CrashReportAccount(settings, environment);
         QCOMPARE(account.Server, std::string("smtps://mail.korvane.test"));
         QCOMPARE(account.User, std::string("env-user"));
         QCOMPARE(account.Password, std::string("env-secret"));
@@ -225,7 +225,7 @@ private slots:
 
     void startUpMailsReportsOfEarlierRuns()
     {
-        TSmtpListener listener;
+        SmtpListener listener;
         const QString appData = QString::fromStdString(spacelens::platform::AppDataDir());
         QVERIFY(!appData.isEmpty());
         const QString report = WriteReport(appData, "crash-1700000000-44.txt", "Version: 9.876\n");
@@ -235,7 +235,7 @@ private slots:
         qputenv("SPACELENS_CRASH_RECIPIENT", "support@korvane.test");
         qputenv("SPACELENS_SMTP_ALLOW_PLAIN", "1");
         {
-            TFormMain window({});
+            MainWindow window({});
             QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(report), 20000);
         }
         for (const char* variable : {"SPACELENS_SMTP_SERVER", "SPACELENS_SMTP_USER", "SPACELENS_SMTP_PASSWORD",
@@ -252,7 +252,7 @@ private slots:
         const QString appData = QString::fromStdString(spacelens::platform::AppDataDir());
         const QString report = WriteReport(appData, "crash-1700000000-45.txt", "Version: 9.876\n");
         {
-            TFormMain window({});
+            MainWindow window({});
         }
         QVERIFY(QFile::exists(report));
         QFile::remove(report);

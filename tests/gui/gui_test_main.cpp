@@ -34,7 +34,7 @@ void ClearSettings()
     store.sync();
 }
 
-TTestWindow::TTestWindow(const QStringList& arguments) : Window(std::make_unique<TFormMain>(arguments))
+TestWindow::TestWindow(const QStringList& arguments) : Window(std::make_unique<MainWindow>(arguments))
 {
     Window->OpenUrl = [this](const QUrl& url) { Opened << url; };
     Window->show();

@@ -2,7 +2,7 @@
 // Runs one Qt Test class with its own temporary configuration and data
 // folders, so no test ever reads or writes the user's settings; and the
 // real main window as the tests use it.
-#include "app/form_main.h"
+#include "app/main_window.h"
 
 #include <QList>
 #include <QObject>
@@ -19,21 +19,21 @@ void ClearSettings();
 
 // The main window, shown, with the links and documents it would open
 // recorded instead.
-class TTestWindow {
+class TestWindow {
 public:
-    explicit TTestWindow(const QStringList& arguments = {});
-    TTestWindow(const TTestWindow&) = delete;
-    TTestWindow& operator=(const TTestWindow&) = delete;
+    explicit TestWindow(const QStringList& arguments = {});
+    TestWindow(const TestWindow&) = delete;
+    TestWindow& operator=(const TestWindow&) = delete;
 
-    TFormMain* operator->() const { return Window.get(); }
-    TFormMain& operator*() const { return *Window; }
+    MainWindow* operator->() const { return Window.get(); }
+    MainWindow& operator*() const { return *Window; }
     // Destroys the window, which saves the settings.
     void Close() { Window.reset(); }
 
     QList<QUrl> Opened;
 
 private:
-    std::unique_ptr<TFormMain> Window;
+    std::unique_ptr<MainWindow> Window;
 };
 
 } // namespace spacelens::gui::test

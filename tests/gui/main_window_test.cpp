@@ -1,11 +1,11 @@
 // The main window as the user drives it: ribbon commands and their panels,
 // the keys the window sees first, help, info links and the size rules.
-#include "app/form_main.h"
-#include "app/german_texts.h"
-#include "app/help_document.h"
-#include "app/info_panel.h"
+#include "app/main_window.h"
+#include "common/german_texts.h"
+#include "help/help_document.h"
+#include "info/info_panel.h"
 #include "app/ribbon.h"
-#include "app/settings_panel.h"
+#include "settings/settings_panel.h"
 #include "core/platform/platform.h"
 #include "storage_views/storage_panel.h"
 #include "gui_test_main.h"
@@ -30,21 +30,21 @@
 #include <QVBoxLayout>
 
 using namespace spacelens::gui;
-using spacelens::gui::test::TTestWindow;
+using spacelens::gui::test::TestWindow;
 
 namespace {
 
-QToolButton* RibbonButton(const TTestWindow& window, const QString& action)
+QToolButton* RibbonButton(const TestWindow& window, const QString& action)
 {
     return window->findChild<QToolButton*>("RibbonButton" + action);
 }
 
-QStringList VisiblePanelNames(const TTestWindow& window)
+QStringList VisiblePanelNames(const TestWindow& window)
 {
     QStringList visible;
-    for (int i = 0; i < window->Panels->count(); ++i)
-        if (window->Panels->widget(i)->isVisible())
-            visible << window->Panels->widget(i)->objectName();
+    for (int i = 0; i < window->panels->count(); ++i)
+        if (window->panels->widget(i)->isVisible())
+            visible << window->panels->widget(i)->objectName();
     return visible;
 }
 
@@ -69,12 +69,12 @@ private slots:
 
     void ribbonShowsTheTenCommandsInTheirGroups()
     {
-        TTestWindow window;
+        TestWindow window;
         const QList<std::pair<QString, QString>> commands{
-            {"Action1", "&Speicherbelegung"}, {"Action2", "&Dateiduplikate"},  {"Action10", "&One-click KLARO"},
-            {"Action3", "&Einstellungen"},    {"Action8", "&Aktualisieren"},   {"Action9", "&Exportieren"},
-            {"Action6", "&Drucken"},          {"Action7", "&Update-Assistent"}, {"Action4", "&Hilfe"},
-            {"Action5", "&Info"}};
+            {"storageAction", "&Speicherbelegung"}, {"duplicatesAction", "&Dateiduplikate"},  {"oneclickAction", "&One-click KLARO"},
+            {"settingsAction", "&Einstellungen"},    {"refreshAction", "&Aktualisieren"},   {"exportAction", "&Exportieren"},
+            {"printAction", "&Drucken"},          {"updateAction", "&Update-Assistent"}, {"helpAction", "&Hilfe"},
+            {"infoAction", "&Info"}};
         int left = -1;
         for (const auto& [action, caption] : commands) {
             QToolButton* button = RibbonButton(window, action);
@@ -88,13 +88,13 @@ private slots:
             left = x;
         }
         QStringList groups;
-        for (const QLabel* title : window->Ribbon->findChildren<QLabel*>("RibbonGroupTitle"))
+        for (const QLabel* title : window->ribbon->findChildren<QLabel*>("RibbonGroupTitle"))
             groups << title->text();
         QCOMPARE(groups, QStringList({"Tuning", "Optionen", "Ansicht", "Aktualisierung", "Hilfe"}));
 
         const QString version = QString::fromStdString(
             spacelens::platform::ShortVersionText(spacelens::platform::GetProgramVersion()));
-        QCOMPARE(window->Ribbon->Caption(), "Spacelens - Professional Edition v" + version);
+        QCOMPARE(window->ribbon->Caption(), "Spacelens - Professional Edition v" + version);
         QCOMPARE(window->windowTitle(), QString("Spacelens"));
     }
 
@@ -103,12 +103,12 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("panel");
         QTest::addColumn<QString>("title");
-        QTest::newRow("Speicherbelegung") << "Action1" << "LMDSimplePanelDrives" << "Speicherbelegung";
-        QTest::newRow("Dateiduplikate") << "Action2" << "LMDSimplePanelDuplicates" << "Dateiduplikate";
-        QTest::newRow("One-click KLARO") << "Action10" << "LMDSimplePanelOneclick" << "One-click KLARO";
-        QTest::newRow("Einstellungen") << "Action3" << "LMDSimplePanelSettings" << "Einstellungen";
-        QTest::newRow("Update-Assistent") << "Action7" << "LMDSimplePanelUpdate" << "Update-Assistent";
-        QTest::newRow("Info") << "Action5" << "LMDSimplePanelInfo" << "Info";
+        QTest::newRow("Speicherbelegung") << "storageAction" << "storagePanel" << "Speicherbelegung";
+        QTest::newRow("Dateiduplikate") << "duplicatesAction" << "duplicatesPanel" << "Dateiduplikate";
+        QTest::newRow("One-click KLARO") << "oneclickAction" << "oneclickPanel" << "One-click KLARO";
+        QTest::newRow("Einstellungen") << "settingsAction" << "settingsPanel" << "Einstellungen";
+        QTest::newRow("Update-Assistent") << "updateAction" << "updatePanel" << "Update-Assistent";
+        QTest::newRow("Info") << "infoAction" << "infoPanel" << "Info";
     }
 
     void ribbonCommandShowsItsPanel()
@@ -116,14 +116,14 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QString, panel);
         QFETCH(QString, title);
-        TTestWindow window;
-        QCOMPARE(VisiblePanelNames(window), QStringList{"LMDSimplePanelDrives"});
+        TestWindow window;
+        QCOMPARE(VisiblePanelNames(window), QStringList{"storagePanel"});
         // Start from another panel so that every command really switches.
-        QTest::mouseClick(RibbonButton(window, action == "Action5" ? "Action3" : "Action5"), Qt::LeftButton);
+        QTest::mouseClick(RibbonButton(window, action == "infoAction" ? "settingsAction" : "infoAction"), Qt::LeftButton);
 
         QTest::mouseClick(RibbonButton(window, action), Qt::LeftButton);
         QCOMPARE(VisiblePanelNames(window), QStringList{panel});
-        QCOMPARE(HeaderTitle(window->Panels->currentWidget()), title);
+        QCOMPARE(HeaderTitle(window->panels->currentWidget()), title);
         QVERIFY(window.Opened.isEmpty());
     }
 
@@ -131,16 +131,16 @@ private slots:
     {
         QTest::addColumn<int>("letter");
         QTest::addColumn<QString>("panel");
-        QTest::newRow("Alt+U Update-Assistent") << int(Qt::Key_U) << "LMDSimplePanelUpdate";
-        QTest::newRow("Alt+O One-click KLARO") << int(Qt::Key_O) << "LMDSimplePanelOneclick";
-        QTest::newRow("Alt+I Info") << int(Qt::Key_I) << "LMDSimplePanelInfo";
+        QTest::newRow("Alt+U Update-Assistent") << int(Qt::Key_U) << "updatePanel";
+        QTest::newRow("Alt+O One-click KLARO") << int(Qt::Key_O) << "oneclickPanel";
+        QTest::newRow("Alt+I Info") << int(Qt::Key_I) << "infoPanel";
     }
 
     void accessLettersRunTheCommands()
     {
         QFETCH(int, letter);
         QFETCH(QString, panel);
-        TTestWindow window;
+        TestWindow window;
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&*window));
         QTest::keyClick(&*window, Qt::Key(letter), Qt::AltModifier);
@@ -149,27 +149,27 @@ private slots:
 
     void switchingPanelsKeepsTheirState()
     {
-        TTestWindow window;
-        window->LMDSimplePanelDrives->Splitter->SetMenuWidth(310);
-        QTest::mouseClick(RibbonButton(window, "Action3"), Qt::LeftButton);
-        window->LMDSimplePanelSettings->FlatCheckBoxSettingsUpdate->click();
+        TestWindow window;
+        window->storagePanel->splitter->SetMenuWidth(310);
+        QTest::mouseClick(RibbonButton(window, "settingsAction"), Qt::LeftButton);
+        window->settingsPanel->checkUpdateBox->click();
 
-        QTest::mouseClick(RibbonButton(window, "Action1"), Qt::LeftButton);
-        QCOMPARE(window->LMDSimplePanelDrives->Splitter->MenuWidth(), 310);
-        QTest::mouseClick(RibbonButton(window, "Action3"), Qt::LeftButton);
-        QVERIFY(!window->LMDSimplePanelSettings->FlatCheckBoxSettingsUpdate->isChecked());
+        QTest::mouseClick(RibbonButton(window, "storageAction"), Qt::LeftButton);
+        QCOMPARE(window->storagePanel->splitter->MenuWidth(), 310);
+        QTest::mouseClick(RibbonButton(window, "settingsAction"), Qt::LeftButton);
+        QVERIFY(!window->settingsPanel->checkUpdateBox->isChecked());
     }
 
     void ribbonPageCannotBeSwitched()
     {
-        TTestWindow window;
-        QTabBar* tabs = window->Ribbon->Tabs;
+        TestWindow window;
+        QTabBar* tabs = window->ribbon->tabs;
         QCOMPARE(tabs->count(), 1);
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
         tabs->setCurrentIndex(1);
         QCOMPARE(tabs->currentIndex(), 0);
         QCOMPARE(tabs->tabText(0), QString("Hauptmenü"));
-        QVERIFY(window->Ribbon->RibbonPageMenu->isVisible());
+        QVERIFY(window->ribbon->menuPage->isVisible());
     }
 
     void escapeSetsCancelActionWhateverHasTheFocus_data()
@@ -183,9 +183,9 @@ private slots:
     void escapeSetsCancelActionWhateverHasTheFocus()
     {
         QFETCH(Qt::KeyboardModifiers, modifiers);
-        TTestWindow window;
-        QTest::mouseClick(RibbonButton(window, "Action3"), Qt::LeftButton);
-        QCheckBox* box = window->LMDSimplePanelSettings->FlatCheckBoxSettingsIgnore;
+        TestWindow window;
+        QTest::mouseClick(RibbonButton(window, "settingsAction"), Qt::LeftButton);
+        QCheckBox* box = window->settingsPanel->ignoreEmptyFilesBox;
         box->setFocus();
         QVERIFY(!window->CancelAction);
 
@@ -208,12 +208,12 @@ private slots:
         QFile document(helpFolder.filePath("spacelens.pdf"));
         QVERIFY(document.open(QIODevice::WriteOnly));
         document.close();
-        TTestWindow window;
+        TestWindow window;
         window->HelpFolders = {helpFolder.filePath("nirgends"), helpFolder.path()};
         auto* field = new QLineEdit;
-        window->LMDSimplePanelUpdate->Body->setLayout(new QVBoxLayout);
-        window->LMDSimplePanelUpdate->Body->layout()->addWidget(field);
-        QTest::mouseClick(RibbonButton(window, "Action7"), Qt::LeftButton);
+        window->updatePanel->body->setLayout(new QVBoxLayout);
+        window->updatePanel->body->layout()->addWidget(field);
+        QTest::mouseClick(RibbonButton(window, "updateAction"), Qt::LeftButton);
         field->setFocus();
 
         QTest::keyClick(field, Qt::Key_F1, modifiers);
@@ -224,19 +224,19 @@ private slots:
     void helpButtonsOpenTheDocumentAndAMissingOneIsIgnored()
     {
         QTemporaryDir helpFolder;
-        TTestWindow window;
+        TestWindow window;
         window->HelpFolders = {helpFolder.path()};
-        QTest::mouseClick(RibbonButton(window, "Action4"), Qt::LeftButton);
-        QTest::mouseClick(window->Ribbon->HelpButton, Qt::LeftButton);
+        QTest::mouseClick(RibbonButton(window, "helpAction"), Qt::LeftButton);
+        QTest::mouseClick(window->ribbon->helpButton, Qt::LeftButton);
         QVERIFY(window.Opened.isEmpty());
 
         QFile document(helpFolder.filePath("spacelens.pdf"));
         QVERIFY(document.open(QIODevice::WriteOnly));
         document.close();
-        QTest::mouseClick(RibbonButton(window, "Action4"), Qt::LeftButton);
-        QTest::mouseClick(window->Ribbon->HelpButton, Qt::LeftButton);
+        QTest::mouseClick(RibbonButton(window, "helpAction"), Qt::LeftButton);
+        QTest::mouseClick(window->ribbon->helpButton, Qt::LeftButton);
         QCOMPARE(window.Opened, QList<QUrl>(2, QUrl::fromLocalFile(document.fileName())));
-        QCOMPARE(VisiblePanelNames(window), QStringList{"LMDSimplePanelDrives"});
+        QCOMPARE(VisiblePanelNames(window), QStringList{"storagePanel"});
     }
 
     void helpIsLookedForBesideTheProgramThenInTheInstalledShareFolder()
@@ -259,22 +259,22 @@ private slots:
 
     void infoLinksOpenProductPageAndMail()
     {
-        TTestWindow window;
-        QTest::mouseClick(RibbonButton(window, "Action5"), Qt::LeftButton);
-        const TInfoPanel* info = window->LMDSimplePanelInfo;
-        for (const QLabel* link : {info->LabelInfoProductLink, info->LabelInfoSupportLink}) {
+        TestWindow window;
+        QTest::mouseClick(RibbonButton(window, "infoAction"), Qt::LeftButton);
+        const InfoPanel* info = window->infoPanel;
+        for (const QLabel* link : {info->productLink, info->supportLink}) {
             QVERIFY(link->isVisible());
             QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
             emit const_cast<QLabel*>(link)->linkActivated(LinkTarget(link));
         }
         QCOMPARE(window.Opened,
                  QList<QUrl>({QUrl(ProductPageAddress), QUrl("mailto:" + SupportMailAddress)}));
-        QCOMPARE(info->LabelInfoProductLink->toolTip(), QString("Produktseite besuchen"));
+        QCOMPARE(info->productLink->toolTip(), QString("Produktseite besuchen"));
     }
 
     void windowNeverSmallerThanMinimum()
     {
-        TTestWindow window;
+        TestWindow window;
         window->resize(500, 300);
         QCOMPARE(window->size(), QSize(850, 640));
         window->resize(1000, 700);
@@ -294,7 +294,7 @@ private slots:
     {
         QFETCH(int, width);
         QFETCH(int, restored);
-        TTestWindow window;
+        TestWindow window;
         window->resize(width, 700);
         window->setWindowState(Qt::WindowMinimized);
         window->setWindowState(Qt::WindowNoState);
@@ -307,7 +307,7 @@ private slots:
 
     void maximisedWindowComesBackMaximised()
     {
-        TTestWindow window;
+        TestWindow window;
         window->showMaximized();
         const QSize full = window->size();
         window->setWindowState(Qt::WindowMinimized);
@@ -319,11 +319,11 @@ private slots:
     void commandLineArgumentShowsTheStoragePanel()
     {
         {
-            TTestWindow window;
-            QTest::mouseClick(RibbonButton(window, "Action3"), Qt::LeftButton);
+            TestWindow window;
+            QTest::mouseClick(RibbonButton(window, "settingsAction"), Qt::LeftButton);
         }
-        QCOMPARE(VisiblePanelNames(TTestWindow()), QStringList{"LMDSimplePanelSettings"});
-        QCOMPARE(VisiblePanelNames(TTestWindow({"/kein/solcher/ordner"})), QStringList{"LMDSimplePanelDrives"});
+        QCOMPARE(VisiblePanelNames(TestWindow()), QStringList{"settingsPanel"});
+        QCOMPARE(VisiblePanelNames(TestWindow({"/kein/solcher/ordner"})), QStringList{"storagePanel"});
     }
 };
 

@@ -1,9 +1,9 @@
 // The settings store through the real window and a temporary configuration
 // folder, and the settings panel's paired check boxes.
-#include "app/form_main.h"
-#include "app/settings_panel.h"
-#include "app/settings_store.h"
-#include "app/side_panel_splitter.h"
+#include "app/main_window.h"
+#include "settings/settings_panel.h"
+#include "settings/settings_store.h"
+#include "common/side_panel_splitter.h"
 #include "duplicates/duplicates_panel.h"
 #include "gui_test_main.h"
 #include "oneclick/oneclick_panel.h"
@@ -15,7 +15,7 @@
 #include <QTest>
 
 using namespace spacelens::gui;
-using spacelens::gui::test::TTestWindow;
+using spacelens::gui::test::TestWindow;
 
 namespace {
 
@@ -43,17 +43,17 @@ void Click(QCheckBox* box)
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
 }
 
-struct TBoxes {
+struct BoxStates {
     bool Small, Large, Relative, Absolute, Save, Ignore, Update;
 };
 
-TBoxes Boxes(const TTestWindow& window)
+BoxStates CheckedBoxes(const TestWindow& window)
 {
-    const TSettingsPanel* panel = window->LMDSimplePanelSettings;
-    return {panel->FlatCheckBoxSettingsSmallIcons->isChecked(), panel->FlatCheckBoxSettingsLargeIcons->isChecked(),
-            panel->FlatCheckBoxSettingsRelative->isChecked(),   panel->FlatCheckBoxSettingsAbsolute->isChecked(),
-            panel->FlatCheckBoxSettingsSave->isChecked(),       panel->FlatCheckBoxSettingsIgnore->isChecked(),
-            panel->FlatCheckBoxSettingsUpdate->isChecked()};
+    const SettingsPanel* panel = window->settingsPanel;
+    return {panel->smallIconsBox->isChecked(), panel->largeIconsBox->isChecked(),
+            panel->relativeBox->isChecked(),   panel->absoluteBox->isChecked(),
+            panel->saveSettingsBox->isChecked(),       panel->ignoreEmptyFilesBox->isChecked(),
+            panel->checkUpdateBox->isChecked()};
 }
 
 const QStringList OneclickValueNames{
@@ -72,15 +72,15 @@ private slots:
 
     void firstRunTakesDefaultsAndWritesEverything()
     {
-        TTestWindow window;
+        TestWindow window;
         QVERIFY(window->IgnoreZerofiles && window->CheckUpdate && window->LargeIcons && window->SaveConfig);
         QVERIFY(!window->AbsUtilization);
-        const TBoxes boxes = Boxes(window);
+        const BoxStates boxes = CheckedBoxes(window);
         QVERIFY(!boxes.Small && boxes.Large && boxes.Relative && !boxes.Absolute);
         QVERIFY(boxes.Save && boxes.Ignore && boxes.Update);
-        QCOMPARE(window->VisiblePanel(), TMainPanel::Drives);
-        QCOMPARE(window->LMDSimplePanelDrives->Splitter->MenuWidth(), 250);
-        const bool hasDrives = !window->LMDSimplePanelOneclick->Drives().empty();
+        QCOMPARE(window->VisiblePanel(), MainPanel::Drives);
+        QCOMPARE(window->storagePanel->splitter->MenuWidth(), 250);
+        const bool hasDrives = !window->oneclickPanel->Drives().empty();
         window.Close();
 
         const QVariantMap expected{{"IgnoreZerofiles", 1}, {"CheckUpdate", 1},     {"LargeIcons", 1},
@@ -97,34 +97,34 @@ private slots:
     void changedSettingsComeBackAtTheNextStart()
     {
         {
-            TTestWindow window;
-            QTest::mouseClick(window->findChild<QWidget*>("RibbonButtonAction3"), Qt::LeftButton);
-            TSettingsPanel* panel = window->LMDSimplePanelSettings;
-            Click(panel->FlatCheckBoxSettingsSmallIcons);
-            Click(panel->FlatCheckBoxSettingsAbsolute);
-            Click(panel->FlatCheckBoxSettingsIgnore);
-            Click(panel->FlatCheckBoxSettingsUpdate);
-            window->LMDSimplePanelDrives->Splitter->SetMenuWidth(300);
-            window->LMDSimplePanelDuplicates->Splitter->SetMenuWidth(320);
-            window->LMDSimplePanelOneclick->Splitter->SetMenuWidth(340);
-            TOneclickOptions options;
+            TestWindow window;
+            QTest::mouseClick(window->findChild<QWidget*>("RibbonButtonsettingsAction"), Qt::LeftButton);
+            SettingsPanel* panel = window->settingsPanel;
+            Click(panel->smallIconsBox);
+            Click(panel->absoluteBox);
+            Click(panel->ignoreEmptyFilesBox);
+            Click(panel->checkUpdateBox);
+            window->storagePanel->splitter->SetMenuWidth(300);
+            window->duplicatesPanel->splitter->SetMenuWidth(320);
+            window->oneclickPanel->splitter->SetMenuWidth(340);
+            StoredOneclickOptions options;
             options.DuplicatesFilesize = false;
             options.DuplicatesMinSize = 4;
             options.BigsSize = 6;
             options.TempOthers = false;
-            window->LMDSimplePanelOneclick->SetOptions(options);
-            QTest::mouseClick(window->findChild<QWidget*>("RibbonButtonAction10"), Qt::LeftButton);
+            window->oneclickPanel->SetOptions(options);
+            QTest::mouseClick(window->findChild<QWidget*>("RibbonButtononeclickAction"), Qt::LeftButton);
         }
-        TTestWindow window;
+        TestWindow window;
         QVERIFY(!window->LargeIcons && window->AbsUtilization && !window->IgnoreZerofiles && !window->CheckUpdate);
-        const TBoxes boxes = Boxes(window);
+        const BoxStates boxes = CheckedBoxes(window);
         QVERIFY(boxes.Small && !boxes.Large && !boxes.Relative && boxes.Absolute);
         QVERIFY(!boxes.Ignore && !boxes.Update && boxes.Save);
-        QCOMPARE(window->LMDSimplePanelDrives->Splitter->MenuWidth(), 300);
-        QCOMPARE(window->LMDSimplePanelDuplicates->Splitter->MenuWidth(), 320);
-        QCOMPARE(window->LMDSimplePanelOneclick->Splitter->MenuWidth(), 340);
-        QCOMPARE(window->VisiblePanel(), TMainPanel::Oneclick);
-        const TOneclickOptions& options = window->LMDSimplePanelOneclick->Options();
+        QCOMPARE(window->storagePanel->splitter->MenuWidth(), 300);
+        QCOMPARE(window->duplicatesPanel->splitter->MenuWidth(), 320);
+        QCOMPARE(window->oneclickPanel->splitter->MenuWidth(), 340);
+        QCOMPARE(window->VisiblePanel(), MainPanel::Oneclick);
+        const StoredOneclickOptions& options = window->oneclickPanel->Options();
         QVERIFY(!options.DuplicatesFilesize && !options.TempOthers && options.TempUser);
         QCOMPARE(options.DuplicatesMinSize, 4);
         QCOMPARE(options.BigsSize, 6);
@@ -134,40 +134,40 @@ private slots:
     {
         Store({{"SaveConfig", 1}, {"DrivesMenuWidth", 300}, {"CurrentMenu", 2}, {"OneclickBigsSize", 4}});
         {
-            TTestWindow window;
-            QCOMPARE(window->VisiblePanel(), TMainPanel::Duplicates);
-            QCOMPARE(window->LMDSimplePanelDrives->Splitter->MenuWidth(), 300);
-            QTest::mouseClick(window->findChild<QWidget*>("RibbonButtonAction3"), Qt::LeftButton);
-            Click(window->LMDSimplePanelSettings->FlatCheckBoxSettingsSave);
+            TestWindow window;
+            QCOMPARE(window->VisiblePanel(), MainPanel::Duplicates);
+            QCOMPARE(window->storagePanel->splitter->MenuWidth(), 300);
+            QTest::mouseClick(window->findChild<QWidget*>("RibbonButtonsettingsAction"), Qt::LeftButton);
+            Click(window->settingsPanel->saveSettingsBox);
             QVERIFY(!window->SaveConfig);
-            window->LMDSimplePanelDrives->Splitter->SetMenuWidth(400);
-            TOneclickOptions options = window->LMDSimplePanelOneclick->Options();
+            window->storagePanel->splitter->SetMenuWidth(400);
+            StoredOneclickOptions options = window->oneclickPanel->Options();
             options.BigsSize = 5;
-            window->LMDSimplePanelOneclick->SetOptions(options);
+            window->oneclickPanel->SetOptions(options);
         }
         QCOMPARE(Stored("SaveConfig").toInt(), 0);
         QCOMPARE(Stored("DrivesMenuWidth").toInt(), 300); // kept from the earlier run
         QCOMPARE(Stored("CurrentMenu").toInt(), 2);
         QCOMPARE(Stored("OneclickBigsSize").toInt(), 5); // written all the same
 
-        TTestWindow window;
+        TestWindow window;
         QVERIFY(!window->SaveConfig);
-        QVERIFY(!window->LMDSimplePanelSettings->FlatCheckBoxSettingsSave->isChecked());
-        QCOMPARE(window->VisiblePanel(), TMainPanel::Drives);
-        QCOMPARE(window->LMDSimplePanelDrives->Splitter->MenuWidth(), 250);
-        QCOMPARE(window->LMDSimplePanelOneclick->Options().BigsSize, 1); // but not read
+        QVERIFY(!window->settingsPanel->saveSettingsBox->isChecked());
+        QCOMPARE(window->VisiblePanel(), MainPanel::Drives);
+        QCOMPARE(window->storagePanel->splitter->MenuWidth(), 250);
+        QCOMPARE(window->oneclickPanel->Options().BigsSize, 1); // but not read
     }
 
     void currentMenuOfTheLastPanel_data()
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<int>("stored");
-        QTest::newRow("Speicherbelegung") << "Action1" << 1;
-        QTest::newRow("Dateiduplikate") << "Action2" << 2;
-        QTest::newRow("Einstellungen") << "Action3" << 3;
-        QTest::newRow("One-click KLARO") << "Action10" << 4;
-        QTest::newRow("Update-Assistent") << "Action7" << 1;
-        QTest::newRow("Info") << "Action5" << 1;
+        QTest::newRow("Speicherbelegung") << "storageAction" << 1;
+        QTest::newRow("Dateiduplikate") << "duplicatesAction" << 2;
+        QTest::newRow("Einstellungen") << "settingsAction" << 3;
+        QTest::newRow("One-click KLARO") << "oneclickAction" << 4;
+        QTest::newRow("Update-Assistent") << "updateAction" << 1;
+        QTest::newRow("Info") << "infoAction" << 1;
     }
 
     void currentMenuOfTheLastPanel()
@@ -176,7 +176,7 @@ private slots:
         QFETCH(int, stored);
         Store({{"CurrentMenu", 3}});
         {
-            TTestWindow window;
+            TestWindow window;
             QTest::mouseClick(window->findChild<QWidget*>("RibbonButton" + action), Qt::LeftButton);
         }
         QCOMPARE(Stored("CurrentMenu").toInt(), stored);
@@ -211,7 +211,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(int, expected);
         Store({{"SaveConfig", 1}, {name, value}});
-        TSettingsValues values;
+        SettingsValues values;
         values.DrivesMenuWidth = values.DuplicatesMenuWidth = values.OneclickMenuWidth = 250;
         QSettings store = Store();
         ReadSettings(store, values);
@@ -233,16 +233,16 @@ private slots:
     {
         Store({{"SaveConfig", "nein"}, {"LargeIcons", "falsch"}, {"CurrentMenu", 2}, {"DrivesMenuWidth", 333}});
         {
-            TTestWindow window;
+            TestWindow window;
             // An unreadable "SaveConfig" counts as missing: on, and the layout unread.
             QVERIFY(window->SaveConfig && window->LargeIcons);
-            QCOMPARE(window->VisiblePanel(), TMainPanel::Drives);
-            QCOMPARE(window->LMDSimplePanelDrives->Splitter->MenuWidth(), 250);
+            QCOMPARE(window->VisiblePanel(), MainPanel::Drives);
+            QCOMPARE(window->storagePanel->splitter->MenuWidth(), 250);
         }
         Store({{"CurrentMenu", "zwei"}});
-        TTestWindow window;
-        QCOMPARE(window->VisiblePanel(), TMainPanel::Drives);
-        QCOMPARE(window->LMDSimplePanelDrives->Splitter->MenuWidth(), 250);
+        TestWindow window;
+        QCOMPARE(window->VisiblePanel(), MainPanel::Drives);
+        QCOMPARE(window->storagePanel->splitter->MenuWidth(), 250);
     }
 
     void pairedCheckBoxesKeepExactlyOneChecked_data()
@@ -250,13 +250,13 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("partner");
         QTest::addColumn<bool>("byKey");
-        QTest::newRow("Große Symbole, checked") << "FlatCheckBoxSettingsLargeIcons" << "FlatCheckBoxSettingsSmallIcons"
+        QTest::newRow("Große Symbole, checked") << "largeIconsBox" << "smallIconsBox"
                                                 << false;
-        QTest::newRow("Kleine Symbole") << "FlatCheckBoxSettingsSmallIcons" << "FlatCheckBoxSettingsLargeIcons" << false;
+        QTest::newRow("Kleine Symbole") << "smallIconsBox" << "largeIconsBox" << false;
         QTest::newRow("Relative Auslastung, checked")
-            << "FlatCheckBoxSettingsRelative" << "FlatCheckBoxSettingsAbsolute" << false;
+            << "relativeBox" << "absoluteBox" << false;
         QTest::newRow("Absolute Auslastung by key")
-            << "FlatCheckBoxSettingsAbsolute" << "FlatCheckBoxSettingsRelative" << true;
+            << "absoluteBox" << "relativeBox" << true;
     }
 
     void pairedCheckBoxesKeepExactlyOneChecked()
@@ -264,8 +264,8 @@ private slots:
         QFETCH(QString, box);
         QFETCH(QString, partner);
         QFETCH(bool, byKey);
-        TTestWindow window;
-        QTest::mouseClick(window->findChild<QWidget*>("RibbonButtonAction3"), Qt::LeftButton);
+        TestWindow window;
+        QTest::mouseClick(window->findChild<QWidget*>("RibbonButtonsettingsAction"), Qt::LeftButton);
         auto* clicked = window->findChild<QCheckBox*>(box);
         auto* other = window->findChild<QCheckBox*>(partner);
         for (int round = 0; round < 3; ++round) {
@@ -276,7 +276,7 @@ private slots:
                 Click(clicked);
             QCOMPARE(clicked->isChecked(), !before);
             QCOMPARE(other->isChecked(), before);
-            const TBoxes boxes = Boxes(window);
+            const BoxStates boxes = CheckedBoxes(window);
             QCOMPARE(window->LargeIcons, boxes.Large);
             QCOMPARE(window->AbsUtilization, boxes.Absolute);
             QVERIFY(boxes.Small != boxes.Large && boxes.Relative != boxes.Absolute);

@@ -12,9 +12,9 @@ namespace spacelens::gui::test {
 
 namespace {
 
-class TLineReader {
+class LineReader {
 public:
-    explicit TLineReader(int fd) : Fd(fd) {}
+    explicit LineReader(int fd) : Fd(fd) {}
 
     // One line without its CRLF; false when the peer closed or went silent.
     bool Next(std::string& line)
@@ -55,7 +55,7 @@ bool StartsWith(const std::string& text, const char* prefix)
 
 } // namespace
 
-TSmtpListener::TSmtpListener(bool acceptLogin) : AcceptLogin(acceptLogin)
+SmtpListener::SmtpListener(bool acceptLogin) : AcceptLogin(acceptLogin)
 {
     ListenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
@@ -69,20 +69,20 @@ TSmtpListener::TSmtpListener(bool acceptLogin) : AcceptLogin(acceptLogin)
     Server = std::thread([this] { Serve(); });
 }
 
-TSmtpListener::~TSmtpListener()
+SmtpListener::~SmtpListener()
 {
     Stopping = true;
     Server.join();
     ::close(ListenFd);
 }
 
-std::vector<TSmtpSession> TSmtpListener::Sessions() const
+std::vector<SmtpSession> SmtpListener::Sessions() const
 {
     std::lock_guard guard(Lock);
     return Recorded;
 }
 
-void TSmtpListener::Serve()
+void SmtpListener::Serve()
 {
     while (!Stopping) {
         pollfd wait{ListenFd, POLLIN, 0};
@@ -96,11 +96,11 @@ void TSmtpListener::Serve()
     }
 }
 
-void TSmtpListener::Converse(int connection)
+void SmtpListener::Converse(int connection)
 {
-    TSmtpSession session;
+    SmtpSession session;
     bool recorded = false;
-    TLineReader reader(connection);
+    LineReader reader(connection);
     std::string line;
     Send(connection, "220 127.0.0.1 ESMTP test");
     while (reader.Next(line)) {
@@ -142,7 +142,7 @@ void TSmtpListener::Converse(int connection)
         Record(session);
 }
 
-void TSmtpListener::Record(const TSmtpSession& session)
+void SmtpListener::Record(const SmtpSession& session)
 {
     std::lock_guard guard(Lock);
     Recorded.push_back(session);

@@ -9,7 +9,7 @@
 
 namespace spacelens::gui::test {
 
-struct TSmtpSession {
+struct SmtpSession {
     std::string AuthPlain; // the base64 credentials as received
     std::string MailFrom;
     std::vector<std::string> Recipients;
@@ -17,28 +17,28 @@ struct TSmtpSession {
     bool Delivered = false;
 };
 
-class TSmtpListener {
+class SmtpListener {
 public:
-    explicit TSmtpListener(bool acceptLogin = true);
-    ~TSmtpListener();
-    TSmtpListener(const TSmtpListener&) = delete;
-    TSmtpListener& operator=(const TSmtpListener&) = delete;
+    explicit SmtpListener(bool acceptLogin = true);
+    ~SmtpListener();
+    SmtpListener(const SmtpListener&) = delete;
+    SmtpListener& operator=(const SmtpListener&) = delete;
 
     int Port() const { return ListenPort; }
     std::string Url() const { return "smtp://127.0.0.1:" + std::to_string(ListenPort); }
-    std::vector<TSmtpSession> Sessions() const;
+    std::vector<SmtpSession> Sessions() const;
 
 private:
     void Serve();
     void Converse(int connection);
-    void Record(const TSmtpSession& session);
+    void Record(const SmtpSession& session);
 
     bool AcceptLogin;
     int ListenFd = -1;
     int ListenPort = 0;
     std::atomic<bool> Stopping{false};
     mutable std::mutex Lock;
-    std::vector<TSmtpSession> Recorded;
+    std::vector<SmtpSession> Recorded;
     std::thread Server;
 };
 

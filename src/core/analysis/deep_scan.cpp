@@ -11,9 +11,9 @@ namespace spacelens {
 namespace {
 
 // Lists one folder: its files into a new record, its subfolders into a list.
-class TFolderLister : public platform::TFolderVisitor {
+class FolderLister : public platform::FolderVisitor {
 public:
-    TFolderLister(const TOperation& op, const std::string& key, TFoldersData* record,
+    FolderLister(const Operation& op, const std::string& key, FolderData* record,
                   std::vector<std::string>& subfolders)
         : Op(op), Path(key), KeyLength(key.size()), Record(record), Subfolders(subfolders)
     {
@@ -41,37 +41,37 @@ public:
     }
 
 private:
-    const TOperation& Op;
+    const Operation& Op;
     std::string Path; // the folder key, then the current file's name
     size_t KeyLength;
-    TFoldersData* Record;
+    FolderData* Record;
     std::vector<std::string>& Subfolders;
 };
 
-void AddFolderInto(const TFoldersData& child, TFoldersData& parent)
+void AddFolderInto(const FolderData& child, FolderData& parent)
 {
     parent.FolderSize += child.FolderSize;
     parent.FilesCount += child.FilesCount;
     parent.Add(child);
-    for (const TFilesData& slot : child.LargestFiles)
+    for (const FileData& slot : child.LargestFiles)
         if (!slot.Free())
             OfferLargestFile(parent.LargestFiles, slot);
 }
 
 } // namespace
 
-void DeepScanFolder(const std::string& folderKey, TFolderSizes& FolderSizes, const TOperation& op,
+void DeepScanFolder(const std::string& folderKey, FolderRecords& FolderSizes, const Operation& op,
                     unsigned threads)
 {
     // The table is only read while the walk runs; new records wait per thread.
-    std::vector<std::vector<std::pair<std::string, TFoldersData>>> found(WalkThreads(threads));
-    WalkFolderTree(folderKey, threads, op.CancelAction, [&](const TWalkStep& step, std::vector<std::string>& subfolders) {
+    std::vector<std::vector<std::pair<std::string, FolderData>>> found(WalkThreads(threads));
+    WalkFolderTree(folderKey, threads, op.CancelAction, [&](const WalkStep& step, std::vector<std::string>& subfolders) {
         op.Report(step.Key);
         // A folder already in the table is not listed for files again; one
         // that cannot be opened still gets its (empty) record.
         const bool known = FolderSizes.find(step.Key) != FolderSizes.end();
-        TFoldersData record;
-        TFolderLister lister(op, step.Key, known ? nullptr : &record, subfolders);
+        FolderData record;
+        FolderLister lister(op, step.Key, known ? nullptr : &record, subfolders);
         step.Folder.List(lister, !known);
         if (!known && !op.Cancelled())
             found[step.Thread].emplace_back(step.Key, std::move(record));
@@ -81,11 +81,11 @@ void DeepScanFolder(const std::string& folderKey, TFolderSizes& FolderSizes, con
             FolderSizes.emplace(std::move(key), std::move(record));
 }
 
-void RollUpFolderTotals(TFolderSizes& FolderSizes, const platform::TMountPoints& mounts)
+void RollUpFolderTotals(FolderRecords& FolderSizes, const platform::MountPoints& mounts)
 {
     // Backwards through the table, every folder comes after all folders below it.
     for (auto it = FolderSizes.rbegin(); it != FolderSizes.rend(); ++it) {
-        TFoldersData& folder = it->second;
+        FolderData& folder = it->second;
         // A completed record already holds its subtree; adding into it again
         // would count folders twice (for example after a cancelled scan).
         if (const auto parentKey = ParentFolderKey(it->first, mounts)) {

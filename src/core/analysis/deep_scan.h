@@ -16,13 +16,13 @@ namespace spacelens {
 // them. Folders are listed on `threads` threads (0: one per core); the table
 // ends up exactly as a sequential walk leaves it. On cancel the walk stops
 // within one entry per thread and the folder being listed is left out.
-void DeepScanFolder(const std::string& folderKey, TFolderSizes& FolderSizes, const TOperation& op,
+void DeepScanFolder(const std::string& folderKey, FolderRecords& FolderSizes, const Operation& op,
                     unsigned threads = 0);
 
 // Adds every record into its parent's, bottom up, where the parent is new in
 // this scan, and marks all records Scanned. Records completed by an earlier
 // scan already hold their subtree and stay as they are. Mount roots have no
 // parent.
-void RollUpFolderTotals(TFolderSizes& FolderSizes, const platform::TMountPoints& mounts);
+void RollUpFolderTotals(FolderRecords& FolderSizes, const platform::MountPoints& mounts);
 
 } // namespace spacelens

@@ -9,14 +9,14 @@ namespace spacelens {
 
 namespace {
 
-struct TCategoryInfo {
+struct CategoryInfo {
     std::string_view Name;
     std::vector<std::string_view> Extensions;
 };
 
-const std::array<TCategoryInfo, FileCategoryCount>& CategoryTable()
+const std::array<CategoryInfo, FileCategoryCount>& CategoryTable()
 {
-    static const std::array<TCategoryInfo, FileCategoryCount> table{{
+    static const std::array<CategoryInfo, FileCategoryCount> table{{
         {"Textdokumente",
          {".txt", ".doc", ".odt", ".ott", ".ini", ".rtf", ".xml", ".pdf", ".pas", ".log"}},
         {"Bilddokumente",
@@ -55,16 +55,16 @@ const std::unordered_map<std::string_view, FileCategory>& ExtensionMap()
     return map;
 }
 
-constexpr int64_t TCategoryTotals::*SizeFields[FileCategoryCount] = {
-    &TCategoryTotals::TextFilesSize,   &TCategoryTotals::ImageFilesSize,
-    &TCategoryTotals::AudioFilesSize,  &TCategoryTotals::VideoFilesSize,
-    &TCategoryTotals::TablesFilesSize, &TCategoryTotals::ExecFilesSize,
-    &TCategoryTotals::LibraryFilesSize, &TCategoryTotals::OtherFilesSize};
-constexpr int64_t TCategoryTotals::*CountFields[FileCategoryCount] = {
-    &TCategoryTotals::TextFilesCount,   &TCategoryTotals::ImageFilesCount,
-    &TCategoryTotals::AudioFilesCount,  &TCategoryTotals::VideoFilesCount,
-    &TCategoryTotals::TablesFilesCount, &TCategoryTotals::ExecFilesCount,
-    &TCategoryTotals::LibraryFilesCount, &TCategoryTotals::OtherFilesCount};
+constexpr int64_t CategoryTotals::*SizeFields[FileCategoryCount] = {
+    &CategoryTotals::TextFilesSize,   &CategoryTotals::ImageFilesSize,
+    &CategoryTotals::AudioFilesSize,  &CategoryTotals::VideoFilesSize,
+    &CategoryTotals::TablesFilesSize, &CategoryTotals::ExecFilesSize,
+    &CategoryTotals::LibraryFilesSize, &CategoryTotals::OtherFilesSize};
+constexpr int64_t CategoryTotals::*CountFields[FileCategoryCount] = {
+    &CategoryTotals::TextFilesCount,   &CategoryTotals::ImageFilesCount,
+    &CategoryTotals::AudioFilesCount,  &CategoryTotals::VideoFilesCount,
+    &CategoryTotals::TablesFilesCount, &CategoryTotals::ExecFilesCount,
+    &CategoryTotals::LibraryFilesCount, &CategoryTotals::OtherFilesCount};
 
 } // namespace
 
@@ -78,12 +78,12 @@ const std::vector<std::string_view>& ExtensionsOf(FileCategory category)
     return CategoryTable()[static_cast<int>(category)].Extensions;
 }
 
-int64_t& TCategoryTotals::SizeOf(FileCategory c) { return this->*SizeFields[static_cast<int>(c)]; }
-int64_t& TCategoryTotals::CountOf(FileCategory c) { return this->*CountFields[static_cast<int>(c)]; }
-int64_t TCategoryTotals::SizeOf(FileCategory c) const { return this->*SizeFields[static_cast<int>(c)]; }
-int64_t TCategoryTotals::CountOf(FileCategory c) const { return this->*CountFields[static_cast<int>(c)]; }
+int64_t& CategoryTotals::SizeOf(FileCategory c) { return this->*SizeFields[static_cast<int>(c)]; }
+int64_t& CategoryTotals::CountOf(FileCategory c) { return this->*CountFields[static_cast<int>(c)]; }
+int64_t CategoryTotals::SizeOf(FileCategory c) const { return this->*SizeFields[static_cast<int>(c)]; }
+int64_t CategoryTotals::CountOf(FileCategory c) const { return this->*CountFields[static_cast<int>(c)]; }
 
-void TCategoryTotals::Add(const TCategoryTotals& other)
+void CategoryTotals::Add(const CategoryTotals& other)
 {
     for (int i = 0; i < FileCategoryCount; ++i) {
         this->*SizeFields[i] += other.*SizeFields[i];
@@ -102,7 +102,7 @@ FileCategory FileCategoryOf(std::string_view fileName)
     return found == map.end() ? FileCategory::Other : found->second;
 }
 
-void AddToCategoryTotals(std::string_view fileName, int64_t size, TCategoryTotals& totals)
+void AddToCategoryTotals(std::string_view fileName, int64_t size, CategoryTotals& totals)
 {
     const FileCategory category = FileCategoryOf(fileName);
     // Plain two's-complement sums, as the totals have always been kept.

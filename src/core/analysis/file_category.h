@@ -14,7 +14,7 @@ inline constexpr int FileCategoryCount = 8;
 std::string_view DisplayName(FileCategory category);
 
 // Byte total and file count per category, size before count.
-struct TCategoryTotals {
+struct CategoryTotals {
     int64_t TextFilesSize = 0, TextFilesCount = 0;
     int64_t ImageFilesSize = 0, ImageFilesCount = 0;
     int64_t AudioFilesSize = 0, AudioFilesCount = 0;
@@ -29,7 +29,7 @@ struct TCategoryTotals {
     int64_t SizeOf(FileCategory category) const;
     int64_t CountOf(FileCategory category) const;
     // Adds every field of the other set to this one.
-    void Add(const TCategoryTotals& other);
+    void Add(const CategoryTotals& other);
 };
 
 // The extension is what follows the last ".", "\" or ":" when that is a dot
@@ -40,6 +40,6 @@ FileCategory FileCategoryOf(std::string_view fileName);
 // The extensions of one category, in table order (lower case, with the dot).
 const std::vector<std::string_view>& ExtensionsOf(FileCategory category);
 
-void AddToCategoryTotals(std::string_view fileName, int64_t size, TCategoryTotals& totals);
+void AddToCategoryTotals(std::string_view fileName, int64_t size, CategoryTotals& totals);
 
 } // namespace spacelens

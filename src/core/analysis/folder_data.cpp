@@ -15,12 +15,12 @@ bool SamePath(std::string_view a, std::string_view b)
 
 } // namespace
 
-int FindLargestFileSlot(std::string_view path, const TLargestFiles& slots, int64_t size)
+int FindLargestFileSlot(std::string_view path, const LargestFileSlots& slots, int64_t size)
 {
     std::optional<int64_t> smallest;
     int smallestIndex = -1;
     for (int i = 0; i < LargestFilesSlots; ++i) {
-        const TFilesData& slot = slots[i];
+        const FileData& slot = slots[i];
         if (slot.Free())
             return i;
         if (SamePath(slot.Path(), path))
@@ -33,7 +33,7 @@ int FindLargestFileSlot(std::string_view path, const TLargestFiles& slots, int64
     return size > *smallest ? smallestIndex : -1;
 }
 
-bool OfferLargestFile(TLargestFiles& slots, const TFilesData& file)
+bool OfferLargestFile(LargestFileSlots& slots, const FileData& file)
 {
     const int slot = FindLargestFileSlot(file.Path(), slots, file.FileSize);
     if (slot < 0)
@@ -42,7 +42,7 @@ bool OfferLargestFile(TLargestFiles& slots, const TFilesData& file)
     return true;
 }
 
-void RemoveFolderEntries(TFolderSizes& FolderSizes, std::string_view key)
+void RemoveFolderEntries(FolderRecords& FolderSizes, std::string_view key)
 {
     // Keys below a key follow it directly in the table's order.
     auto it = FolderSizes.lower_bound(key);
@@ -50,14 +50,14 @@ void RemoveFolderEntries(TFolderSizes& FolderSizes, std::string_view key)
         it = FolderSizes.erase(it);
 }
 
-std::vector<TFilesData> LargestFilesBySize(const TFoldersData& record)
+std::vector<FileData> LargestFilesBySize(const FolderData& record)
 {
-    std::vector<TFilesData> files;
-    for (const TFilesData& slot : record.LargestFiles)
+    std::vector<FileData> files;
+    for (const FileData& slot : record.LargestFiles)
         if (!slot.Free())
             files.push_back(slot);
     std::stable_sort(files.begin(), files.end(),
-                     [](const TFilesData& a, const TFilesData& b) { return a.FileSize > b.FileSize; });
+                     [](const FileData& a, const FileData& b) { return a.FileSize > b.FileSize; });
     return files;
 }
 

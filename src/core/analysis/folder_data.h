@@ -15,10 +15,10 @@ namespace spacelens {
 
 // File paths in the largest-file lists are shared between a folder and its
 // ancestors instead of copied.
-using TSharedPath = std::shared_ptr<const std::string>;
+using SharedPath = std::shared_ptr<const std::string>;
 
-struct TFilesData {
-    TSharedPath FileName;
+struct FileData {
+    SharedPath FileName;
     int64_t FileSize = 0;
 
     bool Free() const { return !FileName || FileName->empty(); }
@@ -26,32 +26,32 @@ struct TFilesData {
 };
 
 inline constexpr int LargestFilesSlots = 10;
-using TLargestFiles = std::array<TFilesData, LargestFilesSlots>;
+using LargestFileSlots = std::array<FileData, LargestFilesSlots>;
 
-struct TFoldersData : TCategoryTotals {
+struct FolderData : CategoryTotals {
     int64_t FolderSize = 0;
     int64_t FilesCount = 0;
     bool Scanned = false;
-    TLargestFiles LargestFiles; // occupied slots form a prefix, in no order
+    LargestFileSlots LargestFiles; // occupied slots form a prefix, in no order
 };
 
 // The files of one folder in size-key order (see SortBySizeKey).
-using TAllFiles = std::vector<TFilesData>;
+using FileList = std::vector<FileData>;
 
 // Folder key to record; a folder sorts before everything below it.
-using TFolderSizes = std::map<std::string, TFoldersData, FolderKeyLess>;
+using FolderRecords = std::map<std::string, FolderData, FolderKeyLess>;
 
 // The slot 0-9 that is to receive the file, or -1 when it does not belong
 // there (already listed, or not larger than the smallest of ten).
-int FindLargestFileSlot(std::string_view path, const TLargestFiles& slots, int64_t size);
+int FindLargestFileSlot(std::string_view path, const LargestFileSlots& slots, int64_t size);
 
 // Offers an already shared file to the slots; gives whether it got in.
-bool OfferLargestFile(TLargestFiles& slots, const TFilesData& file);
+bool OfferLargestFile(LargestFileSlots& slots, const FileData& file);
 
 // Removes the entry with the key and every entry below it.
-void RemoveFolderEntries(TFolderSizes& FolderSizes, std::string_view key);
+void RemoveFolderEntries(FolderRecords& FolderSizes, std::string_view key);
 
 // The up to ten largest files of a record, largest first (equal sizes by slot).
-std::vector<TFilesData> LargestFilesBySize(const TFoldersData& record);
+std::vector<FileData> LargestFilesBySize(const FolderData& record);
 
 } // namespace spacelens

@@ -8,9 +8,9 @@ namespace spacelens {
 
 namespace {
 
-class TFileCollector : public platform::TFolderVisitor {
+class FileCollector : public platform::FolderVisitor {
 public:
-    TFileCollector(const std::string& folderKey, TAllFiles& files, TCategoryTotals& totals)
+    FileCollector(const std::string& folderKey, FileList& files, CategoryTotals& totals)
         : FolderKey(folderKey), Files(files), Totals(totals)
     {
     }
@@ -25,13 +25,13 @@ public:
 
 private:
     const std::string& FolderKey;
-    TAllFiles& Files;
-    TCategoryTotals& Totals;
+    FileList& Files;
+    CategoryTotals& Totals;
 };
 
-class TSubfolderCollector : public platform::TFolderVisitor {
+class SubfolderCollector : public platform::FolderVisitor {
 public:
-    TSubfolderCollector(std::string prefix, std::vector<std::string>& out)
+    SubfolderCollector(std::string prefix, std::vector<std::string>& out)
         : Prefix(std::move(prefix)), Out(out)
     {
     }
@@ -49,19 +49,19 @@ private:
 
 } // namespace
 
-void ListFolderFiles(const std::string& folderKey, TAllFiles& AllFiles, TCategoryTotals& totals)
+void ListFolderFiles(const std::string& folderKey, FileList& AllFiles, CategoryTotals& totals)
 {
     platform::FsRedirectionGuard guard;
-    const auto folder = platform::TFolderHandle::OpenPath(folderKey);
-    TFileCollector collector(folderKey, AllFiles, totals);
+    const auto folder = platform::FolderHandle::OpenPath(folderKey);
+    FileCollector collector(folderKey, AllFiles, totals);
     folder.List(collector);
-    SortBySizeKey(AllFiles, [](const TFilesData& f) { return f.FileSize; });
+    SortBySizeKey(AllFiles, [](const FileData& f) { return f.FileSize; });
 }
 
 void ListSubfolders(const std::string& folderPath, std::vector<std::string>& subfolders)
 {
-    const auto folder = platform::TFolderHandle::OpenPath(folderPath);
-    TSubfolderCollector collector(FolderKey(folderPath), subfolders);
+    const auto folder = platform::FolderHandle::OpenPath(folderPath);
+    SubfolderCollector collector(FolderKey(folderPath), subfolders);
     folder.List(collector, false);
 }
 

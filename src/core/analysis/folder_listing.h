@@ -11,7 +11,7 @@ namespace spacelens {
 // The files lying directly in the folder (key with trailing separator) into
 // AllFiles, in size-key order, and into the quick-scan totals. The caller has
 // emptied AllFiles and zeroed the totals. An unreadable folder adds nothing.
-void ListFolderFiles(const std::string& folderKey, TAllFiles& AllFiles, TCategoryTotals& totals);
+void ListFolderFiles(const std::string& folderKey, FileList& AllFiles, CategoryTotals& totals);
 
 // Appends the full path (no trailing separator) of each immediate subfolder,
 // in listing order.

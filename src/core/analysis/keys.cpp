@@ -50,7 +50,7 @@ bool IsKeyAtOrBelow(std::string_view key, std::string_view prefix)
 }
 
 std::optional<std::string> ParentFolderKey(std::string_view key,
-                                           const platform::TMountPoints& mounts)
+                                           const platform::MountPoints& mounts)
 {
     // One drive is never added into another, so a mount root has no parent.
     if (mounts.IsMountPoint(key))

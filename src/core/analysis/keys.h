@@ -12,7 +12,7 @@
 namespace spacelens {
 
 namespace platform {
-class TMountPoints;
+class MountPoints;
 }
 
 // The size as exactly 20 decimal digits with leading zeros.
@@ -48,6 +48,6 @@ bool IsKeyAtOrBelow(std::string_view key, std::string_view prefix);
 
 // The key of the folder above; none for the root of a drive or mount.
 std::optional<std::string> ParentFolderKey(std::string_view key,
-                                           const platform::TMountPoints& mounts);
+                                           const platform::MountPoints& mounts);
 
 } // namespace spacelens

@@ -38,7 +38,7 @@ std::vector<std::string> ShorterForms(std::string_view path)
 
 } // namespace
 
-std::string ShortenPath(std::string_view path, int width, const TMeasureText& measure)
+std::string ShortenPath(std::string_view path, int width, const MeasureText& measure)
 {
     std::string text(path);
     if (measure(text) <= width)

@@ -12,14 +12,14 @@ namespace spacelens {
 
 namespace {
 
-enum class TPathKind { Missing, Folder, Other };
+enum class PathKind { Missing, Folder, Other };
 
-TPathKind KindOfPath(const std::string& path)
+PathKind KindOfPath(const std::string& path)
 {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0)
-        return TPathKind::Missing;
-    return S_ISDIR(st.st_mode) ? TPathKind::Folder : TPathKind::Other;
+        return PathKind::Missing;
+    return S_ISDIR(st.st_mode) ? PathKind::Folder : PathKind::Other;
 }
 
 // The path up to and including its last separator.
@@ -36,19 +36,19 @@ int64_t MinSizeOfItem(int itemIndex)
     return int64_t{MinSizeItems[itemIndex]} * 1048576 - 1;
 }
 
-bool QualifiesBySize(int64_t size, const TCollectOptions& options)
+bool QualifiesBySize(int64_t size, const CollectOptions& options)
 {
     if (options.MinSizeChecked)
         return size > options.MinSize;
     return !options.IgnoreZerofiles || size > 0;
 }
 
-TCandidateCollector::TCandidateCollector(TCollectOptions options, const TOperation& op)
+CandidateCollector::CandidateCollector(CollectOptions options, const Operation& op)
     : Options(std::move(options)), Op(op)
 {
 }
 
-void TCandidateCollector::CollectSelection(const std::vector<std::string>& selection)
+void CandidateCollector::CollectSelection(const std::vector<std::string>& selection)
 {
     for (const std::string& entry : selection) {
         if (Op.Cancelled())
@@ -57,7 +57,7 @@ void TCandidateCollector::CollectSelection(const std::vector<std::string>& selec
             const std::string folder = entry.substr(0, entry.size() - 1);
             if (platform::IsFolder(folder))
                 CollectCandidates(FolderKey(folder), true);
-        } else if (KindOfPath(entry) == TPathKind::Other) {
+        } else if (KindOfPath(entry) == PathKind::Other) {
             const std::string folder = FolderPart(entry);
             if (WalkedForFiles.insert(folder).second)
                 CollectCandidates(folder, false);
@@ -69,34 +69,34 @@ void TCandidateCollector::CollectSelection(const std::vector<std::string>& selec
     }
 }
 
-void TCandidateCollector::CollectCandidates(const std::string& folder, bool recursive)
+void CandidateCollector::CollectCandidates(const std::string& folder, bool recursive)
 {
     // Folders are listed in parallel; their files come back in the order of
     // a sequential walk, so the list is the same whatever the thread count.
-    using TFolderFiles = std::vector<TDuplicatesData>;
-    std::vector<TFolderFiles> perFolder = WalkFolderTreeInOrder<TFolderFiles>(
+    using FolderFiles = std::vector<DuplicatesData>;
+    std::vector<FolderFiles> perFolder = WalkFolderTreeInOrder<FolderFiles>(
         FolderKey(folder), Options.Threads, Op.CancelAction,
-        [&](const TWalkStep& step, std::vector<std::string>& subfolders) {
-            return std::optional<TFolderFiles>(ListFolder(step, recursive, subfolders));
+        [&](const WalkStep& step, std::vector<std::string>& subfolders) {
+            return std::optional<FolderFiles>(ListFolder(step, recursive, subfolders));
         });
-    for (TFolderFiles& files : perFolder)
-        for (TDuplicatesData& file : files)
+    for (FolderFiles& files : perFolder)
+        for (DuplicatesData& file : files)
             if (Paths.insert(file.DupFileName).second && Files.FirstTime(file.Info))
                 Found.push_back(std::move(file));
 }
 
-std::vector<TDuplicatesData> TCandidateCollector::ListFolder(const TWalkStep& step, bool recursive,
+std::vector<DuplicatesData> CandidateCollector::ListFolder(const WalkStep& step, bool recursive,
                                                              std::vector<std::string>& subfolders) const
 {
     // An unreadable folder contributes what it gave.
-    const std::vector<TListedEntry> entries = ListedEntries(step.Folder, Op.CancelAction);
-    std::vector<TDuplicatesData> files;
+    const std::vector<ListedEntry> entries = ListedEntries(step.Folder, Op.CancelAction);
+    std::vector<DuplicatesData> files;
     for (const std::string& maskText : SplitFilterMasks(Options.Filter)) {
         Op.Report(step.Key);
-        const TNameMask mask(maskText);
-        for (const TListedEntry& entry : entries) {
+        const NameMask mask(maskText);
+        for (const ListedEntry& entry : entries) {
             // Only regular files: a link would be a copy of its own target.
-            if (entry.Info.Kind != platform::TEntryKind::RegularFile || !mask.Matches(entry.Name))
+            if (entry.Info.Kind != platform::EntryKind::RegularFile || !mask.Matches(entry.Name))
                 continue;
             if (QualifiesBySize(entry.Info.Size, Options))
                 files.push_back({step.Key + entry.Name, {}, entry.Info});
@@ -105,16 +105,16 @@ std::vector<TDuplicatesData> TCandidateCollector::ListFolder(const TWalkStep& st
         }
     }
     if (recursive)
-        for (const TListedEntry& entry : entries)
-            if (entry.Info.Kind == platform::TEntryKind::Folder)
+        for (const ListedEntry& entry : entries)
+            if (entry.Info.Kind == platform::EntryKind::Folder)
                 subfolders.push_back(entry.Name);
     return files;
 }
 
-TCandidateList TCandidateCollector::TakeList()
+CandidateList CandidateCollector::TakeList()
 {
-    TCandidateList list = std::move(Found);
-    SortBySizeKey(list, [](const TDuplicatesData& d) { return d.Info.Size; });
+    CandidateList list = std::move(Found);
+    SortBySizeKey(list, [](const DuplicatesData& d) { return d.Info.Size; });
     Paths.clear();
     Files = {};
     return list;

@@ -15,16 +15,16 @@
 namespace spacelens {
 
 // One candidate file.
-struct TDuplicatesData {
+struct DuplicatesData {
     std::string DupFileName; // the full path
     std::string DupHash;     // the digest text, once the pass has put the file into a group
-    platform::TEntryInfo Info; // as the listing saw it
+    platform::EntryInfo Info; // as the listing saw it
 };
 
 // Ascending by size key; files of equal size in the reverse order of their
 // discovery. Each path at most once, and each file at most once: further
 // hard links to a file already listed are the same file, not copies.
-using TCandidateList = std::vector<TDuplicatesData>;
+using CandidateList = std::vector<DuplicatesData>;
 
 // The items of the minimum-size list: "1 MB" ... "100 MB".
 inline constexpr int MinSizeItems[] = {1, 2, 5, 10, 20, 50, 100};
@@ -32,7 +32,7 @@ inline constexpr int MinSizeItems[] = {1, 2, 5, 10, 20, 50, 100};
 // The stored threshold of an item: N MB is N × 1,048,576 − 1.
 int64_t MinSizeOfItem(int itemIndex);
 
-struct TCollectOptions {
+struct CollectOptions {
     std::string Filter = "*.*";
     bool MinSizeChecked = true; // "Min. Dateigröße:"
     int64_t MinSize = 0;        // a file qualifies when it is larger
@@ -40,11 +40,11 @@ struct TCollectOptions {
     unsigned Threads = 0; // of the walk; 0: one per core
 };
 
-bool QualifiesBySize(int64_t size, const TCollectOptions& options);
+bool QualifiesBySize(int64_t size, const CollectOptions& options);
 
-class TCandidateCollector {
+class CandidateCollector {
 public:
-    TCandidateCollector(TCollectOptions options, const TOperation& op);
+    CandidateCollector(CollectOptions options, const Operation& op);
 
     // Walks the selection entries in order: an existing file has its folder
     // walked without subfolders (each such folder once); "FOLDER/*" is the
@@ -58,19 +58,19 @@ public:
     void CollectCandidates(const std::string& folder, bool recursive);
 
     // The candidate list; the collector is used up.
-    TCandidateList TakeList();
+    CandidateList TakeList();
 
 private:
     // The qualifying files of one folder of the walk, in the order of the
     // masks and the listing; its subfolders when recursive.
-    std::vector<TDuplicatesData> ListFolder(const TWalkStep& step, bool recursive,
+    std::vector<DuplicatesData> ListFolder(const WalkStep& step, bool recursive,
                                             std::vector<std::string>& subfolders) const;
 
-    TCollectOptions Options;
-    const TOperation& Op;
-    std::vector<TDuplicatesData> Found; // in discovery order
+    CollectOptions Options;
+    const Operation& Op;
+    std::vector<DuplicatesData> Found; // in discovery order
     std::unordered_set<std::string> Paths;
-    platform::TFileIdentities Files;
+    platform::FileIdentities Files;
     std::set<std::string> WalkedForFiles;
 };
 

@@ -38,7 +38,7 @@ bool ReserveOpenFiles(int64_t count)
 }
 
 // Members that share content so far, with the digest of that shared part.
-struct TPart {
+struct Part {
     std::vector<size_t> Members;
     HashContext Context;
 };
@@ -46,7 +46,7 @@ struct TPart {
 // Keeps only members with a partner of their own bucket; the others go to
 // dropped.
 std::vector<size_t> WithBucketPartner(const std::vector<size_t>& members,
-                                      const std::vector<TContentMember>& all, std::vector<size_t>& dropped)
+                                      const std::vector<ContentMember>& all, std::vector<size_t>& dropped)
 {
     std::map<int, int> perBucket;
     for (size_t m : members)
@@ -59,7 +59,7 @@ std::vector<size_t> WithBucketPartner(const std::vector<size_t>& members,
 
 // Reads exactly count bytes at the offset; false on a failed read or an
 // early end.
-bool ReadFully(platform::TReadFile& file, unsigned char* buffer, int64_t count, int64_t offset)
+bool ReadFully(platform::ReadFile& file, unsigned char* buffer, int64_t count, int64_t offset)
 {
     while (count > 0) {
         const int64_t got = file.ReadAt(buffer, count, offset);
@@ -72,34 +72,34 @@ bool ReadFully(platform::TReadFile& file, unsigned char* buffer, int64_t count, 
     return true;
 }
 
-class TComparison {
+class Comparison {
 public:
-    TComparison(const std::vector<TContentMember>& members, int64_t size, HashMethod method,
-                const std::atomic<bool>& cancelAction, THashProgress* progress)
+    Comparison(const std::vector<ContentMember>& members, int64_t size, HashMethod method,
+                const std::atomic<bool>& cancelAction, HashProgress* progress)
         : Members(members), Size(size), Method(method), CancelAction(cancelAction), Progress(progress),
           Files(members.size()), Ids(members.size())
     {
     }
 
-    ~TComparison()
+    ~Comparison()
     {
         Files.clear();
         HeldOpen -= Reserved;
     }
 
-    TComparison(const TComparison&) = delete;
-    TComparison& operator=(const TComparison&) = delete;
+    Comparison(const Comparison&) = delete;
+    Comparison& operator=(const Comparison&) = delete;
 
-    TContentClasses Run()
+    ContentClasses Run()
     {
-        TContentClasses result;
+        ContentClasses result;
         result.ClassOf.assign(Members.size(), -1);
         std::vector<size_t> all(Members.size());
         for (size_t m = 0; m < all.size(); ++m)
             all[m] = m;
         if (Size > 0)
             all = OpenAll(all);
-        std::vector<TPart> parts;
+        std::vector<Part> parts;
         std::vector<size_t> dropped;
         std::vector<size_t> kept = WithBucketPartner(all, Members, dropped);
         for (size_t m : dropped)
@@ -110,15 +110,15 @@ public:
         int64_t block = FirstBlock;
         while (!parts.empty() && offset < Size) {
             const int64_t length = std::min(block, Size - offset);
-            std::vector<TPart> next;
-            for (TPart& part : parts)
+            std::vector<Part> next;
+            for (Part& part : parts)
                 if (!SplitByBlock(part, offset, length, next))
                     return result; // cancelled: nothing matches
             parts = std::move(next);
             offset += length;
             block = std::min(LargestBlock, std::max<int64_t>(65536, BlockBudget(parts)));
         }
-        for (TPart& part : parts) {
+        for (Part& part : parts) {
             const int id = static_cast<int>(result.Digests.size());
             result.Digests.push_back(Size == 0 ? std::string() : HashFinal(part.Context));
             for (size_t m : part.Members)
@@ -136,7 +136,7 @@ private:
         Reserved = HoldOpen ? count : 0;
         std::vector<size_t> open;
         for (size_t m : members) {
-            platform::TReadFile file = platform::TReadFile::Open(*Members[m].Path, false);
+            platform::ReadFile file = platform::ReadFile::Open(*Members[m].Path, false);
             if (file.Valid() && file.IsRegularFile() && file.Size() == Size) {
                 Ids[m] = file.Id();
                 if (HoldOpen)
@@ -153,14 +153,14 @@ private:
     {
         if (HoldOpen)
             return ReadFully(Files[m], data, length, offset);
-        platform::TReadFile file = platform::TReadFile::Open(*Members[m].Path, false);
+        platform::ReadFile file = platform::ReadFile::Open(*Members[m].Path, false);
         return file.Valid() && file.Id() == Ids[m] && ReadFully(file, data, length, offset);
     }
 
-    int64_t BlockBudget(const std::vector<TPart>& parts) const
+    int64_t BlockBudget(const std::vector<Part>& parts) const
     {
         size_t reading = 0;
-        for (const TPart& part : parts)
+        for (const Part& part : parts)
             reading += part.Members.size();
         return reading ? BufferBudget / static_cast<int64_t>(reading) : LargestBlock;
     }
@@ -169,7 +169,7 @@ private:
     // content; parts that can still match go into next. Only the first
     // member of each content keeps its block, so many copies cost one
     // buffer. False on cancel.
-    bool SplitByBlock(TPart& part, int64_t offset, int64_t length, std::vector<TPart>& next)
+    bool SplitByBlock(Part& part, int64_t offset, int64_t length, std::vector<Part>& next)
     {
         if (Progress)
             Progress->Analysing(platform::FileNameOf(*Members[part.Members.front()].Path),
@@ -212,7 +212,7 @@ private:
                 live.emplace_back(std::move(kept), g);
         }
         for (size_t i = 0; i < live.size(); ++i) {
-            TPart split{std::move(live[i].first), i + 1 == live.size() ? std::move(part.Context) : part.Context};
+            Part split{std::move(live[i].first), i + 1 == live.size() ? std::move(part.Context) : part.Context};
             HashUpdate(split.Context, blocks[live[i].second].get(), static_cast<size_t>(length));
             next.push_back(std::move(split));
         }
@@ -229,26 +229,26 @@ private:
         return head ^ (middle * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full);
     }
 
-    void Release(size_t m) { Files[m] = platform::TReadFile(); }
+    void Release(size_t m) { Files[m] = platform::ReadFile(); }
 
-    const std::vector<TContentMember>& Members;
+    const std::vector<ContentMember>& Members;
     const int64_t Size;
     const HashMethod Method;
     const std::atomic<bool>& CancelAction;
-    THashProgress* Progress;
+    HashProgress* Progress;
     bool HoldOpen = false;
     int64_t Reserved = 0; // of HeldOpen
-    std::vector<platform::TReadFile> Files;
-    std::vector<platform::TFileId> Ids;
+    std::vector<platform::ReadFile> Files;
+    std::vector<platform::FileId> Ids;
     std::vector<unsigned char> Scratch; // the block being read
 };
 
 } // namespace
 
-TContentClasses CompareContents(const std::vector<TContentMember>& members, int64_t size, HashMethod method,
-                                const std::atomic<bool>& CancelAction, THashProgress* progress)
+ContentClasses CompareContents(const std::vector<ContentMember>& members, int64_t size, HashMethod method,
+                                const std::atomic<bool>& CancelAction, HashProgress* progress)
 {
-    return TComparison(members, size, method, CancelAction, progress).Run();
+    return Comparison(members, size, method, CancelAction, progress).Run();
 }
 
 } // namespace spacelens

@@ -12,12 +12,12 @@
 
 namespace spacelens {
 
-struct TContentMember {
+struct ContentMember {
     const std::string* Path;
     int Bucket; // only members of the same bucket can match (the criteria)
 };
 
-struct TContentClasses {
+struct ContentClasses {
     // Per member: its class, or -1 when it matches no member of its bucket
     // (other content, unreadable, changed size, or cancelled).
     std::vector<int> ClassOf;
@@ -27,7 +27,7 @@ struct TContentClasses {
 
 // The members all had `size` bytes when they were listed. Reads start with a
 // small first block; the digest is computed in the same read.
-TContentClasses CompareContents(const std::vector<TContentMember>& members, int64_t size, HashMethod method,
-                                const std::atomic<bool>& CancelAction, THashProgress* progress);
+ContentClasses CompareContents(const std::vector<ContentMember>& members, int64_t size, HashMethod method,
+                                const std::atomic<bool>& CancelAction, HashProgress* progress);
 
 } // namespace spacelens

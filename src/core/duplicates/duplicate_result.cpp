@@ -2,10 +2,10 @@
 
 namespace spacelens {
 
-std::string ExportDuplicateList(const TDuplicatesResult& result)
+std::string ExportDuplicateList(const DuplicatesResult& result)
 {
     std::string text;
-    for (const TDuplicateGroup& group : result.Groups) {
+    for (const DuplicateGroup& group : result.Groups) {
         text += group.Digest + "\t" + group.SizeText + "\t\r\n";
         for (const std::string& path : group.Files)
             text += "\t" + path + "\t\r\n";

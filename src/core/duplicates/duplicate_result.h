@@ -7,15 +7,15 @@
 
 namespace spacelens {
 
-struct TDuplicateGroup {
+struct DuplicateGroup {
     std::string Digest;   // the "Prüfsumme" column; empty for empty files
     int64_t Size = 0;
     std::string SizeText; // the "Dateigröße" column, FormatSize of Size
     std::vector<std::string> Files;
 };
 
-struct TDuplicatesResult {
-    std::vector<TDuplicateGroup> Groups; // in tree order: the newest group first
+struct DuplicatesResult {
+    std::vector<DuplicateGroup> Groups; // in tree order: the newest group first
     int64_t Found = 0;                   // file rows added
     bool Cancelled = false;
 };
@@ -23,7 +23,7 @@ struct TDuplicatesResult {
 // The exported duplicate list: a line per row in tree order, a group line
 // "digest TAB size TAB", a file line "TAB path TAB", each ending with CR LF.
 // Names go out as the file system gives them (UTF-8 on Linux), without BOM.
-std::string ExportDuplicateList(const TDuplicatesResult& result);
+std::string ExportDuplicateList(const DuplicatesResult& result);
 
 // "3 Duplikate gefunden".
 std::string FoundCounterText(int64_t found);

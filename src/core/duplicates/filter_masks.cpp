@@ -144,11 +144,11 @@ std::vector<std::string> SplitFilterMasks(std::string_view filter)
     return masks;
 }
 
-TNameMask::TNameMask(std::string_view mask) : Expression(TranslateMask(Decode(mask))), Empty(mask.empty())
+NameMask::NameMask(std::string_view mask) : Expression(TranslateMask(Decode(mask))), Empty(mask.empty())
 {
 }
 
-bool TNameMask::Matches(std::string_view nameText) const
+bool NameMask::Matches(std::string_view nameText) const
 {
     if (Empty)
         return false;

@@ -19,9 +19,9 @@ std::vector<std::string> SplitFilterMasks(std::string_view filter);
 // dot, "?" before a dot or at the end also matching nothing. An empty mask
 // matches nothing. Names are UTF-8; a byte that is not part of a valid
 // sequence counts as one character.
-class TNameMask {
+class NameMask {
 public:
-    explicit TNameMask(std::string_view mask);
+    explicit NameMask(std::string_view mask);
     bool Matches(std::string_view name) const;
 
 private:

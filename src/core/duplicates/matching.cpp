@@ -17,20 +17,20 @@ namespace spacelens {
 namespace {
 
 // Files of one size: a run of adjacent candidates.
-struct TRun {
+struct SizeRun {
     size_t Begin = 0, End = 0;
     std::vector<int> Bucket;       // per member: the criteria it shares with others
     bool NeedsContent = false;     // two members share a bucket
-    TContentClasses Classes;
+    ContentClasses Classes;
     bool Done = false;
 };
 
-const platform::TFileTime& StampOf(const platform::TEntryInfo& info, TDateKind kind)
+const platform::FileTime& StampOf(const platform::EntryInfo& info, FileDateKind kind)
 {
     switch (kind) {
-    case TDateKind::Created:
+    case FileDateKind::Created:
         return info.Created;
-    case TDateKind::Accessed:
+    case FileDateKind::Accessed:
         return info.Accessed;
     default:
         return info.Modified;
@@ -39,18 +39,18 @@ const platform::TFileTime& StampOf(const platform::TEntryInfo& info, TDateKind k
 
 // Members with equal criteria get the same bucket: every criterion is an
 // equality, so the pair test splits a run into such buckets.
-void AssignBuckets(TRun& run, const TCandidateList& candidates, const TDuplicateCriteria& criteria)
+void AssignBuckets(SizeRun& run, const CandidateList& candidates, const DuplicateCriteria& criteria)
 {
-    using TKey = std::tuple<std::string_view, int64_t, uint32_t, uint32_t, bool>;
-    std::map<TKey, int> buckets;
+    using CriteriaKey = std::tuple<std::string_view, int64_t, uint32_t, uint32_t, bool>;
+    std::map<CriteriaKey, int> buckets;
     std::vector<int> counts;
     for (size_t i = run.Begin; i < run.End; ++i) {
-        const TDuplicatesData& file = candidates[i];
-        TKey key{};
+        const DuplicatesData& file = candidates[i];
+        CriteriaKey key{};
         if (criteria.SameName)
             std::get<0>(key) = platform::FileNameOf(file.DupFileName);
         if (criteria.SameDate) {
-            const platform::TFileTime& stamp = StampOf(file.Info, criteria.DateKind);
+            const platform::FileTime& stamp = StampOf(file.Info, criteria.DateKind);
             std::get<1>(key) = stamp.Seconds;
             std::get<2>(key) = stamp.Nanoseconds;
         }
@@ -66,14 +66,14 @@ void AssignBuckets(TRun& run, const TCandidateList& candidates, const TDuplicate
     }
 }
 
-std::vector<TRun> SplitIntoRuns(const TCandidateList& candidates, const TDuplicateCriteria& criteria)
+std::vector<SizeRun> SplitIntoRuns(const CandidateList& candidates, const DuplicateCriteria& criteria)
 {
-    std::vector<TRun> runs;
+    std::vector<SizeRun> runs;
     for (size_t begin = 0; begin < candidates.size();) {
         size_t end = begin + 1;
         while (end < candidates.size() && candidates[end].Info.Size == candidates[begin].Info.Size)
             ++end;
-        TRun run;
+        SizeRun run;
         run.Begin = begin;
         run.End = end;
         if (end - begin >= 2)
@@ -86,10 +86,10 @@ std::vector<TRun> SplitIntoRuns(const TCandidateList& candidates, const TDuplica
 
 // Reads the runs' contents on several threads, largest work first, while
 // the pass takes the finished runs in list order.
-class TContentReaders {
+class ContentReaders {
 public:
-    TContentReaders(const TCandidateList& candidates, std::vector<TRun>& runs, const TMatchOptions& options,
-                    const std::atomic<bool>& cancelAction, TDuplicatesProgress* progress)
+    ContentReaders(const CandidateList& candidates, std::vector<SizeRun>& runs, const MatchOptions& options,
+                    const std::atomic<bool>& cancelAction, DuplicatesProgress* progress)
         : Candidates(candidates), Runs(runs), Options(options), CancelAction(cancelAction), Progress(progress)
     {
         for (size_t r = 0; r < runs.size(); ++r) {
@@ -108,7 +108,7 @@ public:
             Workers.emplace_back([this] { Work(); });
     }
 
-    ~TContentReaders()
+    ~ContentReaders()
     {
         {
             std::lock_guard lock(Mutex);
@@ -139,11 +139,11 @@ private:
                     return;
                 r = Order[Next++];
             }
-            TRun& run = Runs[r];
-            std::vector<TContentMember> members;
+            SizeRun& run = Runs[r];
+            std::vector<ContentMember> members;
             for (size_t i = run.Begin; i < run.End; ++i)
                 members.push_back({&Candidates[i].DupFileName, run.Bucket[i - run.Begin]});
-            TContentClasses classes = CompareContents(members, Candidates[run.Begin].Info.Size, Options.Method,
+            ContentClasses classes = CompareContents(members, Candidates[run.Begin].Info.Size, Options.Method,
                                                       CancelAction, Progress);
             std::lock_guard lock(Mutex);
             run.Classes = std::move(classes);
@@ -152,11 +152,11 @@ private:
         }
     }
 
-    const TCandidateList& Candidates;
-    std::vector<TRun>& Runs;
-    const TMatchOptions& Options;
+    const CandidateList& Candidates;
+    std::vector<SizeRun>& Runs;
+    const MatchOptions& Options;
     const std::atomic<bool>& CancelAction;
-    TDuplicatesProgress* Progress;
+    DuplicatesProgress* Progress;
     std::vector<size_t> Order;
     size_t Next = 0;
     bool Stopping = false;
@@ -166,9 +166,9 @@ private:
 };
 
 // Builds the groups in the order of the pass and reports each match.
-class TGroupBuilder {
+class GroupBuilder {
 public:
-    TGroupBuilder(const TMatchOptions& options, TDuplicatesProgress* progress)
+    GroupBuilder(const MatchOptions& options, DuplicatesProgress* progress)
         : Options(options), Progress(progress)
     {
     }
@@ -180,7 +180,7 @@ public:
         auto [it, added] = GroupOfClass.emplace(contentClass, Groups.size());
         if (added)
             Groups.push_back({digest, size, FormatSize(size, Options.DecimalSeparator), {}});
-        TDuplicateGroup& group = Groups[it->second];
+        DuplicateGroup& group = Groups[it->second];
         const size_t firstNew = group.Files.size();
         if (!firstListed)
             group.Files.push_back(first);
@@ -193,9 +193,9 @@ public:
     // Groups of one run are never found again by a later run: their sizes differ.
     void EndRun() { GroupOfClass.clear(); }
 
-    TDuplicatesResult Take(bool cancelled)
+    DuplicatesResult Take(bool cancelled)
     {
-        TDuplicatesResult result;
+        DuplicatesResult result;
         result.Groups.assign(std::make_move_iterator(Groups.rbegin()), std::make_move_iterator(Groups.rend()));
         result.Found = Found;
         result.Cancelled = cancelled;
@@ -203,25 +203,25 @@ public:
     }
 
 private:
-    const TMatchOptions& Options;
-    TDuplicatesProgress* Progress;
-    std::vector<TDuplicateGroup> Groups; // in order of creation
+    const MatchOptions& Options;
+    DuplicatesProgress* Progress;
+    std::vector<DuplicateGroup> Groups; // in order of creation
     std::map<int, size_t> GroupOfClass;
     int64_t Found = 0;
 };
 
 } // namespace
 
-TDuplicatesResult MatchDuplicates(TCandidateList& candidates, const TMatchOptions& options,
-                                  const std::atomic<bool>& CancelAction, TDuplicatesProgress* progress)
+DuplicatesResult MatchDuplicates(CandidateList& candidates, const MatchOptions& options,
+                                  const std::atomic<bool>& CancelAction, DuplicatesProgress* progress)
 {
     platform::AllowManyOpenFolders(); // files of one size are read together
-    std::vector<TRun> runs = SplitIntoRuns(candidates, options.Criteria);
-    TGroupBuilder builder(options, progress);
+    std::vector<SizeRun> runs = SplitIntoRuns(candidates, options.Criteria);
+    GroupBuilder builder(options, progress);
     const auto cancelled = [&] { return CancelAction.load(std::memory_order_relaxed); };
-    TContentReaders readers(candidates, runs, options, CancelAction, progress);
+    ContentReaders readers(candidates, runs, options, CancelAction, progress);
     for (size_t r = 0; r < runs.size() && !cancelled(); ++r) {
-        TRun& run = runs[r];
+        SizeRun& run = runs[r];
         if (run.NeedsContent && !readers.WaitFor(r))
             break;
         const size_t count = run.End - run.Begin;

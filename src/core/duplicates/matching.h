@@ -12,28 +12,28 @@
 
 namespace spacelens {
 
-enum class TDateKind { Modified, Created, Accessed }; // "Änderungsdatum", "Erstellungsdatum", "Zugriffsdatum"
+enum class FileDateKind { Modified, Created, Accessed }; // "Änderungsdatum", "Erstellungsdatum", "Zugriffsdatum"
 
-struct TDuplicateCriteria {
+struct DuplicateCriteria {
     bool SameName = false;       // "Dateiname identisch"
     bool SameDate = false;       // "Dateidatum identisch"
-    TDateKind DateKind = TDateKind::Modified;
+    FileDateKind DateKind = FileDateKind::Modified;
     bool SameAttributes = false; // "Dateiattribute identisch"
 };
 
-struct TMatchOptions {
+struct MatchOptions {
     HashMethod Method = HashMethod::Crc32;
-    TDuplicateCriteria Criteria;
+    DuplicateCriteria Criteria;
     std::string DecimalSeparator = ","; // of the size texts
     unsigned Threads = 0;               // readers; 0: one per core
 };
 
 // One match as it happens: a new group row on top, or file rows appended to
 // an existing one.
-struct TDuplicateMatch {
+struct DuplicateMatch {
     size_t GroupNumber = 0; // order of creation, from 0
     bool NewGroup = false;
-    const TDuplicateGroup* Group = nullptr;
+    const DuplicateGroup* Group = nullptr;
     size_t FirstNewFile = 0; // Group->Files from here on are new
     int64_t Found = 0;
 };
@@ -41,10 +41,10 @@ struct TDuplicateMatch {
 // What the pass tells its front end. Matched and Position come from the
 // thread that runs the pass, in order; Analysing (which file is being read)
 // also from reader threads.
-class TDuplicatesProgress : public THashProgress {
+class DuplicatesProgress : public HashProgress {
 public:
     void Analysing(std::string_view /*fileName*/, int /*percent*/) override {}
-    virtual void Matched(const TDuplicateMatch& /*match*/) {}
+    virtual void Matched(const DuplicateMatch& /*match*/) {}
     // Candidate positions processed, of count.
     virtual void Position(int64_t /*done*/, int64_t /*count*/) {}
 };
@@ -57,7 +57,7 @@ public:
 // content. Empty files are not read and have the empty digest. Contents are
 // read on several threads. On cancel the groups found so far are kept. The
 // files put into groups get their digest text in DupHash.
-TDuplicatesResult MatchDuplicates(TCandidateList& candidates, const TMatchOptions& options,
-                                  const std::atomic<bool>& CancelAction, TDuplicatesProgress* progress);
+DuplicatesResult MatchDuplicates(CandidateList& candidates, const MatchOptions& options,
+                                  const std::atomic<bool>& CancelAction, DuplicatesProgress* progress);
 
 } // namespace spacelens

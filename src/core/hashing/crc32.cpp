@@ -15,9 +15,9 @@ namespace {
 constexpr uint32_t Polynomial = 0x04C11DB7u;
 
 // Tables[k][b]: the register change of byte b followed by k zero bytes.
-struct TCrcTables {
+struct CrcTables {
     std::array<std::array<uint32_t, 256>, 16> T {};
-    constexpr TCrcTables()
+    constexpr CrcTables()
     {
         for (uint32_t b = 0; b < 256; ++b) {
             uint32_t reg = b << 24;
@@ -31,7 +31,7 @@ struct TCrcTables {
     }
 };
 
-constexpr TCrcTables Tables;
+constexpr CrcTables Tables;
 
 uint32_t LoadBigEndian(const unsigned char* p)
 {

@@ -18,14 +18,14 @@ int RoundedPercent(uint64_t done, uint64_t total)
 
 int64_t QueryFileSize(const std::string& path)
 {
-    const platform::TReadFile file = platform::TReadFile::Open(path, true);
+    const platform::ReadFile file = platform::ReadFile::Open(path, true);
     return file.Valid() ? file.Size() : -1;
 }
 
 bool FeedFileToHash(HashContext& context, const std::string& path, int64_t startOffset, int64_t size,
-                    const std::atomic<bool>& CancelAction, THashProgress* progress)
+                    const std::atomic<bool>& CancelAction, HashProgress* progress)
 {
-    platform::TReadFile file = platform::TReadFile::Open(path, true);
+    platform::ReadFile file = platform::ReadFile::Open(path, true);
     if (!file.Valid() || !file.Seek(startOffset))
         return false;
     const uint64_t toDigest = static_cast<uint64_t>(size - startOffset);
@@ -52,8 +52,8 @@ bool FeedFileToHash(HashContext& context, const std::string& path, int64_t start
     }
 }
 
-THashResult HashFile(HashMethod method, const std::string& path, const std::atomic<bool>& CancelAction,
-                     THashProgress* progress)
+HashResult HashFile(HashMethod method, const std::string& path, const std::atomic<bool>& CancelAction,
+                     HashProgress* progress)
 {
     const int64_t size = QueryFileSize(path);
     if (size == -1)

@@ -21,13 +21,13 @@ inline constexpr int HashNoSize = 5;   // the file could not be opened at all
 
 // Shows which file is being read and how far: "Analysiere:" and the file's
 // name followed by " (P%)".
-class THashProgress {
+class HashProgress {
 public:
-    virtual ~THashProgress() = default;
+    virtual ~HashProgress() = default;
     virtual void Analysing(std::string_view fileName, int percent) = 0;
 };
 
-struct THashResult {
+struct HashResult {
     int Status = HashNoSize;
     std::string Digest; // only with HashDone
 };
@@ -39,10 +39,10 @@ int64_t QueryFileSize(const std::string& path);
 // all of them were fed. Bytes beyond size are never fed. CancelAction is
 // looked at after every read, before that block is fed.
 bool FeedFileToHash(HashContext& context, const std::string& path, int64_t startOffset, int64_t size,
-                    const std::atomic<bool>& CancelAction, THashProgress* progress);
+                    const std::atomic<bool>& CancelAction, HashProgress* progress);
 
-THashResult HashFile(HashMethod method, const std::string& path, const std::atomic<bool>& CancelAction,
-                     THashProgress* progress = nullptr);
+HashResult HashFile(HashMethod method, const std::string& path, const std::atomic<bool>& CancelAction,
+                     HashProgress* progress = nullptr);
 
 // The percentage of done in total, rounded to the nearest, a half to even.
 int RoundedPercent(uint64_t done, uint64_t total);

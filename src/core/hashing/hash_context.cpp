@@ -8,9 +8,9 @@
 
 namespace spacelens {
 
-struct HashContext::TShaState {
+struct HashContext::ShaState {
     EVP_MD_CTX* Context = EVP_MD_CTX_new();
-    ~TShaState() { EVP_MD_CTX_free(Context); }
+    ~ShaState() { EVP_MD_CTX_free(Context); }
 };
 
 namespace {
@@ -49,7 +49,7 @@ HashContext::HashContext(HashMethod method) : MethodUsed(method)
         Crc = Crc32Start;
         return;
     }
-    Sha = std::make_unique<TShaState>();
+    Sha = std::make_unique<ShaState>();
     if (!Sha->Context || EVP_DigestInit_ex(Sha->Context, DigestOf(method), nullptr) != 1)
         throw std::runtime_error("Prüfsummenverfahren nicht verfügbar");
 }
@@ -57,7 +57,7 @@ HashContext::HashContext(HashMethod method) : MethodUsed(method)
 HashContext::HashContext(const HashContext& other) : MethodUsed(other.MethodUsed), Crc(other.Crc)
 {
     if (other.Sha) {
-        Sha = std::make_unique<TShaState>();
+        Sha = std::make_unique<ShaState>();
         if (!Sha->Context || EVP_MD_CTX_copy_ex(Sha->Context, other.Sha->Context) != 1)
             throw std::runtime_error("Prüfsummenverfahren nicht verfügbar");
     }

@@ -26,10 +26,10 @@ private:
     friend void HashUpdate(HashContext& context, const void* bytes, size_t count);
     friend std::string HashFinal(HashContext& context);
 
-    struct TShaState; // the library's digest context
+    struct ShaState; // the library's digest context
     HashMethod MethodUsed;
     uint32_t Crc = 0;
-    std::unique_ptr<TShaState> Sha;
+    std::unique_ptr<ShaState> Sha;
 };
 
 // A fresh context with the initial values of the method's algorithm.

@@ -31,13 +31,13 @@ HashMethod OneclickMethod(const OneclickOptions& options)
     return HashMethodFromIndex(options.DuplicatesMethod);
 }
 
-TDuplicateCriteria OneclickCriteria(const OneclickOptions& options)
+DuplicateCriteria OneclickCriteria(const OneclickOptions& options)
 {
     const bool validDate = options.DuplicatesDate >= 0 && options.DuplicatesDate < OneclickDateItemCount;
-    TDuplicateCriteria criteria;
+    DuplicateCriteria criteria;
     criteria.SameName = options.DuplicatesFilename;
     criteria.SameDate = options.DuplicatesFiledate && validDate;
-    criteria.DateKind = validDate ? static_cast<TDateKind>(options.DuplicatesDate) : TDateKind::Modified;
+    criteria.DateKind = validDate ? static_cast<FileDateKind>(options.DuplicatesDate) : FileDateKind::Modified;
     criteria.SameAttributes = options.DuplicatesFileattributes;
     return criteria;
 }

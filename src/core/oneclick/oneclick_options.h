@@ -40,6 +40,6 @@ int64_t OneclickMinSize(const OneclickOptions& options);
 int64_t OneclickBigsSize(const OneclickOptions& options);
 HashMethod OneclickMethod(const OneclickOptions& options);
 // The pair criteria; without a valid date item the date test passes.
-TDuplicateCriteria OneclickCriteria(const OneclickOptions& options);
+DuplicateCriteria OneclickCriteria(const OneclickOptions& options);
 
 } // namespace spacelens

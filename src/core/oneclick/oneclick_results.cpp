@@ -13,21 +13,21 @@ std::string TempGroupCaption(int kind, int64_t count)
     return names[std::clamp(kind, 1, 3) - 1] + std::to_string(count) + " Dateien";
 }
 
-TOneclickResults::TOneclickResults(std::string decimalSeparator)
+OneclickResults::OneclickResults(std::string decimalSeparator)
     : DecimalSeparator(std::move(decimalSeparator))
 {
 }
 
-void TOneclickResults::AddBigFile(const std::string& path, int64_t size)
+void OneclickResults::AddBigFile(const std::string& path, int64_t size)
 {
     ++BigsCount;
     Bigs.push_front({path, size, FormatSize(size, DecimalSeparator), BigsCount % 2 == 0});
 }
 
-void TOneclickResults::AddTempFile(int kind, const std::string& path, int64_t size)
+void OneclickResults::AddTempFile(int kind, const std::string& path, int64_t size)
 {
     ++TempCount;
-    auto group = std::find_if(Temp.begin(), Temp.end(), [&](const TTempGroup& g) { return g.Kind == kind; });
+    auto group = std::find_if(Temp.begin(), Temp.end(), [&](const TempGroup& g) { return g.Kind == kind; });
     if (group == Temp.end()) {
         Temp.push_back({kind, TempGroupCaption(kind, 0), 0, 0, FormatSize(0, DecimalSeparator), {}});
         group = Temp.end() - 1;
@@ -39,17 +39,17 @@ void TOneclickResults::AddTempFile(int kind, const std::string& path, int64_t si
     group->SizeText = FormatSize(group->Size, DecimalSeparator);
 }
 
-std::string TOneclickResults::DuplicatesCaption() const
+std::string OneclickResults::DuplicatesCaption() const
 {
     return "Dateiduplikate (" + std::to_string(Duplicates.Found) + ")";
 }
 
-std::string TOneclickResults::BigsCaption() const
+std::string OneclickResults::BigsCaption() const
 {
     return "Speicherfresser (" + std::to_string(BigsCount) + ")";
 }
 
-std::string TOneclickResults::TempCaption() const
+std::string OneclickResults::TempCaption() const
 {
     return "Temporäre Dateien (" + std::to_string(TempCount) + ")";
 }

@@ -10,31 +10,31 @@
 
 namespace spacelens {
 
-struct TBigFileRow {
+struct BigFileRow {
     std::string Path;
     int64_t Size = 0;
     std::string SizeText;
     bool LightBlue = false; // the 2nd, 4th ... big file added; the others on white
 };
 
-struct TTempFileRow {
+struct TempFileRow {
     std::string Path;
     int64_t Size = 0;
     std::string SizeText;
 };
 
-struct TTempGroup {
+struct TempGroup {
     int Kind = 0;        // 1 user's temp folder, 2 system's, 3 elsewhere
     std::string Caption; // "Temp-Ordner (Benutzer), 3 Dateien"
     int64_t Count = 0;
     int64_t Size = 0;
     std::string SizeText;
-    std::deque<TTempFileRow> Files; // the latest (largest) first
+    std::deque<TempFileRow> Files; // the latest (largest) first
 };
 
-class TOneclickResults {
+class OneclickResults {
 public:
-    explicit TOneclickResults(std::string decimalSeparator);
+    explicit OneclickResults(std::string decimalSeparator);
 
     // The newest big file goes on top; its colour follows the parity of the count.
     void AddBigFile(const std::string& path, int64_t size);
@@ -46,9 +46,9 @@ public:
     std::string BigsCaption() const;       // "Speicherfresser (N)"
     std::string TempCaption() const;       // "Temporäre Dateien (N)"
 
-    TDuplicatesResult Duplicates; // groups newest on top; Found counts the file rows
-    std::deque<TBigFileRow> Bigs;
-    std::vector<TTempGroup> Temp;
+    DuplicatesResult Duplicates; // groups newest on top; Found counts the file rows
+    std::deque<BigFileRow> Bigs;
+    std::vector<TempGroup> Temp;
     int64_t BigsCount = 0;
     int64_t TempCount = 0;
 

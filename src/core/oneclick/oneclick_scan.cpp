@@ -10,24 +10,24 @@ namespace spacelens {
 
 namespace {
 
-bool Keeps(const TOneclickRule& rule, int64_t size, int tempKind)
+bool Keeps(const OneclickRule& rule, int64_t size, int tempKind)
 {
     return size > rule.MinSize || size > rule.BigsSize || tempKind != NotTemporary;
 }
 
 // The kept files of one folder in listing order; its subfolders into the list.
-TOneclickList ListFolder(const TWalkStep& step, bool recursive, const TOneclickRule& rule,
+OneclickList ListFolder(const WalkStep& step, bool recursive, const OneclickRule& rule,
                          const std::atomic<bool>& cancel, std::vector<std::string>& subfolders)
 {
-    TOneclickList kept;
-    for (const TListedEntry& entry : ListedEntries(step.Folder, cancel)) {
-        if (entry.Info.Kind == platform::TEntryKind::Folder) {
+    OneclickList kept;
+    for (const ListedEntry& entry : ListedEntries(step.Folder, cancel)) {
+        if (entry.Info.Kind == platform::EntryKind::Folder) {
             if (recursive)
                 subfolders.push_back(entry.Name);
             continue;
         }
         // Links, FIFOs and devices are never candidates: only regular files.
-        if (entry.Info.Kind != platform::TEntryKind::RegularFile)
+        if (entry.Info.Kind != platform::EntryKind::RegularFile)
             continue;
         std::string path = step.Key + entry.Name;
         const int kind = GetTempFileKind(path, rule.Temp);
@@ -39,14 +39,14 @@ TOneclickList ListFolder(const TWalkStep& step, bool recursive, const TOneclickR
 
 // Temporary files take no part; the matching pass gives the groups and marks
 // every grouped file so that the next pass leaves it out.
-void DuplicatePass(TOneclickList& list, const TOneclickScan& scan, TOneclickResults& results,
-                   const std::atomic<bool>& CancelAction, TOneclickProgress* progress)
+void DuplicatePass(OneclickList& list, const OneclickScan& scan, OneclickResults& results,
+                   const std::atomic<bool>& CancelAction, OneclickProgress* progress)
 {
-    TCandidateList candidates;
-    for (const TOneclickData& entry : list)
+    CandidateList candidates;
+    for (const OneclickData& entry : list)
         if (entry.IsTempFile == NotTemporary)
             candidates.push_back({entry.FileName, {}, entry.Info});
-    TMatchOptions match;
+    MatchOptions match;
     match.Method = OneclickMethod(scan.Options);
     match.Criteria = OneclickCriteria(scan.Options);
     match.DecimalSeparator = scan.DecimalSeparator;
@@ -54,20 +54,20 @@ void DuplicatePass(TOneclickList& list, const TOneclickScan& scan, TOneclickResu
     results.Duplicates = MatchDuplicates(candidates, match, CancelAction, progress);
 
     std::unordered_set<std::string_view> grouped;
-    for (const TDuplicateGroup& group : results.Duplicates.Groups)
+    for (const DuplicateGroup& group : results.Duplicates.Groups)
         for (const std::string& file : group.Files)
             grouped.insert(file);
-    for (TOneclickData& entry : list)
+    for (OneclickData& entry : list)
         if (grouped.contains(entry.FileName))
             entry.DupHash = DupAlreadyAdded;
 }
 
-void BigAndTempPass(const TOneclickList& list, const TOneclickScan& scan, int64_t bigsSize,
-                    TOneclickResults& results, const std::atomic<bool>& CancelAction,
-                    TOneclickProgress* progress)
+void BigAndTempPass(const OneclickList& list, const OneclickScan& scan, int64_t bigsSize,
+                    OneclickResults& results, const std::atomic<bool>& CancelAction,
+                    OneclickProgress* progress)
 {
     int64_t done = 0;
-    for (const TOneclickData& entry : list) {
+    for (const OneclickData& entry : list) {
         if (CancelAction)
             return;
         if (entry.DupHash != DupAlreadyAdded) {
@@ -83,33 +83,33 @@ void BigAndTempPass(const TOneclickList& list, const TOneclickScan& scan, int64_
 
 } // namespace
 
-void CollectOneclickFiles(const std::string& folder, bool recursive, TOneclickList& list,
-                          const TOneclickRule& rule, const std::atomic<bool>& CancelAction,
-                          TOneclickProgress* progress, unsigned threads)
+void CollectOneclickFiles(const std::string& folder, bool recursive, OneclickList& list,
+                          const OneclickRule& rule, const std::atomic<bool>& CancelAction,
+                          OneclickProgress* progress, unsigned threads)
 {
     // Folders are listed in parallel and their files put back in the order
     // of a sequential walk: a folder's files before its subfolders'.
-    std::vector<TOneclickList> perFolder = WalkFolderTreeInOrder<TOneclickList>(
-        FolderKey(folder), threads, CancelAction, [&](const TWalkStep& step, std::vector<std::string>& subfolders) {
+    std::vector<OneclickList> perFolder = WalkFolderTreeInOrder<OneclickList>(
+        FolderKey(folder), threads, CancelAction, [&](const WalkStep& step, std::vector<std::string>& subfolders) {
             if (progress)
                 progress->Walking(step.Key);
-            return std::optional<TOneclickList>(ListFolder(step, recursive, rule, CancelAction, subfolders));
+            return std::optional<OneclickList>(ListFolder(step, recursive, rule, CancelAction, subfolders));
         });
     // Further hard links to a file are the same file: listed once, at its first path.
-    platform::TFileIdentities identities;
-    TOneclickList found;
-    for (TOneclickList& files : perFolder) {
-        for (TOneclickData& file : files)
+    platform::FileIdentities identities;
+    OneclickList found;
+    for (OneclickList& files : perFolder) {
+        for (OneclickData& file : files)
             if (identities.FirstTime(file.Info))
                 found.push_back(std::move(file));
-        TOneclickList().swap(files);
+        OneclickList().swap(files);
     }
-    SortBySizeKey(found, [](const TOneclickData& d) { return d.Info.Size; });
+    SortBySizeKey(found, [](const OneclickData& d) { return d.Info.Size; });
     // Merged into what the list held, keeping the order of equal sizes.
-    TOneclickList merged;
+    OneclickList merged;
     merged.reserve(list.size() + found.size());
     auto from = list.begin();
-    for (TOneclickData& entry : found) {
+    for (OneclickData& entry : found) {
         while (from != list.end() && from->Info.Size < entry.Info.Size)
             merged.push_back(std::move(*from++));
         merged.push_back(std::move(entry));
@@ -118,33 +118,33 @@ void CollectOneclickFiles(const std::string& folder, bool recursive, TOneclickLi
     list = std::move(merged);
 }
 
-TOneclickResults RunOneclickScan(const TOneclickScan& scan, const std::atomic<bool>& CancelAction,
-                                 TOneclickProgress* progress)
+OneclickResults RunOneclickScan(const OneclickScan& scan, const std::atomic<bool>& CancelAction,
+                                 OneclickProgress* progress)
 {
-    TOneclickResults results(scan.DecimalSeparator);
-    TOneclickRule rule;
+    OneclickResults results(scan.DecimalSeparator);
+    OneclickRule rule;
     rule.MinSize = OneclickMinSize(scan.Options);
     rule.BigsSize = OneclickBigsSize(scan.Options);
     rule.Temp = {scan.UserTemp, scan.WinTemp, scan.Options.TempUser, scan.Options.TempWindows,
                  scan.Options.TempOthers};
 
     if (progress)
-        progress->Phase(TOneclickPhase::Walk);
-    TOneclickList list;
+        progress->Phase(OneclickPhase::Walk);
+    OneclickList list;
     CollectOneclickFiles(scan.Drive, true, list, rule, CancelAction, progress, scan.Threads);
 
     if (scan.Options.Duplicates) {
         if (progress)
-            progress->Phase(TOneclickPhase::Duplicates);
+            progress->Phase(OneclickPhase::Duplicates);
         DuplicatePass(list, scan, results, CancelAction, progress);
     }
     if (scan.Options.Bigs || scan.Options.Temp) {
         if (progress)
-            progress->Phase(TOneclickPhase::BigsAndTemp);
+            progress->Phase(OneclickPhase::BigsAndTemp);
         BigAndTempPass(list, scan, rule.BigsSize, results, CancelAction, progress);
     }
     if (progress)
-        progress->Phase(TOneclickPhase::Done);
+        progress->Phase(OneclickPhase::Done);
     return results;
 }
 

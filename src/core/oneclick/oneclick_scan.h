@@ -18,43 +18,43 @@ namespace spacelens {
 inline constexpr const char* DupAlreadyAdded = "dup_already_added";
 
 // One candidate of the walk.
-struct TOneclickData {
+struct OneclickData {
     std::string FileName;
     std::string DupHash;
     int IsTempFile = 0; // the kind of GetTempFileKind
-    platform::TEntryInfo Info;
+    platform::EntryInfo Info;
 };
 
 // Ascending by size; equal sizes in reverse order of discovery.
-using TOneclickList = std::vector<TOneclickData>;
+using OneclickList = std::vector<OneclickData>;
 
-enum class TOneclickPhase { Walk, Duplicates, BigsAndTemp, Done };
+enum class OneclickPhase { Walk, Duplicates, BigsAndTemp, Done };
 
-class TOneclickProgress : public TDuplicatesProgress {
+class OneclickProgress : public DuplicatesProgress {
 public:
     // "Datenträger wird gescannt...", "Duplikate werden identifiziert...", ...
-    virtual void Phase(TOneclickPhase /*phase*/) {}
+    virtual void Phase(OneclickPhase /*phase*/) {}
     // The folder being walked; called from the walk's worker threads.
     virtual void Walking(std::string_view /*folder*/) {}
 };
 
 // What a file must have to be kept by the walk: larger than MinSize, or
 // else larger than BigsSize, or else temporary.
-struct TOneclickRule {
+struct OneclickRule {
     int64_t MinSize = 0;
     int64_t BigsSize = 0;
-    TTempLocations Temp;
+    TempLocations Temp;
 };
 
 // Walks the folder (key with trailing separator) and, when recursive, every
 // folder below it on the same file system, links not followed, and adds each
 // regular file that the rule keeps, in size order with equal sizes in reverse
 // order of discovery. Stops at once on cancel. threads 0: one per core.
-void CollectOneclickFiles(const std::string& folder, bool recursive, TOneclickList& list,
-                          const TOneclickRule& rule, const std::atomic<bool>& CancelAction,
-                          TOneclickProgress* progress, unsigned threads = 0);
+void CollectOneclickFiles(const std::string& folder, bool recursive, OneclickList& list,
+                          const OneclickRule& rule, const std::atomic<bool>& CancelAction,
+                          OneclickProgress* progress, unsigned threads = 0);
 
-struct TOneclickScan {
+struct OneclickScan {
     std::string Drive; // folder key of the drive (or folder) to walk
     OneclickOptions Options;
     std::string UserTemp; // as found at start-up
@@ -64,7 +64,7 @@ struct TOneclickScan {
 };
 
 // The whole scan; after a cancel, what was found until then.
-TOneclickResults RunOneclickScan(const TOneclickScan& scan, const std::atomic<bool>& CancelAction,
-                                 TOneclickProgress* progress);
+OneclickResults RunOneclickScan(const OneclickScan& scan, const std::atomic<bool>& CancelAction,
+                                 OneclickProgress* progress);
 
 } // namespace spacelens

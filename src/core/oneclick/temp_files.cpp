@@ -67,7 +67,7 @@ std::string GetWindowsTempDir()
     return ExistingFolderKey(ExpandLongPathName("/var/tmp"));
 }
 
-int GetTempFileKind(std::string_view path, const TTempLocations& locations)
+int GetTempFileKind(std::string_view path, const TempLocations& locations)
 {
     const std::string lowered = LowerAsciiLetters(path);
     const size_t nameStart = lowered.find_last_of(Sep) + 1; // 0 without a separator

@@ -16,10 +16,10 @@ std::string GetWindowsTempDir();
 // the rest is kept as it is.
 std::string ExpandLongPathName(std::string_view path);
 
-enum TTempFileKind : int { NotTemporary = 0, UserTempFile = 1, WinTempFile = 2, OtherTempFile = 3 };
+enum TempFileKind : int { NotTemporary = 0, UserTempFile = 1, WinTempFile = 2, OtherTempFile = 3 };
 
 // The temporary folders and the three location switches of a scan.
-struct TTempLocations {
+struct TempLocations {
     std::string UserTemp; // with trailing separator, or empty
     std::string WinTemp;
     bool TempUser = true;
@@ -27,6 +27,6 @@ struct TTempLocations {
     bool TempOthers = true;
 };
 
-int GetTempFileKind(std::string_view path, const TTempLocations& locations);
+int GetTempFileKind(std::string_view path, const TempLocations& locations);
 
 } // namespace spacelens

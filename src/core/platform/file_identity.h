@@ -9,10 +9,10 @@
 
 namespace spacelens::platform {
 
-class TFileIdentities {
+class FileIdentities {
 public:
     // True the first time the file behind these entry facts is met.
-    bool FirstTime(const TEntryInfo& info) { return Seen.emplace(info.Device, info.Inode).second; }
+    bool FirstTime(const EntryInfo& info) { return Seen.emplace(info.Device, info.Inode).second; }
 
 private:
     std::set<std::pair<uint64_t, uint64_t>> Seen;

@@ -15,9 +15,9 @@ inline constexpr char PathSeparator = '/';
 
 // Receives the entries of one folder in the order the file system returns
 // them. "." and ".." never arrive. Returning false stops the listing.
-class TFolderVisitor {
+class FolderVisitor {
 public:
-    virtual ~TFolderVisitor() = default;
+    virtual ~FolderVisitor() = default;
     // A non-directory entry (regular file, link, device, FIFO, socket) with
     // its own size; links are never followed.
     virtual bool File(std::string_view name, int64_t size) = 0;
@@ -27,49 +27,49 @@ public:
 // --- Entries with their metadata and reading files -----------------------------
 
 // A time stamp to the nanosecond.
-struct TFileTime {
+struct FileTime {
     int64_t Seconds = 0;
     uint32_t Nanoseconds = 0;
-    bool operator==(const TFileTime&) const = default;
+    bool operator==(const FileTime&) const = default;
 };
 
-enum class TEntryKind { RegularFile, Folder, Link, Other };
+enum class EntryKind { RegularFile, Folder, Link, Other };
 
 // What a listing knows of one entry, links not followed.
-struct TEntryInfo {
-    TEntryKind Kind = TEntryKind::Other;
+struct EntryInfo {
+    EntryKind Kind = EntryKind::Other;
     int64_t Size = 0;
-    TFileTime Modified;
-    TFileTime Created; // birth time; the change time where the file system has none
-    TFileTime Accessed;
+    FileTime Modified;
+    FileTime Created; // birth time; the change time where the file system has none
+    FileTime Accessed;
     uint32_t Mode = 0;   // type and permission bits
     bool Hidden = false; // the name starts with "."
     uint64_t Device = 0;
     uint64_t Inode = 0;
 };
 
-class TFolderEntryVisitor {
+class FolderEntryVisitor {
 public:
-    virtual ~TFolderEntryVisitor() = default;
+    virtual ~FolderEntryVisitor() = default;
     // Returning false stops the listing.
-    virtual bool Entry(std::string_view name, const TEntryInfo& info) = 0;
+    virtual bool Entry(std::string_view name, const EntryInfo& info) = 0;
 };
 
 // An open folder. Subfolders are opened relative to it, so paths of any
 // length can be walked; links are never followed.
-class TFolderHandle {
+class FolderHandle {
 public:
-    TFolderHandle() = default;
-    TFolderHandle(const TFolderHandle&) = delete;
-    TFolderHandle& operator=(const TFolderHandle&) = delete;
-    TFolderHandle(TFolderHandle&& other) noexcept;
-    TFolderHandle& operator=(TFolderHandle&& other) noexcept;
-    ~TFolderHandle();
+    FolderHandle() = default;
+    FolderHandle(const FolderHandle&) = delete;
+    FolderHandle& operator=(const FolderHandle&) = delete;
+    FolderHandle(FolderHandle&& other) noexcept;
+    FolderHandle& operator=(FolderHandle&& other) noexcept;
+    ~FolderHandle();
 
     // Opens a folder by path; the last component must not be a link.
-    static TFolderHandle OpenPath(const std::string& path);
+    static FolderHandle OpenPath(const std::string& path);
     // Opens a subfolder of this folder by name; a link gives an invalid handle.
-    TFolderHandle OpenSubfolder(std::string_view name) const;
+    FolderHandle OpenSubfolder(std::string_view name) const;
 
     bool Valid() const { return Fd >= 0; }
     // The file system the folder lives on; a walk does not leave it.
@@ -78,13 +78,13 @@ public:
     // One pass over the entries. With wantSizes false, File() receives -1 as
     // size and no entry is stat'ed. Gives false when the visitor stopped it
     // or the folder could not be read to its end.
-    bool List(TFolderVisitor& visitor, bool wantSizes = true) const;
+    bool List(FolderVisitor& visitor, bool wantSizes = true) const;
     // One pass over the entries with the metadata of each; entries gone
     // since the folder was read are left out. Gives false like List.
-    bool ListEntries(TFolderEntryVisitor& visitor) const;
+    bool ListEntries(FolderEntryVisitor& visitor) const;
 
 private:
-    explicit TFolderHandle(int fd); // takes ownership; invalid when fd < 0
+    explicit FolderHandle(int fd); // takes ownership; invalid when fd < 0
     int Fd = -1;
     uint64_t DeviceId = 0;
 };
@@ -97,31 +97,31 @@ void AllowManyOpenFolders();
 int64_t OpenFileLimit();
 
 // Which file an open file is, whatever path led to it.
-struct TFileId {
+struct FileId {
     uint64_t Device = 0;
     uint64_t Inode = 0;
-    bool operator==(const TFileId&) const = default;
+    bool operator==(const FileId&) const = default;
 };
 
 // A file opened for reading while others may read and write it. Never blocks
 // on FIFOs or devices.
-class TReadFile {
+class ReadFile {
 public:
-    TReadFile() = default;
-    TReadFile(const TReadFile&) = delete;
-    TReadFile& operator=(const TReadFile&) = delete;
-    TReadFile(TReadFile&& other) noexcept;
-    TReadFile& operator=(TReadFile&& other) noexcept;
-    ~TReadFile();
+    ReadFile() = default;
+    ReadFile(const ReadFile&) = delete;
+    ReadFile& operator=(const ReadFile&) = delete;
+    ReadFile(ReadFile&& other) noexcept;
+    ReadFile& operator=(ReadFile&& other) noexcept;
+    ~ReadFile();
 
     // With followLinks false, a link in the last component is not opened.
-    static TReadFile Open(const std::string& path, bool followLinks);
+    static ReadFile Open(const std::string& path, bool followLinks);
 
     bool Valid() const { return Fd >= 0; }
     // The length now, -1 when it cannot be taken.
     int64_t Size() const;
     bool IsRegularFile() const;
-    TFileId Id() const;
+    FileId Id() const;
     bool Seek(int64_t offset);
     // Up to count bytes from the current position: the number read, 0 at the
     // end, -1 on a failed read.
@@ -137,12 +137,12 @@ private:
 
 // The mounted file systems, for telling which one a path is on and whether a
 // folder key is the root of one.
-class TMountPoints {
+class MountPoints {
 public:
     // Reads the system's mount table.
-    static TMountPoints Read();
+    static MountPoints Read();
     // From a list of mount point paths (tests, other platforms).
-    explicit TMountPoints(std::vector<std::string> mountPoints);
+    explicit MountPoints(std::vector<std::string> mountPoints);
 
     // Whether the folder key (trailing separator) is the root of a mount.
     bool IsMountPoint(std::string_view folderKey) const;
@@ -157,21 +157,21 @@ private:
 // store data), sorted, each once; gives the count.
 int RefreshDriveList(std::vector<std::string>& DriveList);
 
-struct TDriveSpace {
+struct DriveSpace {
     int64_t Capacity = -1; // -1: the drive cannot be queried
     int64_t Free = -1;     // bytes available to the user
 };
-TDriveSpace QueryDriveSpace(const std::string& path);
+DriveSpace QueryDriveSpace(const std::string& path);
 
 // --- Program environment ---------------------------------------------------
 
-struct TProgramVersion {
+struct ProgramVersion {
     unsigned Major = 0, Minor = 0, Release = 0, Build = 0;
 };
 // The version stamped into the program by the build.
-TProgramVersion GetProgramVersion();
+ProgramVersion GetProgramVersion();
 // "2.004" for 2.0.0.4, "2.1123" for 2.1.12.3.
-std::string ShortVersionText(const TProgramVersion& v);
+std::string ShortVersionText(const ProgramVersion& v);
 
 // The per-user application-data folder with a trailing separator, created
 // with its parents; empty when the user has no home to put it in.

@@ -44,7 +44,7 @@ std::string WithoutTrailingSeparator(std::string path)
 
 // --- Folder listing -------------------------------------------------------
 
-TFolderHandle::TFolderHandle(int fd)
+FolderHandle::FolderHandle(int fd)
 {
     struct stat st {};
     if (fd < 0)
@@ -57,12 +57,12 @@ TFolderHandle::TFolderHandle(int fd)
     DeviceId = static_cast<uint64_t>(st.st_dev);
 }
 
-TFolderHandle::TFolderHandle(TFolderHandle&& other) noexcept
+FolderHandle::FolderHandle(FolderHandle&& other) noexcept
     : Fd(std::exchange(other.Fd, -1)), DeviceId(other.DeviceId)
 {
 }
 
-TFolderHandle& TFolderHandle::operator=(TFolderHandle&& other) noexcept
+FolderHandle& FolderHandle::operator=(FolderHandle&& other) noexcept
 {
     if (this != &other) {
         if (Fd >= 0)
@@ -73,23 +73,23 @@ TFolderHandle& TFolderHandle::operator=(TFolderHandle&& other) noexcept
     return *this;
 }
 
-TFolderHandle::~TFolderHandle()
+FolderHandle::~FolderHandle()
 {
     if (Fd >= 0)
         ::close(Fd);
 }
 
-TFolderHandle TFolderHandle::OpenPath(const std::string& path)
+FolderHandle FolderHandle::OpenPath(const std::string& path)
 {
-    return TFolderHandle(::open(WithoutTrailingSeparator(path).c_str(), FolderOpenFlags));
+    return FolderHandle(::open(WithoutTrailingSeparator(path).c_str(), FolderOpenFlags));
 }
 
-TFolderHandle TFolderHandle::OpenSubfolder(std::string_view name) const
+FolderHandle FolderHandle::OpenSubfolder(std::string_view name) const
 {
     if (Fd < 0)
-        return TFolderHandle();
+        return FolderHandle();
     std::string terminated(name);
-    return TFolderHandle(::openat(Fd, terminated.c_str(), FolderOpenFlags));
+    return FolderHandle(::openat(Fd, terminated.c_str(), FolderOpenFlags));
 }
 
 namespace {
@@ -97,8 +97,8 @@ namespace {
 // Calls onEntry(name, type) for every entry but "." and ".."; stops when it
 // gives false. Gives false when stopped or the folder could not be read to
 // its end.
-template <class TOnEntry>
-bool ForEachEntry(int fd, TOnEntry&& onEntry)
+template <class OnEntry>
+bool ForEachEntry(int fd, OnEntry&& onEntry)
 {
     if (fd < 0)
         return false;
@@ -128,7 +128,7 @@ bool ForEachEntry(int fd, TOnEntry&& onEntry)
 
 } // namespace
 
-bool TFolderHandle::List(TFolderVisitor& visitor, bool wantSizes) const
+bool FolderHandle::List(FolderVisitor& visitor, bool wantSizes) const
 {
     return ForEachEntry(Fd, [&](const char* name, unsigned char type) {
         int64_t size = -1;
@@ -166,25 +166,25 @@ int64_t OpenFileLimit()
 
 namespace {
 
-TFileTime ToFileTime(const struct statx_timestamp& t)
+FileTime ToFileTime(const struct statx_timestamp& t)
 {
     return {static_cast<int64_t>(t.tv_sec), t.tv_nsec};
 }
 
-TEntryKind KindOf(uint32_t mode)
+EntryKind KindOf(uint32_t mode)
 {
     if (S_ISREG(mode))
-        return TEntryKind::RegularFile;
+        return EntryKind::RegularFile;
     if (S_ISDIR(mode))
-        return TEntryKind::Folder;
+        return EntryKind::Folder;
     if (S_ISLNK(mode))
-        return TEntryKind::Link;
-    return TEntryKind::Other;
+        return EntryKind::Link;
+    return EntryKind::Other;
 }
 
 } // namespace
 
-bool TFolderHandle::ListEntries(TFolderEntryVisitor& visitor) const
+bool FolderHandle::ListEntries(FolderEntryVisitor& visitor) const
 {
     constexpr unsigned Wanted = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_INO | STATX_MTIME |
                                 STATX_ATIME | STATX_CTIME | STATX_BTIME;
@@ -192,7 +192,7 @@ bool TFolderHandle::ListEntries(TFolderEntryVisitor& visitor) const
         struct statx st {};
         if (::statx(Fd, name, AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC, Wanted, &st) != 0)
             return true; // gone since the folder was read
-        TEntryInfo info;
+        EntryInfo info;
         info.Kind = KindOf(st.stx_mode);
         info.Size = static_cast<int64_t>(st.stx_size);
         info.Modified = ToFileTime(st.stx_mtime);
@@ -210,9 +210,9 @@ bool TFolderHandle::ListEntries(TFolderEntryVisitor& visitor) const
 
 // --- Reading files ----------------------------------------------------------------
 
-TReadFile::TReadFile(TReadFile&& other) noexcept : Fd(std::exchange(other.Fd, -1)) {}
+ReadFile::ReadFile(ReadFile&& other) noexcept : Fd(std::exchange(other.Fd, -1)) {}
 
-TReadFile& TReadFile::operator=(TReadFile&& other) noexcept
+ReadFile& ReadFile::operator=(ReadFile&& other) noexcept
 {
     if (this != &other) {
         if (Fd >= 0)
@@ -222,21 +222,21 @@ TReadFile& TReadFile::operator=(TReadFile&& other) noexcept
     return *this;
 }
 
-TReadFile::~TReadFile()
+ReadFile::~ReadFile()
 {
     if (Fd >= 0)
         ::close(Fd);
 }
 
-TReadFile TReadFile::Open(const std::string& path, bool followLinks)
+ReadFile ReadFile::Open(const std::string& path, bool followLinks)
 {
-    TReadFile file;
+    ReadFile file;
     const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW);
     file.Fd = ::open(path.c_str(), flags);
     return file;
 }
 
-int64_t TReadFile::Size() const
+int64_t ReadFile::Size() const
 {
     struct stat st {};
     if (Fd < 0 || ::fstat(Fd, &st) != 0)
@@ -244,13 +244,13 @@ int64_t TReadFile::Size() const
     return static_cast<int64_t>(st.st_size);
 }
 
-bool TReadFile::IsRegularFile() const
+bool ReadFile::IsRegularFile() const
 {
     struct stat st {};
     return Fd >= 0 && ::fstat(Fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-TFileId TReadFile::Id() const
+FileId ReadFile::Id() const
 {
     struct stat st {};
     if (Fd < 0 || ::fstat(Fd, &st) != 0)
@@ -258,12 +258,12 @@ TFileId TReadFile::Id() const
     return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
 }
 
-bool TReadFile::Seek(int64_t offset)
+bool ReadFile::Seek(int64_t offset)
 {
     return Fd >= 0 && ::lseek(Fd, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
 }
 
-int64_t TReadFile::Read(void* buffer, int64_t count)
+int64_t ReadFile::Read(void* buffer, int64_t count)
 {
     if (Fd < 0)
         return -1;
@@ -274,7 +274,7 @@ int64_t TReadFile::Read(void* buffer, int64_t count)
     }
 }
 
-int64_t TReadFile::ReadAt(void* buffer, int64_t count, int64_t offset)
+int64_t ReadFile::ReadAt(void* buffer, int64_t count, int64_t offset)
 {
     if (Fd < 0)
         return -1;
@@ -289,7 +289,7 @@ int64_t TReadFile::ReadAt(void* buffer, int64_t count, int64_t offset)
 
 namespace {
 
-struct TMountEntry {
+struct MountEntry {
     std::string Device;     // major:minor
     std::string MountPoint; // as a folder key
     std::string Type;
@@ -315,9 +315,9 @@ std::string UnescapeMountField(const std::string& field)
     return out;
 }
 
-std::vector<TMountEntry> ReadMountTable()
+std::vector<MountEntry> ReadMountTable()
 {
-    std::vector<TMountEntry> mounts;
+    std::vector<MountEntry> mounts;
     std::ifstream in("/proc/self/mountinfo");
     std::string line;
     while (std::getline(in, line)) {
@@ -338,7 +338,7 @@ std::vector<TMountEntry> ReadMountTable()
     return mounts;
 }
 
-bool StoresData(const TMountEntry& mount)
+bool StoresData(const MountEntry& mount)
 {
     static const char* const diskTypes[] = {"ext2", "ext3", "ext4", "xfs", "btrfs", "vfat",
                                             "exfat", "ntfs", "ntfs3", "fuseblk", "f2fs", "jfs",
@@ -357,15 +357,15 @@ bool StoresData(const TMountEntry& mount)
 
 } // namespace
 
-TMountPoints TMountPoints::Read()
+MountPoints MountPoints::Read()
 {
     std::vector<std::string> points;
-    for (const TMountEntry& mount : ReadMountTable())
+    for (const MountEntry& mount : ReadMountTable())
         points.push_back(mount.MountPoint);
-    return TMountPoints(std::move(points));
+    return MountPoints(std::move(points));
 }
 
-TMountPoints::TMountPoints(std::vector<std::string> mountPoints) : Keys(std::move(mountPoints))
+MountPoints::MountPoints(std::vector<std::string> mountPoints) : Keys(std::move(mountPoints))
 {
     for (std::string& key : Keys)
         key = WithTrailingSeparator(std::move(key));
@@ -374,12 +374,12 @@ TMountPoints::TMountPoints(std::vector<std::string> mountPoints) : Keys(std::mov
     Keys.erase(std::unique(Keys.begin(), Keys.end()), Keys.end());
 }
 
-bool TMountPoints::IsMountPoint(std::string_view folderKey) const
+bool MountPoints::IsMountPoint(std::string_view folderKey) const
 {
     return std::binary_search(Keys.begin(), Keys.end(), folderKey);
 }
 
-std::string TMountPoints::DriveOf(std::string_view path) const
+std::string MountPoints::DriveOf(std::string_view path) const
 {
     const std::string key = WithTrailingSeparator(std::string(path));
     const std::string* best = nullptr;
@@ -392,13 +392,13 @@ std::string TMountPoints::DriveOf(std::string_view path) const
 int RefreshDriveList(std::vector<std::string>& DriveList)
 {
     DriveList.clear();
-    std::vector<TMountEntry> mounts = ReadMountTable();
+    std::vector<MountEntry> mounts = ReadMountTable();
     // A device mounted twice counts once, at its shortest mount point.
-    std::stable_sort(mounts.begin(), mounts.end(), [](const TMountEntry& a, const TMountEntry& b) {
+    std::stable_sort(mounts.begin(), mounts.end(), [](const MountEntry& a, const MountEntry& b) {
         return a.MountPoint.size() < b.MountPoint.size();
     });
     std::map<std::string, std::string> byDevice;
-    for (const TMountEntry& mount : mounts)
+    for (const MountEntry& mount : mounts)
         if (mount.MountPoint == "/" || StoresData(mount))
             byDevice.emplace(mount.Device, mount.MountPoint);
     DriveList.push_back("/");
@@ -409,7 +409,7 @@ int RefreshDriveList(std::vector<std::string>& DriveList)
     return static_cast<int>(DriveList.size());
 }
 
-TDriveSpace QueryDriveSpace(const std::string& path)
+DriveSpace QueryDriveSpace(const std::string& path)
 {
     struct statvfs fs {};
     if (::statvfs(path.c_str(), &fs) != 0 || fs.f_blocks == 0)
@@ -420,13 +420,13 @@ TDriveSpace QueryDriveSpace(const std::string& path)
 
 // --- Program environment ---------------------------------------------------
 
-TProgramVersion GetProgramVersion()
+ProgramVersion GetProgramVersion()
 {
     return {SPACELENS_VERSION_MAJOR, SPACELENS_VERSION_MINOR, SPACELENS_VERSION_RELEASE,
             SPACELENS_VERSION_BUILD};
 }
 
-std::string ShortVersionText(const TProgramVersion& v)
+std::string ShortVersionText(const ProgramVersion& v)
 {
     return std::to_string(v.Major) + "." + std::to_string(v.Minor) + std::to_string(v.Release) +
            std::to_string(v.Build);

@@ -1,6 +1,6 @@
 // The desktop program: German standard texts, the main window, the event loop.
-#include "app/form_main.h"
-#include "app/german_texts.h"
+#include "app/main_window.h"
+#include "common/german_texts.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -18,7 +18,7 @@ int main(int argc, char** argv)
     if (!spacelens::gui::InstallGermanQtTexts(qtGerman))
         qWarning("Qt's German translation (qtbase_de.qm) is missing; standard buttons stay English.");
 
-    spacelens::gui::TFormMain window(QApplication::arguments().mid(1));
+    spacelens::gui::MainWindow window(QApplication::arguments().mid(1));
     window.ShowAtStart();
     return app.exec();
 }

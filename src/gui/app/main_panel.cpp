@@ -2,26 +2,26 @@
 
 namespace spacelens::gui {
 
-int CurrentMenuCode(TMainPanel panel)
+int CurrentMenuCode(MainPanel panel)
 {
     switch (panel) {
-    case TMainPanel::Duplicates: return 2;
-    case TMainPanel::Settings: return 3;
-    case TMainPanel::Oneclick: return 4;
-    case TMainPanel::Drives:
-    case TMainPanel::Update:
-    case TMainPanel::Info: break;
+    case MainPanel::Duplicates: return 2;
+    case MainPanel::Settings: return 3;
+    case MainPanel::Oneclick: return 4;
+    case MainPanel::Drives:
+    case MainPanel::Update:
+    case MainPanel::Info: break;
     }
     return 1;
 }
 
-std::optional<TMainPanel> PanelOfCurrentMenu(int code)
+std::optional<MainPanel> PanelOfCurrentMenu(int code)
 {
     switch (code) {
-    case 1: return TMainPanel::Drives;
-    case 2: return TMainPanel::Duplicates;
-    case 3: return TMainPanel::Settings;
-    case 4: return TMainPanel::Oneclick;
+    case 1: return MainPanel::Drives;
+    case 2: return MainPanel::Duplicates;
+    case 3: return MainPanel::Settings;
+    case 4: return MainPanel::Oneclick;
     default: return std::nullopt;
     }
 }

@@ -5,13 +5,13 @@
 
 namespace spacelens::gui {
 
-enum class TMainPanel { Drives, Duplicates, Settings, Oneclick, Update, Info };
+enum class MainPanel { Drives, Duplicates, Settings, Oneclick, Update, Info };
 
 // 1 to 4 for the panels that are remembered; the update and info panels are
 // kept as the storage panel's 1.
-int CurrentMenuCode(TMainPanel panel);
+int CurrentMenuCode(MainPanel panel);
 
 // The panel a stored code names; none for codes outside 1 to 4.
-std::optional<TMainPanel> PanelOfCurrentMenu(int code);
+std::optional<MainPanel> PanelOfCurrentMenu(int code);
 
 } // namespace spacelens::gui

@@ -1,6 +1,6 @@
 #include "app/ribbon.h"
 
-#include "app/label_style.h"
+#include "common/label_style.h"
 
 #include <QAction>
 #include <QFrame>
@@ -24,60 +24,60 @@ QFrame* Separator()
 
 } // namespace
 
-TRibbon::TRibbon(QWidget* parent)
-    : QWidget(parent), Tabs(new QTabBar), RibbonPageMenu(new QWidget), HelpButton(new QToolButton),
-      CaptionLabel(new QLabel), Groups(new QHBoxLayout)
+Ribbon::Ribbon(QWidget* parent)
+    : QWidget(parent), tabs(new QTabBar), menuPage(new QWidget), helpButton(new QToolButton),
+      captionLabel(new QLabel), Groups(new QHBoxLayout)
 {
     setObjectName("Ribbon");
-    Tabs->setObjectName("RibbonTabs");
-    Tabs->addTab("Hauptmenü");
-    Tabs->setDrawBase(false);
+    tabs->setObjectName("RibbonTabs");
+    tabs->addTab("Hauptmenü");
+    tabs->setDrawBase(false);
     // There is only this page; a request for another one is refused.
-    connect(Tabs, &QTabBar::currentChanged, Tabs, [this](int) { Tabs->setCurrentIndex(0); });
+    connect(tabs, &QTabBar::currentChanged, tabs, [this](int) { tabs->setCurrentIndex(0); });
 
-    CaptionLabel->setObjectName("RibbonCaption");
-    CaptionLabel->setAlignment(Qt::AlignCenter);
+    captionLabel->setObjectName("RibbonCaption");
+    captionLabel->setAlignment(Qt::AlignCenter);
 
-    HelpButton->setObjectName("RibbonHelpButton");
-    HelpButton->setIcon(QIcon(":/resources/icons/help.svg"));
-    HelpButton->setIconSize(QSize(16, 16));
-    HelpButton->setAutoRaise(true);
-    HelpButton->setToolTip("Hilfe");
-    connect(HelpButton, &QToolButton::clicked, this, &TRibbon::HelpRequested);
+    helpButton->setObjectName("RibbonHelpButton");
+    helpButton->setIcon(QIcon(":/resources/icons/help.svg"));
+    helpButton->setIconSize(QSize(16, 16));
+    helpButton->setAutoRaise(true);
+    helpButton->setToolTip("Hilfe");
+    connect(helpButton, &QToolButton::clicked, this, &Ribbon::HelpRequested);
 
     auto* titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(6, 2, 6, 0);
-    titleRow->addWidget(Tabs, 0, Qt::AlignBottom);
-    titleRow->addWidget(CaptionLabel, 1);
-    titleRow->addWidget(HelpButton);
+    titleRow->addWidget(tabs, 0, Qt::AlignBottom);
+    titleRow->addWidget(captionLabel, 1);
+    titleRow->addWidget(helpButton);
 
-    RibbonPageMenu->setObjectName("RibbonPageMenu");
-    RibbonPageMenu->setAttribute(Qt::WA_StyledBackground);
-    RibbonPageMenu->setStyleSheet("#RibbonPageMenu { background: #f7f9fc; border-top: 1px solid #c8d3e0;"
+    menuPage->setObjectName("menuPage");
+    menuPage->setAttribute(Qt::WA_StyledBackground);
+    menuPage->setStyleSheet("#menuPage { background: #f7f9fc; border-top: 1px solid #c8d3e0;"
                                   " border-bottom: 1px solid #c8d3e0; }");
     Groups->setContentsMargins(6, 4, 6, 2);
     Groups->setSpacing(4);
     Groups->addStretch(1);
-    RibbonPageMenu->setLayout(Groups);
+    menuPage->setLayout(Groups);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addLayout(titleRow);
-    column->addWidget(RibbonPageMenu);
+    column->addWidget(menuPage);
 }
 
-void TRibbon::SetCaption(const QString& caption)
+void Ribbon::SetCaption(const QString& caption)
 {
-    CaptionLabel->setText(caption);
+    captionLabel->setText(caption);
 }
 
-QString TRibbon::Caption() const
+QString Ribbon::Caption() const
 {
-    return CaptionLabel->text();
+    return captionLabel->text();
 }
 
-void TRibbon::AddGroup(const QString& title, const QList<QAction*>& commands)
+void Ribbon::AddGroup(const QString& title, const QList<QAction*>& commands)
 {
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(2);
@@ -104,7 +104,7 @@ void TRibbon::AddGroup(const QString& title, const QList<QAction*>& commands)
     Groups->insertLayout(Groups->count() - 1, group);
 }
 
-QToolButton* TRibbon::LargeButton(QAction* command)
+QToolButton* Ribbon::LargeButton(QAction* command)
 {
     // The button keeps the "&" of the caption, so it shows and answers to its
     // access letter.

@@ -13,10 +13,10 @@ class QToolButton;
 
 namespace spacelens::gui {
 
-class TRibbon : public QWidget {
+class Ribbon : public QWidget {
     Q_OBJECT
 public:
-    explicit TRibbon(QWidget* parent = nullptr);
+    explicit Ribbon(QWidget* parent = nullptr);
 
     void SetCaption(const QString& caption);
     QString Caption() const;
@@ -25,16 +25,16 @@ public:
     // added later.
     void AddGroup(const QString& title, const QList<QAction*>& commands);
 
-    QTabBar* Tabs;            // the single page tab "Hauptmenü"
-    QWidget* RibbonPageMenu;  // the page with the groups
-    QToolButton* HelpButton;  // in the title area
+    QTabBar* tabs;            // the single page tab "Hauptmenü"
+    QWidget* menuPage;  // the page with the groups
+    QToolButton* helpButton;  // in the title area
 
 signals:
     void HelpRequested();
 
 private:
     QToolButton* LargeButton(QAction* command);
-    QLabel* CaptionLabel;
+    QLabel* captionLabel;
     QHBoxLayout* Groups;
 };
 

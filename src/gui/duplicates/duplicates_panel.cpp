@@ -1,17 +1,17 @@
 #include "duplicates/duplicates_panel.h"
 
-#include "app/panel_header.h"
+#include "common/panel_header.h"
 
 namespace spacelens::gui {
 
-TDuplicatesPanel::TDuplicatesPanel(QWidget* parent)
-    : QWidget(parent), Splitter(new TSidePanelSplitter("LMDSimplePanelDuplicatesMenu"))
+DuplicatesPanel::DuplicatesPanel(QWidget* parent)
+    : QWidget(parent), splitter(new SidePanelSplitter("duplicatesSidePanel"))
 {
-    setObjectName("LMDSimplePanelDuplicates");
-    auto* header = new TPanelHeader(":/resources/icons/duplicates.svg", "Dateiduplikate",
+    setObjectName("duplicatesPanel");
+    auto* header = new PanelHeader(":/resources/icons/duplicates.svg", "Dateiduplikate",
                                     "Findet Dateien mit identischen Inhalten in den ausgewählten Ordnern.");
-    header->setObjectName("LMDSimplePanelDuplicatesTop");
-    LayOutPanel(this, header, Splitter);
+    header->setObjectName("duplicatesHeader");
+    LayOutPanel(this, header, splitter);
 }
 
 } // namespace spacelens::gui

@@ -1,18 +1,18 @@
 #pragma once
 // The duplicates panel: the folder tree with check boxes in its side panel,
 // the search options and results beside it.
-#include "app/side_panel_splitter.h"
+#include "common/side_panel_splitter.h"
 
 #include <QWidget>
 
 namespace spacelens::gui {
 
-class TDuplicatesPanel : public QWidget {
+class DuplicatesPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit TDuplicatesPanel(QWidget* parent = nullptr);
+    explicit DuplicatesPanel(QWidget* parent = nullptr);
 
-    TSidePanelSplitter* Splitter; // side panel LMDSimplePanelDuplicatesMenu
+    SidePanelSplitter* splitter; // side panel duplicatesSidePanel
 };
 
 } // namespace spacelens::gui

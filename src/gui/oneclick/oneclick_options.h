@@ -7,10 +7,10 @@
 
 namespace spacelens::gui {
 
-struct TOneclickOptions : OneclickOptions {
+struct StoredOneclickOptions : OneclickOptions {
     int Drive = -1; // position in the drive list, -1 for none
 
-    bool operator==(const TOneclickOptions&) const = default;
+    bool operator==(const StoredOneclickOptions&) const = default;
 };
 
 } // namespace spacelens::gui

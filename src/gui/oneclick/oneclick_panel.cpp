@@ -1,30 +1,30 @@
 #include "oneclick/oneclick_panel.h"
 
-#include "app/panel_header.h"
+#include "common/panel_header.h"
 #include "core/platform/platform.h"
 
 namespace spacelens::gui {
 
-TOneclickPanel::TOneclickPanel(QWidget* parent)
-    : QWidget(parent), Splitter(new TSidePanelSplitter("LMDSimplePanelOneclickMenu"))
+OneclickPanel::OneclickPanel(QWidget* parent)
+    : QWidget(parent), splitter(new SidePanelSplitter("oneclickSidePanel"))
 {
-    setObjectName("LMDSimplePanelOneclick");
+    setObjectName("oneclickPanel");
     platform::RefreshDriveList(DriveRoots);
     LayOutPanel(this,
-                new TPanelHeader(":/resources/icons/oneclick.svg", "One-click KLARO",
+                new PanelHeader(":/resources/icons/oneclick.svg", "One-click KLARO",
                                  "Scannt ausgewählte Datenträger nach Dateiduplikaten, Speicherfressern "
                                  "und temporären Dateien."),
-                Splitter);
+                splitter);
 }
 
-void TOneclickPanel::SetOptions(const TOneclickOptions& options)
+void OneclickPanel::SetOptions(const StoredOneclickOptions& options)
 {
     Current = options;
     if (Current.Drive >= static_cast<int>(DriveRoots.size()))
         Current.Drive = -1;
 }
 
-void TOneclickPanel::SelectFirstDriveIfNone()
+void OneclickPanel::SelectFirstDriveIfNone()
 {
     if (Current.Drive < 0 && !DriveRoots.empty())
         Current.Drive = 0;

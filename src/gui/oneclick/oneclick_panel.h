@@ -1,7 +1,7 @@
 #pragma once
 // The one-click panel: the drive list in its side panel, the scan options and
 // the three result tabs beside it.
-#include "app/side_panel_splitter.h"
+#include "common/side_panel_splitter.h"
 #include "oneclick/oneclick_options.h"
 
 #include <QWidget>
@@ -11,17 +11,17 @@
 
 namespace spacelens::gui {
 
-class TOneclickPanel : public QWidget {
+class OneclickPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit TOneclickPanel(QWidget* parent = nullptr);
+    explicit OneclickPanel(QWidget* parent = nullptr);
 
-    TSidePanelSplitter* Splitter; // side panel LMDSimplePanelOneclickMenu
+    SidePanelSplitter* splitter; // side panel oneclickSidePanel
 
-    const TOneclickOptions& Options() const { return Current; }
+    const StoredOneclickOptions& Options() const { return Current; }
     // Takes stored options; a drive position that the list does not have
     // selects no drive.
-    void SetOptions(const TOneclickOptions& options);
+    void SetOptions(const StoredOneclickOptions& options);
     // Selects the first drive when none is selected yet.
     void SelectFirstDriveIfNone();
 
@@ -29,7 +29,7 @@ public:
 
 private:
     std::vector<std::string> DriveRoots;
-    TOneclickOptions Current;
+    StoredOneclickOptions Current;
 };
 
 } // namespace spacelens::gui

@@ -1,17 +1,17 @@
 #include "storage_views/storage_panel.h"
 
-#include "app/panel_header.h"
+#include "common/panel_header.h"
 
 namespace spacelens::gui {
 
-TStoragePanel::TStoragePanel(QWidget* parent)
-    : QWidget(parent), Splitter(new TSidePanelSplitter("LMDSimplePanelDrivesMenu"))
+StoragePanel::StoragePanel(QWidget* parent)
+    : QWidget(parent), splitter(new SidePanelSplitter("storageSidePanel"))
 {
-    setObjectName("LMDSimplePanelDrives");
+    setObjectName("storagePanel");
     LayOutPanel(this,
-                new TPanelHeader(":/resources/icons/storage.svg", "Speicherbelegung",
+                new PanelHeader(":/resources/icons/storage.svg", "Speicherbelegung",
                                  "Zeigt die Speicherbelegung von Laufwerken und Ordnern an."),
-                Splitter);
+                splitter);
 }
 
 } // namespace spacelens::gui

@@ -1,18 +1,18 @@
 #pragma once
 // The storage panel: the folder tree in its side panel, the drive chart and
 // the folder analysis beside it.
-#include "app/side_panel_splitter.h"
+#include "common/side_panel_splitter.h"
 
 #include <QWidget>
 
 namespace spacelens::gui {
 
-class TStoragePanel : public QWidget {
+class StoragePanel : public QWidget {
     Q_OBJECT
 public:
-    explicit TStoragePanel(QWidget* parent = nullptr);
+    explicit StoragePanel(QWidget* parent = nullptr);
 
-    TSidePanelSplitter* Splitter; // side panel LMDSimplePanelDrivesMenu
+    SidePanelSplitter* splitter; // side panel storageSidePanel
 };
 
 } // namespace spacelens::gui

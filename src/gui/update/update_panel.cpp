@@ -1,16 +1,16 @@
 #include "update/update_panel.h"
 
-#include "app/panel_header.h"
+#include "common/panel_header.h"
 
 #include <QVBoxLayout>
 
 namespace spacelens::gui {
 
-TUpdatePanel::TUpdatePanel(QWidget* parent) : QWidget(parent), Body(new QWidget)
+UpdatePanel::UpdatePanel(QWidget* parent) : QWidget(parent), body(new QWidget)
 {
-    setObjectName("LMDSimplePanelUpdate");
-    LayOutPanel(this, new TPanelHeader(":/resources/icons/update.svg", "Update-Assistent",
-                                       "Prüft auf die Existenz einer neueren Version im Internet."), Body);
+    setObjectName("updatePanel");
+    LayOutPanel(this, new PanelHeader(":/resources/icons/update.svg", "Update-Assistent",
+                                       "Prüft auf die Existenz einer neueren Version im Internet."), body);
 }
 
 } // namespace spacelens::gui

@@ -4,12 +4,12 @@
 
 namespace spacelens::gui {
 
-class TUpdatePanel : public QWidget {
+class UpdatePanel : public QWidget {
     Q_OBJECT
 public:
-    explicit TUpdatePanel(QWidget* parent = nullptr);
+    explicit UpdatePanel(QWidget* parent = nullptr);
 
-    QWidget* Body;
+    QWidget* body;
 };
 
 } // namespace spacelens::gui

@@ -21,39 +21,39 @@ class QStackedWidget;
 
 namespace spacelens::gui {
 
-class TCrashReporter;
-class TDuplicatesPanel;
-class TInfoPanel;
-class TOneclickPanel;
-class TRibbon;
-class TSettingsPanel;
-class TStoragePanel;
-class TUpdatePanel;
+class CrashReporter;
+class DuplicatesPanel;
+class InfoPanel;
+class OneclickPanel;
+class Ribbon;
+class SettingsPanel;
+class StoragePanel;
+class UpdatePanel;
 
 inline constexpr int MainWindowMinimumWidth = 850;
 inline constexpr int MainWindowMinimumHeight = 640;
 inline constexpr int RestoreNarrowing = 350;
 
-class TFormMain : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // `arguments` are the command-line arguments after the program name.
-    explicit TFormMain(const QStringList& arguments, QWidget* parent = nullptr);
-    ~TFormMain() override;
+    explicit MainWindow(const QStringList& arguments, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Centred on its screen, then maximised.
     void ShowAtStart();
 
-    void ShowPanel(TMainPanel panel);
-    TMainPanel VisiblePanel() const;
+    void ShowPanel(MainPanel panel);
+    MainPanel VisiblePanel() const;
 
     void LoadSettings();
     void SaveSettings();
 
     // --- Run-time state ---------------------------------------------------
     std::vector<std::string> DriveList;
-    TAllFiles AllFiles;
-    TFolderSizes FolderSizes;
+    FileList AllFiles;
+    FolderRecords FolderSizes;
     std::atomic<bool> CancelAction{false};
     bool IsScanning = false;
     bool AbsUtilization = false;
@@ -62,7 +62,7 @@ public:
     bool CheckUpdate = true;
     bool SaveConfig = true;
     bool NoHTTPErr = false;
-    TCategoryTotals QuickScanTotals; // the folder under analysis
+    CategoryTotals QuickScanTotals; // the folder under analysis
     int64_t MinSize = 0;
     int64_t BigsSize = 0;
     std::string AppDataDir;
@@ -75,28 +75,28 @@ public:
     QStringList HelpFolders;
 
     // --- Commands and panels ----------------------------------------------
-    QAction* Action1;  // "Speicherbelegung"
-    QAction* Action2;  // "Dateiduplikate"
-    QAction* Action3;  // "Einstellungen"
-    QAction* Action4;  // "Hilfe"
-    QAction* Action5;  // "Info"
-    QAction* Action6;  // "Drucken"
-    QAction* Action7;  // "Update-Assistent"
-    QAction* Action8;  // "Aktualisieren"
-    QAction* Action9;  // "Exportieren"
-    QAction* Action10; // "One-click KLARO"
+    QAction* storageAction;  // "Speicherbelegung"
+    QAction* duplicatesAction;  // "Dateiduplikate"
+    QAction* settingsAction;  // "Einstellungen"
+    QAction* helpAction;  // "Hilfe"
+    QAction* infoAction;  // "Info"
+    QAction* printAction;  // "Drucken"
+    QAction* updateAction;  // "Update-Assistent"
+    QAction* refreshAction;  // "Aktualisieren"
+    QAction* exportAction;  // "Exportieren"
+    QAction* oneclickAction; // "One-click KLARO"
 
-    TRibbon* Ribbon;
-    QStackedWidget* Panels;
-    TStoragePanel* LMDSimplePanelDrives;
-    TDuplicatesPanel* LMDSimplePanelDuplicates;
-    TSettingsPanel* LMDSimplePanelSettings;
-    TOneclickPanel* LMDSimplePanelOneclick;
-    TUpdatePanel* LMDSimplePanelUpdate;
-    TInfoPanel* LMDSimplePanelInfo;
+    Ribbon* ribbon;
+    QStackedWidget* panels;
+    StoragePanel* storagePanel;
+    DuplicatesPanel* duplicatesPanel;
+    SettingsPanel* settingsPanel;
+    OneclickPanel* oneclickPanel;
+    UpdatePanel* updatePanel;
+    InfoPanel* infoPanel;
 
 public slots:
-    void Action4Execute();
+    void OpenHelp();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -109,7 +109,7 @@ private:
     void ApplySettings();
     void KeyDown(int key);
 
-    std::unique_ptr<TCrashReporter> CrashReporter;
+    std::unique_ptr<CrashReporter> crashReporter;
 };
 
 } // namespace spacelens::gui

@@ -10,11 +10,11 @@ namespace spacelens::gui {
 inline constexpr int SidePanelInitialWidth = 250;
 inline constexpr int SidePanelMinimumWidth = 150;
 
-class TSidePanelSplitter : public QSplitter {
+class SidePanelSplitter : public QSplitter {
     Q_OBJECT
 public:
     // The side panel gets the given object name; both parts start empty.
-    explicit TSidePanelSplitter(const QString& sidePanelName, QWidget* parent = nullptr);
+    explicit SidePanelSplitter(const QString& sidePanelName, QWidget* parent = nullptr);
 
     QFrame* SidePanel() const { return Side; }
     QWidget* WorkArea() const { return Work; }

@@ -1,4 +1,4 @@
-#include "app/smtp_mail.h"
+#include "crash_reports/smtp_mail.h"
 
 #include <curl/curl.h>
 
@@ -59,29 +59,29 @@ std::string WithCrLf(const std::string& text)
     return result;
 }
 
-std::string Message(const TSmtpAccount& account, const TMail& mail)
+std::string Message(const SmtpAccount& account, const Mail& mail)
 {
     return "Date: " + DateHeader() + "\r\n" + "From: <" + account.User + ">\r\n" + "To: <" + account.Recipient +
            ">\r\n" + "Subject: " + mail.Subject + "\r\n" + "MIME-Version: 1.0\r\n" +
            "Content-Type: text/plain; charset=UTF-8\r\n" + "Content-Transfer-Encoding: 8bit\r\n\r\n" +
-           WithCrLf(mail.Body) + "\r\n";
+           WithCrLf(mail.body) + "\r\n";
 }
 
-struct TUpload {
+struct Upload {
     const std::string& Text;
     std::size_t Sent = 0;
 };
 
 std::size_t ReadUpload(char* buffer, std::size_t size, std::size_t count, void* userData)
 {
-    auto* upload = static_cast<TUpload*>(userData);
+    auto* upload = static_cast<Upload*>(userData);
     const std::size_t length = std::min(size * count, upload->Text.size() - upload->Sent);
     std::memcpy(buffer, upload->Text.data() + upload->Sent, length);
     upload->Sent += length;
     return length;
 }
 
-struct TCurlDeleter {
+struct CurlDeleter {
     void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
     void operator()(CURLU* url) const { curl_url_cleanup(url); }
@@ -93,12 +93,12 @@ struct TCurlDeleter {
 bool IsLoopbackServer(const std::string& server)
 {
     // curl's own parser, so that the host judged is the host it connects to.
-    std::unique_ptr<CURLU, TCurlDeleter> url(curl_url());
+    std::unique_ptr<CURLU, CurlDeleter> url(curl_url());
     char* hostText = nullptr;
     if (!url || curl_url_set(url.get(), CURLUPART_URL, ServerUrl(server).c_str(), 0) != CURLUE_OK ||
         curl_url_get(url.get(), CURLUPART_HOST, &hostText, 0) != CURLUE_OK)
         return false;
-    const std::unique_ptr<char, TCurlDeleter> owned(hostText);
+    const std::unique_ptr<char, CurlDeleter> owned(hostText);
     std::string host(hostText);
     std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
     return host == "localhost" || host == "[::1]" || IsLoopbackIpv4(host);
@@ -113,18 +113,18 @@ int StopWhenAsked(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 
 } // namespace
 
-std::string SendMail(const TSmtpAccount& account, const TMail& mail, const std::atomic<bool>* stop)
+std::string SendMail(const SmtpAccount& account, const Mail& mail, const std::atomic<bool>* stop)
 {
-    std::unique_ptr<CURL, TCurlDeleter> curl(curl_easy_init());
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl)
         return "libcurl konnte nicht gestartet werden";
 
     const std::string url = ServerUrl(account.Server);
     const std::string sender = "<" + account.User + ">";
-    std::unique_ptr<curl_slist, TCurlDeleter> recipients(
+    std::unique_ptr<curl_slist, CurlDeleter> recipients(
         curl_slist_append(nullptr, ("<" + account.Recipient + ">").c_str()));
     const std::string text = Message(account, mail);
-    TUpload upload{text};
+    Upload upload{text};
     char error[CURL_ERROR_SIZE] = "";
 
     CURL* handle = curl.get();

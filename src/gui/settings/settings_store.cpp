@@ -1,6 +1,6 @@
-#include "app/settings_store.h"
+#include "settings/settings_store.h"
 
-#include "app/side_panel_splitter.h"
+#include "common/side_panel_splitter.h"
 
 #include <QSettings>
 
@@ -58,36 +58,36 @@ void WriteSwitch(QSettings& store, const char* name, bool on)
 
 // The one-click options after the drive, in the order they are kept: each is
 // either a switch or the item position of a list with `Items` entries.
-struct TOneclickValue {
+struct OneclickValue {
     const char* Name;
-    bool TOneclickOptions::*Switch;
-    int TOneclickOptions::*Item;
+    bool StoredOneclickOptions::*Switch;
+    int StoredOneclickOptions::*Item;
     int Items;
 };
 
-constexpr TOneclickValue OneclickValues[] = {
-    {"OneclickDuplicates", &TOneclickOptions::Duplicates, nullptr, 0},
-    {"OneclickDuplicatesFilename", &TOneclickOptions::DuplicatesFilename, nullptr, 0},
-    {"OneclickDuplicatesFiledate", &TOneclickOptions::DuplicatesFiledate, nullptr, 0},
-    {"OneclickDuplicatesFileattributes", &TOneclickOptions::DuplicatesFileattributes, nullptr, 0},
-    {"OneclickDuplicatesFilesize", &TOneclickOptions::DuplicatesFilesize, nullptr, 0},
-    {"OneclickDuplicatesDate", nullptr, &TOneclickOptions::DuplicatesDate, OneclickDateItemCount},
-    {"OneclickDuplicatesMinSize", nullptr, &TOneclickOptions::DuplicatesMinSize, static_cast<int>(std::size(MinSizeItems))},
-    {"OneclickDuplicatesMethod", nullptr, &TOneclickOptions::DuplicatesMethod, OneclickMethodItemCount},
-    {"OneclickBigs", &TOneclickOptions::Bigs, nullptr, 0},
-    {"OneclickBigsSize", nullptr, &TOneclickOptions::BigsSize, static_cast<int>(std::size(OneclickBigsSizeItems))},
-    {"OneclickTemp", &TOneclickOptions::Temp, nullptr, 0},
-    {"OneclickTempUser", &TOneclickOptions::TempUser, nullptr, 0},
-    {"OneclickTempWindows", &TOneclickOptions::TempWindows, nullptr, 0},
-    {"OneclickTempOthers", &TOneclickOptions::TempOthers, nullptr, 0},
+constexpr OneclickValue OneclickValues[] = {
+    {"OneclickDuplicates", &StoredOneclickOptions::Duplicates, nullptr, 0},
+    {"OneclickDuplicatesFilename", &StoredOneclickOptions::DuplicatesFilename, nullptr, 0},
+    {"OneclickDuplicatesFiledate", &StoredOneclickOptions::DuplicatesFiledate, nullptr, 0},
+    {"OneclickDuplicatesFileattributes", &StoredOneclickOptions::DuplicatesFileattributes, nullptr, 0},
+    {"OneclickDuplicatesFilesize", &StoredOneclickOptions::DuplicatesFilesize, nullptr, 0},
+    {"OneclickDuplicatesDate", nullptr, &StoredOneclickOptions::DuplicatesDate, OneclickDateItemCount},
+    {"OneclickDuplicatesMinSize", nullptr, &StoredOneclickOptions::DuplicatesMinSize, static_cast<int>(std::size(MinSizeItems))},
+    {"OneclickDuplicatesMethod", nullptr, &StoredOneclickOptions::DuplicatesMethod, OneclickMethodItemCount},
+    {"OneclickBigs", &StoredOneclickOptions::Bigs, nullptr, 0},
+    {"OneclickBigsSize", nullptr, &StoredOneclickOptions::BigsSize, static_cast<int>(std::size(OneclickBigsSizeItems))},
+    {"OneclickTemp", &StoredOneclickOptions::Temp, nullptr, 0},
+    {"OneclickTempUser", &StoredOneclickOptions::TempUser, nullptr, 0},
+    {"OneclickTempWindows", &StoredOneclickOptions::TempWindows, nullptr, 0},
+    {"OneclickTempOthers", &StoredOneclickOptions::TempOthers, nullptr, 0},
 };
 
-void ReadOneclickOptions(const QSettings& store, TOneclickOptions& options)
+void ReadOneclickOptions(const QSettings& store, StoredOneclickOptions& options)
 {
     // Below 0 no drive is chosen here; the panel then takes its first one.
     if (const auto drive = StoredNumber(store, "OneclickDrive"); drive && *drive >= 0)
         options.Drive = *drive;
-    for (const TOneclickValue& value : OneclickValues) {
+    for (const OneclickValue& value : OneclickValues) {
         if (value.Switch)
             ReadSwitch(store, value.Name, options.*value.Switch);
         else
@@ -95,10 +95,10 @@ void ReadOneclickOptions(const QSettings& store, TOneclickOptions& options)
     }
 }
 
-void WriteOneclickOptions(QSettings& store, const TOneclickOptions& options)
+void WriteOneclickOptions(QSettings& store, const StoredOneclickOptions& options)
 {
     store.setValue("OneclickDrive", options.Drive);
-    for (const TOneclickValue& value : OneclickValues) {
+    for (const OneclickValue& value : OneclickValues) {
         if (value.Switch)
             WriteSwitch(store, value.Name, options.*value.Switch);
         else
@@ -108,10 +108,10 @@ void WriteOneclickOptions(QSettings& store, const TOneclickOptions& options)
 
 } // namespace
 
-void ReadSettings(QSettings& store, TSettingsValues& values)
+void ReadSettings(QSettings& store, SettingsValues& values)
 {
-    TGeneralSettings& general = values.General;
-    general = TGeneralSettings{};
+    GeneralSettings& general = values.General;
+    general = GeneralSettings{};
     ReadSwitch(store, "IgnoreZerofiles", general.IgnoreZerofiles);
     ReadSwitch(store, "CheckUpdate", general.CheckUpdate);
     ReadSwitch(store, "LargeIcons", general.LargeIcons);
@@ -133,9 +133,9 @@ void ReadSettings(QSettings& store, TSettingsValues& values)
     ReadOneclickOptions(store, values.Oneclick);
 }
 
-bool WriteSettings(QSettings& store, const TSettingsValues& values)
+bool WriteSettings(QSettings& store, const SettingsValues& values)
 {
-    const TGeneralSettings& general = values.General;
+    const GeneralSettings& general = values.General;
     WriteSwitch(store, "IgnoreZerofiles", general.IgnoreZerofiles);
     WriteSwitch(store, "CheckUpdate", general.CheckUpdate);
     WriteSwitch(store, "LargeIcons", general.LargeIcons);

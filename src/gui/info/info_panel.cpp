@@ -1,7 +1,7 @@
-#include "app/info_panel.h"
+#include "info/info_panel.h"
 
-#include "app/label_style.h"
-#include "app/panel_header.h"
+#include "common/label_style.h"
+#include "common/panel_header.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -24,15 +24,15 @@ QLabel* LinkLabel(const QString& name, const QString& shown, const QUrl& target)
 
 } // namespace
 
-TInfoPanel::TInfoPanel(QWidget* parent) : QWidget(parent)
+InfoPanel::InfoPanel(QWidget* parent) : QWidget(parent)
 {
-    setObjectName("LMDSimplePanelInfo");
+    setObjectName("infoPanel");
 
-    LabelInfoProductLink = LinkLabel("LabelInfoProductLink", ProductPageAddress, QUrl(ProductPageAddress));
-    LabelInfoProductLink->setToolTip("Produktseite besuchen");
-    LabelInfoSupportLink = LinkLabel("LabelInfoSupportLink", SupportMailAddress,
+    productLink = LinkLabel("productLink", ProductPageAddress, QUrl(ProductPageAddress));
+    productLink->setToolTip("Produktseite besuchen");
+    supportLink = LinkLabel("supportLink", SupportMailAddress,
                                      QUrl(QStringLiteral("mailto:") + SupportMailAddress));
-    for (QLabel* link : {LabelInfoProductLink, LabelInfoSupportLink})
+    for (QLabel* link : {productLink, supportLink})
         connect(link, &QLabel::linkActivated, this, [this](const QString& url) { emit LinkActivated(QUrl(url)); });
 
     auto* body = new QVBoxLayout;
@@ -42,10 +42,10 @@ TInfoPanel::TInfoPanel(QWidget* parent) : QWidget(parent)
     body->addWidget(StyledLabel("Festplattenanalyse und Duplikatsuche", false, 1.1));
     body->addSpacing(24);
     body->addWidget(StyledLabel("Produktseite", true));
-    body->addWidget(LabelInfoProductLink);
+    body->addWidget(productLink);
     body->addSpacing(14);
     body->addWidget(StyledLabel("Technischer Support", true));
-    body->addWidget(LabelInfoSupportLink);
+    body->addWidget(supportLink);
     body->addSpacing(24);
     body->addWidget(StyledLabel("Entwickelt und herausgegeben von Korvane Software.", false));
     body->addStretch(1);
@@ -53,7 +53,7 @@ TInfoPanel::TInfoPanel(QWidget* parent) : QWidget(parent)
 
     auto* bodyWidget = new QWidget;
     bodyWidget->setLayout(body);
-    LayOutPanel(this, new TPanelHeader(":/resources/icons/info.svg", "Info",
+    LayOutPanel(this, new PanelHeader(":/resources/icons/info.svg", "Info",
                                        "Zeigt Informationen zur Software Spacelens an."), bodyWidget);
 }
 

@@ -5,7 +5,7 @@
 
 namespace spacelens::gui {
 
-struct TSmtpAccount {
+struct SmtpAccount {
     std::string Server;    // smtp://host:587 (STARTTLS) or smtps://host:465; a bare host means smtp://
     std::string User;      // also the sender address
     std::string Password;  // never logged or shown
@@ -15,9 +15,9 @@ struct TSmtpAccount {
     bool Complete() const { return !Server.empty() && !User.empty() && !Password.empty() && !Recipient.empty(); }
 };
 
-struct TMail {
+struct Mail {
     std::string Subject; // ASCII
-    std::string Body;    // UTF-8, any line ends
+    std::string body;    // UTF-8, any line ends
 };
 
 // True when the server's host is this machine by its address or the name
@@ -27,7 +27,7 @@ bool IsLoopbackServer(const std::string& server);
 // Gives an empty text when the server accepted the mail, else what went
 // wrong (the password is never part of it). Setting stop ends a transfer
 // that is still going on within a second.
-std::string SendMail(const TSmtpAccount& account, const TMail& mail, const std::atomic<bool>* stop = nullptr);
+std::string SendMail(const SmtpAccount& account, const Mail& mail, const std::atomic<bool>* stop = nullptr);
 
 // What SendMail gives when it was stopped.
 inline constexpr const char* MailStopped = "abgebrochen";

@@ -5,15 +5,15 @@
 
 namespace spacelens::gui {
 
-class TPanelHeader : public QWidget {
+class PanelHeader : public QWidget {
     Q_OBJECT
 public:
-    TPanelHeader(const QString& iconPath, const QString& title, const QString& explanation,
+    PanelHeader(const QString& iconPath, const QString& title, const QString& explanation,
                  QWidget* parent = nullptr);
 };
 
 // Gives a main panel its column: the header strip on top, the body below it
 // taking all remaining space.
-void LayOutPanel(QWidget* panel, TPanelHeader* header, QWidget* body);
+void LayOutPanel(QWidget* panel, PanelHeader* header, QWidget* body);
 
 } // namespace spacelens::gui

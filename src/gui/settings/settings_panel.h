@@ -8,18 +8,18 @@ class QVBoxLayout;
 
 namespace spacelens::gui {
 
-class TSettingsPanel : public QWidget {
+class SettingsPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit TSettingsPanel(QWidget* parent = nullptr);
+    explicit SettingsPanel(QWidget* parent = nullptr);
 
-    QCheckBox* FlatCheckBoxSettingsSmallIcons;
-    QCheckBox* FlatCheckBoxSettingsLargeIcons;
-    QCheckBox* FlatCheckBoxSettingsRelative;
-    QCheckBox* FlatCheckBoxSettingsAbsolute;
-    QCheckBox* FlatCheckBoxSettingsSave;
-    QCheckBox* FlatCheckBoxSettingsIgnore;
-    QCheckBox* FlatCheckBoxSettingsUpdate;
+    QCheckBox* smallIconsBox;
+    QCheckBox* largeIconsBox;
+    QCheckBox* relativeBox;
+    QCheckBox* absoluteBox;
+    QCheckBox* saveSettingsBox;
+    QCheckBox* ignoreEmptyFilesBox;
+    QCheckBox* checkUpdateBox;
 
 private:
     QCheckBox* AddCheckBox(QVBoxLayout* section, const QString& name, const QString& text, bool checked);

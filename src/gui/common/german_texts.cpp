@@ -1,4 +1,4 @@
-#include "app/german_texts.h"
+#include "common/german_texts.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

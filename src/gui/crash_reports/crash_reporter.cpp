@@ -1,6 +1,6 @@
-#include "app/crash_reporter.h"
+#include "crash_reports/crash_reporter.h"
 
-#include "app/crash_handler.h"
+#include "crash_reports/crash_handler.h"
 
 #include <QProcessEnvironment>
 #include <QSettings>
@@ -45,9 +45,9 @@ std::string FileText(const std::string& path)
 
 } // namespace
 
-TSmtpAccount CrashReportAccount(const QSettings& settings, const QProcessEnvironment& environment)
+SmtpAccount CrashReportAccount(const QSettings& settings, const QProcessEnvironment& environment)
 {
-    TSmtpAccount account;
+    SmtpAccount account;
     account.Server = AccountValue(settings, environment, "SPACELENS_SMTP_SERVER", "SmtpServer");
     account.User = AccountValue(settings, environment, "SPACELENS_SMTP_USER", "SmtpUser");
     account.Password = AccountValue(settings, environment, "SPACELENS_SMTP_PASSWORD", "SmtpPassword");
@@ -69,13 +69,13 @@ std::vector<std::string> PendingCrashReports(const std::string& folder)
     return reports;
 }
 
-int SendPendingCrashReports(const std::string& folder, const TSmtpAccount& account, const std::atomic<bool>* stop)
+int SendPendingCrashReports(const std::string& folder, const SmtpAccount& account, const std::atomic<bool>* stop)
 {
     int sent = 0;
     for (const std::string& report : PendingCrashReports(folder)) {
         if (stop && *stop)
             break;
-        const TMail mail{"Spacelens-Fehlerbericht " + std::filesystem::path(report).filename().string(),
+        const Mail mail{"Spacelens-Fehlerbericht " + std::filesystem::path(report).filename().string(),
                          FileText(report)};
         const std::string error = SendMail(account, mail, stop);
         if (!error.empty()) {
@@ -89,7 +89,7 @@ int SendPendingCrashReports(const std::string& folder, const TSmtpAccount& accou
     return sent;
 }
 
-TCrashReporter::TCrashReporter(const std::string& folder, const std::string& versionText, TSmtpAccount account)
+CrashReporter::CrashReporter(const std::string& folder, const std::string& versionText, SmtpAccount account)
 {
     InstallCrashHandler(folder, versionText);
     if (!folder.empty() && account.Complete())
@@ -97,7 +97,7 @@ TCrashReporter::TCrashReporter(const std::string& folder, const std::string& ver
             [this, folder, account = std::move(account)] { SendPendingCrashReports(folder, account, &Stop); });
 }
 
-TCrashReporter::~TCrashReporter()
+CrashReporter::~CrashReporter()
 {
     Stop = true;
     if (Sender.joinable())

@@ -1,4 +1,4 @@
-#include "app/crash_handler.h"
+#include "crash_reports/crash_handler.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -22,11 +22,11 @@ alignas(16) char AlternateStack[64 * 1024]; // a stack overflow still gets its r
 
 constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
-class TBuffer {
+class Buffer {
 public:
-    TBuffer(char* text, std::size_t capacity) : Text(text), Capacity(capacity) { Text[0] = '\0'; }
+    Buffer(char* text, std::size_t capacity) : Text(text), Capacity(capacity) { Text[0] = '\0'; }
 
-    TBuffer& operator<<(const char* part)
+    Buffer& operator<<(const char* part)
     {
         while (*part && Length + 1 < Capacity)
             Text[Length++] = *part++;
@@ -34,7 +34,7 @@ public:
         return *this;
     }
 
-    TBuffer& operator<<(unsigned long long number)
+    Buffer& operator<<(unsigned long long number)
     {
         char digits[24];
         int count = 0;
@@ -88,7 +88,7 @@ void WriteReport(const char* reason, const char* detail)
     ReportWritten = 1;
 
     char pathText[sizeof ReportFolder + 64];
-    TBuffer path(pathText, sizeof pathText);
+    Buffer path(pathText, sizeof pathText);
     path << ReportFolder << CrashReportPrefix << static_cast<unsigned long long>(std::time(nullptr)) << "-"
          << static_cast<unsigned long long>(::getpid()) << CrashReportSuffix;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -96,7 +96,7 @@ void WriteReport(const char* reason, const char* detail)
         return;
 
     char headText[1024];
-    TBuffer head(headText, sizeof headText);
+    Buffer head(headText, sizeof headText);
     head << "Spacelens-Fehlerbericht\nVersion: " << VersionText << "\nUrsache: " << reason;
     if (*detail)
         head << ": " << detail;
@@ -121,7 +121,7 @@ void OnCrashSignal(int signal)
 void OnTerminate()
 {
     char messageText[512];
-    TBuffer message(messageText, sizeof messageText);
+    Buffer message(messageText, sizeof messageText);
     if (const std::exception_ptr error = std::current_exception()) {
         try {
             std::rethrow_exception(error);
@@ -139,8 +139,8 @@ void OnTerminate()
 
 void InstallCrashHandler(const std::string& reportFolder, const std::string& versionText)
 {
-    TBuffer(ReportFolder, sizeof ReportFolder) << reportFolder.c_str();
-    TBuffer(VersionText, sizeof VersionText) << versionText.c_str();
+    Buffer(ReportFolder, sizeof ReportFolder) << reportFolder.c_str();
+    Buffer(VersionText, sizeof VersionText) << versionText.c_str();
     ReportWritten = 0;
 
     // The first call may load libgcc; that must not happen inside a handler.

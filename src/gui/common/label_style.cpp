@@ -1,4 +1,4 @@
-#include "app/label_style.h"
+#include "common/label_style.h"
 
 #include <QLabel>
 

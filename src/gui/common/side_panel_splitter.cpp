@@ -1,4 +1,4 @@
-#include "app/side_panel_splitter.h"
+#include "common/side_panel_splitter.h"
 
 #include <QFrame>
 
@@ -6,7 +6,7 @@
 
 namespace spacelens::gui {
 
-TSidePanelSplitter::TSidePanelSplitter(const QString& sidePanelName, QWidget* parent)
+SidePanelSplitter::SidePanelSplitter(const QString& sidePanelName, QWidget* parent)
     : QSplitter(Qt::Horizontal, parent), Side(new QFrame(this)), Work(new QWidget(this))
 {
     Side->setObjectName(sidePanelName);
@@ -19,12 +19,12 @@ TSidePanelSplitter::TSidePanelSplitter(const QString& sidePanelName, QWidget* pa
     SetMenuWidth(SidePanelInitialWidth);
 }
 
-int TSidePanelSplitter::MenuWidth() const
+int SidePanelSplitter::MenuWidth() const
 {
     return sizes().value(0);
 }
 
-void TSidePanelSplitter::SetMenuWidth(int width)
+void SidePanelSplitter::SetMenuWidth(int width)
 {
     // The work area takes whatever is left once the splitter is laid out.
     const int total = std::max(width + SidePanelMinimumWidth, this->width());

@@ -7,7 +7,7 @@ class QSettings;
 
 namespace spacelens::gui {
 
-struct TGeneralSettings {
+struct GeneralSettings {
     bool IgnoreZerofiles = true;
     bool CheckUpdate = true;
     bool LargeIcons = true;
@@ -15,13 +15,13 @@ struct TGeneralSettings {
     bool SaveConfig = true;
 };
 
-struct TSettingsValues {
-    TGeneralSettings General;
+struct SettingsValues {
+    GeneralSettings General;
     int DrivesMenuWidth = 0;
     int DuplicatesMenuWidth = 0;
     int OneclickMenuWidth = 0;
     int CurrentMenu = 0; // 1 to 4; anything else leaves the panel as it is
-    TOneclickOptions Oneclick;
+    StoredOneclickOptions Oneclick;
 };
 
 // A stored width must leave the side panel usable and the window sensible.
@@ -31,10 +31,10 @@ inline constexpr int StoredMenuWidthMax = 4096;
 // layout and the one-click options are read only when "SaveConfig" is stored
 // as true, and each of them keeps what `values` holds when it is missing, of
 // another type or out of range.
-void ReadSettings(QSettings& store, TSettingsValues& values);
+void ReadSettings(QSettings& store, SettingsValues& values);
 
 // Writes the general switches and the one-click options, and the layout when
 // `SaveConfig` is true. Gives false when the store could not be written.
-bool WriteSettings(QSettings& store, const TSettingsValues& values);
+bool WriteSettings(QSettings& store, const SettingsValues& values);
 
 } // namespace spacelens::gui

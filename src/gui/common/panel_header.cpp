@@ -1,6 +1,6 @@
-#include "app/panel_header.h"
+#include "common/panel_header.h"
 
-#include "app/label_style.h"
+#include "common/label_style.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -9,7 +9,7 @@
 
 namespace spacelens::gui {
 
-TPanelHeader::TPanelHeader(const QString& iconPath, const QString& title,
+PanelHeader::PanelHeader(const QString& iconPath, const QString& title,
                            const QString& explanation, QWidget* parent)
     : QWidget(parent)
 {
@@ -41,7 +41,7 @@ TPanelHeader::TPanelHeader(const QString& iconPath, const QString& title,
     row->addLayout(texts, 1);
 }
 
-void LayOutPanel(QWidget* panel, TPanelHeader* header, QWidget* body)
+void LayOutPanel(QWidget* panel, PanelHeader* header, QWidget* body)
 {
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);

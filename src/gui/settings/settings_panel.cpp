@@ -1,7 +1,7 @@
-#include "app/settings_panel.h"
+#include "settings/settings_panel.h"
 
-#include "app/label_style.h"
-#include "app/panel_header.h"
+#include "common/label_style.h"
+#include "common/panel_header.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -22,9 +22,9 @@ void MakePair(QCheckBox* first, QCheckBox* second)
 
 } // namespace
 
-TSettingsPanel::TSettingsPanel(QWidget* parent) : QWidget(parent)
+SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent)
 {
-    setObjectName("LMDSimplePanelSettings");
+    setObjectName("settingsPanel");
 
     auto* content = new QWidget;
     auto* sections = new QVBoxLayout(content);
@@ -34,45 +34,45 @@ TSettingsPanel::TSettingsPanel(QWidget* parent) : QWidget(parent)
     QVBoxLayout* a = AddSection(sections, "A", "Ordnersymbole",
         "Legen Sie bitte fest, ob zur Anzeige des belegten Speicherplatzes kleine oder große "
         "Ordnersymbole verwendet werden sollen.");
-    FlatCheckBoxSettingsSmallIcons = AddCheckBox(a, "FlatCheckBoxSettingsSmallIcons", "Kleine Symbole", false);
-    FlatCheckBoxSettingsLargeIcons = AddCheckBox(a, "FlatCheckBoxSettingsLargeIcons", "Große Symbole", true);
+    smallIconsBox = AddCheckBox(a, "smallIconsBox", "Kleine Symbole", false);
+    largeIconsBox = AddCheckBox(a, "largeIconsBox", "Große Symbole", true);
 
     QVBoxLayout* b = AddSection(sections, "B", "Auslastung",
         "Wählen Sie bitte, ob der belegte Speicherplatz (relativ) oder die verfügbare "
         "Gesamtkapazität (absolut) als Grundlage der Auslastung genutzt werden soll.");
-    FlatCheckBoxSettingsRelative = AddCheckBox(b, "FlatCheckBoxSettingsRelative", "Relative Auslastung", true);
-    FlatCheckBoxSettingsAbsolute = AddCheckBox(b, "FlatCheckBoxSettingsAbsolute", "Absolute Auslastung", false);
+    relativeBox = AddCheckBox(b, "relativeBox", "Relative Auslastung", true);
+    absoluteBox = AddCheckBox(b, "absoluteBox", "Absolute Auslastung", false);
 
     QVBoxLayout* c = AddSection(sections, "C", "Speicherung der Einstellungen",
         "Legen Sie bitte fest, ob Einstellungen wie beispielsweise das zuletzt gewählte Menü sowie "
         "Größenanpassungen gespeichert werden sollen.");
-    FlatCheckBoxSettingsSave = AddCheckBox(c, "FlatCheckBoxSettingsSave", "Einstellungen speichern", true);
+    saveSettingsBox = AddCheckBox(c, "saveSettingsBox", "Einstellungen speichern", true);
 
     QVBoxLayout* d = AddSection(sections, "D", "0 Byte-Dateien ignorieren",
         "Legen Sie bitte fest, ob 0 Byte-Dateien von der Duplikatsuche ausgeschlossen werden sollen.");
-    FlatCheckBoxSettingsIgnore = AddCheckBox(d, "FlatCheckBoxSettingsIgnore", "0 Byte-Dateien ignorieren", true);
+    ignoreEmptyFilesBox = AddCheckBox(d, "ignoreEmptyFilesBox", "0 Byte-Dateien ignorieren", true);
 
     QVBoxLayout* e = AddSection(sections, "E", "Update-Prüfung bei Programmstart",
         "Legen Sie bitte fest, ob beim Programmstart auf die Existenz einer neueren Version "
         "geprüft werden soll.");
-    FlatCheckBoxSettingsUpdate = AddCheckBox(e, "FlatCheckBoxSettingsUpdate", "Update-Prüfung durchführen", true);
+    checkUpdateBox = AddCheckBox(e, "checkUpdateBox", "Update-Prüfung durchführen", true);
     sections->addStretch(1);
 
-    MakePair(FlatCheckBoxSettingsSmallIcons, FlatCheckBoxSettingsLargeIcons);
-    MakePair(FlatCheckBoxSettingsRelative, FlatCheckBoxSettingsAbsolute);
+    MakePair(smallIconsBox, largeIconsBox);
+    MakePair(relativeBox, absoluteBox);
 
     auto* scroll = new QScrollArea;
-    scroll->setObjectName("ScrollBoxSettings");
+    scroll->setObjectName("settingsScroll");
     scroll->setWidget(content);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFrameShape(QFrame::NoFrame);
 
-    LayOutPanel(this, new TPanelHeader(":/resources/icons/settings.svg", "Einstellungen",
+    LayOutPanel(this, new PanelHeader(":/resources/icons/settings.svg", "Einstellungen",
                                        "Legt die Programmeinstellungen von Spacelens fest."), scroll);
 }
 
-QVBoxLayout* TSettingsPanel::AddSection(QVBoxLayout* sections, const QString& mark, const QString& title,
+QVBoxLayout* SettingsPanel::AddSection(QVBoxLayout* sections, const QString& mark, const QString& title,
                                         const QString& explanation)
 {
     auto* grid = new QGridLayout;
@@ -97,7 +97,7 @@ QVBoxLayout* TSettingsPanel::AddSection(QVBoxLayout* sections, const QString& ma
     return boxes;
 }
 
-QCheckBox* TSettingsPanel::AddCheckBox(QVBoxLayout* section, const QString& name, const QString& text,
+QCheckBox* SettingsPanel::AddCheckBox(QVBoxLayout* section, const QString& name, const QString& text,
                                        bool checked)
 {
     auto* box = new QCheckBox(text);

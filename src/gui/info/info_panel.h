@@ -11,13 +11,13 @@ namespace spacelens::gui {
 inline const QString ProductPageAddress = QStringLiteral("https://www.korvane.de/spacelens");
 inline const QString SupportMailAddress = QStringLiteral("support@korvane.de");
 
-class TInfoPanel : public QWidget {
+class InfoPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit TInfoPanel(QWidget* parent = nullptr);
+    explicit InfoPanel(QWidget* parent = nullptr);
 
-    QLabel* LabelInfoProductLink;
-    QLabel* LabelInfoSupportLink;
+    QLabel* productLink;
+    QLabel* supportLink;
 
 signals:
     // A link was clicked; the main window opens it with the desktop's handler.

@@ -1,0 +1,275 @@
+#include "app/main_window.h"
+
+#include "crash_reports/crash_reporter.h"
+#include "help/help_document.h"
+#include "info/info_panel.h"
+#include "app/ribbon.h"
+#include "settings/settings_panel.h"
+#include "settings/settings_store.h"
+#include "core/oneclick/temp_files.h"
+#include "core/platform/platform.h"
+#include "duplicates/duplicates_panel.h"
+#include "oneclick/oneclick_panel.h"
+#include "storage_views/storage_panel.h"
+#include "update/update_panel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QProcessEnvironment>
+#include <QScreen>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
+
+namespace spacelens::gui {
+
+namespace {
+
+QSettings Store()
+{
+    return QSettings(QStringLiteral("Korvane"), QStringLiteral("Spacelens"));
+}
+
+} // namespace
+
+MainWindow::MainWindow(const QStringList& arguments, QWidget* parent)
+    : QMainWindow(parent), OpenUrl([](const QUrl& url) { QDesktopServices::openUrl(url); }),
+      HelpFolders(HelpDocumentFolders())
+{
+    BuildWindow();
+
+    // 1. Crash reports of earlier runs go out; this run's would be written.
+    const std::string version = platform::ShortVersionText(platform::GetProgramVersion());
+    {
+        QSettings store(Store());
+        crashReporter = std::make_unique<CrashReporter>(
+            platform::AppDataDir(), version, CrashReportAccount(store, QProcessEnvironment::systemEnvironment()));
+    }
+    // 2.
+    IsScanning = false;
+    CancelAction = false;
+    // 3.
+    ribbon->SetCaption(QString::fromStdString("Spacelens - Professional Edition v" + version));
+    // 4. Without a home folder there is no place for it; it stays empty.
+    AppDataDir = platform::AppDataDir();
+    // 5.
+    UserTemp = GetUserTempDir();
+    WinTemp = GetWindowsTempDir();
+    // 6.
+    LoadSettings();
+    // 9.
+    oneclickPanel->SelectFirstDriveIfNone();
+    // 10.
+    platform::RefreshDriveList(DriveList);
+    // 11. The storage panel shows whatever the settings chose.
+    if (!arguments.isEmpty())
+        ShowPanel(MainPanel::Drives);
+}
+
+MainWindow::~MainWindow()
+{
+    qApp->removeEventFilter(this);
+    SaveSettings();
+}
+
+QAction* MainWindow::Command(const char* name, const QString& caption, const QString& icon)
+{
+    auto* action = new QAction(QIcon(":/resources/icons/" + icon + ".svg"), caption, this);
+    action->setObjectName(name);
+    return action;
+}
+
+void MainWindow::BuildWindow()
+{
+    setWindowTitle("Spacelens");
+    setMinimumSize(MainWindowMinimumWidth, MainWindowMinimumHeight);
+    resize(1100, 760);
+
+    storageAction = Command("storageAction", "&Speicherbelegung", "storage");
+    duplicatesAction = Command("duplicatesAction", "&Dateiduplikate", "duplicates");
+    settingsAction = Command("settingsAction", "&Einstellungen", "settings");
+    helpAction = Command("helpAction", "&Hilfe", "help");
+    infoAction = Command("infoAction", "&Info", "info");
+    printAction = Command("printAction", "&Drucken", "print");
+    updateAction = Command("updateAction", "&Update-Assistent", "update");
+    refreshAction = Command("refreshAction", "&Aktualisieren", "refresh");
+    exportAction = Command("exportAction", "&Exportieren", "export");
+    oneclickAction = Command("oneclickAction", "&One-click KLARO", "oneclick");
+
+    ribbon = new Ribbon;
+    ribbon->AddGroup("Tuning", {storageAction, duplicatesAction, oneclickAction});
+    ribbon->AddGroup("Optionen", {settingsAction});
+    ribbon->AddGroup("Ansicht", {refreshAction, exportAction, printAction});
+    ribbon->AddGroup("Aktualisierung", {updateAction});
+    ribbon->AddGroup("Hilfe", {helpAction, infoAction});
+
+    panels = new QStackedWidget;
+    panels->setObjectName("MainPanels");
+    // Added in the order of MainPanel, so the index is the panel.
+    panels->addWidget(storagePanel = new StoragePanel);
+    panels->addWidget(duplicatesPanel = new DuplicatesPanel);
+    panels->addWidget(settingsPanel = new SettingsPanel);
+    panels->addWidget(oneclickPanel = new OneclickPanel);
+    panels->addWidget(updatePanel = new UpdatePanel);
+    panels->addWidget(infoPanel = new InfoPanel);
+    panels->setCurrentIndex(static_cast<int>(MainPanel::Drives));
+
+    auto* client = new QWidget;
+    auto* column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(ribbon);
+    column->addWidget(panels, 1);
+    setCentralWidget(client);
+
+    connect(storageAction, &QAction::triggered, this, [this] { ShowPanel(MainPanel::Drives); });
+    connect(duplicatesAction, &QAction::triggered, this, [this] { ShowPanel(MainPanel::Duplicates); });
+    connect(settingsAction, &QAction::triggered, this, [this] { ShowPanel(MainPanel::Settings); });
+    connect(oneclickAction, &QAction::triggered, this, [this] { ShowPanel(MainPanel::Oneclick); });
+    connect(updateAction, &QAction::triggered, this, [this] { ShowPanel(MainPanel::Update); });
+    connect(infoAction, &QAction::triggered, this, [this] { ShowPanel(MainPanel::Info); });
+    connect(helpAction, &QAction::triggered, this, &MainWindow::OpenHelp);
+    connect(ribbon, &Ribbon::HelpRequested, helpAction, &QAction::trigger);
+    connect(infoPanel, &InfoPanel::LinkActivated, this, [this](const QUrl& url) { OpenUrl(url); });
+    ConnectSettingsPanel();
+
+    // Keys reach the window before the control that has the focus.
+    qApp->installEventFilter(this);
+}
+
+void MainWindow::ConnectSettingsPanel()
+{
+    // The pairs keep each other opposite, so the second box of a pair alone
+    // decides its field.
+    const SettingsPanel* settings = settingsPanel;
+    connect(settings->largeIconsBox, &QCheckBox::toggled, this, [this](bool on) { LargeIcons = on; });
+    connect(settings->absoluteBox, &QCheckBox::toggled, this,
+            [this](bool on) { AbsUtilization = on; });
+    connect(settings->saveSettingsBox, &QCheckBox::toggled, this, [this](bool on) { SaveConfig = on; });
+    connect(settings->ignoreEmptyFilesBox, &QCheckBox::toggled, this,
+            [this](bool on) { IgnoreZerofiles = on; });
+    connect(settings->checkUpdateBox, &QCheckBox::toggled, this, [this](bool on) { CheckUpdate = on; });
+}
+
+void MainWindow::ShowAtStart()
+{
+    if (const QScreen* shown = screen())
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), shown->availableGeometry()));
+    showMaximized();
+}
+
+void MainWindow::ShowPanel(MainPanel panel)
+{
+    panels->setCurrentIndex(static_cast<int>(panel));
+}
+
+MainPanel MainWindow::VisiblePanel() const
+{
+    return static_cast<MainPanel>(panels->currentIndex());
+}
+
+void MainWindow::LoadSettings()
+{
+    SettingsValues values;
+    values.DrivesMenuWidth = storagePanel->splitter->MenuWidth();
+    values.DuplicatesMenuWidth = duplicatesPanel->splitter->MenuWidth();
+    values.OneclickMenuWidth = oneclickPanel->splitter->MenuWidth();
+    values.Oneclick = oneclickPanel->Options();
+    {
+        QSettings store(Store());
+        ReadSettings(store, values);
+    }
+
+    const GeneralSettings& general = values.General;
+    IgnoreZerofiles = general.IgnoreZerofiles;
+    CheckUpdate = general.CheckUpdate;
+    LargeIcons = general.LargeIcons;
+    AbsUtilization = general.AbsUtilization;
+    SaveConfig = general.SaveConfig;
+    storagePanel->splitter->SetMenuWidth(values.DrivesMenuWidth);
+    duplicatesPanel->splitter->SetMenuWidth(values.DuplicatesMenuWidth);
+    oneclickPanel->splitter->SetMenuWidth(values.OneclickMenuWidth);
+    if (const auto panel = PanelOfCurrentMenu(values.CurrentMenu))
+        ShowPanel(*panel);
+    oneclickPanel->SetOptions(values.Oneclick);
+    ApplySettings();
+}
+
+void MainWindow::ApplySettings()
+{
+    // Setting a box runs its reaction only when its state changes; the
+    // reactions then agree with the fields just read.
+    const bool large = LargeIcons, absolute = AbsUtilization, ignore = IgnoreZerofiles, update = CheckUpdate,
+               save = SaveConfig;
+    SettingsPanel* settings = settingsPanel;
+    settings->smallIconsBox->setChecked(!large);
+    settings->largeIconsBox->setChecked(large);
+    settings->relativeBox->setChecked(!absolute);
+    settings->absoluteBox->setChecked(absolute);
+    settings->ignoreEmptyFilesBox->setChecked(ignore);
+    settings->checkUpdateBox->setChecked(update);
+    settings->saveSettingsBox->setChecked(save);
+}
+
+void MainWindow::SaveSettings()
+{
+    SettingsValues values;
+    values.General = {IgnoreZerofiles, CheckUpdate, LargeIcons, AbsUtilization, SaveConfig};
+    values.DrivesMenuWidth = storagePanel->splitter->MenuWidth();
+    values.DuplicatesMenuWidth = duplicatesPanel->splitter->MenuWidth();
+    values.OneclickMenuWidth = oneclickPanel->splitter->MenuWidth();
+    values.CurrentMenu = CurrentMenuCode(VisiblePanel());
+    values.Oneclick = oneclickPanel->Options();
+    QSettings store(Store());
+    if (!WriteSettings(store, values))
+        qWarning("Die Einstellungen konnten nicht in %s gespeichert werden.", qPrintable(store.fileName()));
+}
+
+void MainWindow::OpenHelp()
+{
+    // A missing document is not reported.
+    const QString document = FindHelpDocument(HelpFolders);
+    if (!document.isEmpty())
+        OpenUrl(QUrl::fromLocalFile(document));
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // A key that the focused control ignores travels on to its parents; only
+    // its first delivery counts.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        QWidget* focused = focusWidget();
+        if (widget->window() == this && widget == (focused ? focused : this))
+            KeyDown(static_cast<QKeyEvent*>(event)->key());
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::KeyDown(int key)
+{
+    if (key == Qt::Key_Escape)
+        CancelAction = true;
+    else if (key == Qt::Key_F1)
+        helpAction->trigger();
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    // Back from minimised into a normal window: 350 pixels narrower, never
+    // below the minimum width.
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    const Qt::WindowStates fullSize = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+    if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & fullSize))
+        resize(width() - RestoreNarrowing, height());
+}
+
+} // namespace spacelens::gui
