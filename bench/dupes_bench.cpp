@@ -56,7 +56,7 @@ const BenchTree& Tree()
 CandidateList Collect()
 {
     std::atomic<bool> cancel{false};
-    const Operation op{cancel, nullptr};
+    const Operation op{cancel};
     CollectOptions options;
     options.MinSizeChecked = false;
     CandidateCollector collector(options, op);

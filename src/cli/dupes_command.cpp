@@ -179,10 +179,10 @@ std::optional<DupesArgs> ParseDupesArgs(const std::vector<std::string>& args)
 // The terminal line of both halves of the search.
 class DupesTerminalProgress : public DuplicatesProgress, public ProgressSink {
 public:
-    void Current(std::string_view path) override { Searching.Current(path); }
+    void Current(std::string_view path, int percent) override { Searching.Current(path, percent); }
     void Analysing(std::string_view fileName, int percent) override
     {
-        Identifying.Current(std::string(fileName) + " (" + std::to_string(percent) + "%)");
+        Identifying.Current(fileName, percent);
     }
     TerminalProgress Searching{"Duplikate werden gesucht... "};
     TerminalProgress Identifying{"Duplikate werden identifiziert... "};
@@ -219,7 +219,7 @@ int RunDupes(const std::vector<std::string>& argList)
     std::atomic<bool> CancelAction{false};
     CancelOnInterrupt interrupt(CancelAction);
     DupesTerminalProgress progress;
-    const Operation op{CancelAction, &progress};
+    const Operation op{CancelAction, progress};
     CandidateCollector collector(args->Collect, op);
     collector.CollectSelection(args->Selection);
     CandidateList candidates = collector.TakeList();

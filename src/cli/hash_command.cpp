@@ -20,7 +20,7 @@ class HashTerminalProgress : public HashProgress {
 public:
     void Analysing(std::string_view fileName, int percent) override
     {
-        Line.Current(std::string(fileName) + " (" + std::to_string(percent) + "%)");
+        Line.Current(fileName, percent);
     }
     TerminalProgress Line{"Analysiere: "};
 };

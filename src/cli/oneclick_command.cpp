@@ -141,10 +141,10 @@ std::optional<OneclickArgs> ParseOneclickArgs(const std::vector<std::string>& ar
 
 class OneclickTerminalProgress : public OneclickProgress {
 public:
-    void Walking(std::string_view folder) override { Walk.Current(folder); }
+    void Walking(std::string_view folder) override { Walk.Current(folder, -1); }
     void Analysing(std::string_view fileName, int percent) override
     {
-        Duplicates.Current(std::string(fileName) + " (" + std::to_string(percent) + "%)");
+        Duplicates.Current(fileName, percent);
     }
     void Phase(OneclickPhase) override
     {

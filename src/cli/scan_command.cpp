@@ -214,7 +214,7 @@ int RunScan(const std::vector<std::string>& argList)
     CancelOnInterrupt interrupt(CancelAction);
     TerminalProgress progress("Ordner werden gescannt... ");
     FolderRecords FolderSizes;
-    DeepScanFolder(key, FolderSizes, {CancelAction, &progress}, args->Threads);
+    DeepScanFolder(key, FolderSizes, {CancelAction, progress}, args->Threads);
     progress.Clear();
     if (CancelAction) {
         std::fputs("Abgebrochen.\n", stderr);

@@ -59,7 +59,7 @@ TerminalProgress::~TerminalProgress()
     Clear();
 }
 
-void TerminalProgress::Current(std::string_view path)
+void TerminalProgress::Current(std::string_view path, int percent)
 {
     if (!Enabled)
         return;
@@ -69,7 +69,8 @@ void TerminalProgress::Current(std::string_view path)
         return;
     Next = now + std::chrono::milliseconds(100);
     const int width = TerminalWidth() - 1 - TextColumns(Prefix);
-    const std::string line = Prefix + ShortenPath(path, width, TextColumns);
+    const std::string line = Prefix + ShortenPath(path, width, TextColumns) +
+                             (percent >= 0 ? " (" + std::to_string(percent) + "%)" : "");
     std::fprintf(stderr, "\r\033[K%s", line.c_str());
     std::fflush(stderr);
     Shown = true;

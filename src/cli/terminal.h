@@ -26,7 +26,7 @@ class TerminalProgress : public ProgressSink {
 public:
     explicit TerminalProgress(std::string prefix);
     ~TerminalProgress() override;
-    void Current(std::string_view path) override;
+    void Current(std::string_view path, int percent) override;
     void Clear();
 
 private:

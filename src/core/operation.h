@@ -1,29 +1,50 @@
 #pragma once
-// How a long engine operation talks to its front end: a cancel flag that the
-// engine polls, and progress reports that the front end shows.
+// The run contract of every long engine operation (deep scan, candidate
+// collection, matching, file hashing, one-click scan):
+//
+// - It runs on the caller's thread and may start worker threads of its own;
+//   they have ended when it returns.
+// - It polls Cancelled() at its cancel points and stops soon after the flag
+//   is set, keeping what it found until then. It never clears the flag: the
+//   front end clears it when it starts an operation.
+// - It reports through Progress, which is never null (NoProgress() ignores
+//   everything). Current() may come from any of the operation's threads and
+//   often: a front end may drop texts it cannot show in time. Phase(),
+//   Position() and Matched() come from the thread that runs the operation, in
+//   order, and a front end never drops them.
 #include <atomic>
+#include <cstdint>
 #include <string_view>
 
 namespace spacelens {
 
+struct DuplicateMatch;
+
+// The stages of a search: the walk that collects candidates, the matching of
+// their contents, the sorting of the rest into big and temporary files.
+enum class RunPhase { Walking, Matching, Sorting, Done };
+
 class ProgressSink {
 public:
     virtual ~ProgressSink() = default;
-    // The folder or file being worked on. May be called from worker threads
-    // and often; a front end may drop texts it cannot show in time.
-    virtual void Current(std::string_view /*path*/) {}
+    // The folder or file being worked on; percent is how far the file has
+    // been read, -1 when no percentage belongs to it.
+    virtual void Current(std::string_view /*path*/, int /*percent*/) {}
+    virtual void Phase(RunPhase /*phase*/) {}
+    // Items done of count (the candidates of the matching pass).
+    virtual void Position(int64_t /*done*/, int64_t /*count*/) {}
+    // A match as it happens; what it points to is valid during the call only.
+    virtual void Matched(const DuplicateMatch& /*match*/) {}
 };
 
+// A sink that ignores every report.
+ProgressSink& NoProgress();
+
 struct Operation {
-    std::atomic<bool>& CancelAction;
-    ProgressSink* Progress = nullptr;
+    const std::atomic<bool>& CancelAction;
+    ProgressSink& Progress = NoProgress();
 
     bool Cancelled() const { return CancelAction.load(std::memory_order_relaxed); }
-    void Report(std::string_view path) const
-    {
-        if (Progress)
-            Progress->Current(path);
-    }
 };
 
 } // namespace spacelens

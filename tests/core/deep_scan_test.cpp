@@ -21,7 +21,7 @@ using testing::TempTree;
 class CancelAfter : public ProgressSink {
 public:
     CancelAfter(std::atomic<bool>& cancel, int folders) : Cancel(cancel), Left(folders) {}
-    void Current(std::string_view) override
+    void Current(std::string_view, int) override
     {
         if (--Left <= 0)
             Cancel = true;
@@ -36,7 +36,7 @@ private:
 void Scan(const std::string& key, FolderRecords& table, unsigned threads = 2)
 {
     std::atomic<bool> cancel{false};
-    DeepScanFolder(key, table, {cancel, nullptr}, threads);
+    DeepScanFolder(key, table, {cancel}, threads);
     RollUpFolderTotals(table, platform::MountPoints::Read());
 }
 
@@ -241,7 +241,7 @@ TEST(DeepScan, CancelRemovesTheScannedSubtreeAndNothingElse)
 
     std::atomic<bool> cancel{false};
     CancelAfter cancelSoon(cancel, 5);
-    DeepScanFolder(tree.Key("Big"), table, {cancel, &cancelSoon}, 2);
+    DeepScanFolder(tree.Key("Big"), table, {cancel, cancelSoon}, 2);
     EXPECT_TRUE(cancel);
     EXPECT_LT(table.size(), 2u + 81u); // stopped early
     RollUpFolderTotals(table, platform::MountPoints::Read());

@@ -16,7 +16,7 @@ namespace {
 std::vector<std::string> Collect(const std::vector<std::string>& selection, CollectOptions options)
 {
     std::atomic<bool> cancel{false};
-    const Operation op{cancel, nullptr};
+    const Operation op{cancel};
     CandidateCollector collector(std::move(options), op);
     collector.CollectSelection(selection);
     std::vector<std::string> paths;
@@ -153,7 +153,7 @@ TEST(CollectCandidates, CancelStopsTheWalk)
     for (int i = 0; i < 5; ++i)
         folder.Write("d" + std::to_string(i) + "/f", std::string(static_cast<size_t>(i + 1), 'z'));
     std::atomic<bool> cancel{true};
-    const Operation op{cancel, nullptr};
+    const Operation op{cancel};
     CandidateCollector collector(AnySize(), op);
     collector.CollectSelection({folder.Key() + "*"});
     EXPECT_TRUE(collector.TakeList().empty());

@@ -28,7 +28,7 @@ CandidateList CandidatesOf(const testing::TempTree& folder, const std::string& f
                             bool includeEmpty = false)
 {
     std::atomic<bool> cancel{false};
-    const Operation op{cancel, nullptr};
+    const Operation op{cancel};
     CollectOptions options;
     options.Filter = filter;
     options.MinSizeChecked = false;

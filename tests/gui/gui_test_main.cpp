@@ -36,7 +36,7 @@ void ClearSettings()
 
 TestWindow::TestWindow(const QStringList& arguments) : Window(std::make_unique<MainWindow>(arguments))
 {
-    Window->OpenUrl = [this](const QUrl& url) { Opened << url; };
+    Window->State().OpenUrl = [this](const QUrl& url) { Opened << url; };
     Window->show();
     if (!QTest::qWaitForWindowExposed(Window.get()))
         qWarning("The main window was not exposed.");

@@ -187,10 +187,10 @@ private slots:
         QTest::mouseClick(RibbonButton(window, "settingsAction"), Qt::LeftButton);
         QCheckBox* box = window->settingsPanel->ignoreEmptyFilesBox;
         box->setFocus();
-        QVERIFY(!window->CancelAction);
+        QVERIFY(!window->State().CancelAction);
 
         QTest::keyClick(box, Qt::Key_Escape, modifiers);
-        QVERIFY(window->CancelAction);
+        QVERIFY(window->State().CancelAction);
         QVERIFY(box->isChecked()); // the control itself is left alone
     }
 
@@ -209,7 +209,7 @@ private slots:
         QVERIFY(document.open(QIODevice::WriteOnly));
         document.close();
         TestWindow window;
-        window->HelpFolders = {helpFolder.filePath("nirgends"), helpFolder.path()};
+        window->State().HelpFolders = {helpFolder.filePath("nirgends"), helpFolder.path()};
         auto* field = new QLineEdit;
         window->updatePanel->body->setLayout(new QVBoxLayout);
         window->updatePanel->body->layout()->addWidget(field);
@@ -225,7 +225,7 @@ private slots:
     {
         QTemporaryDir helpFolder;
         TestWindow window;
-        window->HelpFolders = {helpFolder.path()};
+        window->State().HelpFolders = {helpFolder.path()};
         QTest::mouseClick(RibbonButton(window, "helpAction"), Qt::LeftButton);
         QTest::mouseClick(window->ribbon->helpButton, Qt::LeftButton);
         QVERIFY(window.Opened.isEmpty());

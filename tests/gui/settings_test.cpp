@@ -73,8 +73,8 @@ private slots:
     void firstRunTakesDefaultsAndWritesEverything()
     {
         TestWindow window;
-        QVERIFY(window->IgnoreZerofiles && window->CheckUpdate && window->LargeIcons && window->SaveConfig);
-        QVERIFY(!window->AbsUtilization);
+        QVERIFY(window->State().IgnoreZerofiles && window->State().CheckUpdate && window->State().LargeIcons && window->State().SaveConfig);
+        QVERIFY(!window->State().AbsUtilization);
         const BoxStates boxes = CheckedBoxes(window);
         QVERIFY(!boxes.Small && boxes.Large && boxes.Relative && !boxes.Absolute);
         QVERIFY(boxes.Save && boxes.Ignore && boxes.Update);
@@ -116,7 +116,7 @@ private slots:
             QTest::mouseClick(window->findChild<QWidget*>("RibbonButtononeclickAction"), Qt::LeftButton);
         }
         TestWindow window;
-        QVERIFY(!window->LargeIcons && window->AbsUtilization && !window->IgnoreZerofiles && !window->CheckUpdate);
+        QVERIFY(!window->State().LargeIcons && window->State().AbsUtilization && !window->State().IgnoreZerofiles && !window->State().CheckUpdate);
         const BoxStates boxes = CheckedBoxes(window);
         QVERIFY(boxes.Small && !boxes.Large && !boxes.Relative && boxes.Absolute);
         QVERIFY(!boxes.Ignore && !boxes.Update && boxes.Save);
@@ -139,7 +139,7 @@ private slots:
             QCOMPARE(window->storagePanel->splitter->MenuWidth(), 300);
             QTest::mouseClick(window->findChild<QWidget*>("RibbonButtonsettingsAction"), Qt::LeftButton);
             Click(window->settingsPanel->saveSettingsBox);
-            QVERIFY(!window->SaveConfig);
+            QVERIFY(!window->State().SaveConfig);
             window->storagePanel->splitter->SetMenuWidth(400);
             StoredOneclickOptions options = window->oneclickPanel->Options();
             options.BigsSize = 5;
@@ -151,7 +151,7 @@ private slots:
         QCOMPARE(Stored("OneclickBigsSize").toInt(), 5); // written all the same
 
         TestWindow window;
-        QVERIFY(!window->SaveConfig);
+        QVERIFY(!window->State().SaveConfig);
         QVERIFY(!window->settingsPanel->saveSettingsBox->isChecked());
         QCOMPARE(window->VisiblePanel(), MainPanel::Drives);
         QCOMPARE(window->storagePanel->splitter->MenuWidth(), 250);
@@ -235,7 +235,7 @@ private slots:
         {
             TestWindow window;
             // An unreadable "SaveConfig" counts as missing: on, and the layout unread.
-            QVERIFY(window->SaveConfig && window->LargeIcons);
+            QVERIFY(window->State().SaveConfig && window->State().LargeIcons);
             QCOMPARE(window->VisiblePanel(), MainPanel::Drives);
             QCOMPARE(window->storagePanel->splitter->MenuWidth(), 250);
         }
@@ -277,8 +277,8 @@ private slots:
             QCOMPARE(clicked->isChecked(), !before);
             QCOMPARE(other->isChecked(), before);
             const BoxStates boxes = CheckedBoxes(window);
-            QCOMPARE(window->LargeIcons, boxes.Large);
-            QCOMPARE(window->AbsUtilization, boxes.Absolute);
+            QCOMPARE(window->State().LargeIcons, boxes.Large);
+            QCOMPARE(window->State().AbsUtilization, boxes.Absolute);
             QVERIFY(boxes.Small != boxes.Large && boxes.Relative != boxes.Absolute);
         }
     }

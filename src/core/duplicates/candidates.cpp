@@ -92,7 +92,7 @@ std::vector<DuplicatesData> CandidateCollector::ListFolder(const WalkStep& step,
     const std::vector<ListedEntry> entries = ListedEntries(step.Folder, Op.CancelAction);
     std::vector<DuplicatesData> files;
     for (const std::string& maskText : SplitFilterMasks(Options.Filter)) {
-        Op.Report(step.Key);
+        Op.Progress.Current(step.Key, -1);
         const NameMask mask(maskText);
         for (const ListedEntry& entry : entries) {
             // Only regular files: a link would be a copy of its own target.

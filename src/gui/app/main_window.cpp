@@ -38,9 +38,10 @@ QSettings Store()
 } // namespace
 
 MainWindow::MainWindow(const QStringList& arguments, QWidget* parent)
-    : QMainWindow(parent), OpenUrl([](const QUrl& url) { QDesktopServices::openUrl(url); }),
-      HelpFolders(HelpDocumentFolders())
+    : QMainWindow(parent)
 {
+    state.OpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    state.HelpFolders = HelpDocumentFolders();
     BuildWindow();
 
     // 1. Crash reports of earlier runs go out; this run's would be written.
@@ -51,21 +52,21 @@ MainWindow::MainWindow(const QStringList& arguments, QWidget* parent)
             platform::AppDataDir(), version, CrashReportAccount(store, QProcessEnvironment::systemEnvironment()));
     }
     // 2.
-    IsScanning = false;
-    CancelAction = false;
+    state.IsScanning = false;
+    state.CancelAction = false;
     // 3.
     ribbon->SetCaption(QString::fromStdString("Spacelens - Professional Edition v" + version));
     // 4. Without a home folder there is no place for it; it stays empty.
-    AppDataDir = platform::AppDataDir();
+    state.AppDataDir = platform::AppDataDir();
     // 5.
-    UserTemp = GetUserTempDir();
-    WinTemp = GetWindowsTempDir();
+    state.UserTemp = GetUserTempDir();
+    state.WinTemp = GetWindowsTempDir();
     // 6.
     LoadSettings();
     // 9.
     oneclickPanel->SelectFirstDriveIfNone();
     // 10.
-    platform::RefreshDriveList(DriveList);
+    platform::RefreshDriveList(state.DriveList);
     // 11. The storage panel shows whatever the settings chose.
     if (!arguments.isEmpty())
         ShowPanel(MainPanel::Drives);
@@ -135,7 +136,7 @@ void MainWindow::BuildWindow()
     connect(infoAction, &QAction::triggered, this, [this] { ShowPanel(MainPanel::Info); });
     connect(helpAction, &QAction::triggered, this, &MainWindow::OpenHelp);
     connect(ribbon, &Ribbon::HelpRequested, helpAction, &QAction::trigger);
-    connect(infoPanel, &InfoPanel::LinkActivated, this, [this](const QUrl& url) { OpenUrl(url); });
+    connect(infoPanel, &InfoPanel::LinkActivated, this, [this](const QUrl& url) { state.OpenUrl(url); });
     ConnectSettingsPanel();
 
     // Keys reach the window before the control that has the focus.
@@ -147,13 +148,13 @@ void MainWindow::ConnectSettingsPanel()
     // The pairs keep each other opposite, so the second box of a pair alone
     // decides its field.
     const SettingsPanel* settings = settingsPanel;
-    connect(settings->largeIconsBox, &QCheckBox::toggled, this, [this](bool on) { LargeIcons = on; });
+    connect(settings->largeIconsBox, &QCheckBox::toggled, this, [this](bool on) { state.LargeIcons = on; });
     connect(settings->absoluteBox, &QCheckBox::toggled, this,
-            [this](bool on) { AbsUtilization = on; });
-    connect(settings->saveSettingsBox, &QCheckBox::toggled, this, [this](bool on) { SaveConfig = on; });
+            [this](bool on) { state.AbsUtilization = on; });
+    connect(settings->saveSettingsBox, &QCheckBox::toggled, this, [this](bool on) { state.SaveConfig = on; });
     connect(settings->ignoreEmptyFilesBox, &QCheckBox::toggled, this,
-            [this](bool on) { IgnoreZerofiles = on; });
-    connect(settings->checkUpdateBox, &QCheckBox::toggled, this, [this](bool on) { CheckUpdate = on; });
+            [this](bool on) { state.IgnoreZerofiles = on; });
+    connect(settings->checkUpdateBox, &QCheckBox::toggled, this, [this](bool on) { state.CheckUpdate = on; });
 }
 
 void MainWindow::ShowAtStart()
@@ -186,11 +187,11 @@ void MainWindow::LoadSettings()
     }
 
     const GeneralSettings& general = values.General;
-    IgnoreZerofiles = general.IgnoreZerofiles;
-    CheckUpdate = general.CheckUpdate;
-    LargeIcons = general.LargeIcons;
-    AbsUtilization = general.AbsUtilization;
-    SaveConfig = general.SaveConfig;
+    state.IgnoreZerofiles = general.IgnoreZerofiles;
+    state.CheckUpdate = general.CheckUpdate;
+    state.LargeIcons = general.LargeIcons;
+    state.AbsUtilization = general.AbsUtilization;
+    state.SaveConfig = general.SaveConfig;
     storagePanel->splitter->SetMenuWidth(values.DrivesMenuWidth);
     duplicatesPanel->splitter->SetMenuWidth(values.DuplicatesMenuWidth);
     oneclickPanel->splitter->SetMenuWidth(values.OneclickMenuWidth);
@@ -204,8 +205,8 @@ void MainWindow::ApplySettings()
 {
     // Setting a box runs its reaction only when its state changes; the
     // reactions then agree with the fields just read.
-    const bool large = LargeIcons, absolute = AbsUtilization, ignore = IgnoreZerofiles, update = CheckUpdate,
-               save = SaveConfig;
+    const bool large = state.LargeIcons, absolute = state.AbsUtilization, ignore = state.IgnoreZerofiles, update = state.CheckUpdate,
+               save = state.SaveConfig;
     SettingsPanel* settings = settingsPanel;
     settings->smallIconsBox->setChecked(!large);
     settings->largeIconsBox->setChecked(large);
@@ -219,7 +220,7 @@ void MainWindow::ApplySettings()
 void MainWindow::SaveSettings()
 {
     SettingsValues values;
-    values.General = {IgnoreZerofiles, CheckUpdate, LargeIcons, AbsUtilization, SaveConfig};
+    values.General = {state.IgnoreZerofiles, state.CheckUpdate, state.LargeIcons, state.AbsUtilization, state.SaveConfig};
     values.DrivesMenuWidth = storagePanel->splitter->MenuWidth();
     values.DuplicatesMenuWidth = duplicatesPanel->splitter->MenuWidth();
     values.OneclickMenuWidth = oneclickPanel->splitter->MenuWidth();
@@ -233,9 +234,9 @@ void MainWindow::SaveSettings()
 void MainWindow::OpenHelp()
 {
     // A missing document is not reported.
-    const QString document = FindHelpDocument(HelpFolders);
+    const QString document = FindHelpDocument(state.HelpFolders);
     if (!document.isEmpty())
-        OpenUrl(QUrl::fromLocalFile(document));
+        state.OpenUrl(QUrl::fromLocalFile(document));
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -254,7 +255,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 void MainWindow::KeyDown(int key)
 {
     if (key == Qt::Key_Escape)
-        CancelAction = true;
+        state.CancelAction = true;
     else if (key == Qt::Key_F1)
         helpAction->trigger();
 }

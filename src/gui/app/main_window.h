@@ -2,8 +2,7 @@
 // The main window: it holds the run-time state of the program, the ribbon
 // and the six main panels, and handles the window's keys and size rules.
 #include "app/main_panel.h"
-#include "core/analysis/file_category.h"
-#include "core/analysis/folder_data.h"
+#include "common/app_state.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -50,29 +49,8 @@ public:
     void LoadSettings();
     void SaveSettings();
 
-    // --- Run-time state ---------------------------------------------------
-    std::vector<std::string> DriveList;
-    FileList AllFiles;
-    FolderRecords FolderSizes;
-    std::atomic<bool> CancelAction{false};
-    bool IsScanning = false;
-    bool AbsUtilization = false;
-    bool LargeIcons = true;
-    bool IgnoreZerofiles = true;
-    bool CheckUpdate = true;
-    bool SaveConfig = true;
-    bool NoHTTPErr = false;
-    CategoryTotals QuickScanTotals; // the folder under analysis
-    int64_t MinSize = 0;
-    int64_t BigsSize = 0;
-    std::string AppDataDir;
-    std::string UserTemp;
-    std::string WinTemp;
-
-    // Opens files and links with the desktop's handler; tests put their own.
-    std::function<void(const QUrl&)> OpenUrl;
-    // Where "Hilfe" looks for spacelens.pdf, in order.
-    QStringList HelpFolders;
+    AppState& State() { return state; }
+    const AppState& State() const { return state; }
 
     // --- Commands and panels ----------------------------------------------
     QAction* storageAction;  // "Speicherbelegung"
@@ -109,6 +87,7 @@ private:
     void ApplySettings();
     void KeyDown(int key);
 
+    AppState state;
     std::unique_ptr<CrashReporter> crashReporter;
 };
 

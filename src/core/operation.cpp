@@ -1,0 +1,11 @@
+#include "core/operation.h"
+
+namespace spacelens {
+
+ProgressSink& NoProgress()
+{
+    static ProgressSink ignored;
+    return ignored;
+}
+
+} // namespace spacelens

@@ -1,0 +1,51 @@
+#pragma once
+// The program's run-time state: owned by the main window, handed to the
+// panels by reference. Touched on the UI thread only; the cancel flag is
+// also read by the engine's threads.
+#include "core/analysis/file_category.h"
+#include "core/analysis/folder_data.h"
+
+#include <QStringList>
+#include <QUrl>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace spacelens::gui {
+
+struct AppState {
+    // Roots of the drives, read once at start.
+    std::vector<std::string> DriveList;
+    FileList AllFiles;               // the files of the folder under analysis
+    FolderRecords FolderSizes;       // the deep scans' folder records
+    CategoryTotals QuickScanTotals;  // of the folder under analysis
+    std::atomic<bool> CancelAction{false};
+    bool IsScanning = false;
+
+    // Settings switches.
+    bool AbsUtilization = false;
+    bool LargeIcons = true;
+    bool IgnoreZerofiles = true;
+    bool CheckUpdate = true;
+    bool SaveConfig = true;
+    bool NoHTTPErr = false;
+
+    // Size limits of the option lists, as stored (N MB is N * 1,048,576 - 1).
+    int64_t MinSize = 0;
+    int64_t BigsSize = 0;
+
+    // Folders, each with a trailing separator.
+    std::string AppDataDir;
+    std::string UserTemp;
+    std::string WinTemp;
+
+    // Opens files, folders and links with the desktop's handler; tests put their own.
+    std::function<void(const QUrl&)> OpenUrl;
+    // Where "Hilfe" looks for spacelens.pdf, in order.
+    QStringList HelpFolders;
+};
+
+} // namespace spacelens::gui
