@@ -138,6 +138,8 @@ void MainWindow::BuildWindow()
     connect(ribbon, &Ribbon::HelpRequested, helpAction, &QAction::trigger);
     connect(infoPanel, &InfoPanel::LinkActivated, this, [this](const QUrl& url) { state.OpenUrl(url); });
     ConnectSettingsPanel();
+    // No other command while an operation runs.
+    connect(&runner, &WorkerRunner::BusyChanged, this, [this](bool busy) { ribbon->menuPage->setEnabled(!busy); });
 
     // Keys reach the window before the control that has the focus.
     qApp->installEventFilter(this);
@@ -255,7 +257,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 void MainWindow::KeyDown(int key)
 {
     if (key == Qt::Key_Escape)
-        state.CancelAction = true;
+        runner.Cancel();
     else if (key == Qt::Key_F1)
         helpAction->trigger();
 }

@@ -3,6 +3,7 @@
 // and the six main panels, and handles the window's keys and size rules.
 #include "app/main_panel.h"
 #include "common/app_state.h"
+#include "common/worker_runner.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -51,6 +52,8 @@ public:
 
     AppState& State() { return state; }
     const AppState& State() const { return state; }
+    // Runs the panels' long operations; the ribbon is disabled meanwhile.
+    WorkerRunner& Runner() { return runner; }
 
     // --- Commands and panels ----------------------------------------------
     QAction* storageAction;  // "Speicherbelegung"
@@ -88,6 +91,7 @@ private:
     void KeyDown(int key);
 
     AppState state;
+    WorkerRunner runner{state};
     std::unique_ptr<CrashReporter> crashReporter;
 };
 

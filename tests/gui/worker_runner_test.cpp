@@ -1,0 +1,236 @@
+// The worker runner: results on the UI thread, cancel, coalesced path texts,
+// every match in order, and no thread left behind when the window closes.
+#include "common/worker_runner.h"
+#include "core/duplicates/duplicate_result.h"
+#include "core/duplicates/matching.h"
+#include "gui_test_main.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using namespace spacelens;
+using namespace spacelens::gui;
+using spacelens::gui::test::TestWindow;
+
+namespace {
+
+// Reports one match with a new group of one file, as the matching pass does.
+void ReportMatch(const Operation& op, size_t number)
+{
+    DuplicateGroup group{"digest" + std::to_string(number), 10, "10 Byte", {"/f" + std::to_string(number)}};
+    DuplicateMatch match;
+    match.GroupNumber = number;
+    match.NewGroup = true;
+    match.Group = &group;
+    match.Found = static_cast<int64_t>(number) + 1;
+    op.Progress.Matched(match);
+}
+
+void WaitUntilCancelled(const Operation& op)
+{
+    while (!op.Cancelled())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+struct Recorded {
+    std::vector<size_t> matches;
+    int currentTexts = 0;
+    QString lastCurrent;
+    bool finished = false;
+    bool cancelled = false;
+
+    void Follow(RunReports* reports)
+    {
+        QObject::connect(reports, &RunReports::Matched, [this](const MatchRows& rows) {
+            QCOMPARE(rows.NewFiles.size(), size_t(1));
+            matches.push_back(rows.GroupNumber);
+        });
+        QObject::connect(reports, &RunReports::Current, [this](const QString& path, int) {
+            ++currentTexts;
+            lastCurrent = path;
+        });
+        QObject::connect(reports, &RunReports::Finished, [this](bool wasCancelled) {
+            finished = true;
+            cancelled = wasCancelled;
+        });
+    }
+};
+
+// Where the user is: on the control that has the focus.
+void PressEscape(const TestWindow& window)
+{
+    QWidget* focused = window->focusWidget();
+    QTest::keyClick(focused ? focused : &*window, Qt::Key_Escape);
+}
+
+} // namespace
+
+class WorkerRunnerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void deliversTheResultOnTheUiThread()
+    {
+        AppState state;
+        WorkerRunner runner(state);
+        QThread* workerThread = nullptr;
+        QThread* deliveredOn = nullptr;
+        int result = 0;
+        RunReports* reports = runner.Start<int>(
+            [&workerThread](const Operation&) {
+                workerThread = QThread::currentThread();
+                return 42;
+            },
+            [&](int& value, bool cancelled) {
+                QVERIFY(!cancelled);
+                QVERIFY(state.IsScanning); // cleared only after the result is in
+                deliveredOn = QThread::currentThread();
+                result = value;
+            });
+        QVERIFY(reports);
+        QVERIFY(state.IsScanning && runner.Busy());
+        QTRY_COMPARE(result, 42);
+        QCOMPARE(deliveredOn, QThread::currentThread());
+        QVERIFY(workerThread != QThread::currentThread());
+        QTRY_VERIFY(!state.IsScanning && !runner.Busy());
+    }
+
+    void aSecondStartWhileRunningIsRefused()
+    {
+        AppState state;
+        WorkerRunner runner(state);
+        auto waitForCancel = [](const Operation& op) {
+            WaitUntilCancelled(op);
+            return 0;
+        };
+        auto ignore = [](int&, bool) {};
+        QVERIFY(runner.Start<int>(waitForCancel, ignore));
+        QVERIFY(!runner.Start<int>(waitForCancel, ignore));
+        runner.Cancel();
+        QTRY_VERIFY(!runner.Busy());
+        QVERIFY(runner.Start<int>([](const Operation&) { return 1; }, ignore));
+        QTRY_VERIFY(!runner.Busy());
+    }
+
+    void cancelEndsTheRunAndKeepsWhatWasReported()
+    {
+        AppState state;
+        WorkerRunner runner(state);
+        Recorded seen;
+        std::vector<size_t> delivered;
+        RunReports* reports = runner.Start<std::vector<size_t>>(
+            [](const Operation& op) {
+                std::vector<size_t> found;
+                for (size_t i = 0; i < 3; ++i) {
+                    ReportMatch(op, i);
+                    found.push_back(i);
+                }
+                WaitUntilCancelled(op);
+                return found;
+            },
+            [&](std::vector<size_t>& found, bool cancelled) {
+                QVERIFY(cancelled);
+                delivered = found;
+            });
+        seen.Follow(reports);
+        QTRY_COMPARE(seen.matches.size(), size_t(3));
+        QVERIFY(!seen.finished);
+        runner.Cancel();
+        QTRY_VERIFY(seen.finished);
+        QVERIFY(seen.cancelled);
+        QCOMPARE(seen.matches, (std::vector<size_t>{0, 1, 2}));
+        QCOMPARE(delivered, (std::vector<size_t>{0, 1, 2}));
+    }
+
+    void aFloodOfPathsIsCoalescedWhileEveryMatchArrivesInOrder()
+    {
+        AppState state;
+        WorkerRunner runner(state);
+        Recorded seen;
+        constexpr size_t Matches = 2000;
+        QElapsedTimer clock;
+        clock.start();
+        RunReports* reports = runner.Start<int>(
+            [](const Operation& op) {
+                const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+                size_t match = 0;
+                for (int i = 0; std::chrono::steady_clock::now() < end || match < Matches; ++i) {
+                    op.Progress.Current("/folder/" + std::to_string(i), -1);
+                    if (i % 50 == 0 && match < Matches)
+                        ReportMatch(op, match++);
+                }
+                op.Progress.Current("/last", -1);
+                return 0;
+            },
+            [](int&, bool) {});
+        seen.Follow(reports);
+        QTRY_VERIFY_WITH_TIMEOUT(seen.finished, 20000);
+        const qint64 elapsedMs = clock.elapsed();
+
+        QCOMPARE(seen.matches.size(), Matches);
+        for (size_t i = 0; i < Matches; ++i)
+            QCOMPARE(seen.matches[i], i);
+        QVERIFY(seen.currentTexts >= 1);
+        QVERIFY2(seen.currentTexts <= elapsedMs / WorkerRunner::CurrentIntervalMs + 2,
+                 qPrintable(QString("%1 path texts in %2 ms").arg(seen.currentTexts).arg(elapsedMs)));
+    }
+
+    void escWhileIdleDoesNotCancelTheNextRun()
+    {
+        TestWindow window;
+        PressEscape(window);
+        QVERIFY(window->State().CancelAction);
+        std::optional<bool> sawCancel;
+        window->Runner().Start<bool>([](const Operation& op) { return op.Cancelled(); },
+                                     [&](bool& cancelledInside, bool) { sawCancel = cancelledInside; });
+        QTRY_VERIFY(sawCancel.has_value());
+        QVERIFY(!*sawCancel);
+    }
+
+    void escDuringARunCancelsItAndTheRibbonComesBack()
+    {
+        TestWindow window;
+        QWidget* menuPage = window->findChild<QWidget*>("menuPage");
+        QVERIFY(menuPage && menuPage->isEnabled());
+        bool cancelled = false;
+        window->Runner().Start<int>(
+            [](const Operation& op) {
+                WaitUntilCancelled(op);
+                return 0;
+            },
+            [&](int&, bool wasCancelled) { cancelled = wasCancelled; });
+        QVERIFY(!menuPage->isEnabled());
+        PressEscape(window);
+        QTRY_VERIFY(cancelled);
+        QVERIFY(menuPage->isEnabled());
+    }
+
+    void closingTheWindowDuringARunLeavesNoThreadBehind()
+    {
+        auto ended = std::make_shared<std::atomic<bool>>(false);
+        bool delivered = false;
+        {
+            TestWindow window;
+            window->Runner().Start<int>(
+                [ended](const Operation& op) {
+                    WaitUntilCancelled(op);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    *ended = true;
+                    return 0;
+                },
+                [&](int&, bool) { delivered = true; });
+            window.Close();
+            QVERIFY(*ended);
+        }
+        QTest::qWait(50);
+        QVERIFY(!delivered);
+    }
+};
+
+SPACELENS_GUI_TEST_MAIN(WorkerRunnerTest)
+#include "worker_runner_test.moc"
