@@ -40,6 +40,8 @@ QSettings Store()
 MainWindow::MainWindow(const QStringList& arguments, QWidget* parent)
     : QMainWindow(parent)
 {
+    // The drives are read once; every panel lists them from here.
+    platform::RefreshDriveList(state.DriveList);
     state.OpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     state.HelpFolders = HelpDocumentFolders();
     BuildWindow();
@@ -65,8 +67,6 @@ MainWindow::MainWindow(const QStringList& arguments, QWidget* parent)
     LoadSettings();
     // 9.
     oneclickPanel->SelectFirstDriveIfNone();
-    // 10.
-    platform::RefreshDriveList(state.DriveList);
     // 11. The storage panel shows whatever the settings chose.
     if (!arguments.isEmpty())
         ShowPanel(MainPanel::Drives);
@@ -112,10 +112,10 @@ void MainWindow::BuildWindow()
     panels = new QStackedWidget;
     panels->setObjectName("MainPanels");
     // Added in the order of MainPanel, so the index is the panel.
-    panels->addWidget(storagePanel = new StoragePanel);
-    panels->addWidget(duplicatesPanel = new DuplicatesPanel);
+    panels->addWidget(storagePanel = new StoragePanel(state, runner));
+    panels->addWidget(duplicatesPanel = new DuplicatesPanel(state, runner));
     panels->addWidget(settingsPanel = new SettingsPanel);
-    panels->addWidget(oneclickPanel = new OneclickPanel);
+    panels->addWidget(oneclickPanel = new OneclickPanel(state, runner));
     panels->addWidget(updatePanel = new UpdatePanel);
     panels->addWidget(infoPanel = new InfoPanel);
     panels->setCurrentIndex(static_cast<int>(MainPanel::Drives));
@@ -138,11 +138,40 @@ void MainWindow::BuildWindow()
     connect(ribbon, &Ribbon::HelpRequested, helpAction, &QAction::trigger);
     connect(infoPanel, &InfoPanel::LinkActivated, this, [this](const QUrl& url) { state.OpenUrl(url); });
     ConnectSettingsPanel();
+    ConnectViewCommands();
     // No other command while an operation runs.
     connect(&runner, &WorkerRunner::BusyChanged, this, [this](bool busy) { ribbon->menuPage->setEnabled(!busy); });
 
     // Keys reach the window before the control that has the focus.
     qApp->installEventFilter(this);
+}
+
+void MainWindow::ConnectViewCommands()
+{
+    const auto onShow = [this](void (ViewPanel::*command)()) {
+        return [this, command] { (VisibleViewPanel()->*command)(); };
+    };
+    connect(refreshAction, &QAction::triggered, this, onShow(&ViewPanel::Refresh));
+    connect(exportAction, &QAction::triggered, this, onShow(&ViewPanel::Export));
+    connect(printAction, &QAction::triggered, this, onShow(&ViewPanel::Print));
+    for (int i = 0; i < panels->count(); ++i)
+        connect(static_cast<ViewPanel*>(panels->widget(i)), &ViewPanel::ViewCommandsChanged, this,
+                &MainWindow::UpdateViewCommands);
+    connect(panels, &QStackedWidget::currentChanged, this, &MainWindow::UpdateViewCommands);
+    UpdateViewCommands();
+}
+
+ViewPanel* MainWindow::VisibleViewPanel() const
+{
+    return static_cast<ViewPanel*>(panels->currentWidget());
+}
+
+void MainWindow::UpdateViewCommands()
+{
+    const ViewPanel* shown = VisibleViewPanel();
+    refreshAction->setEnabled(shown->CanRefresh());
+    exportAction->setEnabled(shown->CanExport());
+    printAction->setEnabled(shown->CanPrint());
 }
 
 void MainWindow::ConnectSettingsPanel()

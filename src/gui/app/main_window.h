@@ -29,6 +29,7 @@ class Ribbon;
 class SettingsPanel;
 class StoragePanel;
 class UpdatePanel;
+class ViewPanel;
 
 inline constexpr int MainWindowMinimumWidth = 850;
 inline constexpr int MainWindowMinimumHeight = 640;
@@ -87,6 +88,9 @@ private:
     QAction* Command(const char* name, const QString& caption, const QString& icon);
     void BuildWindow();
     void ConnectSettingsPanel();
+    void ConnectViewCommands();
+    ViewPanel* VisibleViewPanel() const;
+    void UpdateViewCommands();
     void ApplySettings();
     void KeyDown(int key);
 

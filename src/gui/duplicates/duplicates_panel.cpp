@@ -4,8 +4,8 @@
 
 namespace spacelens::gui {
 
-DuplicatesPanel::DuplicatesPanel(QWidget* parent)
-    : QWidget(parent), splitter(new SidePanelSplitter("duplicatesSidePanel"))
+DuplicatesPanel::DuplicatesPanel(AppState& state, WorkerRunner& runner, QWidget* parent)
+    : ViewPanel(parent), splitter(new SidePanelSplitter("duplicatesSidePanel")), state(state), runner(runner)
 {
     setObjectName("duplicatesPanel");
     auto* header = new PanelHeader(":/resources/icons/duplicates.svg", "Dateiduplikate",

@@ -3,16 +3,22 @@
 // the search options and results beside it.
 #include "common/side_panel_splitter.h"
 
-#include <QWidget>
+#include "common/app_state.h"
+#include "common/view_panel.h"
+#include "common/worker_runner.h"
 
 namespace spacelens::gui {
 
-class DuplicatesPanel : public QWidget {
+class DuplicatesPanel : public ViewPanel {
     Q_OBJECT
 public:
-    explicit DuplicatesPanel(QWidget* parent = nullptr);
+    DuplicatesPanel(AppState& state, WorkerRunner& runner, QWidget* parent = nullptr);
 
     SidePanelSplitter* splitter; // side panel duplicatesSidePanel
+
+private:
+    AppState& state;
+    WorkerRunner& runner;
 };
 
 } // namespace spacelens::gui

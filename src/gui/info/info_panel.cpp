@@ -24,7 +24,7 @@ QLabel* LinkLabel(const QString& name, const QString& shown, const QUrl& target)
 
 } // namespace
 
-InfoPanel::InfoPanel(QWidget* parent) : QWidget(parent)
+InfoPanel::InfoPanel(QWidget* parent) : ViewPanel(parent)
 {
     setObjectName("infoPanel");
 

@@ -2,7 +2,7 @@
 // The info panel: program name, purpose, product page, support address,
 // maker and rights notice.
 #include <QUrl>
-#include <QWidget>
+#include "common/view_panel.h"
 
 class QLabel;
 
@@ -11,7 +11,7 @@ namespace spacelens::gui {
 inline const QString ProductPageAddress = QStringLiteral("https://www.korvane.de/spacelens");
 inline const QString SupportMailAddress = QStringLiteral("support@korvane.de");
 
-class InfoPanel : public QWidget {
+class InfoPanel : public ViewPanel {
     Q_OBJECT
 public:
     explicit InfoPanel(QWidget* parent = nullptr);

@@ -1,15 +1,13 @@
 #include "oneclick/oneclick_panel.h"
 
 #include "common/panel_header.h"
-#include "core/platform/platform.h"
 
 namespace spacelens::gui {
 
-OneclickPanel::OneclickPanel(QWidget* parent)
-    : QWidget(parent), splitter(new SidePanelSplitter("oneclickSidePanel"))
+OneclickPanel::OneclickPanel(AppState& state, WorkerRunner& runner, QWidget* parent)
+    : ViewPanel(parent), splitter(new SidePanelSplitter("oneclickSidePanel")), state(state), runner(runner)
 {
     setObjectName("oneclickPanel");
-    platform::RefreshDriveList(DriveRoots);
     LayOutPanel(this,
                 new PanelHeader(":/resources/icons/oneclick.svg", "One-click KLARO",
                                  "Scannt ausgewählte Datenträger nach Dateiduplikaten, Speicherfressern "
@@ -20,13 +18,13 @@ OneclickPanel::OneclickPanel(QWidget* parent)
 void OneclickPanel::SetOptions(const StoredOneclickOptions& options)
 {
     Current = options;
-    if (Current.Drive >= static_cast<int>(DriveRoots.size()))
+    if (Current.Drive >= static_cast<int>(state.DriveList.size()))
         Current.Drive = -1;
 }
 
 void OneclickPanel::SelectFirstDriveIfNone()
 {
-    if (Current.Drive < 0 && !DriveRoots.empty())
+    if (Current.Drive < 0 && !state.DriveList.empty())
         Current.Drive = 0;
 }
 

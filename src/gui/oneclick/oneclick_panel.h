@@ -4,17 +4,19 @@
 #include "common/side_panel_splitter.h"
 #include "oneclick/oneclick_options.h"
 
-#include <QWidget>
+#include "common/app_state.h"
+#include "common/view_panel.h"
+#include "common/worker_runner.h"
 
 #include <string>
 #include <vector>
 
 namespace spacelens::gui {
 
-class OneclickPanel : public QWidget {
+class OneclickPanel : public ViewPanel {
     Q_OBJECT
 public:
-    explicit OneclickPanel(QWidget* parent = nullptr);
+    OneclickPanel(AppState& state, WorkerRunner& runner, QWidget* parent = nullptr);
 
     SidePanelSplitter* splitter; // side panel oneclickSidePanel
 
@@ -25,10 +27,11 @@ public:
     // Selects the first drive when none is selected yet.
     void SelectFirstDriveIfNone();
 
-    const std::vector<std::string>& Drives() const { return DriveRoots; }
+    const std::vector<std::string>& Drives() const { return state.DriveList; }
 
 private:
-    std::vector<std::string> DriveRoots;
+    AppState& state;
+    WorkerRunner& runner;
     StoredOneclickOptions Current;
 };
 

@@ -22,7 +22,7 @@ void MakePair(QCheckBox* first, QCheckBox* second)
 
 } // namespace
 
-SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent)
+SettingsPanel::SettingsPanel(QWidget* parent) : ViewPanel(parent)
 {
     setObjectName("settingsPanel");
 

@@ -1,14 +1,14 @@
 #pragma once
 // The settings panel: five sections "A" to "E" with their check boxes. The
 // boxes of a pair always keep exactly one of the two checked.
-#include <QWidget>
+#include "common/view_panel.h"
 
 class QCheckBox;
 class QVBoxLayout;
 
 namespace spacelens::gui {
 
-class SettingsPanel : public QWidget {
+class SettingsPanel : public ViewPanel {
     Q_OBJECT
 public:
     explicit SettingsPanel(QWidget* parent = nullptr);

@@ -4,8 +4,8 @@
 
 namespace spacelens::gui {
 
-StoragePanel::StoragePanel(QWidget* parent)
-    : QWidget(parent), splitter(new SidePanelSplitter("storageSidePanel"))
+StoragePanel::StoragePanel(AppState& state, WorkerRunner& runner, QWidget* parent)
+    : ViewPanel(parent), splitter(new SidePanelSplitter("storageSidePanel")), state(state), runner(runner)
 {
     setObjectName("storagePanel");
     LayOutPanel(this,

@@ -3,16 +3,22 @@
 // the folder analysis beside it.
 #include "common/side_panel_splitter.h"
 
-#include <QWidget>
+#include "common/app_state.h"
+#include "common/view_panel.h"
+#include "common/worker_runner.h"
 
 namespace spacelens::gui {
 
-class StoragePanel : public QWidget {
+class StoragePanel : public ViewPanel {
     Q_OBJECT
 public:
-    explicit StoragePanel(QWidget* parent = nullptr);
+    StoragePanel(AppState& state, WorkerRunner& runner, QWidget* parent = nullptr);
 
     SidePanelSplitter* splitter; // side panel storageSidePanel
+
+private:
+    AppState& state;
+    WorkerRunner& runner;
 };
 
 } // namespace spacelens::gui

@@ -6,7 +6,7 @@
 
 namespace spacelens::gui {
 
-UpdatePanel::UpdatePanel(QWidget* parent) : QWidget(parent), body(new QWidget)
+UpdatePanel::UpdatePanel(QWidget* parent) : ViewPanel(parent), body(new QWidget)
 {
     setObjectName("updatePanel");
     LayOutPanel(this, new PanelHeader(":/resources/icons/update.svg", "Update-Assistent",

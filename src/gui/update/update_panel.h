@@ -1,10 +1,10 @@
 #pragma once
 // The update assistant's panel; the check and the download fill its body.
-#include <QWidget>
+#include "common/view_panel.h"
 
 namespace spacelens::gui {
 
-class UpdatePanel : public QWidget {
+class UpdatePanel : public ViewPanel {
     Q_OBJECT
 public:
     explicit UpdatePanel(QWidget* parent = nullptr);
