@@ -143,7 +143,10 @@ void MainWindow::BuildWindow()
         if (VisiblePanel() != MainPanel::Update)
             updateAction->trigger();
     });
-    connect(updatePanel, &UpdatePanel::UpdateStarted, this, &QWidget::close);
+    connect(updatePanel, &UpdatePanel::UpdateStarted, this, [this] {
+        SaveSettings();
+        close();
+    });
     connect(infoAction, &QAction::triggered, this, [this] { ShowPanel(MainPanel::Info); });
     connect(helpAction, &QAction::triggered, this, &MainWindow::OpenHelp);
     connect(ribbon, &Ribbon::HelpRequested, helpAction, &QAction::trigger);

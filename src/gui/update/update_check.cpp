@@ -47,6 +47,8 @@ void UpdateCheck::Start(const QUrl& address)
 
 void UpdateCheck::ReadAvailable()
 {
+    if (!reply->isOpen())
+        return; // aborted
     // One byte over the limit is enough to know the answer is not ours.
     answer += reply->read(qint64(MaxUpdateInfoSize) + 1 - answer.size());
     if (answer.size() > qsizetype(MaxUpdateInfoSize))

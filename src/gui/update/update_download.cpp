@@ -53,6 +53,8 @@ void UpdateDownload::Abort()
 
 void UpdateDownload::WriteAvailable()
 {
+    if (!reply->isOpen())
+        return; // aborted
     const QByteArray block = reply->readAll();
     if (block.isEmpty() || writeFailed)
         return;
