@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what building, testing and benchmarking need on Debian 12.
+# Installs what building, testing, packaging and benchmarking need on Debian 12.
 set -euo pipefail
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
@@ -9,6 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6svg6 qt6-svg-dev qt6-translations-l10n
   libcurl4-openssl-dev
   xvfb xauth x11-utils imagemagick fonts-dejavu-core
+  dpkg-dev file desktop-file-utils appstream
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
