@@ -11,7 +11,10 @@ namespace spacelens::gui {
 
 bool SystemReportsOffline()
 {
-    if (!QNetworkInformation::instance() && !QNetworkInformation::loadDefaultBackend())
+    // Any backend that knows reachability (NetworkManager, GLib); without one
+    // the check is simply tried.
+    if (!QNetworkInformation::instance() &&
+        !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
         return false;
     return QNetworkInformation::instance()->reachability() == QNetworkInformation::Reachability::Disconnected;
 }
