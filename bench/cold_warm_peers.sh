@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# Times our scan, dupes and oneclick against du, gdu, jdupes and rdfind in
+# the same run, with a cold page cache (dropped before every run) and a warm
+# one, and prints a table of medians (wall time and peak RSS).
+#
+#   bench/cold_warm_peers.sh [-r RUNS] [-m cold,warm] [-s corpus,real] [-o OUT] CORPUS_ROOT
+#
+# CORPUS_ROOT holds tree/ and dupes/ as made by the team's corpus generator
+# (gen_corpus.py ROOT 1). Suite "real" compares `dupes --no-min-size` with
+# `jdupes -r` on $REAL_TREES (default "/usr/share /usr/lib"), warm only.
+# The CLI is $SPACELENS_CLI (default build/src/cli/spacelens-cli); extra
+# arguments for all three of its commands come from $SPACELENS_ARGS (for
+# example "--threads 8"). Dropping the page cache needs root: without it
+# the cold part is skipped. Each round runs every command once, in turn, the
+# order reversed every other round, so that ours and the peers share the
+# machine's ups and downs.
+set -euo pipefail
+
+RUNS=3
+MODES=cold,warm
+SUITES=corpus,real
+OUT=
+while getopts "r:m:s:o:h" opt; do
+    case $opt in
+    r) RUNS=$OPTARG ;;
+    m) MODES=$OPTARG ;;
+    s) SUITES=$OPTARG ;;
+    o) OUT=$OPTARG ;;
+    *) sed -n '2,16p' "$0"; exit 2 ;;
+    esac
+done
+shift $((OPTIND - 1))
+[ $# -eq 1 ] || { sed -n '2,16p' "$0"; exit 2; }
+ROOT=$(realpath "$1")
+CLI=$(realpath "${SPACELENS_CLI:-build/src/cli/spacelens-cli}")
+ARGS=${SPACELENS_ARGS:-}
+REAL_TREES=${REAL_TREES:-/usr/share /usr/lib}
+OUT=${OUT:-$(mktemp -d /tmp/spacelens-coldwarm.XXXXXX)}
+mkdir -p "$OUT"
+TREE=$ROOT/tree
+DUPES=$ROOT/dupes
+
+[ -x "$CLI" ] || { echo "no CLI at $CLI (build first or set SPACELENS_CLI)" >&2; exit 2; }
+[ -x /usr/bin/time ] || { echo "GNU time is missing: apt-get install time" >&2; exit 2; }
+missing=()
+for tool in du gdu jdupes rdfind; do
+    command -v $tool >/dev/null || missing+=("$tool")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "missing peers: ${missing[*]} (apt-get install ${missing[*]}); they are left out" >&2
+fi
+has() { command -v "$1" >/dev/null; }
+
+# The corpus lies below /tmp; keep oneclick from taking every file for a
+# temporary one.
+export TMPDIR=/nonexistent
+
+# name<TAB>command, per suite.
+commands=()
+if [[ ,$SUITES, == *,corpus,* ]]; then
+    [ -d "$TREE" ] && [ -d "$DUPES" ] || { echo "no tree/ and dupes/ below $ROOT" >&2; exit 2; }
+    commands+=("scan	'$CLI' scan --json $ARGS '$TREE'")
+    commands+=("du -s	du -s '$TREE'")
+    has gdu && commands+=("gdu	gdu -n -p -c '$TREE'")
+    commands+=("dupes	'$CLI' dupes --no-min-size --format json $ARGS '$DUPES'")
+    has jdupes && commands+=("jdupes	jdupes -r -q '$DUPES'")
+    has rdfind && commands+=("rdfind	rdfind -dryrun true -outputname '$OUT/rdfind.txt' '$DUPES'")
+    commands+=("oneclick	'$CLI' oneclick --no-min-size --json $ARGS '$DUPES'")
+fi
+real=()
+if [[ ,$SUITES, == *,real,* ]]; then
+    real+=("dupes (real)	'$CLI' dupes --no-min-size --format json $ARGS $REAL_TREES")
+    has jdupes && real+=("jdupes -r (real)	jdupes -r -q $REAL_TREES")
+fi
+
+drop_caches() { sync; echo 3 > /proc/sys/vm/drop_caches; }
+
+# One timed run: appends mode, name, seconds, peak RSS KiB, exit code.
+run_one() {
+    local mode=$1 name=$2 cmd=$3
+    [ "$mode" = cold ] && drop_caches
+    /usr/bin/time -f '%e %M %x' -o "$OUT/time.txt" sh -c "$cmd" > "$OUT/last.out" 2> "$OUT/last.err" || true
+    read -r secs rss code < <(tail -1 "$OUT/time.txt")
+    printf '%s\t%s\t%s\t%s\t%s\n' "$mode" "$name" "$secs" "$rss" "$code" >> "$OUT/runs.tsv"
+    if [ "$code" != 0 ]; then
+        echo "  $name exited with $code: $(head -c 300 "$OUT/last.err")" >&2
+    fi
+}
+
+# All rounds of one mode over a list of commands.
+rounds() {
+    local mode=$1; shift
+    local list=("$@") n=${#list[@]}
+    if [ "$mode" = warm ]; then # warm-up: every command once, untimed
+        for entry in "${list[@]}"; do sh -c "${entry#*	}" > /dev/null 2>&1 || true; done
+    fi
+    for ((round = 1; round <= RUNS; round++)); do
+        echo "$mode round $round/$RUNS ($(cut -d' ' -f1-3 /proc/loadavg) load)" >&2
+        for ((i = 0; i < n; i++)); do
+            local at=$i
+            ((round % 2 == 0)) && at=$((n - 1 - i))
+            local entry=${list[$at]}
+            run_one "$mode" "${entry%%	*}" "${entry#*	}"
+        done
+    done
+}
+
+: > "$OUT/runs.tsv"
+for mode in ${MODES//,/ }; do
+    if [ "$mode" = cold ] && [ "$(id -u)" != 0 ]; then
+        echo "cold runs need root (sync; echo 3 > /proc/sys/vm/drop_caches): skipped" >&2
+        continue
+    fi
+    [ ${#commands[@]} -gt 0 ] && rounds "$mode" "${commands[@]}"
+    [ "$mode" = warm ] && [ ${#real[@]} -gt 0 ] && rounds warm "${real[@]}"
+done
+
+# Medians per mode and command, in the order first run.
+awk -F'\t' -v runs="$RUNS" '
+    function median(list, count,   sorted, i, j, t) {
+        for (i = 1; i <= count; i++) sorted[i] = list[i]
+        for (i = 2; i <= count; i++)
+            for (j = i; j > 1 && sorted[j - 1] > sorted[j]; j--) { t = sorted[j]; sorted[j] = sorted[j - 1]; sorted[j - 1] = t }
+        return count % 2 ? sorted[(count + 1) / 2] : (sorted[count / 2] + sorted[count / 2 + 1]) / 2
+    }
+    {
+        key = $1 "\t" $2
+        if (!(key in count)) order[++keys] = key
+        n = ++count[key]
+        secs[key, n] = $3 + 0; rss[key, n] = $4 + 0
+        if (min[key] == "" || $3 + 0 < min[key]) min[key] = $3 + 0
+        if ($3 + 0 > max[key]) max[key] = $3 + 0
+    }
+    END {
+        print "| cache | command | median s | range s | peak RSS MiB (median) | runs |"
+        print "|---|---|---:|---:|---:|---:|"
+        for (k = 1; k <= keys; k++) {
+            key = order[k]; split(key, part, "\t")
+            for (i = 1; i <= count[key]; i++) { s[i] = secs[key, i]; r[i] = rss[key, i] }
+            printf "| %s | %s | %.2f | %.2f-%.2f | %.1f | %d |\n", part[1], part[2], median(s, count[key]),
+                min[key], max[key], median(r, count[key]) / 1024, count[key]
+        }
+    }' "$OUT/runs.tsv" | tee "$OUT/results.md"
+echo "raw runs: $OUT/runs.tsv" >&2
