@@ -1,4 +1,5 @@
 #include "core/folder_walk.h"
+#include "core/worker_limit.h"
 
 #include <condition_variable>
 #include <memory>
@@ -25,13 +26,20 @@ struct FolderTask {
 
 class ParallelWalk {
 public:
-    ParallelWalk(const Operation& op, const WalkVisit& visit) : Op(op), Visit(visit) {}
+    ParallelWalk(unsigned threads, const Operation& op, const WalkVisit& visit)
+        : Op(op), Visit(visit), Limit(threads, [this] {
+              std::lock_guard lock(Mutex);
+              Wake.notify_all();
+              Parked.notify_all();
+          })
+    {
+    }
 
-    void Run(const std::string& startKey, unsigned threads)
+    void Run(const std::string& startKey)
     {
         Stack.push_back({nullptr, startKey, 0, {}});
         std::vector<std::thread> workers;
-        for (unsigned i = 1; i < threads; ++i)
+        for (unsigned i = 1; i < Limit.Workers(); ++i)
             workers.emplace_back([this, i] { Work(i); });
         Work(0);
         for (std::thread& worker : workers)
@@ -43,7 +51,7 @@ private:
     {
         platform::FsRedirectionGuard guard; // per thread, like redirection itself
         FolderTask task;
-        while (Pop(task))
+        while (Pop(task, thread))
             Finish(Step(task, thread));
     }
 
@@ -71,16 +79,22 @@ private:
         return subfolders;
     }
 
-    bool Pop(FolderTask& task)
+    bool Pop(FolderTask& task, unsigned thread)
     {
         std::unique_lock lock(Mutex);
-        Wake.wait(lock, [this] { return !Stack.empty() || Busy == 0; });
-        if (Stack.empty())
-            return false;
-        task = std::move(Stack.back());
-        Stack.pop_back();
-        ++Busy;
-        return true;
+        for (;;) {
+            const bool allowed = Limit.MayWork(thread);
+            if (!Stack.empty() && allowed) {
+                task = std::move(Stack.back());
+                Stack.pop_back();
+                ++Busy;
+                return true;
+            }
+            if (Stack.empty() && Busy == 0)
+                return false;
+            // Workers beyond the limit are woken by its changes and the end only.
+            (allowed ? Wake : Parked).wait(lock);
+        }
     }
 
     void Finish(std::vector<FolderTask> subfolders)
@@ -93,15 +107,19 @@ private:
             for (FolderTask& sub : subfolders)
                 Stack.push_back(std::move(sub));
         Wake.notify_all();
+        if (Stack.empty() && Busy == 0)
+            Parked.notify_all();
     }
 
     const Operation& Op;
     const WalkVisit& Visit;
     uint64_t StartDevice = 0; // written before any other task exists
     std::mutex Mutex;
-    std::condition_variable Wake;
+    std::condition_variable Wake;   // work to take, or the end
+    std::condition_variable Parked; // the limit changed, or the end
     std::vector<FolderTask> Stack;
     unsigned Busy = 0;
+    WorkerLimit Limit; // after what its watcher's wake-up touches
 };
 
 } // namespace
@@ -127,13 +145,13 @@ std::vector<ListedEntry> ListedEntries(const platform::FolderHandle& folder, con
 
 unsigned WalkThreads(unsigned requested)
 {
-    return requested ? requested : std::max(1u, std::thread::hardware_concurrency());
+    return WorkerCount(requested);
 }
 
 void WalkFolderTree(const std::string& startKey, unsigned threads, const Operation& op, const WalkVisit& visit)
 {
     platform::AllowManyOpenFolders();
-    ParallelWalk(op, visit).Run(startKey, WalkThreads(threads));
+    ParallelWalk(threads, op, visit).Run(startKey);
 }
 
 } // namespace spacelens

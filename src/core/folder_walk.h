@@ -31,7 +31,8 @@ struct WalkStep {
 using WalkVisit = std::function<void(const WalkStep& step, std::vector<std::string>& subfolders)>;
 
 // Visits the start folder and every folder below it. Stops handing out
-// folders once the operation is cancelled. threads 0: one per core. The
+// folders once the operation is cancelled. threads 0: one per core, more
+// while they wait on the device (see WorkerLimit). The
 // walk itself reports nothing: what is worth showing is the visit's to say.
 void WalkFolderTree(const std::string& startKey, unsigned threads, const Operation& op, const WalkVisit& visit);
 

@@ -216,16 +216,19 @@ TEST(DeepScan, ParallelWalkGivesTheSequentialTable)
             for (int f = 0; f < 14; ++f)
                 tree.File("T/a" + std::to_string(a) + "/b" + std::to_string(b) + "/f" + std::to_string(f) + ".txt",
                           (f % 4) * 100 + a);
-    FolderRecords sequential, parallel;
+    FolderRecords sequential;
     Scan(tree.Key("T"), sequential, 1);
-    Scan(tree.Key("T"), parallel, 4);
-    ASSERT_EQ(sequential.size(), parallel.size());
-    for (const auto& [key, record] : sequential) {
-        const FolderData& other = parallel.at(key);
-        EXPECT_EQ(record.FolderSize, other.FolderSize) << key;
-        EXPECT_EQ(record.FilesCount, other.FilesCount) << key;
-        for (int i = 0; i < LargestFilesSlots; ++i)
-            EXPECT_EQ(record.LargestFiles[i].Path(), other.LargestFiles[i].Path()) << key << " slot " << i;
+    for (unsigned threads : {4u, 0u}) { // 0: one per core, more while the device is read
+        FolderRecords parallel;
+        Scan(tree.Key("T"), parallel, threads);
+        ASSERT_EQ(sequential.size(), parallel.size());
+        for (const auto& [key, record] : sequential) {
+            const FolderData& other = parallel.at(key);
+            EXPECT_EQ(record.FolderSize, other.FolderSize) << key;
+            EXPECT_EQ(record.FilesCount, other.FilesCount) << key;
+            for (int i = 0; i < LargestFilesSlots; ++i)
+                EXPECT_EQ(record.LargestFiles[i].Path(), other.LargestFiles[i].Path()) << key << " slot " << i;
+        }
     }
 }
 

@@ -52,11 +52,13 @@ TEST(CollectCandidates, ParallelWalkGivesTheSequentialList)
                              std::string(10 + f % 2, 'x'));
     CollectOptions sequential = AnySize("*.txt, f1*");
     sequential.Threads = 1;
-    CollectOptions parallel = sequential;
-    parallel.Threads = 4;
     const auto expected = Collect({folder.Key() + "*"}, sequential);
     EXPECT_EQ(expected.size(), 75u);
-    EXPECT_EQ(Collect({folder.Key() + "*"}, parallel), expected);
+    for (unsigned threads : {4u, 0u}) { // 0: one per core, more while the device is read
+        CollectOptions parallel = sequential;
+        parallel.Threads = threads;
+        EXPECT_EQ(Collect({folder.Key() + "*"}, parallel), expected) << threads << " threads";
+    }
 }
 
 TEST(CollectCandidates, SizeRule)

@@ -439,7 +439,7 @@ TEST(MatchDuplicates, SameGroupsAsTheSequentialPassOnRandomTrees)
             MatchOptions options;
             options.Criteria.SameName = criteria & 1;
             options.Criteria.SameDate = criteria & 2;
-            options.Threads = 1 + seed % 3;
+            options.Threads = seed % 4; // 0: one per core, more while the device is read
             EXPECT_EQ(FilesOf(Match(candidates, options)), SequentialPass(candidates, options.Criteria))
                 << "seed " << seed << ", criteria " << criteria;
         }

@@ -18,9 +18,7 @@ namespace {
 
 // Most decoys differ in their first block; small files end within it.
 constexpr int64_t FirstBlock = 4096;
-constexpr int64_t LargestBlock = 1 << 20;
-// Read buffers of one comparison together stay below this.
-constexpr int64_t BufferBudget = 64 << 20;
+constexpr int64_t SmallestBlock = 65536; // after the first
 
 // Files held open by all comparisons together stay within half of what the
 // process may open; a comparison that does not fit opens each file anew for
@@ -75,8 +73,10 @@ bool ReadFully(platform::ReadFile& file, unsigned char* buffer, int64_t count, i
 
 class Comparison {
 public:
-    Comparison(const std::vector<ContentMember>& members, int64_t size, HashMethod method, const Operation& op)
-        : Members(members), Size(size), Method(method), Op(op), Files(members.size()), Ids(members.size())
+    Comparison(const std::vector<ContentMember>& members, int64_t size, HashMethod method, const ReadBudget& budget,
+               const Operation& op)
+        : Members(members), Size(size), Method(method), Budget(budget), Op(op), Files(members.size()),
+          Ids(members.size())
     {
     }
 
@@ -115,7 +115,7 @@ public:
                     return result; // cancelled: nothing matches
             parts = std::move(next);
             offset += length;
-            block = std::min(LargestBlock, std::max<int64_t>(65536, BlockBudget(parts)));
+            block = std::min(Budget.LargestBlock, std::max(SmallestBlock, BlockBudget(parts)));
         }
         for (Part& part : parts) {
             const int id = static_cast<int>(result.Digests.size());
@@ -161,7 +161,7 @@ private:
         size_t reading = 0;
         for (const Part& part : parts)
             reading += part.Members.size();
-        return reading ? BufferBudget / static_cast<int64_t>(reading) : LargestBlock;
+        return reading ? Budget.Bytes / static_cast<int64_t>(reading) : Budget.LargestBlock;
     }
 
     // Reads the next block of every member of the part and splits it by
@@ -232,6 +232,7 @@ private:
     const std::vector<ContentMember>& Members;
     const int64_t Size;
     const HashMethod Method;
+    const ReadBudget Budget;
     const Operation& Op;
     bool HoldOpen = false;
     int64_t Reserved = 0; // of HeldOpen
@@ -242,10 +243,20 @@ private:
 
 } // namespace
 
-ContentClasses CompareContents(const std::vector<ContentMember>& members, int64_t size, HashMethod method,
-                                const Operation& op)
+ReadBudget ShareOfReadBudget(unsigned running, unsigned cores)
 {
-    return Comparison(members, size, method, op).Run();
+    ReadBudget share;
+    if (running > cores) {
+        share.Bytes = share.Bytes * cores / running;
+        share.LargestBlock = std::max(SmallestBlock, share.LargestBlock * cores / running);
+    }
+    return share;
+}
+
+ContentClasses CompareContents(const std::vector<ContentMember>& members, int64_t size, HashMethod method,
+                                const ReadBudget& budget, const Operation& op)
+{
+    return Comparison(members, size, method, budget, op).Run();
 }
 
 } // namespace spacelens

@@ -25,10 +25,21 @@ struct ContentClasses {
     std::vector<std::string> Digests;
 };
 
+// What one comparison may hold in read buffers.
+struct ReadBudget {
+    int64_t Bytes = 64 << 20;       // the blocks held at once, about
+    int64_t LargestBlock = 1 << 20; // one read
+};
+
+// The share of one of `running` comparisons: with one per core each has the
+// whole budget; more of them (while they wait on the device) share what
+// those would have had, so that memory stays the same.
+ReadBudget ShareOfReadBudget(unsigned running, unsigned cores);
+
 // The members all had `size` bytes when they were listed. Reads start with a
 // small first block; the digest is computed in the same read. Before each
 // block it reports the name of the part's first file and the share read.
 ContentClasses CompareContents(const std::vector<ContentMember>& members, int64_t size, HashMethod method,
-                                const Operation& op);
+                                const ReadBudget& budget, const Operation& op);
 
 } // namespace spacelens

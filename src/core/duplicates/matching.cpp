@@ -3,6 +3,7 @@
 #include "core/analysis/format_size.h"
 #include "core/duplicates/content_classes.h"
 #include "core/platform/paths.h"
+#include "core/worker_limit.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -90,7 +91,10 @@ class ContentReaders {
 public:
     ContentReaders(const CandidateList& candidates, std::vector<SizeRun>& runs, const MatchOptions& options,
                     const Operation& op)
-        : Candidates(candidates), Runs(runs), Options(options), Op(op)
+        : Candidates(candidates), Runs(runs), Options(options), Op(op), Limit(options.Threads, [this] {
+              std::lock_guard lock(Mutex);
+              Wake.notify_all();
+          })
     {
         for (size_t r = 0; r < runs.size(); ++r) {
             if (runs[r].NeedsContent)
@@ -102,10 +106,9 @@ public:
             return static_cast<double>(Candidates[Runs[r].Begin].Info.Size) * double(Runs[r].End - Runs[r].Begin);
         };
         std::stable_sort(Order.begin(), Order.end(), [&](size_t a, size_t b) { return work(a) > work(b); });
-        unsigned threads = options.Threads ? options.Threads : std::max(1u, std::thread::hardware_concurrency());
-        threads = static_cast<unsigned>(std::min<size_t>(threads, std::max<size_t>(1, Order.size())));
+        const auto threads = static_cast<unsigned>(std::min<size_t>(Limit.Workers(), std::max<size_t>(1, Order.size())));
         for (unsigned t = 0; t < threads; ++t)
-            Workers.emplace_back([this] { Work(); });
+            Workers.emplace_back([this, t] { Work(t); });
     }
 
     ~ContentReaders()
@@ -114,6 +117,7 @@ public:
             std::lock_guard lock(Mutex);
             Stopping = true;
         }
+        Wake.notify_all();
         for (std::thread& worker : Workers)
             worker.join();
     }
@@ -129,21 +133,26 @@ public:
     }
 
 private:
-    void Work()
+    void Work(unsigned index)
     {
         for (;;) {
             size_t r;
             {
-                std::lock_guard lock(Mutex);
+                std::unique_lock lock(Mutex);
+                // Cancel has no wake-up of its own: look again now and then.
+                while (!Stopping && Next < Order.size() && !Op.Cancelled() && !Limit.MayWork(index))
+                    Wake.wait_for(lock, std::chrono::milliseconds(50));
                 if (Stopping || Next == Order.size() || Op.Cancelled())
                     return;
                 r = Order[Next++];
             }
+            const ReadBudget budget = ShareOfReadBudget(Limit.Running(), CoreCount());
             SizeRun& run = Runs[r];
             std::vector<ContentMember> members;
             for (size_t i = run.Begin; i < run.End; ++i)
                 members.push_back({&Candidates[i].DupFileName, run.Bucket[i - run.Begin]});
-            ContentClasses classes = CompareContents(members, Candidates[run.Begin].Info.Size, Options.Method, Op);
+            ContentClasses classes =
+                CompareContents(members, Candidates[run.Begin].Info.Size, Options.Method, budget, Op);
             std::lock_guard lock(Mutex);
             run.Classes = std::move(classes);
             run.Done = !Op.Cancelled();
@@ -160,6 +169,8 @@ private:
     bool Stopping = false;
     std::mutex Mutex;
     std::condition_variable Finished;
+    std::condition_variable Wake; // a worker may take work again
+    WorkerLimit Limit;            // after what its watcher's wake-up touches
     std::vector<std::thread> Workers;
 };
 

@@ -24,7 +24,7 @@ struct MatchOptions {
     HashMethod Method = HashMethod::Crc32;
     DuplicateCriteria Criteria;
     std::string DecimalSeparator = ","; // of the size texts
-    unsigned Threads = 0;               // readers; 0: one per core
+    unsigned Threads = 0;               // readers; 0: one per core, more while they wait on the device
 };
 
 // One match as it happens: a new group row on top, or file rows appended to

@@ -96,6 +96,23 @@ void AllowManyOpenFolders();
 // How many files the process may have open at once now.
 int64_t OpenFileLimit();
 
+// Counts what this process has had read from storage devices, not from the
+// page cache: work that adds to it waits on the device.
+class DeviceReadCounter {
+public:
+    DeviceReadCounter();
+    DeviceReadCounter(const DeviceReadCounter&) = delete;
+    DeviceReadCounter& operator=(const DeviceReadCounter&) = delete;
+    ~DeviceReadCounter();
+
+    // Bytes read from devices for the process so far; -1 when the system
+    // does not tell.
+    int64_t Bytes() const;
+
+private:
+    int Handle = -1;
+};
+
 // Which file an open file is, whatever path led to it.
 struct FileId {
     uint64_t Device = 0;

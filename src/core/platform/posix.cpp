@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -162,6 +163,28 @@ int64_t OpenFileLimit()
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
         return 1024;
     return limit.rlim_cur == RLIM_INFINITY ? INT64_MAX : static_cast<int64_t>(limit.rlim_cur);
+}
+
+DeviceReadCounter::DeviceReadCounter() : Handle(::open("/proc/self/io", O_RDONLY | O_CLOEXEC)) {}
+
+DeviceReadCounter::~DeviceReadCounter()
+{
+    if (Handle >= 0)
+        ::close(Handle);
+}
+
+int64_t DeviceReadCounter::Bytes() const
+{
+    if (Handle < 0)
+        return -1;
+    char text[512];
+    const ssize_t got = ::pread(Handle, text, sizeof text - 1, 0);
+    if (got <= 0)
+        return -1;
+    text[got] = 0;
+    // "read_bytes:" counts what went to the block layer; "rchar:" counts cache hits too.
+    const char* field = std::strstr(text, "\nread_bytes: ");
+    return field ? std::strtoll(field + 13, nullptr, 10) : -1;
 }
 
 namespace {
