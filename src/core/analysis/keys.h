@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace spacelens {
@@ -21,12 +22,33 @@ std::string SizeKey(int64_t size);
 // Sorts entries that were appended in discovery order into size-key order,
 // where equal keys stand in reverse order of discovery: the order a list gets
 // when each new entry is inserted before the entries that share its key.
+// The keys are sorted apart and each entry is moved about once, so large
+// entries cost neither a merge buffer nor repeated moves.
 template <class T, class SizeOf>
 void SortBySizeKey(std::vector<T>& entries, SizeOf sizeOf)
 {
-    std::reverse(entries.begin(), entries.end());
-    std::stable_sort(entries.begin(), entries.end(),
-                     [&](const T& a, const T& b) { return sizeOf(a) < sizeOf(b); });
+    const size_t count = entries.size();
+    std::vector<std::pair<int64_t, size_t>> keys(count); // size, then later discoveries first
+    for (size_t i = 0; i < count; ++i)
+        keys[i] = {sizeOf(entries[i]), count - 1 - i};
+    std::sort(keys.begin(), keys.end());
+    // Position k takes the entry discovered at count-1-keys[k].second; follow each cycle once.
+    std::vector<bool> placed(count, false);
+    for (size_t start = 0; start < count; ++start) {
+        if (placed[start])
+            continue;
+        T moving = std::move(entries[start]);
+        size_t at = start;
+        for (;;) {
+            placed[at] = true;
+            const size_t from = count - 1 - keys[at].second;
+            if (from == start)
+                break;
+            entries[at] = std::move(entries[from]);
+            at = from;
+        }
+        entries[at] = std::move(moving);
+    }
 }
 
 #ifdef _WIN32

@@ -80,10 +80,18 @@ void CandidateCollector::CollectFolder(const std::string& folder, bool recursive
         FolderKey(folder), Options.Threads, Op, [&](const WalkStep& step, std::vector<std::string>& subfolders) {
             return std::optional<FolderFiles>(ListFolder(step, recursive, subfolders));
         });
-    for (FolderFiles& files : perFolder)
+    size_t count = 0;
+    for (const FolderFiles& files : perFolder)
+        count += files.size();
+    Found.reserve(Found.size() + count);
+    // A path met again (by an earlier walk of an enclosing folder) is a file
+    // met again.
+    for (FolderFiles& files : perFolder) {
         for (DuplicatesData& file : files)
-            if (Paths.insert(file.DupFileName).second && Files.FirstTime(file.Info))
+            if (Files.FirstTime(file.Info))
                 Found.push_back(std::move(file));
+        FolderFiles().swap(files);
+    }
 }
 
 std::vector<DuplicatesData> CandidateCollector::ListFolder(const WalkStep& step, bool recursive,
@@ -116,7 +124,6 @@ CandidateList CandidateCollector::TakeList()
 {
     CandidateList list = std::move(Found);
     SortBySizeKey(list, [](const DuplicatesData& d) { return d.Info.Size; });
-    Paths.clear();
     Files = {};
     return list;
 }

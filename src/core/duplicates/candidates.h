@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <set>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace spacelens {
@@ -67,7 +66,6 @@ private:
     CollectOptions Options;
     const Operation& Op;
     std::vector<DuplicatesData> Found; // in discovery order
-    std::unordered_set<std::string> Paths;
     platform::FileIdentities Files;
     std::set<std::string> WalkedForFiles;
 };

@@ -4,18 +4,23 @@
 #include "core/platform/platform.h"
 
 #include <cstdint>
-#include <set>
-#include <utility>
+#include <unordered_set>
 
 namespace spacelens::platform {
 
 class FileIdentities {
 public:
     // True the first time the file behind these entry facts is met.
-    bool FirstTime(const EntryInfo& info) { return Seen.emplace(info.Device, info.Inode).second; }
+    bool FirstTime(const EntryInfo& info) { return Seen.insert({info.Device, info.Inode}).second; }
 
 private:
-    std::set<std::pair<uint64_t, uint64_t>> Seen;
+    struct Hash {
+        size_t operator()(const FileId& id) const
+        {
+            return static_cast<size_t>(id.Inode * 0x9E3779B97F4A7C15ull ^ id.Device);
+        }
+    };
+    std::unordered_set<FileId, Hash> Seen;
 };
 
 } // namespace spacelens::platform
