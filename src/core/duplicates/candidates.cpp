@@ -117,6 +117,7 @@ std::vector<DuplicatesData> CandidateCollector::ListFolder(const WalkStep& step,
         for (const ListedEntry& entry : entries)
             if (entry.Info.Kind == platform::EntryKind::Folder)
                 subfolders.push_back(entry.Name);
+    files.shrink_to_fit(); // kept until the walk ends: no room to spare
     return files;
 }
 
