@@ -10,7 +10,8 @@
 # `jdupes -r` on $REAL_TREES (default "/usr/share /usr/lib"), warm only.
 # The CLI is $SPACELENS_CLI (default build/src/cli/spacelens-cli); extra
 # arguments for all three of its commands come from $SPACELENS_ARGS (for
-# example "--threads 8"). Dropping the page cache needs root: without it
+# example "--threads 8"). With $SPACELENS_CLI_BEFORE set, that build runs
+# beside it as "(before)". Dropping the page cache needs root: without it
 # the cold part is skipped. Each round runs every command once, in turn, the
 # order reversed every other round, so that ours and the peers share the
 # machine's ups and downs.
@@ -26,14 +27,15 @@ while getopts "r:m:s:o:h" opt; do
     m) MODES=$OPTARG ;;
     s) SUITES=$OPTARG ;;
     o) OUT=$OPTARG ;;
-    *) sed -n '2,16p' "$0"; exit 2 ;;
+    *) sed -n '2,18p' "$0"; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
-[ $# -eq 1 ] || { sed -n '2,16p' "$0"; exit 2; }
+[ $# -eq 1 ] || { sed -n '2,18p' "$0"; exit 2; }
 ROOT=$(realpath "$1")
 CLI=$(realpath "${SPACELENS_CLI:-build/src/cli/spacelens-cli}")
 ARGS=${SPACELENS_ARGS:-}
+BEFORE=${SPACELENS_CLI_BEFORE:+$(realpath "$SPACELENS_CLI_BEFORE")}
 REAL_TREES=${REAL_TREES:-/usr/share /usr/lib}
 OUT=${OUT:-$(mktemp -d /tmp/spacelens-coldwarm.XXXXXX)}
 mkdir -p "$OUT"
@@ -66,11 +68,17 @@ if [[ ,$SUITES, == *,corpus,* ]]; then
     has jdupes && commands+=("jdupes	jdupes -r -q '$DUPES'")
     has rdfind && commands+=("rdfind	rdfind -dryrun true -outputname '$OUT/rdfind.txt' '$DUPES'")
     commands+=("oneclick	'$CLI' oneclick --no-min-size --json $ARGS '$DUPES'")
+    if [ -n "$BEFORE" ]; then
+        commands+=("scan (before)	'$BEFORE' scan --json $ARGS '$TREE'")
+        commands+=("dupes (before)	'$BEFORE' dupes --no-min-size --format json $ARGS '$DUPES'")
+        commands+=("oneclick (before)	'$BEFORE' oneclick --no-min-size --json $ARGS '$DUPES'")
+    fi
 fi
 real=()
 if [[ ,$SUITES, == *,real,* ]]; then
     real+=("dupes (real)	'$CLI' dupes --no-min-size --format json $ARGS $REAL_TREES")
     has jdupes && real+=("jdupes -r (real)	jdupes -r -q $REAL_TREES")
+    [ -n "$BEFORE" ] && real+=("dupes (real, before)	'$BEFORE' dupes --no-min-size --format json $ARGS $REAL_TREES")
 fi
 
 drop_caches() { sync; echo 3 > /proc/sys/vm/drop_caches; }
