@@ -75,31 +75,35 @@ void CandidateCollector::CollectFolder(const std::string& folder, bool recursive
 {
     // Folders are listed in parallel; their files come back in the order of
     // a sequential walk, so the list is the same whatever the thread count.
-    using FolderFiles = std::vector<DuplicatesData>;
+    // Until then each folder keeps its files by name, not by whole path.
+    struct FolderFiles {
+        std::string Key;
+        std::vector<ListedEntry> Files;
+    };
     std::vector<FolderFiles> perFolder = WalkFolderTreeInOrder<FolderFiles>(
         FolderKey(folder), Options.Threads, Op, [&](const WalkStep& step, std::vector<std::string>& subfolders) {
-            return std::optional<FolderFiles>(ListFolder(step, recursive, subfolders));
+            return std::optional<FolderFiles>({step.Key, ListFolder(step, recursive, subfolders)});
         });
     size_t count = 0;
-    for (const FolderFiles& files : perFolder)
-        count += files.size();
+    for (const FolderFiles& folderFiles : perFolder)
+        count += folderFiles.Files.size();
     Found.reserve(Found.size() + count);
     // A path met again (by an earlier walk of an enclosing folder) is a file
     // met again.
-    for (FolderFiles& files : perFolder) {
-        for (DuplicatesData& file : files)
+    for (FolderFiles& folderFiles : perFolder) {
+        for (const ListedEntry& file : folderFiles.Files)
             if (Files.FirstTime(file.Info))
-                Found.push_back(std::move(file));
-        FolderFiles().swap(files);
+                Found.push_back({folderFiles.Key + file.Name, {}, file.Info});
+        folderFiles = FolderFiles();
     }
 }
 
-std::vector<DuplicatesData> CandidateCollector::ListFolder(const WalkStep& step, bool recursive,
-                                                             std::vector<std::string>& subfolders) const
+std::vector<ListedEntry> CandidateCollector::ListFolder(const WalkStep& step, bool recursive,
+                                                        std::vector<std::string>& subfolders) const
 {
     // An unreadable folder contributes what it gave.
-    const std::vector<ListedEntry> entries = ListedEntries(step.Folder, Op);
-    std::vector<DuplicatesData> files;
+    std::vector<ListedEntry> entries = ListedEntries(step.Folder, Op);
+    std::vector<ListedEntry> files;
     for (const std::string& maskText : SplitFilterMasks(Options.Filter)) {
         Op.Progress.Current(step.Key, -1);
         const NameMask mask(maskText);
@@ -108,15 +112,15 @@ std::vector<DuplicatesData> CandidateCollector::ListFolder(const WalkStep& step,
             if (entry.Info.Kind != platform::EntryKind::RegularFile || !mask.Matches(entry.Name))
                 continue;
             if (QualifiesBySize(entry.Info.Size, Options))
-                files.push_back({step.Key + entry.Name, {}, entry.Info});
+                files.push_back(entry);
             if (Op.Cancelled())
                 return files;
         }
     }
     if (recursive)
-        for (const ListedEntry& entry : entries)
+        for (ListedEntry& entry : entries)
             if (entry.Info.Kind == platform::EntryKind::Folder)
-                subfolders.push_back(entry.Name);
+                subfolders.push_back(std::move(entry.Name));
     files.shrink_to_fit(); // kept until the walk ends: no room to spare
     return files;
 }

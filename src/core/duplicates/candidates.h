@@ -58,10 +58,10 @@ public:
 private:
     void CollectFolder(const std::string& folder, bool recursive);
 
-    // The qualifying files of one folder of the walk, in the order of the
-    // masks and the listing; its subfolders when recursive.
-    std::vector<DuplicatesData> ListFolder(const WalkStep& step, bool recursive,
-                                            std::vector<std::string>& subfolders) const;
+    // The qualifying files of one folder of the walk by name, in the order of
+    // the masks and the listing; its subfolders when recursive.
+    std::vector<ListedEntry> ListFolder(const WalkStep& step, bool recursive,
+                                        std::vector<std::string>& subfolders) const;
 
     CollectOptions Options;
     const Operation& Op;
