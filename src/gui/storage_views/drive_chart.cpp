@@ -28,6 +28,7 @@ DriveChart::DriveChart(QWidget* parent) : QChartView(parent)
     setRenderHint(QPainter::Antialiasing);
     QChart* shown = chart();
     shown->setBackgroundRoundness(0);
+    shown->setLocalizeNumbers(true);
     shown->setTitle("<div align=center><span style='font-size:13pt; font-weight:bold'>Laufwerksübersicht</span><br>"
                     "<span style='font-size:9pt'>Zeigt alle gefundenen und unterstützten Laufwerke sowie deren "
                     "Speicherauslastung an.</span></div>");
@@ -99,6 +100,7 @@ void DriveChart::Build(const std::vector<std::string>& DriveList)
         for (double part : {used[i], free[i]}) {
             auto* mark = new QGraphicsSimpleTextItem(SizeText(part), shown);
             mark->setBrush(Qt::white);
+            mark->setZValue(100); // above the bars
             marks.push_back(mark);
         }
     PlaceMarks();

@@ -32,6 +32,7 @@ ValueChart::ValueChart(ChartKind kind, const QString& name, const QString& acces
     setRenderHint(QPainter::Antialiasing);
     chart()->legend()->hide();
     chart()->setBackgroundRoundness(0);
+    chart()->setLocalizeNumbers(true);
     footer->setParentItem(chart());
     connect(chart(), &QChart::geometryChanged, this, &ValueChart::PlaceFooter);
     Rebuild();
@@ -143,10 +144,10 @@ void ValueChart::Rebuild()
     categoryAxis->append(categories);
     categoryAxis->setGridLineVisible(false);
     auto* valueAxis = new QValueAxis;
-    valueAxis->setRange(0, largest > 0 ? largest * 1.05 : 1);
+    valueAxis->setRange(0, largest > 0 ? largest : 1);
+    valueAxis->applyNiceNumbers();
     valueAxis->setTitleText(axisTitle);
     valueAxis->setLabelsVisible(valueAxisVisible);
-    valueAxis->setLabelFormat("%.4g");
     shown->addAxis(categoryAxis, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
     shown->addAxis(valueAxis, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
     series->attachAxis(categoryAxis);
