@@ -28,7 +28,6 @@ DriveChart::DriveChart(QWidget* parent) : QChartView(parent)
     setRenderHint(QPainter::Antialiasing);
     QChart* shown = chart();
     shown->setBackgroundRoundness(0);
-    shown->setLocalizeNumbers(true);
     shown->setTitle("<div align=center><span style='font-size:13pt; font-weight:bold'>Laufwerksübersicht</span><br>"
                     "<span style='font-size:9pt'>Zeigt alle gefundenen und unterstützten Laufwerke sowie deren "
                     "Speicherauslastung an.</span></div>");

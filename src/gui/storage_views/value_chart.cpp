@@ -10,6 +10,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <iterator>
 
 namespace spacelens::gui {
 
@@ -21,6 +22,11 @@ QString CategoryText(const QString& label, int index)
 {
     return label + QStringLiteral("<!--%1-->").arg(index);
 }
+
+// Neighbouring slices stay apart.
+const QColor SliceColours[] = {QColor(0x20, 0x9f, 0xdf), QColor(0x99, 0xca, 0x53), QColor(0xf6, 0xa6, 0x25),
+                               QColor(0x6d, 0x5f, 0xd5), QColor(0xbf, 0x59, 0x3e), QColor(0x1f, 0x4e, 0x79),
+                               QColor(0xd6, 0x3c, 0x8c), QColor(0x7a, 0x7a, 0x7a)};
 
 } // namespace
 
@@ -110,11 +116,18 @@ void ValueChart::Rebuild()
 
     if (kind == ChartKind::Pie) {
         auto* series = new QPieSeries;
-        for (const ChartPoint& point : points) {
-            QPieSlice* slice = series->append(point.Label, point.Value);
-            slice->setLabelVisible(true);
+        double whole = 0;
+        for (const ChartPoint& point : points)
+            whole += point.Value;
+        // Labels of thin slices would pile up; the legend names every slice.
+        for (size_t i = 0; i < points.size(); ++i) {
+            QPieSlice* slice = series->append(points[i].Label, points[i].Value);
+            slice->setLabelVisible(whole > 0 && points[i].Value / whole >= 0.04);
+            slice->setColor(SliceColours[i % std::size(SliceColours)]);
         }
         series->setPieSize(0.6);
+        shown->legend()->setAlignment(Qt::AlignRight);
+        shown->legend()->setVisible(!points.empty());
         connect(series, &QPieSeries::clicked, this,
                 [this, series](QPieSlice* slice) { emit PointClicked(int(series->slices().indexOf(slice))); });
         shown->addSeries(series);
