@@ -259,7 +259,7 @@ private slots:
         WriteFile(fixture.root + "/inner/g.txt", 100);
         AppState state;
         state.DriveList = {fixture.Key(), fixture.Key("inner")};
-        state.OpenUrl = [](const QUrl&) {};
+        state.OpenUrl = [](const QUrl&) { return true; };
         WorkerRunner runner(state);
         StoragePanel panel(state, runner);
 

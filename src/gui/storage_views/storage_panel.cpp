@@ -81,7 +81,10 @@ StoragePanel::StoragePanel(AppState& state, WorkerRunner& runner, QWidget* paren
     connect(deepScanView, &DeepScanView::FolderClicked, this, &StoragePanel::SelectFolder);
     connect(fileBrowser, &FileBrowser::FolderOpened, this, &StoragePanel::SelectFolder);
     connect(fileBrowser, &FileBrowser::FileOpened, this,
-            [this](const QString& path) { this->state.OpenUrl(QUrl::fromLocalFile(path)); });
+            [this](const QString& path) {
+                if (!this->state.OpenUrl(QUrl::fromLocalFile(path)))
+                    QMessageBox::warning(this, "Spacelens", "Die Datei „" + path + "“ konnte nicht geöffnet werden.");
+            });
     connect(views, &QStackedWidget::currentChanged, this, &ViewPanel::ViewCommandsChanged);
     connect(folderPages, &QTabWidget::currentChanged, this, &ViewPanel::ViewCommandsChanged);
 
