@@ -24,6 +24,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -348,6 +350,64 @@ private slots:
         QCOMPARE(picture.size(), panel->typesChart->size());
 
         QVERIFY(!SaveChartBitmap(panel->typesChart, out.filePath("no/such/folder/x.bmp")));
+    }
+
+    void printPutsTheChartOnShowOnOnePage()
+    {
+        Fixture fixture;
+        TestWindow window;
+        StoragePanel* panel = window->storagePanel;
+        QVERIFY(panel->SelectFolder(fixture.root));
+        panel->folderPages->setCurrentIndex(StoragePanel::DeepScanPage);
+        panel->deepScanView->chartChooser->setCurrentIndex(DeepScanView::FoldersChart);
+        QCOMPARE(panel->ChartOnShow(), panel->deepScanView->totalFoldersChart);
+
+        QTemporaryDir out;
+        const QString pdf = out.filePath("druck.pdf");
+        QString jobName;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            jobName = dialog->printer()->docName();
+            // The dialog's own choice "Print to File (PDF)", the last printer.
+            auto* printers = dialog->findChild<QComboBox*>("printers");
+            auto* fileName = dialog->findChild<QLineEdit*>("filename");
+            QVERIFY(printers && fileName);
+            printers->setCurrentIndex(printers->count() - 1);
+            fileName->setText(pdf);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        window->printAction->trigger();
+        QCOMPARE(jobName, QString("Größte Ordner"));
+        QFile printed(pdf);
+        QVERIFY(printed.open(QIODevice::ReadOnly));
+        const QByteArray content = printed.readAll();
+        QVERIFY(content.startsWith("%PDF"));
+        QCOMPARE(content.count("/Type /Page\n") + content.count("/Type /Page\r"), qsizetype(1));
+    }
+
+    void aClickOnADriveBarScansTheDrive()
+    {
+        Fixture fixture;
+        AppState state;
+        state.DriveList = {fixture.Key()};
+        state.OpenUrl = [](const QUrl&) { return true; };
+        WorkerRunner runner(state);
+        StoragePanel panel(state, runner);
+        panel.resize(1000, 700);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QCOMPARE(panel.driveChart->BarDrives(), std::vector<std::string>{fixture.Key()});
+
+        QChart* chart = panel.driveChart->chart();
+        const QPointF bar = chart->mapToPosition(QPointF(50, 0), chart->series().value(0));
+        QTest::mouseClick(panel.driveChart->viewport(), Qt::LeftButton, {},
+                          panel.driveChart->mapFromScene(chart->mapToScene(bar)));
+        QCOMPARE(panel.folderTree->SelectedFolder(), QString::fromStdString(fixture.Key()));
+        QCOMPARE(panel.folderPages->currentIndex(), int(StoragePanel::DeepScanPage));
+        QVERIFY(state.IsScanning);
+        WaitForScan(panel, state);
+        QVERIFY(UsableRecord(state.FolderSizes, fixture.Key()));
     }
 };
 
