@@ -51,6 +51,9 @@ StoragePanel::StoragePanel(AppState& state, WorkerRunner& runner, QWidget* paren
                                  "Zeigt die Speicherbelegung von Laufwerken und Ordnern an."),
                 splitter);
 
+    splitter->setAccessibleName("Speicherbelegung");
+    splitter->SidePanel()->setAccessibleName("Ordnerbaum");
+    splitter->WorkArea()->setAccessibleName("Analyse");
     auto* side = new QVBoxLayout(splitter->SidePanel());
     side->setContentsMargins(0, 0, 0, 0);
     side->addWidget(folderTree);
@@ -66,6 +69,7 @@ StoragePanel::StoragePanel(AppState& state, WorkerRunner& runner, QWidget* paren
     folderPages->addTab(fileBrowser, "Datei-Browser");
     folderPages->addTab(deepScanView, "Intensiv-Scan");
     views->setObjectName("storageViews");
+    views->setAccessibleName("Laufwerke und Ordner");
     views->addWidget(driveChart);
     views->addWidget(folderPages);
     auto* work = new QVBoxLayout(splitter->WorkArea());
