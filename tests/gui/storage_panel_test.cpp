@@ -305,6 +305,11 @@ private slots:
         QCOMPARE(panel->folderTree->SelectedFolder(), fixture.root);
         QCOMPARE(Values(panel->topChart), (std::vector<double>{3, 2, 1}));
 
+        // A link to a folder selects the folder it leads to.
+        QVERIFY(QFile::link(fixture.root + "/big", fixture.root + "/link"));
+        QVERIFY(panel->SelectFolder(fixture.root + "/link"));
+        QCOMPARE(panel->folderTree->SelectedFolder(), fixture.root + "/big");
+
         TestWindow notAFolder({fixture.root + "/a.txt"});
         QCOMPARE(notAFolder->storagePanel->folderTree->SelectedFolder(), QString());
         QCOMPARE(notAFolder->storagePanel->views->currentWidget(), notAFolder->storagePanel->driveChart);

@@ -125,9 +125,11 @@ QTreeWidgetItem* FolderTree::ItemOfFolder(const QString& path, bool open)
 
 bool FolderTree::SelectFolder(const QString& path)
 {
-    if (path.isEmpty() || !platform::IsFolder(path.toStdString()))
+    // The tree holds no links: a link to a folder selects the folder itself.
+    const std::string real = path.isEmpty() ? std::string() : platform::CanonicalPath(path.toStdString());
+    if (real.empty() || !platform::IsFolder(real))
         return false;
-    QTreeWidgetItem* item = ItemOfFolder(QString::fromStdString(platform::AbsolutePath(path.toStdString())), true);
+    QTreeWidgetItem* item = ItemOfFolder(QString::fromStdString(real), true);
     if (!item)
         return false;
     setCurrentItem(item);
