@@ -63,6 +63,8 @@ DeepScanView::DeepScanView(QWidget* parent)
     chartChooser->setAccessibleName("Diagramm");
     chartChooser->addItems({"Gesamtauslastung", "Top 10", "Dateitypen", "Größte Ordner"});
     chartChooser->setMinimumContentsLength(18);
+    for (int i = 0; i < chartChooser->count(); ++i)
+        chartChooser->setItemData(i, int(Qt::AlignCenter), Qt::TextAlignmentRole);
 
     totalChart->SetTitle("Gesamtauslastung");
     totalTopChart->SetTitle("Top 10");
