@@ -38,6 +38,8 @@ DeepScanView::DeepScanView(QWidget* parent)
       totalFoldersChart(new ValueChart(ChartKind::VerticalBars, "totalFoldersChart", "Größte Ordner"))
 {
     setObjectName("deepScanView");
+    setAccessibleName("Intensiv-Scan");
+    charts->setAccessibleName("Diagramme des Intensiv-Scans");
     QFont bold = scanPrompt->font();
     bold.setBold(true);
     bold.setUnderline(true);
@@ -45,11 +47,9 @@ DeepScanView::DeepScanView(QWidget* parent)
     scanPrompt->setAlignment(Qt::AlignCenter);
     scanPrompt->setCursor(Qt::PointingHandCursor);
     scanPrompt->setObjectName("scanPrompt");
-    scanPrompt->setAccessibleName("Intensiv-Scan starten");
     scanPrompt->setFixedHeight(18);
     scanPrompt->installEventFilter(this);
     progressLine->setObjectName("progressLine");
-    progressLine->setAccessibleName("Aktueller Ordner");
     progressLine->setAlignment(Qt::AlignCenter);
     progressLine->hide();
     auto* promptColumn = new QVBoxLayout(promptPanel);
@@ -58,6 +58,7 @@ DeepScanView::DeepScanView(QWidget* parent)
     promptColumn->addWidget(scanPrompt);
     promptColumn->addWidget(progressLine);
     promptPanel->setObjectName("promptPanel");
+    promptPanel->setAccessibleName("Hinweis zum Intensiv-Scan");
 
     chartChooser->setObjectName("chartChooser");
     chartChooser->setAccessibleName("Diagramm");
