@@ -142,14 +142,20 @@ void FolderTree::SetGauge(QTreeWidgetItem* item)
     const QString path = item->data(0, PathRole).toString();
     const bool drive = item->parent() == computer;
     const int index = gaugeOf(KeyOf(path).toStdString());
-    const QSize gauge = GaugeSize(largeGauges);
-    QPixmap icon(gauge.width() + 2 + FolderIconSize, FolderIconSize);
-    icon.fill(Qt::transparent);
-    QPainter painter(&icon);
-    painter.drawPixmap(0, 0, GaugePixmap(index, largeGauges));
-    painter.drawPixmap(gauge.width() + 2, 0, (drive ? driveIcon : folderIcon).pixmap(FolderIconSize, FolderIconSize));
-    painter.end();
-    item->setIcon(0, QIcon(icon));
+    // One picture per gauge step and kind of node, however many nodes.
+    const int cacheKey = (index + 1) * 2 + (drive ? 1 : 0);
+    auto cached = icons.find(cacheKey);
+    if (cached == icons.end()) {
+        const QSize gauge = GaugeSize(largeGauges);
+        QPixmap icon(gauge.width() + 2 + FolderIconSize, FolderIconSize);
+        icon.fill(Qt::transparent);
+        QPainter painter(&icon);
+        painter.drawPixmap(0, 0, GaugePixmap(index, largeGauges));
+        painter.drawPixmap(gauge.width() + 2, 0, (drive ? driveIcon : folderIcon).pixmap(FolderIconSize, FolderIconSize));
+        painter.end();
+        cached = icons.insert(cacheKey, QIcon(icon));
+    }
+    item->setIcon(0, *cached);
 }
 
 void FolderTree::RefreshGauges()
@@ -162,6 +168,7 @@ void FolderTree::RefreshGauges()
 void FolderTree::SetLargeGauges(bool large)
 {
     largeGauges = large;
+    icons.clear();
     setIconSize(QSize(GaugeSize(large).width() + 2 + FolderIconSize, FolderIconSize));
     RefreshGauges();
 }

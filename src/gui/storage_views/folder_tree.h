@@ -2,6 +2,8 @@
 // The folder tree of the storage panel: "Dieser Computer", below it the
 // drives that answer the space query, below them their folders (hidden ones
 // too), read when a node is first opened. Each node may carry a gauge.
+#include <QHash>
+#include <QIcon>
 #include <QString>
 #include <QTreeWidget>
 
@@ -45,6 +47,7 @@ private:
     bool largeGauges = true;
     QTreeWidgetItem* computer;
     QIcon folderIcon, driveIcon;
+    QHash<int, QIcon> icons; // by gauge index and node kind
 };
 
 } // namespace spacelens::gui
