@@ -58,9 +58,12 @@ std::vector<FileData> TopFilesAscending(const FolderData& record)
 std::vector<ChartPoint> TopFilesPoints(const std::vector<FileData>& files, int width, const MeasureText& measure)
 {
     std::vector<ChartPoint> points;
-    for (const FileData& file : files)
-        points.push_back({double(file.FileSize),
-                          LabelText(ShortenPath(file.Path(), width, measure)) + " (Größe: " + SizeText(file.FileSize) + ")"});
+    for (const FileData& file : files) {
+        // The size stays readable: the path gives way to it.
+        const QString size = " (Größe: " + SizeText(file.FileSize) + ")";
+        const int pathWidth = width - measure(size.toStdString());
+        points.push_back({double(file.FileSize), LabelText(ShortenPath(file.Path(), pathWidth, measure)) + size});
+    }
     return points;
 }
 

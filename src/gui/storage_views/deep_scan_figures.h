@@ -30,7 +30,7 @@ UsageFigures UsageOf(bool driveRoot, const std::string& drive, const platform::D
 
 // The record's largest files, smallest first (the largest bar on top).
 std::vector<FileData> TopFilesAscending(const FolderData& record);
-// Their labels: the path shortened to the width, then its size.
+// Their labels: the path, then its size, shortened to fit the width together.
 std::vector<ChartPoint> TopFilesPoints(const std::vector<FileData>& files, int width, const MeasureText& measure);
 
 struct FolderBar {

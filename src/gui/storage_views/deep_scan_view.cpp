@@ -152,8 +152,9 @@ void DeepScanView::SetTopFiles(std::vector<FileData> ascending)
 
 void DeepScanView::ShowTopFiles()
 {
-    // Paths fit half the chart's width in the prompt's font.
-    totalTopChart->SetPoints(TopFilesPoints(topFiles, totalTopChart->width() / 2, MeasureIn(scanPrompt->font())));
+    // Labels fit the room the chart gives them beside the bars (a little
+    // less than half its width), measured in the prompt's font.
+    totalTopChart->SetPoints(TopFilesPoints(topFiles, totalTopChart->width() * 37 / 100, MeasureIn(scanPrompt->font())));
 }
 
 void DeepScanView::SetFileTypes(const std::vector<ChartPoint>& points)
