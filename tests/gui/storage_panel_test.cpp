@@ -212,6 +212,15 @@ private slots:
         QCOMPARE(Values(deep->totalFoldersChart), (std::vector<double>{4096, 5}));
         QVERIFY(deep->totalFoldersChart->Points()[0].Label.startsWith("big<br>("));
 
+        // The paths give way when the chart narrows, and come back when it widens.
+        const QString fullPath = QString::fromStdString(fixture.Key("big")) + "e.bin (Größe: ";
+        deep->chartChooser->setCurrentIndex(DeepScanView::TopChart);
+        QTRY_VERIFY(deep->totalTopChart->isVisible());
+        deep->totalTopChart->resize(2000, 400);
+        QVERIFY(deep->totalTopChart->Points().back().Label.startsWith(fullPath));
+        deep->totalTopChart->resize(200, 400);
+        QVERIFY(deep->totalTopChart->Points().back().Label.startsWith("e.bin (Größe: "));
+
         // Every scanned folder has a gauge now.
         QVERIFY(UsableRecord(state.FolderSizes, fixture.Key("sub")));
 
