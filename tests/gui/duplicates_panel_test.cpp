@@ -379,6 +379,7 @@ private slots:
             if (!cancelledDuring.isEmpty())
                 return;
             cancelledDuring = p.run->headline->text();
+            QVERIFY(p.window->exportAction->isEnabled()); // the rows so far
             QCOMPARE(p.run->cancelButton->text(), QString("Duplikatsuche abbrechen"));
             QWidget* focused = p.window->focusWidget();
             if (escape)

@@ -116,7 +116,8 @@ void DuplicatesPanel::FollowSearch(RunReports* reports)
     connect(reports, &RunReports::PhaseChanged, this, &DuplicatesPanel::OnPhase);
     connect(reports, &RunReports::Current, this, &DuplicatesPanel::OnCurrent);
     connect(reports, &RunReports::Position, this, [this](qint64 done, qint64 count) {
-        runPanel->progressBar->setMaximum(static_cast<int>(std::min<qint64>(count, INT_MAX)));
+        // Never 0: a bar without a range shows a busy animation instead of the percentage.
+        runPanel->progressBar->setMaximum(static_cast<int>(std::clamp<qint64>(count, 1, INT_MAX)));
         runPanel->progressBar->setValue(static_cast<int>(std::min<qint64>(done, INT_MAX)));
     });
     connect(reports, &RunReports::Matched, this, &DuplicatesPanel::OnMatched);
