@@ -36,7 +36,10 @@ void ClearSettings()
 
 TestWindow::TestWindow(const QStringList& arguments) : Window(std::make_unique<MainWindow>(arguments))
 {
-    Window->State().OpenUrl = [this](const QUrl& url) { Opened << url; };
+    Window->State().OpenUrl = [this](const QUrl& url) {
+        Opened << url;
+        return OpenSucceeds;
+    };
     Window->show();
     if (!QTest::qWaitForWindowExposed(Window.get()))
         qWarning("The main window was not exposed.");

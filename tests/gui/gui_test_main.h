@@ -31,6 +31,8 @@ public:
     void Close() { Window.reset(); }
 
     QList<QUrl> Opened;
+    // What the desktop answers: false as when no program can open a file.
+    bool OpenSucceeds = true;
 
 private:
     std::unique_ptr<MainWindow> Window;

@@ -14,6 +14,9 @@
 #include "update/update_panel.h"
 
 #include <QAction>
+#include <QMessageBox>
+#include <QDir>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -42,7 +45,7 @@ MainWindow::MainWindow(const QStringList& arguments, QWidget* parent)
 {
     // The drives are read once; every panel lists them from here.
     platform::RefreshDriveList(state.DriveList);
-    state.OpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    state.OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     state.HelpFolders = HelpDocumentFolders();
     BuildWindow();
 
@@ -101,6 +104,20 @@ void MainWindow::BuildWindow()
     refreshAction = Command("refreshAction", "&Aktualisieren", "refresh");
     exportAction = Command("exportAction", "&Exportieren", "export");
     oneclickAction = Command("oneclickAction", "&One-click KLARO", "oneclick");
+
+    // The panel commands show which panel is open.
+    auto* panelCommands = new QActionGroup(this);
+    for (QAction* command : PanelCommands()) {
+        command->setCheckable(true);
+        panelCommands->addAction(command);
+    }
+    storageAction->setChecked(true);
+
+    auto* quitAction = new QAction("Beenden", this);
+    quitAction->setObjectName("quitAction");
+    quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quitAction, &QAction::triggered, this, &QWidget::close);
+    addAction(quitAction);
 
     ribbon = new Ribbon;
     ribbon->AddGroup("Tuning", {storageAction, duplicatesAction, oneclickAction});
@@ -191,13 +208,29 @@ void MainWindow::ConnectSettingsPanel()
 void MainWindow::ShowAtStart()
 {
     if (const QScreen* shown = screen())
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), shown->availableGeometry()));
+        FitScreen(shown->availableGeometry());
     showMaximized();
+}
+
+void MainWindow::FitScreen(const QRect& available)
+{
+    // A screen smaller than the minimum size gets a smaller minimum, so the
+    // window never opens partly off-screen.
+    setMinimumSize(MinimumSizeOn(available.size()));
+    resize(size().boundedTo(available.size()));
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), available));
+}
+
+QList<QAction*> MainWindow::PanelCommands() const
+{
+    // In the order of MainPanel.
+    return {storageAction, duplicatesAction, settingsAction, oneclickAction, updateAction, infoAction};
 }
 
 void MainWindow::ShowPanel(MainPanel panel)
 {
     panels->setCurrentIndex(static_cast<int>(panel));
+    PanelCommands().at(static_cast<int>(panel))->setChecked(true);
 }
 
 MainPanel MainWindow::VisiblePanel() const
@@ -267,7 +300,11 @@ void MainWindow::OpenHelp()
     // A missing document is not reported.
     const QString document = FindHelpDocument(state.HelpFolders);
     if (!document.isEmpty())
-        state.OpenUrl(QUrl::fromLocalFile(document));
+        if (!state.OpenUrl(QUrl::fromLocalFile(document)))
+            QMessageBox::warning(this, "Spacelens",
+                                 "Das Hilfedokument " + QDir::toNativeSeparators(document) +
+                                     " konnte nicht geöffnet werden. Es ist kein Programm zum Anzeigen von "
+                                     "PDF-Dateien eingerichtet.");
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -277,8 +314,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         QWidget* focused = focusWidget();
-        if (widget->window() == this && widget == (focused ? focused : this))
-            KeyDown(static_cast<QKeyEvent*>(event)->key());
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Holding F1 opens the help once.
+        const bool repeatedHelp = key->isAutoRepeat() && key->key() == Qt::Key_F1;
+        if (widget->window() == this && widget == (focused ? focused : this) && !repeatedHelp)
+            KeyDown(key->key());
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -42,8 +42,9 @@ struct AppState {
     std::string UserTemp;
     std::string WinTemp;
 
-    // Opens files, folders and links with the desktop's handler; tests put their own.
-    std::function<void(const QUrl&)> OpenUrl;
+    // Opens files, folders and links with the desktop's handler; false when
+    // none could. Tests put their own.
+    std::function<bool(const QUrl&)> OpenUrl;
     // Where "Hilfe" looks for spacelens.pdf, in order.
     QStringList HelpFolders;
 };

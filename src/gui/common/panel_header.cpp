@@ -20,6 +20,7 @@ PanelHeader::PanelHeader(const QString& iconPath, const QString& title,
 
     auto* icon = new QLabel(this);
     icon->setObjectName("HeaderIcon");
+    icon->setAccessibleName(title);
     icon->setPixmap(QIcon(iconPath).pixmap(32, 32));
 
     QLabel* titleLabel = StyledLabel(title, true, 1.25);
