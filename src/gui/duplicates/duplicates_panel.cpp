@@ -3,6 +3,7 @@
 #include "common/panel_header.h"
 #include "core/duplicates/duplicate_result.h"
 #include "core/platform/paths.h"
+#include "core/texts.h"
 #include "duplicates/duplicate_options_panel.h"
 #include "duplicates/duplicate_run_panel.h"
 #include "duplicates/duplicate_search.h"
@@ -99,9 +100,9 @@ void DuplicatesPanel::OnStartSearch()
         "Um die Duplikatsuche abzubrechen, klicken Sie bitte 'Duplikatsuche abbrechen' an.");
     runPanel->cancelButton->setText("Duplikatsuche abbrechen");
     runPanel->cancelButton->setAccessibleName("Duplikatsuche abbrechen");
-    runPanel->headline->setText("Duplikate werden gesucht...");
+    runPanel->headline->setText(DuplicatesSearchingText);
     ShowFoundCounter(0);
-    runPanel->currentCaption->setText("Durchsuche:");
+    runPanel->currentCaption->setText(SearchingCaption);
     runPanel->currentText->clear();
     runPanel->currentText->show();
     runPanel->progressBar->hide();
@@ -129,7 +130,7 @@ void DuplicatesPanel::OnPhase(RunPhase newPhase)
     phase = newPhase;
     if (phase != RunPhase::Matching)
         return;
-    runPanel->headline->setText("Duplikate werden identifiziert...");
+    runPanel->headline->setText(DuplicatesIdentifyingText);
     runPanel->progressBar->setValue(0);
     runPanel->progressBar->show();
 }
@@ -139,12 +140,12 @@ void DuplicatesPanel::OnCurrent(const QString& path, int percent)
     if (percent < 0) {
         if (phase != RunPhase::Walking)
             return; // a folder text that arrived late
-        runPanel->currentCaption->setText("Durchsuche:");
+        runPanel->currentCaption->setText(SearchingCaption);
         runPanel->ShowCurrentPath(path);
         return;
     }
-    runPanel->currentCaption->setText("Analysiere:");
-    runPanel->currentText->setText(QString("%1 (%2%)").arg(path).arg(percent));
+    runPanel->currentCaption->setText(AnalysingCaption);
+    runPanel->currentText->setText(path + QString::fromStdString(PercentText(percent)));
 }
 
 void DuplicatesPanel::OnMatched(const MatchRows& rows)
