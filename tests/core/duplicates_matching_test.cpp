@@ -440,6 +440,7 @@ TEST(MatchDuplicates, SameGroupsAsTheSequentialPassOnRandomTrees)
             options.Criteria.SameName = criteria & 1;
             options.Criteria.SameDate = criteria & 2;
             options.Threads = 1 + seed % 3;
+            options.Steady = (seed + criteria) % 2; // the window's reading order gives the same groups
             EXPECT_EQ(FilesOf(Match(candidates, options)), SequentialPass(candidates, options.Criteria))
                 << "seed " << seed << ", criteria " << criteria;
         }

@@ -84,8 +84,8 @@ std::vector<SizeRun> SplitIntoRuns(const CandidateList& candidates, const Duplic
     return runs;
 }
 
-// Reads the runs' contents on several threads, largest work first, while
-// the pass takes the finished runs in list order.
+// Reads the runs' contents on several threads, largest work first (or in
+// list order when steady), while the pass takes the finished runs in list order.
 class ContentReaders {
 public:
     ContentReaders(const CandidateList& candidates, std::vector<SizeRun>& runs, const MatchOptions& options,
@@ -101,7 +101,8 @@ public:
         const auto work = [&](size_t r) {
             return static_cast<double>(Candidates[Runs[r].Begin].Info.Size) * double(Runs[r].End - Runs[r].Begin);
         };
-        std::stable_sort(Order.begin(), Order.end(), [&](size_t a, size_t b) { return work(a) > work(b); });
+        if (!options.Steady)
+            std::stable_sort(Order.begin(), Order.end(), [&](size_t a, size_t b) { return work(a) > work(b); });
         unsigned threads = options.Threads ? options.Threads : std::max(1u, std::thread::hardware_concurrency());
         threads = static_cast<unsigned>(std::min<size_t>(threads, std::max<size_t>(1, Order.size())));
         for (unsigned t = 0; t < threads; ++t)

@@ -171,6 +171,7 @@ DuplicateSearchOptions DuplicateOptionsPanel::Options(bool ignoreZerofiles) cons
     options.Collect.MinSize = minSizeBox->isChecked() ? SizeThresholdOfItem(MinSizeItems, minSizeList->currentIndex()) : 0;
     options.Collect.IgnoreZerofiles = ignoreZerofiles;
     options.Match.Method = HashMethodFromIndex(methodList->currentIndex());
+    options.Match.Steady = true; // rows appear while the search runs
     options.Match.Criteria.SameName = sameNameBox->isChecked();
     options.Match.Criteria.SameDate = sameDateBox->isChecked();
     options.Match.Criteria.DateKind = static_cast<FileDateKind>(dateKindList->currentIndex());

@@ -78,6 +78,7 @@ DuplicatesPanel::DuplicatesPanel(AppState& state, WorkerRunner& runner, QWidget*
     resultMenu = new ResultMenu([tree] { return tree; }, [&state](const QUrl& url) { state.OpenUrl(url); }, this);
     resultMenu->AttachTo(tree);
     connect(tree, &ResultTree::TicksChanged, this, &DuplicatesPanel::RecountTicked);
+    connect(tree, &ResultTree::MatchesShown, this, [this](qint64 found) { ShowFoundCounter(found); });
     connect(resultMenu, &ResultMenu::Deleting, this, &DuplicatesPanel::OnDeleting);
     connect(resultMenu, &ResultMenu::DeleteDone, this, &DuplicatesPanel::OnDeleteDone);
     connect(optionsPanel->startButton, &QPushButton::clicked, this, &DuplicatesPanel::OnStartSearch);
@@ -121,7 +122,7 @@ void DuplicatesPanel::FollowSearch(RunReports* reports)
         runPanel->progressBar->setMaximum(static_cast<int>(std::clamp<qint64>(count, 1, INT_MAX)));
         runPanel->progressBar->setValue(static_cast<int>(std::min<qint64>(done, INT_MAX)));
     });
-    connect(reports, &RunReports::Matched, this, &DuplicatesPanel::OnMatched);
+    connect(reports, &RunReports::Matched, runPanel->resultTree, &ResultTree::QueueDuplicateMatch);
     connect(reports, &RunReports::Finished, this, &DuplicatesPanel::OnSearchFinished);
 }
 
@@ -148,15 +149,10 @@ void DuplicatesPanel::OnCurrent(const QString& path, int percent)
     runPanel->currentText->setText(path + QString::fromStdString(PercentText(percent)));
 }
 
-void DuplicatesPanel::OnMatched(const MatchRows& rows)
-{
-    runPanel->resultTree->AddDuplicateMatch(rows);
-    ShowFoundCounter(rows.Found);
-    emit ViewCommandsChanged();
-}
 
 void DuplicatesPanel::OnSearchFinished()
 {
+    runPanel->resultTree->FlushMatches();
     searching = false;
     phase = RunPhase::Done;
     runPanel->progressBar->hide();
@@ -219,6 +215,7 @@ void DuplicatesPanel::Export()
 {
     if (!CanExport())
         return;
+    runPanel->resultTree->FlushMatches(); // the rows found so far, all of them
     QFileDialog dialog(this, "Duplikatliste exportieren");
     dialog.setObjectName("exportDialog");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
