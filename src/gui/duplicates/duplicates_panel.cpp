@@ -78,7 +78,8 @@ DuplicatesPanel::DuplicatesPanel(AppState& state, WorkerRunner& runner, QWidget*
     resultMenu = new ResultMenu([tree] { return tree; }, [&state](const QUrl& url) { state.OpenUrl(url); }, this);
     resultMenu->AttachTo(tree);
     connect(tree, &ResultTree::TicksChanged, this, &DuplicatesPanel::RecountTicked);
-    connect(tree, &ResultTree::MatchesShown, this, [this](qint64 found) { ShowFoundCounter(found); });
+    // The rows on show, not the pass's own count: files deleted meanwhile are gone.
+    connect(tree, &ResultTree::MatchesShown, this, [this, tree] { ShowFoundCounter(tree->FileRows().size()); });
     connect(resultMenu, &ResultMenu::Deleting, this, &DuplicatesPanel::OnDeleting);
     connect(resultMenu, &ResultMenu::DeleteDone, this, &DuplicatesPanel::OnDeleteDone);
     connect(optionsPanel->startButton, &QPushButton::clicked, this, &DuplicatesPanel::OnStartSearch);
