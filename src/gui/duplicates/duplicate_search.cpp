@@ -7,15 +7,13 @@ namespace spacelens::gui {
 
 namespace {
 
-// What the worker hands back: the rows went out as reports already.
-struct SearchEnd {
-    int64_t Found = 0;
-};
+// What the worker hands back: nothing, the rows went out as reports.
+struct SearchEnd {};
 
 } // namespace
 
 RunReports* StartDuplicateSearch(WorkerRunner& runner, std::vector<std::string> selection,
-                                 DuplicateSearchOptions options, std::function<void(bool cancelled)> done)
+                                 DuplicateSearchOptions options)
 {
     return runner.Start<SearchEnd>(
         [selection = std::move(selection), options = std::move(options)](const Operation& op) {
@@ -23,9 +21,10 @@ RunReports* StartDuplicateSearch(WorkerRunner& runner, std::vector<std::string> 
             collector.CollectSelection(selection);
             CandidateList candidates = collector.TakeList();
             op.Progress.Position(0, static_cast<int64_t>(candidates.size()));
-            return SearchEnd{MatchDuplicates(candidates, options.Match, op).Found};
+            MatchDuplicates(candidates, options.Match, op);
+            return SearchEnd{};
         },
-        [done = std::move(done)](SearchEnd&, bool cancelled) { done(cancelled); });
+        [](SearchEnd&, bool) {});
 }
 
 } // namespace spacelens::gui

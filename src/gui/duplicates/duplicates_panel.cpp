@@ -92,7 +92,7 @@ void DuplicatesPanel::OnStartSearch()
         return;
     const DuplicateSearchOptions options = optionsPanel->Options(state.IgnoreZerofiles);
     state.MinSize = options.Collect.MinSize;
-    RunReports* reports = StartDuplicateSearch(runner, folderTree->Selection(), options, [this](bool) {});
+    RunReports* reports = StartDuplicateSearch(runner, folderTree->Selection(), options);
     if (!reports)
         return;
     searching = true;
