@@ -53,7 +53,8 @@ FolderCheckTree::FolderCheckTree(const std::vector<std::string>& roots, QWidget*
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     header()->setStretchLastSection(false);
     for (const std::string& root : roots)
-        addTopLevelItem(NewFolderRow(DisplayPath(root), root, Qt::Unchecked));
+        addTopLevelItem(NewFolderRow(DisplayPath(root.size() > 1 ? root.substr(0, root.size() - 1) : root), root,
+                                     Qt::Unchecked));
     connect(this, &QTreeWidget::itemExpanded, this, &FolderCheckTree::ListSubfolders);
     connect(this, &QTreeWidget::itemChanged, this, &FolderCheckTree::OnTickChanged);
 }
