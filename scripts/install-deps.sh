@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what building, testing and benchmarking need on Debian 12.
+# Installs what building, testing, packaging and benchmarking need on Debian 12.
 set -euo pipefail
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
@@ -10,6 +10,7 @@ PACKAGES=(
   libcurl4-openssl-dev
   xvfb xauth x11-utils imagemagick fonts-dejavu-core
   locales
+  dpkg-dev file desktop-file-utils appstream
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

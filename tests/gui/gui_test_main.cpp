@@ -20,6 +20,7 @@ int RunGuiTest(QObject& test, int argc, char** argv)
         qunsetenv(variable);
 
     QApplication app(argc, argv);
+    ClearSettings();
     return QTest::qExec(&test, argc, argv);
 }
 
@@ -31,6 +32,7 @@ void ClearSettings()
 {
     QSettings store("Korvane", "Spacelens");
     store.clear();
+    store.setValue("UpdateServer", NoUpdateServer);
     store.sync();
 }
 

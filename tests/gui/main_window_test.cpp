@@ -246,8 +246,7 @@ private slots:
         TestWindow window;
         window->State().HelpFolders = {helpFolder.filePath("nirgends"), helpFolder.path()};
         auto* field = new QLineEdit;
-        window->updatePanel->body->setLayout(new QVBoxLayout);
-        window->updatePanel->body->layout()->addWidget(field);
+        window->updatePanel->layout()->addWidget(field);
         QTest::mouseClick(RibbonButton(window, "updateAction"), Qt::LeftButton);
         field->setFocus();
 

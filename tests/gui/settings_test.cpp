@@ -246,6 +246,39 @@ private slots:
         QCOMPARE(store.value("SaveConfig").toInt(), 0);
     }
 
+    void updateServerIsAnHttpOrHttpsAddress_data()
+    {
+        QTest::addColumn<QVariant>("value"); // invalid: not stored
+        QTest::addColumn<QString>("expected");
+        const QString fallback = "https://update.korvane.de";
+        QTest::newRow("not stored") << QVariant() << fallback;
+        QTest::newRow("https with a path") << QVariant("https://example.org/spacelens") << "https://example.org/spacelens";
+        QTest::newRow("http with a port") << QVariant(" http://127.0.0.1:8080 ") << "http://127.0.0.1:8080";
+        QTest::newRow("no scheme") << QVariant("update.korvane.de") << fallback;
+        QTest::newRow("ftp") << QVariant("ftp://example.org") << fallback;
+        QTest::newRow("no host") << QVariant("https://") << fallback;
+        QTest::newRow("with a query") << QVariant("https://example.org/?a=b") << fallback;
+        QTest::newRow("a number") << QVariant(8080) << fallback;
+    }
+
+    void updateServerIsAnHttpOrHttpsAddress()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, expected);
+        QSettings store = Store();
+        store.remove("UpdateServer");
+        if (value.isValid())
+            store.setValue("UpdateServer", value);
+        SettingsValues values;
+        values.UpdateServer = "https://elsewhere.example";
+        ReadSettings(store, values);
+        QCOMPARE(values.UpdateServer, expected);
+        // Read only: a first run does not write the address.
+        store.remove("UpdateServer");
+        WriteSettings(store, values);
+        QVERIFY(!store.contains("UpdateServer"));
+    }
+
     void malformedValuesInTheWindow()
     {
         Store({{"SaveConfig", "nein"}, {"LargeIcons", "falsch"}, {"CurrentMenu", 2}, {"DrivesMenuWidth", 333}});

@@ -73,6 +73,9 @@ MainWindow::MainWindow(const QStringList& arguments, QWidget* parent)
     // 11. The storage panel shows whatever the settings chose.
     if (!arguments.isEmpty())
         ShowPanel(MainPanel::Drives);
+    // 12.
+    if (state.CheckUpdate)
+        updatePanel->StartCheckAtStart();
 }
 
 MainWindow::~MainWindow()
@@ -133,7 +136,7 @@ void MainWindow::BuildWindow()
     panels->addWidget(duplicatesPanel = new DuplicatesPanel(state, runner));
     panels->addWidget(settingsPanel = new SettingsPanel);
     panels->addWidget(oneclickPanel = new OneclickPanel(state, runner));
-    panels->addWidget(updatePanel = new UpdatePanel);
+    panels->addWidget(updatePanel = new UpdatePanel(state));
     panels->addWidget(infoPanel = new InfoPanel);
     panels->setCurrentIndex(static_cast<int>(MainPanel::Drives));
 
@@ -149,7 +152,18 @@ void MainWindow::BuildWindow()
     connect(duplicatesAction, &QAction::triggered, this, [this] { ShowPanel(MainPanel::Duplicates); });
     connect(settingsAction, &QAction::triggered, this, [this] { ShowPanel(MainPanel::Settings); });
     connect(oneclickAction, &QAction::triggered, this, [this] { ShowPanel(MainPanel::Oneclick); });
-    connect(updateAction, &QAction::triggered, this, [this] { ShowPanel(MainPanel::Update); });
+    connect(updateAction, &QAction::triggered, this, [this] {
+        ShowPanel(MainPanel::Update);
+        updatePanel->StartCheck();
+    });
+    connect(updatePanel, &UpdatePanel::NewerVersionFound, this, [this] {
+        if (VisiblePanel() != MainPanel::Update)
+            updateAction->trigger();
+    });
+    connect(updatePanel, &UpdatePanel::UpdateStarted, this, [this] {
+        SaveSettings();
+        close();
+    });
     connect(infoAction, &QAction::triggered, this, [this] { ShowPanel(MainPanel::Info); });
     connect(helpAction, &QAction::triggered, this, &MainWindow::OpenHelp);
     connect(ribbon, &Ribbon::HelpRequested, helpAction, &QAction::trigger);
@@ -256,6 +270,7 @@ void MainWindow::LoadSettings()
     state.LargeIcons = general.LargeIcons;
     state.AbsUtilization = general.AbsUtilization;
     state.SaveConfig = general.SaveConfig;
+    state.UpdateServer = values.UpdateServer;
     storagePanel->splitter->SetMenuWidth(values.DrivesMenuWidth);
     duplicatesPanel->splitter->SetMenuWidth(values.DuplicatesMenuWidth);
     oneclickPanel->splitter->SetMenuWidth(values.OneclickMenuWidth);

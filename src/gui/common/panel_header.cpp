@@ -22,6 +22,7 @@ PanelHeader::PanelHeader(const QString& iconPath, const QString& title,
     icon->setObjectName("HeaderIcon");
     icon->setAccessibleName(title);
     icon->setPixmap(QIcon(iconPath).pixmap(32, 32));
+    icon->setAccessibleName("Symbol " + title);
 
     QLabel* titleLabel = StyledLabel(title, true, 1.25);
     titleLabel->setObjectName("HeaderTitle");

@@ -3,6 +3,7 @@
 #include "common/side_panel_splitter.h"
 
 #include <QSettings>
+#include <QUrl>
 
 #include <cstdint>
 #include <iterator>
@@ -68,6 +69,25 @@ void ReadNumber(const QSettings& store, const char* name, int& field, int lowest
     const auto number = StoredNumber(store, name);
     if (number && *number >= lowest && *number <= highest)
         field = *number;
+}
+
+// A base address such as "https://update.example.org" or
+// "http://127.0.0.1:8080"; the path of each request is added to it.
+QString StoredUpdateServer(const QSettings& store)
+{
+    const QVariant value = store.value("UpdateServer");
+    if (value.typeId() != QMetaType::QString)
+        return DefaultUpdateServer;
+    const QString text = value.toString().trimmed();
+    const QUrl address(text, QUrl::StrictMode);
+    const bool usable = address.isValid() && (address.scheme() == "https" || address.scheme() == "http") &&
+                        !address.host().isEmpty() && !address.hasQuery() && !address.hasFragment();
+    if (!usable) {
+        qWarning("UpdateServer \"%s\" ist keine http- oder https-Adresse; es gilt %s.", qPrintable(text),
+                 qPrintable(DefaultUpdateServer));
+        return DefaultUpdateServer;
+    }
+    return text;
 }
 
 void WriteSwitch(QSettings& store, const char* name, bool on)
@@ -156,6 +176,7 @@ void ReadSettings(QSettings& store, SettingsValues& values)
     ReadSwitch(store, "CheckUpdate", general.CheckUpdate);
     ReadSwitch(store, "LargeIcons", general.LargeIcons);
     ReadSwitch(store, "AbsUtilization", general.AbsUtilization);
+    values.UpdateServer = StoredUpdateServer(store);
 
     const auto saveConfig = StoredSwitch(store, "SaveConfig");
     if (!saveConfig)
