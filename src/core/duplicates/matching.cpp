@@ -84,8 +84,8 @@ std::vector<SizeRun> SplitIntoRuns(const CandidateList& candidates, const Duplic
     return runs;
 }
 
-// Reads the runs' contents on several threads, largest work first, while
-// the pass takes the finished runs in list order.
+// Reads the runs' contents on several threads, largest work first (or in
+// list order when steady), while the pass takes the finished runs in list order.
 class ContentReaders {
 public:
     ContentReaders(const CandidateList& candidates, std::vector<SizeRun>& runs, const MatchOptions& options,
@@ -101,7 +101,8 @@ public:
         const auto work = [&](size_t r) {
             return static_cast<double>(Candidates[Runs[r].Begin].Info.Size) * double(Runs[r].End - Runs[r].Begin);
         };
-        std::stable_sort(Order.begin(), Order.end(), [&](size_t a, size_t b) { return work(a) > work(b); });
+        if (!options.Steady)
+            std::stable_sort(Order.begin(), Order.end(), [&](size_t a, size_t b) { return work(a) > work(b); });
         unsigned threads = options.Threads ? options.Threads : std::max(1u, std::thread::hardware_concurrency());
         threads = static_cast<unsigned>(std::min<size_t>(threads, std::max<size_t>(1, Order.size())));
         for (unsigned t = 0; t < threads; ++t)
@@ -171,17 +172,20 @@ public:
     }
 
     // A new group (run-local content class not seen yet) or one found again.
-    void AddPair(int contentClass, const std::string& digest, int64_t size, const std::string& first,
-                 bool firstListed, const std::string& second)
+    void AddPair(int contentClass, const std::string& digest, int64_t size, const DuplicatesData& first,
+                 bool firstListed, const DuplicatesData& second)
     {
         auto [it, added] = GroupOfClass.emplace(contentClass, Groups.size());
         if (added)
-            Groups.push_back({digest, size, FormatSize(size, Options.DecimalSeparator), {}});
+            Groups.push_back({digest, size, FormatSize(size, Options.DecimalSeparator), {}, {}});
         DuplicateGroup& group = Groups[it->second];
         const size_t firstNew = group.Files.size();
-        if (!firstListed)
-            group.Files.push_back(first);
-        group.Files.push_back(second);
+        for (const DuplicatesData* file : {firstListed ? nullptr : &first, &second}) {
+            if (!file)
+                continue;
+            group.Files.push_back(file->DupFileName);
+            group.Stamps.push_back(platform::StampOf(file->Info));
+        }
         Found += static_cast<int64_t>(group.Files.size() - firstNew);
         Progress.Matched({it->second, added, &group, firstNew, Found});
     }
@@ -233,8 +237,8 @@ DuplicatesResult MatchDuplicates(CandidateList& candidates, const MatchOptions& 
                 candidates[run.Begin + i].DupHash = candidates[run.Begin + g].DupHash =
                     run.Classes.Digests[static_cast<size_t>(contentClass)];
                 builder.AddPair(contentClass, run.Classes.Digests[static_cast<size_t>(contentClass)],
-                                candidates[run.Begin].Info.Size, candidates[run.Begin + i].DupFileName,
-                                listed[i], candidates[run.Begin + g].DupFileName);
+                                candidates[run.Begin].Info.Size, candidates[run.Begin + i], listed[i],
+                                candidates[run.Begin + g]);
                 listed[i] = listed[g] = true;
             }
         }

@@ -25,6 +25,10 @@ struct MatchOptions {
     DuplicateCriteria Criteria;
     std::string DecimalSeparator = ","; // of the size texts
     unsigned Threads = 0;               // readers; 0: one per core
+    // Contents are read size by size in list order, so that the pass and the
+    // groups it reports move on steadily (a window shows them as they come);
+    // otherwise largest work first, which ends a little sooner.
+    bool Steady = false;
 };
 
 // One match as it happens: a new group row on top, or file rows appended to
