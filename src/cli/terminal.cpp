@@ -15,12 +15,15 @@ namespace spacelens::cli {
 namespace {
 
 // A signal handler can reach nothing else.
-std::atomic<bool>* InterruptTarget = nullptr;
+std::atomic<CancelOnInterrupt*> InterruptTarget{nullptr};
 
-extern "C" void OnInterrupt(int)
+extern "C" void OnInterrupt(int signal)
 {
-    if (InterruptTarget)
-        InterruptTarget->store(true);
+    if (CancelOnInterrupt* target = InterruptTarget.load()) {
+        int none = 0;
+        target->Signal.compare_exchange_strong(none, signal);
+        target->CancelAction.store(true);
+    }
 }
 
 int TerminalWidth()
@@ -33,11 +36,14 @@ int TerminalWidth()
 
 } // namespace
 
-CancelOnInterrupt::CancelOnInterrupt(std::atomic<bool>& cancelAction)
+CancelOnInterrupt::CancelOnInterrupt(std::atomic<bool>& cancelAction) : CancelAction(cancelAction)
 {
-    InterruptTarget = &cancelAction;
+    InterruptTarget = this;
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
+    // Without it a write blocked on a slow pipe fails when a signal comes,
+    // and stdio drops what it held.
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);

@@ -1,5 +1,6 @@
 #include "core/duplicates/filter_masks.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace spacelens {
@@ -142,6 +143,12 @@ std::vector<std::string> SplitFilterMasks(std::string_view filter)
         }
     }
     return masks;
+}
+
+bool FilterMatchesNothing(std::string_view filter)
+{
+    const std::vector<std::string> masks = SplitFilterMasks(filter);
+    return std::all_of(masks.begin(), masks.end(), [](const std::string& mask) { return mask.empty(); });
 }
 
 NameMask::NameMask(std::string_view mask) : Expression(TranslateMask(Decode(mask))), Empty(mask.empty())
