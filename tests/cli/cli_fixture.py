@@ -23,10 +23,11 @@ def scan_json(path, *extra):
     return json.loads(result.stdout.decode("utf-8"))
 
 
-def interrupted_run(args, env=None):
+def interrupted_run(args, env=None, sig=signal.SIGINT):
     """Runs the CLI with stderr on a pseudo-terminal, so that it shows its
-    progress line, and sends Ctrl-C once that line tells that the work runs.
-    Gives (exit code, stdout, the first progress text, the rest of stderr)."""
+    progress line, and sends Ctrl-C (or sig) once that line tells that the
+    work runs. Gives (exit code, stdout, the first progress text, the rest of
+    stderr)."""
     controller, terminal = pty.openpty()
     process = subprocess.Popen([CLI, *args], stdout=subprocess.PIPE, stderr=terminal, env=env)
     os.close(terminal)
@@ -35,7 +36,7 @@ def interrupted_run(args, env=None):
             process.kill()
             raise AssertionError("no progress line")
         progress = os.read(controller, 4096).decode("utf-8", "replace")
-        process.send_signal(signal.SIGINT)
+        process.send_signal(sig)
         out, _ = process.communicate(timeout=60)
         rest = b""
         while select.select([controller], [], [], 0.2)[0]:
@@ -49,6 +50,12 @@ def interrupted_run(args, env=None):
         return process.returncode, out, progress, rest.decode("utf-8", "replace")
     finally:
         os.close(controller)
+
+
+def as_nobody():
+    """The command prefix that runs a program as an ordinary user where the
+    tests run as root (who reads everything)."""
+    return ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] if os.geteuid() == 0 else []
 
 
 def many_folders(tree, count=2400):
