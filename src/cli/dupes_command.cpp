@@ -180,6 +180,7 @@ int RunDupes(const std::vector<std::string>& argList)
         PrintFdupes(out, result);
     else
         out.Write(ExportDuplicateList(result));
+    out.Flush();
     if (CancelAction)
         return out.Finish(EndCancelled(interrupt.ExitCode()));
     const bool skipped = progress.Skipped.Report();

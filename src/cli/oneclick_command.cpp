@@ -175,6 +175,7 @@ int RunOneclick(const std::vector<std::string>& argList)
         PrintJson(out, results);
     else
         PrintText(out, results);
+    out.Flush();
     if (CancelAction)
         return out.Finish(EndCancelled(interrupt.ExitCode()));
     return out.Finish(progress.Skipped.Report() ? ExitFailure : ExitOk);

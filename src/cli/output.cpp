@@ -30,7 +30,7 @@ void Output::Printf(const char* format, ...)
 
 int Output::Finish(int exitCode)
 {
-    Check(std::fflush(Stream) == 0);
+    Flush();
     if (Error == 0 && std::ferror(Stream))
         Error = EIO;
     if (Error == 0)

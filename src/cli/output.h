@@ -12,6 +12,8 @@ public:
 
     void Write(std::string_view text);
     void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Hands what is buffered to the system, before notes go to stderr.
+    void Flush() { Check(std::fflush(Stream) == 0); }
     // Whether a write has failed so far.
     bool Failed() const { return Error != 0; }
 

@@ -194,6 +194,7 @@ int RunScan(const std::vector<std::string>& argList)
         PrintJson(out, args, key, drive, FolderSizes);
     else
         PrintText(out, args, key, drive, FolderSizes);
+    out.Flush();
     // A signal while the result was written leaves it whole, and says so.
     if (interrupt.Signalled())
         return out.Finish(EndCancelled(interrupt.ExitCode()));

@@ -4,6 +4,7 @@ an independent walk to compare with."""
 import json
 import os
 import pty
+import re
 import select
 import signal
 import stat
@@ -76,11 +77,23 @@ def make_file(path, size):
         f.truncate(size)
 
 
+def mount_points():
+    """The mount points of the mount table, as byte paths."""
+    points = set()
+    with open("/proc/self/mountinfo", "rb") as table:
+        for line in table:
+            field = line.split(b" ")[4]
+            points.add(re.sub(rb"\\([0-7]{3})", lambda m: bytes([int(m.group(1), 8)]), field))
+    return points
+
+
 def reference_walk(top):
     """Per folder: (size, files) of everything below it that is not a
-    folder, links not followed, other file systems left out."""
+    folder, links not followed, mount points below it (other file systems,
+    bind mounts) left out."""
     top = os.fsencode(top)
     device = os.lstat(top).st_dev
+    mounts = mount_points()
     own = {}
 
     def visit(folder):
@@ -92,8 +105,9 @@ def reference_walk(top):
         for entry in entries:
             st = entry.stat(follow_symlinks=False)
             if stat.S_ISDIR(st.st_mode):
-                if st.st_dev == device:
-                    visit(os.path.join(folder, entry.name))
+                path = os.path.join(folder, entry.name)
+                if st.st_dev == device and path not in mounts:
+                    visit(path)
             else:
                 size += st.st_size
                 files += 1
