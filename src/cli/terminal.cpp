@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -51,8 +52,14 @@ CancelOnInterrupt::CancelOnInterrupt(std::atomic<bool>& cancelAction) : CancelAc
 
 CancelOnInterrupt::~CancelOnInterrupt()
 {
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
+    // The command has written its result and computed its exit code: a
+    // signal from now on waits, so that it neither reaches a flag that is
+    // gone nor ends the program with another code. Only this thread is left.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     InterruptTarget = nullptr;
 }
 
