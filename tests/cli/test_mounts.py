@@ -29,30 +29,29 @@ def mount(*args):
 class MountPointsBelowTheStart(unittest.TestCase):
     def setUp(self):
         self.tree = TempTree()
-        self.mounted = []
+        self.addCleanup(self.tree.cleanup)  # after the mounts are gone: cleanups run last first
         t = self.tree
         content = os.urandom(1024 * 1024 + 3)
         for folder in ("own", "src", "inner/doc", "ram", "disk", "procfs"):
             os.makedirs(t.path(folder))
         with open(t.path("disk.img"), "wb") as image:
             image.truncate(16 * 1024 * 1024)
-        self.assertEqual(subprocess.run(["mkfs.ext4", "-q", "-F", t.path("disk.img")],
-                                        capture_output=True).returncode, 0)
+        try:
+            made = subprocess.run(["mkfs.ext4", "-q", "-F", t.path("disk.img")], capture_output=True).returncode == 0
+        except FileNotFoundError:
+            made = False
+        if not made:
+            self.skipTest("cannot make an ext4 file system here")
         for args, at in ((["--bind", t.path("src")], "inner/doc"), (["-t", "tmpfs", "tmpfs"], "ram"),
                          (["-o", "loop", t.path("disk.img")], "disk"), (["-t", "proc", "proc"], "procfs")):
             if not mount(*args, t.path(at)):
                 self.skipTest(f"cannot mount {at} here")
-            self.mounted.append(t.path(at))
+            self.addCleanup(subprocess.run, ["umount", "-l", t.path(at)], capture_output=True)
         for copy in ("own/x.bin", "src/x.bin", "ram/x.bin", "disk/x.bin"):
             with open(t.path(copy), "wb") as f:
                 f.write(content)
         with open(t.path("inner/i.bin"), "wb") as f:
             f.write(b"i" * 500)
-
-    def tearDown(self):
-        for at in reversed(self.mounted):
-            subprocess.run(["umount", "-l", at], capture_output=True)
-        self.tree.cleanup()
 
     def test_scan_totals_equal_a_walk_that_stops_at_mount_points(self):
         report = scan_json(self.tree.root, "--folders")
