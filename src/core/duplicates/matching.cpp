@@ -143,8 +143,9 @@ private:
             SizeRun& run = Runs[r];
             std::vector<ContentMember> members;
             for (size_t i = run.Begin; i < run.End; ++i)
-                members.push_back({&Candidates[i].DupFileName, run.Bucket[i - run.Begin]});
-            ContentClasses classes = CompareContents(members, Candidates[run.Begin].Info.Size, Options.Method, Op);
+                members.push_back({&Candidates[i].DupFileName, run.Bucket[i - run.Begin], &Candidates[i].Info});
+            ContentClasses classes =
+                CompareContents(members, Candidates[run.Begin].Info.Size, Options.Method, Op, Budget);
             std::lock_guard lock(Mutex);
             run.Classes = std::move(classes);
             run.Done = !Op.Cancelled();
@@ -156,6 +157,7 @@ private:
     std::vector<SizeRun>& Runs;
     const MatchOptions& Options;
     const Operation& Op;
+    OpenFileBudget Budget; // looked up once the search may open many files
     std::vector<size_t> Order;
     size_t Next = 0;
     bool Stopping = false;
