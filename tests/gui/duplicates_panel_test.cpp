@@ -279,9 +279,10 @@ private slots:
         Fixture files;
         Panel p;
         p.Start(files.root);
-        QVERIFY(!p.window->ribbon->menuPage->isEnabled());
+        QVERIFY(!p.window->storageAction->isEnabled() && !p.window->settingsAction->isEnabled());
+        QVERIFY(p.window->exportAction->isEnabled()); // the rows found so far
         QTRY_VERIFY_WITH_TIMEOUT(!p.panel->Searching(), 30000);
-        QVERIFY(p.window->ribbon->menuPage->isEnabled());
+        QVERIFY(p.window->storageAction->isEnabled() && p.window->settingsAction->isEnabled());
 
         const auto groups = p.Groups();
         QCOMPARE(groups.size(), size_t(2));

@@ -174,7 +174,7 @@ void MainWindow::BuildWindow()
     ConnectSettingsPanel();
     ConnectViewCommands();
     // No other command while an operation runs.
-    connect(&runner, &WorkerRunner::BusyChanged, this, [this](bool busy) { ribbon->menuPage->setEnabled(!busy); });
+    connect(&runner, &WorkerRunner::BusyChanged, this, &MainWindow::SetCommandsBusy);
 
     // Keys reach the window before the control that has the focus.
     qApp->installEventFilter(this);
@@ -202,10 +202,22 @@ ViewPanel* MainWindow::VisibleViewPanel() const
 
 void MainWindow::UpdateViewCommands()
 {
+    // While an operation runs, only an export that the panel on show offers
+    // for what it has found so far.
     const ViewPanel* shown = VisibleViewPanel();
-    refreshAction->setEnabled(shown->CanRefresh());
+    const bool idle = !runner.Busy();
+    refreshAction->setEnabled(idle && shown->CanRefresh());
     exportAction->setEnabled(shown->CanExport());
-    printAction->setEnabled(shown->CanPrint());
+    printAction->setEnabled(idle && shown->CanPrint());
+}
+
+void MainWindow::SetCommandsBusy(bool busy)
+{
+    // No other panel and no second operation while one runs.
+    for (QAction* command : PanelCommands())
+        command->setEnabled(!busy);
+    helpAction->setEnabled(!busy);
+    UpdateViewCommands();
 }
 
 void MainWindow::ConnectSettingsPanel()
