@@ -92,4 +92,16 @@ void BM_NameMask(benchmark::State& state)
 }
 BENCHMARK(BM_NameMask);
 
+// A filter pasted by mistake: one mask of 100,000 characters against
+// ordinary names costs about what a short one does.
+void BM_NameMaskLong(benchmark::State& state)
+{
+    const NameMask mask(std::string(50000, 'x') + "*" + std::string(49999, 'y'));
+    const std::string names[] = {"IMG_0001.JPG", "xxxxxxxx.txt", "notes.txt", "archive.tar.gz"};
+    size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(mask.Matches(names[i++ % 4]));
+}
+BENCHMARK(BM_NameMaskLong);
+
 } // namespace

@@ -30,6 +30,8 @@ std::string ErrorText(int error)
         return "Pfad zu lang";
     case EIO:
         return "Ein-/Ausgabefehler";
+    case ENOSPC:
+        return "kein Speicherplatz mehr auf dem Gerät";
     default:
         return std::strerror(error);
     }

@@ -8,6 +8,7 @@
 
 #include "core/analysis/keys.h"
 #include "core/duplicates/candidates.h"
+#include "core/duplicates/filter_masks.h"
 #include "core/duplicates/matching.h"
 #include "core/platform/platform.h"
 #include "core/texts.h"
@@ -69,23 +70,20 @@ std::optional<std::string> SelectionEntryOf(const std::string& path)
         PrintError("nicht gefunden: " + path + " (" + ErrorText(errno) + ")");
         return std::nullopt;
     }
+    // A folder that cannot be read is refused as scan and oneclick refuse it.
     if (S_ISDIR(st.st_mode) || (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
-        const std::string folder = platform::CanonicalPath(path);
-        if (folder.empty()) {
-            PrintError("Ordner kann nicht gelesen werden: " + path);
+        const auto folder = CheckFolder(path);
+        if (!folder)
             return std::nullopt;
-        }
-        return FolderKey(folder) + "*";
+        return FolderKey(*folder) + "*";
     }
     // A file keeps its own name; only its folder is made absolute.
     const size_t slash = path.find_last_of('/');
     const std::string folderPart = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const std::string folder = platform::CanonicalPath(folderPart);
-    if (folder.empty()) {
-        PrintError("Ordner kann nicht gelesen werden: " + folderPart);
+    const auto folder = CheckFolder(folderPart);
+    if (!folder)
         return std::nullopt;
-    }
-    return FolderKey(folder) + path.substr(slash == std::string::npos ? 0 : slash + 1);
+    return FolderKey(*folder) + path.substr(slash == std::string::npos ? 0 : slash + 1);
 }
 
 // Nothing when the command is to run, else its exit code.
@@ -114,9 +112,9 @@ std::optional<int> ParseDupesArgs(const std::vector<std::string>& args, DupesArg
         return parsed.Match.Criteria.SameDate = Store(DateKindOf(value), parsed.Match.Criteria.DateKind);
     });
     parser.Flag({"--same-attributes"}, [&] { parsed.Match.Criteria.SameAttributes = true; });
-    parser.Value({"--filter"}, "MASKEN", [&](const std::string& value) { // any text
+    parser.Value({"--filter"}, "mindestens eine Dateimaske (etwa *.jpg)", [&](const std::string& value) {
         parsed.Collect.Filter = value;
-        return true;
+        return !FilterMatchesNothing(value); // it would find nothing
     });
     parser.Value({"--format"}, "export, fdupes oder json",
                  [&](const std::string& value) { return Store(FormatOf(value), parsed.Format); });
@@ -135,18 +133,18 @@ std::optional<int> ParseDupesArgs(const std::vector<std::string>& args, DupesArg
     return parser.Parse(args);
 }
 
-void PrintFdupes(const DuplicatesResult& result)
+void PrintFdupes(Output& out, const DuplicatesResult& result)
 {
     for (const DuplicateGroup& group : result.Groups) {
         for (const std::string& path : group.Files)
-            std::printf("%s\n", path.c_str());
-        std::printf("\n");
+            out.Printf("%s\n", path.c_str());
+        out.Printf("\n");
     }
 }
 
-void PrintJson(const DuplicatesResult& result)
+void PrintJson(Output& out, const DuplicatesResult& result)
 {
-    JsonWriter json(stdout);
+    JsonWriter json(out);
     json.BeginObject();
     json.Key("groups").BeginArray({"  "});
     for (const DuplicateGroup& group : result.Groups)
@@ -175,19 +173,19 @@ int RunDupes(const std::vector<std::string>& argList)
     const DuplicatesResult result = MatchDuplicates(candidates, args.Match, op);
     progress.Clear();
 
-    if (args.Format == OutputFormat::Json) {
-        PrintJson(result);
-    } else if (args.Format == OutputFormat::Fdupes) {
-        PrintFdupes(result);
-    } else {
-        const std::string text = ExportDuplicateList(result);
-        std::fwrite(text.data(), 1, text.size(), stdout);
-    }
-    std::fflush(stdout);
+    Output out;
+    if (args.Format == OutputFormat::Json)
+        PrintJson(out, result);
+    else if (args.Format == OutputFormat::Fdupes)
+        PrintFdupes(out, result);
+    else
+        out.Write(ExportDuplicateList(result));
+    out.Flush();
     if (CancelAction)
-        return EndCancelled();
+        return out.Finish(EndCancelled(interrupt.ExitCode()));
+    const bool skipped = progress.Skipped.Report();
     std::fprintf(stderr, "%s\n", FoundCounterText(result.Found).c_str());
-    return ExitOk;
+    return out.Finish(skipped ? ExitFailure : ExitOk);
 }
 
 } // namespace spacelens::cli

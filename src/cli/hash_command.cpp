@@ -2,6 +2,7 @@
 #include "argument_parser.h"
 #include "arguments.h"
 #include "commands.h"
+#include "output.h"
 #include "terminal.h"
 
 #include "core/hashing/file_hashing.h"
@@ -10,11 +11,35 @@
 #include <cstdio>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace spacelens::cli {
 
 namespace {
 
 const char* const HashUsage = "Aufruf: spacelens-cli hash [-m crc32|sha1|sha256|sha512] DATEI...\n";
+
+// Why a file has no digest.
+std::string FailureText(const std::string& path, int status)
+{
+    if (status == HashNoSize)
+        return "kann nicht geöffnet werden";
+    if (status != HashNotRegular)
+        return "kann nicht bis zum Ende gelesen werden";
+    struct stat st {};
+    const char* kind = "keine reguläre Datei";
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            kind = "ein Ordner";
+        else if (S_ISFIFO(st.st_mode))
+            kind = "eine FIFO (benannte Pipe)";
+        else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+            kind = "ein Gerät";
+        else if (S_ISSOCK(st.st_mode))
+            kind = "ein Socket";
+    }
+    return std::string("ist ") + kind + " und wird nicht gelesen";
+}
 
 } // namespace
 
@@ -36,29 +61,24 @@ int RunHash(const std::vector<std::string>& args)
     CancelOnInterrupt interrupt(CancelAction);
     // "Analysiere: name (P%)".
     TerminalProgress progress(std::string(AnalysingCaption) + " ");
+    Output out;
     int exitCode = ExitOk;
     for (const std::string& path : files) {
-        HashResult result;
-        if (QueryFileSize(path) == 0) {
-            // An empty file has the digest of no bytes (reading it would give none).
-            HashContext context = HashInit(method);
-            result = {HashDone, HashFinal(context)};
-        } else {
-            result = HashFile(method, path, {CancelAction, progress});
-        }
+        // Everything the file gives, also where its length says nothing.
+        const HashResult result = HashWholeFile(method, path, {CancelAction, progress});
         progress.Clear();
         if (CancelAction)
-            return EndCancelled();
+            return out.Finish(EndCancelled(interrupt.ExitCode()));
         if (result.Status == HashDone) {
-            std::printf("%s  %s\n", result.Digest.c_str(), path.c_str());
+            out.Printf("%s  %s\n", result.Digest.c_str(), path.c_str());
+            if (out.Failed())
+                break; // the rest would not arrive either
         } else {
-            PrintError(path + ": " + (result.Status == HashNoSize ? "kann nicht geöffnet werden"
-                                                                  : "kann nicht bis zum Ende gelesen werden"));
+            PrintError(path + ": " + FailureText(path, result.Status));
             exitCode = ExitFailure;
         }
     }
-    std::fflush(stdout);
-    return exitCode;
+    return out.Finish(exitCode);
 }
 
 } // namespace spacelens::cli

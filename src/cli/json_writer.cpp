@@ -67,11 +67,11 @@ std::string JsonString(std::string_view text)
 
 } // namespace
 
-JsonWriter::JsonWriter(std::FILE* out) : Out(out) {}
+JsonWriter::JsonWriter(Output& out) : Out(out) {}
 
 void JsonWriter::Write(std::string_view text)
 {
-    std::fwrite(text.data(), 1, text.size(), Out);
+    Out.Write(text);
 }
 
 void JsonWriter::BeforeMember()

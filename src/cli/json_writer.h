@@ -1,9 +1,10 @@
 #pragma once
 // Just enough JSON for the CLI's reports, written as it goes.
+#include "output.h"
+
 #include "core/duplicates/duplicate_result.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -22,7 +23,7 @@ struct JsonLayout {
 // surrogate-escape convention turn back into the byte.
 class JsonWriter {
 public:
-    explicit JsonWriter(std::FILE* out);
+    explicit JsonWriter(Output& out);
 
     JsonWriter& BeginObject(JsonLayout layout = {});
     JsonWriter& EndObject();
@@ -44,7 +45,7 @@ private:
     void BeforeMember();
     void Write(std::string_view text);
 
-    std::FILE* Out;
+    Output& Out;
     std::vector<Level> Open;
     bool AfterKey = false;
 };

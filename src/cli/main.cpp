@@ -37,10 +37,10 @@ void PrintError(const std::string& message)
     std::fprintf(stderr, "spacelens-cli: %s\n", message.c_str());
 }
 
-int EndCancelled()
+int EndCancelled(int exitCode)
 {
     std::fprintf(stderr, "%s\n", CancelledText);
-    return ExitCancelled;
+    return exitCode;
 }
 
 } // namespace spacelens::cli

@@ -94,9 +94,9 @@ std::optional<int> ParseOneclickArgs(const std::vector<std::string>& args, Onecl
     return std::nullopt;
 }
 
-void PrintJson(const OneclickResults& results)
+void PrintJson(Output& out, const OneclickResults& results)
 {
-    JsonWriter json(stdout);
+    JsonWriter json(out);
     json.BeginObject({" ", true});
     json.Key("duplicates").BeginArray({"  "});
     for (const DuplicateGroup& group : results.Duplicates.Groups)
@@ -134,22 +134,22 @@ void PrintJson(const OneclickResults& results)
     json.EndArray().EndObject().EndDocument();
 }
 
-void PrintText(const OneclickResults& results)
+void PrintText(Output& out, const OneclickResults& results)
 {
-    std::printf("%s\n", results.DuplicatesCaption().c_str());
+    out.Printf("%s\n", results.DuplicatesCaption().c_str());
     for (const DuplicateGroup& group : results.Duplicates.Groups) {
-        std::printf("  %s  %s\n", group.Digest.c_str(), group.SizeText.c_str());
+        out.Printf("  %s  %s\n", group.Digest.c_str(), group.SizeText.c_str());
         for (const std::string& file : group.Files)
-            std::printf("      %s\n", file.c_str());
+            out.Printf("      %s\n", file.c_str());
     }
-    std::printf("\n%s\n", results.BigsCaption().c_str());
+    out.Printf("\n%s\n", results.BigsCaption().c_str());
     for (const BigFileRow& big : results.Bigs)
-        std::printf("  %12s  %s\n", big.SizeText.c_str(), big.Path.c_str());
-    std::printf("\n%s\n", results.TempCaption().c_str());
+        out.Printf("  %12s  %s\n", big.SizeText.c_str(), big.Path.c_str());
+    out.Printf("\n%s\n", results.TempCaption().c_str());
     for (const TempGroup& group : results.Temp) {
-        std::printf("  %s  %s\n", group.Caption.c_str(), group.SizeText.c_str());
+        out.Printf("  %s  %s\n", group.Caption.c_str(), group.SizeText.c_str());
         for (const TempFileRow& file : group.Files)
-            std::printf("    %12s  %s\n", file.SizeText.c_str(), file.Path.c_str());
+            out.Printf("    %12s  %s\n", file.SizeText.c_str(), file.Path.c_str());
     }
 }
 
@@ -166,20 +166,19 @@ int RunOneclick(const std::vector<std::string>& argList)
 
     std::atomic<bool> CancelAction{false};
     CancelOnInterrupt interrupt(CancelAction);
-    const OneclickResults results = [&] {
-        // Its line is gone before the results are printed.
-        SearchTerminalProgress progress(std::string(DriveScanningText) + " " + SearchingCaption + " ",
-                                        std::string(DuplicatesIdentifyingText) + " " + AnalysingCaption + " ");
-        return RunOneclickScan(args.Scan, {CancelAction, progress});
-    }();
+    SearchTerminalProgress progress(std::string(DriveScanningText) + " " + SearchingCaption + " ",
+                                    std::string(DuplicatesIdentifyingText) + " " + AnalysingCaption + " ");
+    const OneclickResults results = RunOneclickScan(args.Scan, {CancelAction, progress});
+    progress.Clear(); // its line is gone before the results are printed
+    Output out;
     if (args.Json)
-        PrintJson(results);
+        PrintJson(out, results);
     else
-        PrintText(results);
-    std::fflush(stdout);
+        PrintText(out, results);
+    out.Flush();
     if (CancelAction)
-        return EndCancelled();
-    return ExitOk;
+        return out.Finish(EndCancelled(interrupt.ExitCode()));
+    return out.Finish(progress.Skipped.Report() ? ExitFailure : ExitOk);
 }
 
 } // namespace spacelens::cli

@@ -73,11 +73,11 @@ std::string DriveLabel(const std::string& driveKey)
     return driveKey.size() > 1 ? driveKey.substr(0, driveKey.size() - 1) : driveKey;
 }
 
-void PrintJson(const ScanArgs& args, const std::string& key, const std::string& drive,
+void PrintJson(Output& out, const ScanArgs& args, const std::string& key, const std::string& drive,
                const FolderRecords& FolderSizes)
 {
     const FolderData& record = FolderSizes.at(key);
-    JsonWriter json(stdout);
+    JsonWriter json(out);
     json.BeginObject();
     json.Key("folder").String(key);
     json.Key("drive").String(drive);
@@ -125,23 +125,23 @@ void PrintJson(const ScanArgs& args, const std::string& key, const std::string& 
     json.EndObject().EndDocument();
 }
 
-void PrintText(const ScanArgs& args, const std::string& key, const std::string& drive,
+void PrintText(Output& out, const ScanArgs& args, const std::string& key, const std::string& drive,
                const FolderRecords& FolderSizes)
 {
     const NumberFormat number = NumberFormat::FromLocale();
     const auto size = [&](int64_t n) { return FormatSize(n, number.DecimalSeparator); };
     const FolderData& record = FolderSizes.at(key);
-    std::printf("Ordner:    %s\n", key.c_str());
-    std::printf("Laufwerk:  %s\n", drive.c_str());
-    std::printf("Größe:     %s (%s Byte)\n", size(record.FolderSize).c_str(),
+    out.Printf("Ordner:    %s\n", key.c_str());
+    out.Printf("Laufwerk:  %s\n", drive.c_str());
+    out.Printf("Größe:     %s (%s Byte)\n", size(record.FolderSize).c_str(),
                 number.Count(record.FolderSize).c_str());
-    std::printf("Dateien:   %s\n", number.Count(record.FilesCount).c_str());
+    out.Printf("Dateien:   %s\n", number.Count(record.FilesCount).c_str());
 
-    std::printf("\nTop 10 (größte Dateien):\n");
+    out.Printf("\nTop 10 (größte Dateien):\n");
     for (const FileData& file : LargestFilesBySize(record))
-        std::printf("  %12s  %s\n", size(file.FileSize).c_str(), std::string(file.Path()).c_str());
+        out.Printf("  %12s  %s\n", size(file.FileSize).c_str(), std::string(file.Path()).c_str());
 
-    std::printf("\nDateitypen:\n");
+    out.Printf("\nDateitypen:\n");
     for (int i = 0; i < FileCategoryCount; ++i) {
         const auto category = static_cast<FileCategory>(i);
         if (record.CountOf(category) <= 0)
@@ -149,18 +149,18 @@ void PrintText(const ScanArgs& args, const std::string& key, const std::string& 
         const std::string name = std::string(DisplayName(category));
         // Pad by columns, not bytes, so umlauts line up.
         const std::string pad(static_cast<size_t>(std::max(0, 26 - TextColumns(name))), ' ');
-        std::printf("  %s%s%12s Dateien  %12s\n", name.c_str(), pad.c_str(),
+        out.Printf("  %s%s%12s Dateien  %12s\n", name.c_str(), pad.c_str(),
                     number.Count(record.CountOf(category)).c_str(), size(record.SizeOf(category)).c_str());
     }
 
-    std::printf("\nGrößte Ordner:\n");
+    out.Printf("\nGrößte Ordner:\n");
     for (const SubfolderSize& sub : LargestSubfolders(key, FolderSizes))
-        std::printf("  %12s  %s\n", size(sub.Size).c_str(), sub.Name.c_str());
+        out.Printf("  %12s  %s\n", size(sub.Size).c_str(), sub.Name.c_str());
 
     if (args.Folders) {
-        std::printf("\nOrdner (Größe, Dateien, Schlüssel):\n");
+        out.Printf("\nOrdner (Größe, Dateien, Schlüssel):\n");
         for (const auto& [folderKey, folder] : FolderSizes)
-            std::printf("  %12s  %10s  %s\n", size(folder.FolderSize).c_str(),
+            out.Printf("  %12s  %10s  %s\n", size(folder.FolderSize).c_str(),
                         number.Count(folder.FilesCount).c_str(), folderKey.c_str());
     }
 }
@@ -185,15 +185,20 @@ int RunScan(const std::vector<std::string>& argList)
     DeepScanFolder(key, FolderSizes, {CancelAction, progress}, args.Threads);
     progress.Clear();
     if (CancelAction)
-        return EndCancelled();
+        return EndCancelled(interrupt.ExitCode());
     RollUpFolderTotals(FolderSizes, mounts);
 
     const std::string drive = DriveLabel(mounts.DriveOf(key));
+    Output out;
     if (args.Json)
-        PrintJson(args, key, drive, FolderSizes);
+        PrintJson(out, args, key, drive, FolderSizes);
     else
-        PrintText(args, key, drive, FolderSizes);
-    return ExitOk;
+        PrintText(out, args, key, drive, FolderSizes);
+    out.Flush();
+    // A signal while the result was written leaves it whole, and says so.
+    if (interrupt.Signalled())
+        return out.Finish(EndCancelled(interrupt.ExitCode()));
+    return out.Finish(progress.Skipped.Report() ? ExitFailure : ExitOk);
 }
 
 } // namespace spacelens::cli

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -15,12 +16,15 @@ namespace spacelens::cli {
 namespace {
 
 // A signal handler can reach nothing else.
-std::atomic<bool>* InterruptTarget = nullptr;
+std::atomic<CancelOnInterrupt*> InterruptTarget{nullptr};
 
-extern "C" void OnInterrupt(int)
+extern "C" void OnInterrupt(int signal)
 {
-    if (InterruptTarget)
-        InterruptTarget->store(true);
+    if (CancelOnInterrupt* target = InterruptTarget.load()) {
+        int none = 0;
+        target->Signal.compare_exchange_strong(none, signal);
+        target->CancelAction.store(true);
+    }
 }
 
 int TerminalWidth()
@@ -33,11 +37,14 @@ int TerminalWidth()
 
 } // namespace
 
-CancelOnInterrupt::CancelOnInterrupt(std::atomic<bool>& cancelAction)
+CancelOnInterrupt::CancelOnInterrupt(std::atomic<bool>& cancelAction) : CancelAction(cancelAction)
 {
-    InterruptTarget = &cancelAction;
+    InterruptTarget = this;
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
+    // Without it a write blocked on a slow pipe fails when a signal comes,
+    // and stdio drops what it held.
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
@@ -45,8 +52,14 @@ CancelOnInterrupt::CancelOnInterrupt(std::atomic<bool>& cancelAction)
 
 CancelOnInterrupt::~CancelOnInterrupt()
 {
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
+    // The command has written its result and computed its exit code: a
+    // signal from now on waits, so that it neither reaches a flag that is
+    // gone nor ends the program with another code. Only this thread is left.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     InterruptTarget = nullptr;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The terminal side of a long command: Ctrl-C as cancel, a progress line on
 // stderr, and the user's number format.
+#include "unreadable_folders.h"
+
 #include "core/operation.h"
 
 #include <atomic>
@@ -11,13 +13,22 @@
 
 namespace spacelens::cli {
 
-// Routes SIGINT and SIGTERM into the flag for as long as it lives.
+// Routes SIGINT and SIGTERM into the flag for as long as it lives. Calls
+// that a signal interrupts go on (a write to a slow reader is not cut).
 class CancelOnInterrupt {
 public:
     explicit CancelOnInterrupt(std::atomic<bool>& cancelAction);
     ~CancelOnInterrupt();
     CancelOnInterrupt(const CancelOnInterrupt&) = delete;
     CancelOnInterrupt& operator=(const CancelOnInterrupt&) = delete;
+
+    // Whether a signal has come, and the exit code that tells which:
+    // 128 + its number (130 for SIGINT, 143 for SIGTERM).
+    bool Signalled() const { return Signal.load() != 0; }
+    int ExitCode() const { return 128 + Signal.load(); }
+
+    std::atomic<bool>& CancelAction;
+    std::atomic<int> Signal{0}; // the first one
 };
 
 // One line on stderr, rewritten at most ten times a second; silent when
@@ -27,7 +38,10 @@ public:
     explicit TerminalProgress(std::string prefix);
     ~TerminalProgress() override;
     void Current(std::string_view path, int percent) override;
+    void Unreadable(std::string_view folderKey, int error) override { Skipped.Add(folderKey, error); }
     void Clear();
+
+    UnreadableFolders Skipped;
 
 private:
     const bool Enabled;
@@ -44,7 +58,10 @@ public:
     SearchTerminalProgress(std::string walkingPrefix, std::string matchingPrefix);
     void Current(std::string_view path, int percent) override;
     void Phase(RunPhase phase) override;
+    void Unreadable(std::string_view folderKey, int error) override { Skipped.Add(folderKey, error); }
     void Clear();
+
+    UnreadableFolders Skipped;
 
 private:
     std::atomic<RunPhase> Now{RunPhase::Walking};

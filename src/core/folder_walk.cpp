@@ -1,6 +1,7 @@
 #include "core/folder_walk.h"
 #include "core/worker_limit.h"
 
+#include <cerrno>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -24,10 +25,17 @@ struct FolderTask {
     }
 };
 
+// A subfolder that cannot be opened because it changed since its parent was
+// listed (gone, or no longer a folder) is no loss.
+bool ChangedSinceListed(int error)
+{
+    return error == ENOENT || error == ENOTDIR || error == ELOOP;
+}
+
 class ParallelWalk {
 public:
-    ParallelWalk(unsigned threads, const Operation& op, const WalkVisit& visit)
-        : Op(op), Visit(visit), Limit(threads, [this] {
+    ParallelWalk(unsigned threads, const Operation& op, const WalkVisit& visit, const EnteredMounts& entered)
+        : Op(op), Visit(visit), Entered(entered), Limit(threads, [this] {
               std::lock_guard lock(Mutex);
               Wake.notify_all();
               Parked.notify_all();
@@ -37,6 +45,9 @@ public:
 
     void Run(const std::string& startKey)
     {
+        // Where the system cannot mark mount roots, the mount table names them.
+        if (platform::FolderHandle::OpenPath(startKey).IsMountRoot() == platform::FolderHandle::MountRoot::Unknown)
+            Table = platform::MountPoints::Read();
         Stack.push_back({nullptr, startKey, 0, {}});
         std::vector<std::thread> workers;
         for (unsigned i = 1; i < Limit.Workers(); ++i)
@@ -59,10 +70,11 @@ private:
     {
         auto folder = std::make_shared<platform::FolderHandle>(
             task.Parent ? task.Parent->OpenSubfolder(task.Name()) : platform::FolderHandle::OpenPath(task.Key));
-        if (!task.Parent)
-            StartDevice = folder->Device();
-        else if (folder->Valid() && folder->Device() != StartDevice)
-            return {}; // another file system mounted here: not part of this walk
+        if (!folder->Valid() && !ChangedSinceListed(folder->Error()))
+            Op.Progress.Unreadable(task.Key, folder->Error());
+        if (task.Parent && folder->Valid() && IsMountPoint(*task.Parent, *folder, task.Key) &&
+            !std::binary_search(Entered.begin(), Entered.end(), task.Key))
+            return {};
         std::vector<std::string> names;
         Visit({*folder, task.Key, task.Order, thread}, names);
         if (Op.Cancelled() || !folder->Valid())
@@ -77,6 +89,14 @@ private:
                                   std::move(order)});
         }
         return subfolders;
+    }
+
+    bool IsMountPoint(const platform::FolderHandle& parent, const platform::FolderHandle& folder,
+                      const std::string& key) const
+    {
+        using MountRoot = platform::FolderHandle::MountRoot;
+        return folder.Device() != parent.Device() || folder.IsMountRoot() == MountRoot::Yes ||
+               (folder.IsMountRoot() == MountRoot::Unknown && Table.IsMountPoint(key));
     }
 
     bool Pop(FolderTask& task, unsigned thread)
@@ -113,7 +133,8 @@ private:
 
     const Operation& Op;
     const WalkVisit& Visit;
-    uint64_t StartDevice = 0; // written before any other task exists
+    const EnteredMounts& Entered;
+    platform::MountPoints Table{{}};
     std::mutex Mutex;
     std::condition_variable Wake;   // work to take, or the end
     std::condition_variable Parked; // the limit changed, or the end
@@ -124,7 +145,13 @@ private:
 
 } // namespace
 
-std::vector<ListedEntry> ListedEntries(const platform::FolderHandle& folder, const Operation& op)
+void ReportListing(const WalkStep& step, int error, const Operation& op)
+{
+    if (error != 0 && !op.Cancelled())
+        op.Progress.Unreadable(step.Key, error);
+}
+
+std::vector<ListedEntry> ListedEntries(const WalkStep& step, const Operation& op)
 {
     class Collector : public platform::FolderEntryVisitor {
     public:
@@ -139,7 +166,8 @@ std::vector<ListedEntry> ListedEntries(const platform::FolderHandle& folder, con
     private:
         const Operation& Op;
     } collector(op);
-    folder.ListEntries(collector);
+    if (step.Folder.Valid())
+        ReportListing(step, step.Folder.ListEntries(collector), op);
     return std::move(collector.Entries);
 }
 
@@ -148,10 +176,11 @@ unsigned WalkThreads(unsigned requested)
     return WorkerCount(requested);
 }
 
-void WalkFolderTree(const std::string& startKey, unsigned threads, const Operation& op, const WalkVisit& visit)
+void WalkFolderTree(const std::string& startKey, unsigned threads, const Operation& op, const WalkVisit& visit,
+                    const EnteredMounts& entered)
 {
     platform::AllowManyOpenFolders();
-    ParallelWalk(threads, op, visit).Run(startKey);
+    ParallelWalk(threads, op, visit, entered).Run(startKey);
 }
 
 } // namespace spacelens

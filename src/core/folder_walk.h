@@ -1,7 +1,8 @@
 #pragma once
 // A walk over a folder tree on several threads: every folder below the
-// start on the same file system, links never followed, each folder opened
-// relative to its parent so that paths of any length are walked.
+// start, links never followed, each folder opened relative to its parent so
+// that paths of any length are walked. Mount points below the start (other
+// file systems, bind mounts) are entered only when the walk is told to.
 #include "core/operation.h"
 #include "core/platform/platform.h"
 
@@ -30,11 +31,21 @@ struct WalkStep {
 // listing order. Runs on any worker thread.
 using WalkVisit = std::function<void(const WalkStep& step, std::vector<std::string>& subfolders)>;
 
+// The mount points below the start that a walk enters (folder keys,
+// sorted); every other one is left out with all it holds.
+using EnteredMounts = std::vector<std::string>;
+
 // Visits the start folder and every folder below it. Stops handing out
 // folders once the operation is cancelled. threads 0: one per core, more
-// while they wait on the device (see WorkerLimit). The
-// walk itself reports nothing: what is worth showing is the visit's to say.
-void WalkFolderTree(const std::string& startKey, unsigned threads, const Operation& op, const WalkVisit& visit);
+// while they wait on the device (see WorkerLimit). The walk reports folders
+// it cannot open as Unreadable; what else is worth showing is the visit's to
+// say.
+void WalkFolderTree(const std::string& startKey, unsigned threads, const Operation& op, const WalkVisit& visit,
+                    const EnteredMounts& entered = {});
+
+// Reports a listing of the step's folder that failed (error from List or
+// ListEntries) as Unreadable.
+void ReportListing(const WalkStep& step, int error, const Operation& op);
 
 // One entry of a folder with what the listing knows of it.
 struct ListedEntry {
@@ -42,8 +53,9 @@ struct ListedEntry {
     platform::EntryInfo Info;
 };
 
-// All entries of the folder in listing order; stops early once the operation is cancelled.
-std::vector<ListedEntry> ListedEntries(const platform::FolderHandle& folder, const Operation& op);
+// All entries of the step's folder in listing order; stops early once the
+// operation is cancelled. A listing that fails is reported.
+std::vector<ListedEntry> ListedEntries(const WalkStep& step, const Operation& op);
 
 // The worker count that WalkFolderTree uses for a request.
 unsigned WalkThreads(unsigned requested);
@@ -53,13 +65,13 @@ unsigned WalkThreads(unsigned requested);
 // listing order). visit: std::optional<T>(const WalkStep&, subfolders&).
 template <class T, class Visit>
 std::vector<T> WalkFolderTreeInOrder(const std::string& startKey, unsigned threads, const Operation& op,
-                                     Visit visit)
+                                     Visit visit, const EnteredMounts& entered = {})
 {
     std::vector<std::vector<std::pair<WalkOrder, T>>> perThread(WalkThreads(threads));
     WalkFolderTree(startKey, threads, op, [&](const WalkStep& step, std::vector<std::string>& subfolders) {
         if (std::optional<T> result = visit(step, subfolders))
             perThread[step.Thread].emplace_back(step.Order, std::move(*result));
-    });
+    }, entered);
     std::vector<std::pair<WalkOrder, T>> all;
     for (auto& part : perThread)
         std::move(part.begin(), part.end(), std::back_inserter(all));

@@ -8,8 +8,8 @@
 //   is set, keeping what it found until then. It never clears the flag: the
 //   front end clears it when it starts an operation.
 // - It reports through Progress, which is never null (NoProgress() ignores
-//   everything). Current() may come from any of the operation's threads, at
-//   the same time and often: a front end may drop texts it cannot show in
+//   everything). Current() and Unreadable() may come from any of the
+//   operation's threads, at the same time and often: a front end may drop texts it cannot show in
 //   time. Phase(), Position() and Matched() come from the thread that runs
 //   the operation, in order, and a front end never drops them.
 // - What a report points to (a path text, a match) is valid during the call
@@ -41,6 +41,10 @@ public:
     virtual void Position(int64_t /*done*/, int64_t /*count*/) {}
     // A match as it happens.
     virtual void Matched(const DuplicateMatch& /*match*/) {}
+    // A folder (the key) that could not be read, or only in part: what it
+    // held is missing from the result. error is the system's error number.
+    // May come from any of the operation's threads, like Current().
+    virtual void Unreadable(std::string_view /*folderKey*/, int /*error*/) {}
 };
 
 // A sink that ignores every report.

@@ -4,6 +4,7 @@ an independent walk to compare with."""
 import json
 import os
 import pty
+import re
 import select
 import signal
 import stat
@@ -23,10 +24,11 @@ def scan_json(path, *extra):
     return json.loads(result.stdout.decode("utf-8"))
 
 
-def interrupted_run(args, env=None):
+def interrupted_run(args, env=None, sig=signal.SIGINT):
     """Runs the CLI with stderr on a pseudo-terminal, so that it shows its
-    progress line, and sends Ctrl-C once that line tells that the work runs.
-    Gives (exit code, stdout, the first progress text, the rest of stderr)."""
+    progress line, and sends Ctrl-C (or sig) once that line tells that the
+    work runs. Gives (exit code, stdout, the first progress text, the rest of
+    stderr)."""
     controller, terminal = pty.openpty()
     process = subprocess.Popen([CLI, *args], stdout=subprocess.PIPE, stderr=terminal, env=env)
     os.close(terminal)
@@ -35,7 +37,7 @@ def interrupted_run(args, env=None):
             process.kill()
             raise AssertionError("no progress line")
         progress = os.read(controller, 4096).decode("utf-8", "replace")
-        process.send_signal(signal.SIGINT)
+        process.send_signal(sig)
         out, _ = process.communicate(timeout=60)
         rest = b""
         while select.select([controller], [], [], 0.2)[0]:
@@ -49,6 +51,12 @@ def interrupted_run(args, env=None):
         return process.returncode, out, progress, rest.decode("utf-8", "replace")
     finally:
         os.close(controller)
+
+
+def as_nobody():
+    """The command prefix that runs a program as an ordinary user where the
+    tests run as root (who reads everything)."""
+    return ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] if os.geteuid() == 0 else []
 
 
 def many_folders(tree, count=2400):
@@ -69,11 +77,23 @@ def make_file(path, size):
         f.truncate(size)
 
 
+def mount_points():
+    """The mount points of the mount table, as byte paths."""
+    points = set()
+    with open("/proc/self/mountinfo", "rb") as table:
+        for line in table:
+            field = line.split(b" ")[4]
+            points.add(re.sub(rb"\\([0-7]{3})", lambda m: bytes([int(m.group(1), 8)]), field))
+    return points
+
+
 def reference_walk(top):
     """Per folder: (size, files) of everything below it that is not a
-    folder, links not followed, other file systems left out."""
+    folder, links not followed, mount points below it (other file systems,
+    bind mounts) left out."""
     top = os.fsencode(top)
     device = os.lstat(top).st_dev
+    mounts = mount_points()
     own = {}
 
     def visit(folder):
@@ -85,8 +105,9 @@ def reference_walk(top):
         for entry in entries:
             st = entry.stat(follow_symlinks=False)
             if stat.S_ISDIR(st.st_mode):
-                if st.st_dev == device:
-                    visit(os.path.join(folder, entry.name))
+                path = os.path.join(folder, entry.name)
+                if st.st_dev == device and path not in mounts:
+                    visit(path)
             else:
                 size += st.st_size
                 files += 1

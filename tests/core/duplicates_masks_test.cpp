@@ -74,5 +74,13 @@ TEST(FilterMasks, MatchesLikeTheDirectorySearch)
         EXPECT_EQ(NameMask(c.Mask).Matches(c.Name), c.Matches) << c.Mask << " vs " << c.Name;
 }
 
+TEST(FilterMasks, AFilterWithoutAMaskMatchesNothing)
+{
+    for (const char* nothing : {"", " ", ";", ";;", ",", " ; ", "\"\"", "\t"})
+        EXPECT_TRUE(FilterMatchesNothing(nothing)) << "[" << nothing << "]";
+    for (const char* something : {"*.*", "*.txt;", ";*.log", "a", "\" \""})
+        EXPECT_FALSE(FilterMatchesNothing(something)) << "[" << something << "]";
+}
+
 } // namespace
 } // namespace spacelens

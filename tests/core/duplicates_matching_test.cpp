@@ -364,8 +364,8 @@ TEST(MatchDuplicates, MoreFilesOfOneSizeThanCanBeOpenAtOnce)
 TEST(MatchDuplicates, ExportTextByteForByte)
 {
     DuplicatesResult result;
-    result.Groups.push_back({"181989fc", 9, "9 Byte", {"/d/a.txt", "/d/b.txt"}});
-    result.Groups.push_back({"", 0, "0 Byte", {"/d/e1", "/d/e2"}});
+    result.Groups.push_back({"181989fc", 9, "9 Byte", {"/d/a.txt", "/d/b.txt"}, {}});
+    result.Groups.push_back({"", 0, "0 Byte", {"/d/e1", "/d/e2"}, {}});
     EXPECT_EQ(ExportDuplicateList(result), "181989fc\t9 Byte\t\r\n"
                                            "\t/d/a.txt\t\r\n"
                                            "\t/d/b.txt\t\r\n"
@@ -440,6 +440,7 @@ TEST(MatchDuplicates, SameGroupsAsTheSequentialPassOnRandomTrees)
             options.Criteria.SameName = criteria & 1;
             options.Criteria.SameDate = criteria & 2;
             options.Threads = seed % 4; // 0: one per core, more while the device is read
+            options.Steady = (seed + criteria) % 2; // the window's reading order gives the same groups
             EXPECT_EQ(FilesOf(Match(candidates, options)), SequentialPass(candidates, options.Criteria))
                 << "seed " << seed << ", criteria " << criteria;
         }

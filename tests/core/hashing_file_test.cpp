@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -101,6 +103,39 @@ TEST(HashFile, PercentRoundsHalfToEven)
     EXPECT_EQ(RoundedPercent(5, 8), 62);
     EXPECT_EQ(RoundedPercent(7, 8), 88);
     EXPECT_EQ(RoundedPercent(1310720, 1310721), 100);
+}
+
+// What the hash command digests: everything a regular file gives, also
+// where the length it reports says nothing; nothing of other kinds of files.
+TEST(HashWholeFile, ReadsToTheEndOfWhatTheFileGives)
+{
+    testing::TempTree folder;
+    std::atomic<bool> cancel{false};
+    const std::string bytes = testing::RandomBytes(300000, 12);
+    const HashResult regular = HashWholeFile(HashMethod::Sha256, folder.Write("data", bytes), {cancel});
+    EXPECT_EQ(regular.Status, HashDone);
+    EXPECT_EQ(regular.Digest, Digest(HashMethod::Sha256, bytes));
+    const HashResult empty = HashWholeFile(HashMethod::Crc32, folder.Write("empty", ""), {cancel});
+    EXPECT_EQ(empty.Status, HashDone);
+    EXPECT_EQ(empty.Digest, Digest(HashMethod::Crc32, ""));
+
+    // The kernel's files report no length but have contents.
+    std::ifstream in("/proc/version", std::ios::binary);
+    if (in) {
+        const std::string version((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(version.empty());
+        const HashResult proc = HashWholeFile(HashMethod::Sha1, "/proc/version", {cancel});
+        EXPECT_EQ(proc.Status, HashDone);
+        EXPECT_EQ(proc.Digest, Digest(HashMethod::Sha1, version));
+    }
+
+    folder.Fifo("pipe");
+    EXPECT_EQ(HashWholeFile(HashMethod::Crc32, folder.Path("pipe"), {cancel}).Status, HashNotRegular);
+    EXPECT_EQ(HashWholeFile(HashMethod::Crc32, "/dev/null", {cancel}).Status, HashNotRegular);
+    EXPECT_EQ(HashWholeFile(HashMethod::Crc32, folder.Root(), {cancel}).Status, HashNotRegular);
+    EXPECT_EQ(HashWholeFile(HashMethod::Crc32, folder.Path("missing"), {cancel}).Status, HashNoSize);
+    cancel = true;
+    EXPECT_EQ(HashWholeFile(HashMethod::Crc32, folder.Path("data"), {cancel}).Status, HashNotRead);
 }
 
 } // namespace

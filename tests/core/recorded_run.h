@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace spacelens::testing {
@@ -38,9 +39,16 @@ public:
         Positions.push_back({Now(), done, count});
     }
 
+    void Unreadable(std::string_view folderKey, int error) override
+    {
+        std::lock_guard lock(Mutex);
+        Unreadables.emplace_back(std::string(folderKey), error);
+    }
+
     std::vector<RunPhase> Phases;
     std::vector<CurrentReport> Currents;
     std::vector<PositionReport> Positions;
+    std::vector<std::pair<std::string, int>> Unreadables;
 
 private:
     RunPhase Now() const { return Phases.empty() ? RunPhase::Done : Phases.back(); }

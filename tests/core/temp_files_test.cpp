@@ -56,11 +56,24 @@ TEST(GetTempFileKind, TheSwitchesDecideWhichTestsRun)
     EXPECT_EQ(GetTempFileKind("/anything/a.tmp", empty), 3);
 }
 
-TEST(GetTempFileKind, OnlyAsciiLettersAreLowered)
+// Folder names that differ only by case are different folders here.
+TEST(GetTempFileKind, TempFoldersCompareCaseSensitively)
 {
-    TempLocations locations{"/home/u/TÄMP/", ""};
-    EXPECT_EQ(GetTempFileKind("/home/u/tämp/x", locations), 0);
-    EXPECT_EQ(GetTempFileKind("/home/u/tÄmp/x", locations), 1);
+    const TempLocations locations{"/x/ut/", "/var/TMP/", true, true, false};
+    const struct {
+        const char* Path;
+        int Kind;
+    } cases[] = {
+        {"/x/ut/a.dat", 1},      {"/x/ut/sub/a.dat", 1}, {"/x/UT/a.dat", 0}, {"/x/Ut/sub/a.dat", 0},
+        {"/var/TMP/a.dat", 2},   {"/var/tmp/a.dat", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetTempFileKind(c.Path, locations), c.Kind) << c.Path;
+    // Folder and extension names are still lowered (ASCII letters only).
+    const TempLocations others{"/home/u/TÄMP/", ""};
+    EXPECT_EQ(GetTempFileKind("/home/u/TÄMP/x", others), 1);
+    EXPECT_EQ(GetTempFileKind("/home/u/tÄmp/x", others), 0);
+    EXPECT_EQ(GetTempFileKind("/data/TEMP/x", others), 3);
 }
 
 class Tmpdir {

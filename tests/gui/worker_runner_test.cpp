@@ -6,6 +6,7 @@
 #include "gui_test_main.h"
 
 #include <QElapsedTimer>
+#include <QAction>
 #include <QTest>
 #include <QThread>
 
@@ -22,7 +23,7 @@ namespace {
 // Reports one match with a new group of one file, as the matching pass does.
 void ReportMatch(const Operation& op, size_t number)
 {
-    DuplicateGroup group{"digest" + std::to_string(number), 10, "10 Byte", {"/f" + std::to_string(number)}};
+    DuplicateGroup group{"digest" + std::to_string(number), 10, "10 Byte", {"/f" + std::to_string(number)}, {}};
     DuplicateMatch match;
     match.GroupNumber = number;
     match.NewGroup = true;
@@ -192,11 +193,11 @@ private slots:
         QVERIFY(!*sawCancel);
     }
 
-    void escDuringARunCancelsItAndTheRibbonComesBack()
+    void escDuringARunCancelsItAndTheCommandsComeBack()
     {
         TestWindow window;
-        QWidget* menuPage = window->findChild<QWidget*>("menuPage");
-        QVERIFY(menuPage && menuPage->isEnabled());
+        QAction* duplicates = window->duplicatesAction;
+        QVERIFY(duplicates->isEnabled());
         bool cancelled = false;
         window->Runner().Start<int>(
             [](const Operation& op) {
@@ -204,10 +205,10 @@ private slots:
                 return 0;
             },
             [&](int&, bool wasCancelled) { cancelled = wasCancelled; });
-        QVERIFY(!menuPage->isEnabled());
+        QVERIFY(!duplicates->isEnabled());
         PressEscape(window);
         QTRY_VERIFY(cancelled);
-        QVERIFY(menuPage->isEnabled());
+        QVERIFY(duplicates->isEnabled());
     }
 
     void closingTheWindowDuringARunLeavesNoThreadBehind()

@@ -72,7 +72,8 @@ void DeepScanFolder(const std::string& folderKey, FolderRecords& FolderSizes, co
         const bool known = FolderSizes.find(step.Key) != FolderSizes.end();
         FolderData record;
         FolderLister lister(op, step.Key, known ? nullptr : &record, subfolders);
-        step.Folder.List(lister, !known);
+        if (step.Folder.Valid())
+            ReportListing(step, step.Folder.List(lister, !known), op);
         if (!known && !op.Cancelled())
             found[step.Thread].emplace_back(step.Key, std::move(record));
     });

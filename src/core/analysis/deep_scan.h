@@ -9,9 +9,11 @@
 
 namespace spacelens {
 
-// Walks the folder (key with trailing separator) and every folder below it
-// that lies on the same file system, without following links, and adds a
+// Walks the folder (key with trailing separator) and every folder below it,
+// without following links and without entering mount points below it
+// (another drive, or a bind mount that would count data twice), and adds a
 // record with Scanned false for each folder not yet in FolderSizes. Folders
+// that cannot be read are reported as Unreadable. Folders
 // already in the table are not listed again, but the walk goes on below
 // them. Folders are listed on `threads` threads (0: one per core); the table
 // ends up exactly as a sequential walk leaves it. On cancel the walk stops

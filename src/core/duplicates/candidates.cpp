@@ -41,6 +41,9 @@ bool QualifiesBySize(int64_t size, const CollectOptions& options)
 CandidateCollector::CandidateCollector(CollectOptions options, const Operation& op)
     : Options(std::move(options)), Op(op)
 {
+    for (const std::string& mask : SplitFilterMasks(Options.Filter))
+        Masks.emplace_back(mask);
+    platform::RefreshDriveList(Drives);
 }
 
 void CandidateCollector::CollectSelection(const std::vector<std::string>& selection)
@@ -75,15 +78,21 @@ void CandidateCollector::CollectFolder(const std::string& folder, bool recursive
 {
     // Folders are listed in parallel; their files come back in the order of
     // a sequential walk, so the list is the same whatever the thread count.
-    // Until then each folder keeps its files by name, not by whole path.
+    // The kernel's own file systems hold no files worth comparing (their
+    // sizes say nothing of their contents).
+    if (platform::FolderHandle::OpenPath(folder).OnPseudoFileSystem())
+        return;
+    // Until the walk ends each folder keeps its files by name, not by whole path.
     struct FolderFiles {
         std::string Key;
         std::vector<ListedEntry> Files;
     };
     std::vector<FolderFiles> perFolder = WalkFolderTreeInOrder<FolderFiles>(
-        FolderKey(folder), Options.Threads, Op, [&](const WalkStep& step, std::vector<std::string>& subfolders) {
+        FolderKey(folder), Options.Threads, Op,
+        [&](const WalkStep& step, std::vector<std::string>& subfolders) {
             return std::optional<FolderFiles>({step.Key, ListFolder(step, recursive, subfolders)});
-        });
+        },
+        Drives);
     size_t count = 0;
     for (const FolderFiles& folderFiles : perFolder)
         count += folderFiles.Files.size();
@@ -102,11 +111,10 @@ std::vector<ListedEntry> CandidateCollector::ListFolder(const WalkStep& step, bo
                                                         std::vector<std::string>& subfolders) const
 {
     // An unreadable folder contributes what it gave.
-    std::vector<ListedEntry> entries = ListedEntries(step.Folder, Op);
+    std::vector<ListedEntry> entries = ListedEntries(step, Op);
     std::vector<ListedEntry> files;
-    for (const std::string& maskText : SplitFilterMasks(Options.Filter)) {
+    for (const NameMask& mask : Masks) {
         Op.Progress.Current(step.Key, -1);
-        const NameMask mask(maskText);
         for (const ListedEntry& entry : entries) {
             // Only regular files: a link would be a copy of its own target.
             if (entry.Info.Kind != platform::EntryKind::RegularFile || !mask.Matches(entry.Name))

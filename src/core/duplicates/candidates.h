@@ -1,6 +1,7 @@
 #pragma once
 // The collection of a duplicate search: the selection's folders are walked
 // and every qualifying regular file becomes a candidate, in size-key order.
+#include "core/duplicates/filter_masks.h"
 #include "core/folder_walk.h"
 #include "core/platform/file_identity.h"
 #include "core/operation.h"
@@ -49,7 +50,11 @@ public:
     void CollectSelection(const std::vector<std::string>& selection);
 
     // Walks one folder (a path ending with a separator) and, when recursive,
-    // every folder below it on the same file system; links are not followed.
+    // every folder below it; links are not followed. Of the mount points
+    // below it, only the drives of the drive list are entered (never the
+    // kernel's or in-memory file systems, nor a bind mount of a drive), and
+    // each file is taken once. A folder on one of the kernel's own file
+    // systems (proc, sysfs and the like) gives no candidates.
     void CollectCandidates(const std::string& folder, bool recursive);
 
     // The candidate list; the collector is used up.
@@ -65,6 +70,8 @@ private:
 
     CollectOptions Options;
     const Operation& Op;
+    std::vector<NameMask> Masks; // of Options.Filter
+    std::vector<std::string> Drives; // the drive list, sorted
     std::vector<DuplicatesData> Found; // in discovery order
     platform::FileIdentities Files;
     std::set<std::string> WalkedForFiles;

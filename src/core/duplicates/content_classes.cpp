@@ -20,20 +20,11 @@ namespace {
 constexpr int64_t FirstBlock = 4096;
 constexpr int64_t SmallestBlock = 65536; // after the first
 
-// Files held open by all comparisons together stay within half of what the
-// process may open; a comparison that does not fit opens each file anew for
-// every block instead of missing the files it could not open.
-std::atomic<int64_t> HeldOpen{0};
-
-bool ReserveOpenFiles(int64_t count)
+// The listing's facts that tell whether a file is still the one listed.
+bool StillAsListed(const platform::EntryInfo& now, const platform::EntryInfo& listed)
 {
-    const int64_t limit = platform::OpenFileLimit() / 2;
-    int64_t held = HeldOpen.load();
-    do {
-        if (held + count > limit)
-            return false;
-    } while (!HeldOpen.compare_exchange_weak(held, held + count));
-    return true;
+    return now.Kind == platform::EntryKind::RegularFile && now.Device == listed.Device &&
+           now.Inode == listed.Inode && now.Size == listed.Size && now.Modified == listed.Modified;
 }
 
 // Members that share content so far, with the digest of that shared part.
@@ -73,17 +64,17 @@ bool ReadFully(platform::ReadFile& file, unsigned char* buffer, int64_t count, i
 
 class Comparison {
 public:
-    Comparison(const std::vector<ContentMember>& members, int64_t size, HashMethod method, const ReadBudget& budget,
-               const Operation& op)
-        : Members(members), Size(size), Method(method), Budget(budget), Op(op), Files(members.size()),
-          Ids(members.size())
+    Comparison(const std::vector<ContentMember>& members, int64_t size, HashMethod method, const Operation& op,
+               OpenFileBudget& budget, const ReadBudget& buffers)
+        : Members(members), Size(size), Method(method), Op(op), Budget(budget), Buffers(buffers),
+          Files(members.size())
     {
     }
 
     ~Comparison()
     {
         Files.clear();
-        HeldOpen -= Reserved;
+        Budget.Return(Reserved);
     }
 
     Comparison(const Comparison&) = delete;
@@ -96,8 +87,7 @@ public:
         std::vector<size_t> all(Members.size());
         for (size_t m = 0; m < all.size(); ++m)
             all[m] = m;
-        if (Size > 0)
-            all = OpenAll(all);
+        all = OpenAll(all);
         std::vector<Part> parts;
         std::vector<size_t> dropped;
         std::vector<size_t> kept = WithBucketPartner(all, Members, dropped);
@@ -115,8 +105,9 @@ public:
                     return result; // cancelled: nothing matches
             parts = std::move(next);
             offset += length;
-            block = std::min(Budget.LargestBlock, std::max(SmallestBlock, BlockBudget(parts)));
+            block = std::min(Buffers.LargestBlock, std::max(SmallestBlock, BlockBudget(parts)));
         }
+        parts = WithoutChangedMembers(std::move(parts));
         for (Part& part : parts) {
             const int id = static_cast<int>(result.Digests.size());
             result.Digests.push_back(Size == 0 ? std::string() : HashFinal(part.Context));
@@ -127,17 +118,17 @@ public:
     }
 
 private:
-    // Opens the members that are still regular files of the listed size.
+    // Opens the members that are still the files that were listed.
     std::vector<size_t> OpenAll(const std::vector<size_t>& members)
     {
         const auto count = static_cast<int64_t>(members.size());
-        HoldOpen = ReserveOpenFiles(count);
+        HoldOpen = Budget.Reserve(count);
         Reserved = HoldOpen ? count : 0;
         std::vector<size_t> open;
         for (size_t m : members) {
             platform::ReadFile file = platform::ReadFile::Open(*Members[m].Path, false);
-            if (file.Valid() && file.IsRegularFile() && file.Size() == Size) {
-                Ids[m] = file.Id();
+            const auto info = file.Info();
+            if (info && StillAsListed(*info, *Members[m].Listed)) {
                 if (HoldOpen)
                     Files[m] = std::move(file);
                 open.push_back(m);
@@ -146,14 +137,61 @@ private:
         return open;
     }
 
-    // Exactly length bytes of member m at the offset; a file not held open
-    // is opened again and must still be the same file.
-    bool ReadBlock(size_t m, unsigned char* data, int64_t length, int64_t offset)
+    // Member m's file: the one held open, or (opened again) the one at its
+    // path if that is still the listed file.
+    platform::ReadFile* FileOf(size_t m, platform::ReadFile& reopened)
     {
         if (HoldOpen)
-            return ReadFully(Files[m], data, length, offset);
-        platform::ReadFile file = platform::ReadFile::Open(*Members[m].Path, false);
-        return file.Valid() && file.Id() == Ids[m] && ReadFully(file, data, length, offset);
+            return &Files[m];
+        reopened = platform::ReadFile::Open(*Members[m].Path, false);
+        const auto info = reopened.Info();
+        const platform::EntryInfo& listed = *Members[m].Listed;
+        return info && info->Device == listed.Device && info->Inode == listed.Inode ? &reopened : nullptr;
+    }
+
+    // Exactly length bytes of member m at the offset.
+    bool ReadBlock(size_t m, unsigned char* data, int64_t length, int64_t offset)
+    {
+        platform::ReadFile reopened;
+        platform::ReadFile* file = FileOf(m, reopened);
+        return file && ReadFully(*file, data, length, offset);
+    }
+
+    // After its last block: the file ends where it was read to, has the
+    // listed size and time, and its path still leads to it.
+    bool Unchanged(size_t m)
+    {
+        platform::ReadFile reopened;
+        platform::ReadFile* file = FileOf(m, reopened);
+        unsigned char beyond = 0;
+        if (!file || file->ReadAt(&beyond, 1, Size) != 0)
+            return false;
+        const auto now = file->Info();
+        const platform::EntryInfo& listed = *Members[m].Listed;
+        if (!now || !StillAsListed(*now, listed))
+            return false;
+        if (!HoldOpen)
+            return true; // just opened by its path
+        const auto atPath = platform::InfoOfPath(*Members[m].Path);
+        return atPath && atPath->Device == listed.Device && atPath->Inode == listed.Inode;
+    }
+
+    std::vector<Part> WithoutChangedMembers(std::vector<Part> parts)
+    {
+        std::vector<Part> kept;
+        for (Part& part : parts) {
+            std::vector<size_t> unchanged, dropped;
+            for (size_t m : part.Members)
+                (Unchanged(m) ? unchanged : dropped).push_back(m);
+            part.Members = WithBucketPartner(unchanged, Members, dropped);
+            for (size_t m : part.Members)
+                Release(m);
+            for (size_t m : dropped)
+                Release(m);
+            if (!part.Members.empty())
+                kept.push_back(std::move(part));
+        }
+        return kept;
     }
 
     int64_t BlockBudget(const std::vector<Part>& parts) const
@@ -161,7 +199,7 @@ private:
         size_t reading = 0;
         for (const Part& part : parts)
             reading += part.Members.size();
-        return reading ? Budget.Bytes / static_cast<int64_t>(reading) : Budget.LargestBlock;
+        return reading ? Buffers.Bytes / static_cast<int64_t>(reading) : Buffers.LargestBlock;
     }
 
     // Reads the next block of every member of the part and splits it by
@@ -232,16 +270,33 @@ private:
     const std::vector<ContentMember>& Members;
     const int64_t Size;
     const HashMethod Method;
-    const ReadBudget Budget;
     const Operation& Op;
+    OpenFileBudget& Budget;
+    const ReadBudget Buffers;
     bool HoldOpen = false;
-    int64_t Reserved = 0; // of HeldOpen
+    int64_t Reserved = 0; // of Budget
     std::vector<platform::ReadFile> Files;
-    std::vector<platform::FileId> Ids;
     std::vector<unsigned char> Scratch; // the block being read
 };
 
 } // namespace
+
+OpenFileBudget::OpenFileBudget() : Limit(platform::OpenFileLimit() / 2) {}
+
+bool OpenFileBudget::Reserve(int64_t count)
+{
+    int64_t held = Held.load();
+    do {
+        if (held + count > Limit)
+            return false;
+    } while (!Held.compare_exchange_weak(held, held + count));
+    return true;
+}
+
+void OpenFileBudget::Return(int64_t count)
+{
+    Held -= count;
+}
 
 ReadBudget ShareOfReadBudget(unsigned running, unsigned cores)
 {
@@ -254,9 +309,9 @@ ReadBudget ShareOfReadBudget(unsigned running, unsigned cores)
 }
 
 ContentClasses CompareContents(const std::vector<ContentMember>& members, int64_t size, HashMethod method,
-                                const ReadBudget& budget, const Operation& op)
+                                const Operation& op, OpenFileBudget& budget, const ReadBudget& buffers)
 {
-    return Comparison(members, size, method, budget, op).Run();
+    return Comparison(members, size, method, op, budget, buffers).Run();
 }
 
 } // namespace spacelens

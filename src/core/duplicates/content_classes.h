@@ -5,7 +5,9 @@
 // partner it could match.
 #include "core/hashing/hash_method.h"
 #include "core/operation.h"
+#include "core/platform/platform.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,14 +17,29 @@ namespace spacelens {
 struct ContentMember {
     const std::string* Path;
     int Bucket; // only members of the same bucket can match (the criteria)
+    const platform::EntryInfo* Listed; // what the listing saw
 };
 
 struct ContentClasses {
     // Per member: its class, or -1 when it matches no member of its bucket
-    // (other content, unreadable, changed size, or cancelled).
+    // (other content, unreadable, changed since it was listed, or cancelled).
     std::vector<int> ClassOf;
     // Per class: the digest text of its content ("" for empty files).
     std::vector<std::string> Digests;
+};
+
+// How many files the comparisons of one search may hold open together: half
+// of what the process may open when the search starts. A comparison that
+// gets no share opens each file anew for every block.
+class OpenFileBudget {
+public:
+    OpenFileBudget();
+    bool Reserve(int64_t count);
+    void Return(int64_t count);
+
+private:
+    const int64_t Limit;
+    std::atomic<int64_t> Held{0};
 };
 
 // What one comparison may hold in read buffers.
@@ -39,7 +56,11 @@ ReadBudget ShareOfReadBudget(unsigned running, unsigned cores);
 // The members all had `size` bytes when they were listed. Reads start with a
 // small first block; the digest is computed in the same read. Before each
 // block it reports the name of the part's first file and the share read.
+// A member matches only when, after its last block, it is still the file
+// that was listed (same file at its path, same size and modification time)
+// and a further read finds its end: a file that grew, shrank, was rewritten
+// or replaced since it was listed matches nothing.
 ContentClasses CompareContents(const std::vector<ContentMember>& members, int64_t size, HashMethod method,
-                                const ReadBudget& budget, const Operation& op);
+                                const Operation& op, OpenFileBudget& budget, const ReadBudget& buffers = {});
 
 } // namespace spacelens

@@ -1,5 +1,6 @@
 #include "core/duplicates/filter_masks.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace spacelens {
@@ -144,6 +145,12 @@ std::vector<std::string> SplitFilterMasks(std::string_view filter)
     return masks;
 }
 
+bool FilterMatchesNothing(std::string_view filter)
+{
+    const std::vector<std::string> masks = SplitFilterMasks(filter);
+    return std::all_of(masks.begin(), masks.end(), [](const std::string& mask) { return mask.empty(); });
+}
+
 NameMask::NameMask(std::string_view mask) : Expression(TranslateMask(Decode(mask))), Empty(mask.empty())
 {
 }
@@ -155,48 +162,59 @@ bool NameMask::Matches(std::string_view nameText) const
     const std::u32string name = Decode(nameText);
     const std::u32string& expr = Expression;
     const size_t lastDot = name.rfind(U'.');
-    // reach[e]: the first e characters of the expression can match the name so far.
-    std::vector<char> reach(expr.size() + 1, 0), next(expr.size() + 1, 0);
-    // Positions reachable without consuming a character.
-    const auto close = [&](std::vector<char>& states, size_t n) {
-        for (size_t e = 0; e < expr.size(); ++e) {
-            if (!states[e])
-                continue;
-            const char32_t x = expr[e];
-            const bool atEnd = n == name.size();
-            if (x == U'*' || x == DosStar || (x == DosQm && (atEnd || name[n] == U'.')) ||
-                (x == DosDot && atEnd))
-                states[e + 1] = 1;
+    // The positions e of the expression whose first e characters match the
+    // name so far, ascending: only these are looked at, so a long mask costs
+    // little where it stops matching early.
+    std::vector<uint32_t> reach, next;
+    // Adds the positions reachable from `from` without consuming a character.
+    const auto close = [&](const std::vector<uint32_t>& from, size_t n, std::vector<uint32_t>& closed) {
+        closed.clear();
+        const bool atEnd = n == name.size();
+        for (uint32_t e : from) {
+            for (;;) {
+                if (!closed.empty() && closed.back() >= e)
+                    break; // reached before, with all that follows from it
+                closed.push_back(e);
+                if (e == expr.size())
+                    break;
+                const char32_t x = expr[e];
+                if (!(x == U'*' || x == DosStar || (x == DosQm && (atEnd || name[n] == U'.')) ||
+                      (x == DosDot && atEnd)))
+                    break;
+                ++e;
+            }
         }
     };
-    reach[0] = 1;
-    close(reach, 0);
-    for (size_t n = 0; n < name.size(); ++n) {
-        std::fill(next.begin(), next.end(), 0);
+    const auto add = [&](uint32_t e) {
+        if (next.empty() || next.back() != e)
+            next.push_back(e);
+    };
+    close({0}, 0, reach);
+    for (size_t n = 0; n < name.size() && !reach.empty(); ++n) {
+        next.clear();
         const char32_t c = name[n];
-        for (size_t e = 0; e < expr.size(); ++e) {
-            if (!reach[e])
+        for (uint32_t e : reach) {
+            if (e == expr.size())
                 continue;
             const char32_t x = expr[e];
             if (x == U'*')
-                next[e] = 1;
+                add(e);
             else if (x == DosStar) {
                 if (c != U'.' || n != lastDot)
-                    next[e] = 1;
+                    add(e);
             } else if (x == DosQm) {
                 if (c != U'.')
-                    next[e + 1] = 1;
+                    add(e + 1);
             } else if (x == DosDot) {
                 if (c == U'.')
-                    next[e + 1] = 1;
+                    add(e + 1);
             } else if (x == c) {
-                next[e + 1] = 1;
+                add(e + 1);
             }
         }
-        close(next, n + 1);
-        reach.swap(next);
+        close(next, n + 1, reach);
     }
-    return reach[expr.size()] != 0;
+    return !reach.empty() && reach.back() == expr.size();
 }
 
 } // namespace spacelens

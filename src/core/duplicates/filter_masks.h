@@ -14,6 +14,10 @@ namespace spacelens {
 // a row, or one at the very end, give an empty mask.
 std::vector<std::string> SplitFilterMasks(std::string_view filter);
 
+// Whether the filter holds no mask that can match a name (it is empty, or
+// only blanks and separators): a search with it can find nothing.
+bool FilterMatchesNothing(std::string_view filter);
+
 // One mask: "*" any run of characters, "?" one character, letter case
 // ignored, "*.*" every name (also names without a dot), "*." names without a
 // dot, "?" before a dot or at the end also matching nothing. An empty mask

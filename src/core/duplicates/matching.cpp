@@ -85,8 +85,8 @@ std::vector<SizeRun> SplitIntoRuns(const CandidateList& candidates, const Duplic
     return runs;
 }
 
-// Reads the runs' contents on several threads, largest work first, while
-// the pass takes the finished runs in list order.
+// Reads the runs' contents on several threads, largest work first (or in
+// list order when steady), while the pass takes the finished runs in list order.
 class ContentReaders {
 public:
     ContentReaders(const CandidateList& candidates, std::vector<SizeRun>& runs, const MatchOptions& options,
@@ -105,7 +105,8 @@ public:
         const auto work = [&](size_t r) {
             return static_cast<double>(Candidates[Runs[r].Begin].Info.Size) * double(Runs[r].End - Runs[r].Begin);
         };
-        std::stable_sort(Order.begin(), Order.end(), [&](size_t a, size_t b) { return work(a) > work(b); });
+        if (!options.Steady)
+            std::stable_sort(Order.begin(), Order.end(), [&](size_t a, size_t b) { return work(a) > work(b); });
         const auto threads = static_cast<unsigned>(std::min<size_t>(Limit.Workers(), std::max<size_t>(1, Order.size())));
         for (unsigned t = 0; t < threads; ++t)
             Workers.emplace_back([this, t] { Work(t); });
@@ -146,13 +147,13 @@ private:
                     return;
                 r = Order[Next++];
             }
-            const ReadBudget budget = ShareOfReadBudget(Limit.Running(), CoreCount());
+            const ReadBudget buffers = ShareOfReadBudget(Limit.Running(), CoreCount());
             SizeRun& run = Runs[r];
             std::vector<ContentMember> members;
             for (size_t i = run.Begin; i < run.End; ++i)
-                members.push_back({&Candidates[i].DupFileName, run.Bucket[i - run.Begin]});
+                members.push_back({&Candidates[i].DupFileName, run.Bucket[i - run.Begin], &Candidates[i].Info});
             ContentClasses classes =
-                CompareContents(members, Candidates[run.Begin].Info.Size, Options.Method, budget, Op);
+                CompareContents(members, Candidates[run.Begin].Info.Size, Options.Method, Op, Budget, buffers);
             std::lock_guard lock(Mutex);
             run.Classes = std::move(classes);
             run.Done = !Op.Cancelled();
@@ -164,6 +165,7 @@ private:
     std::vector<SizeRun>& Runs;
     const MatchOptions& Options;
     const Operation& Op;
+    OpenFileBudget Budget; // looked up once the search may open many files
     std::vector<size_t> Order;
     size_t Next = 0;
     bool Stopping = false;
@@ -182,17 +184,20 @@ public:
     }
 
     // A new group (run-local content class not seen yet) or one found again.
-    void AddPair(int contentClass, const std::string& digest, int64_t size, const std::string& first,
-                 bool firstListed, const std::string& second)
+    void AddPair(int contentClass, const std::string& digest, int64_t size, const DuplicatesData& first,
+                 bool firstListed, const DuplicatesData& second)
     {
         auto [it, added] = GroupOfClass.emplace(contentClass, Groups.size());
         if (added)
-            Groups.push_back({digest, size, FormatSize(size, Options.DecimalSeparator), {}});
+            Groups.push_back({digest, size, FormatSize(size, Options.DecimalSeparator), {}, {}});
         DuplicateGroup& group = Groups[it->second];
         const size_t firstNew = group.Files.size();
-        if (!firstListed)
-            group.Files.push_back(first);
-        group.Files.push_back(second);
+        for (const DuplicatesData* file : {firstListed ? nullptr : &first, &second}) {
+            if (!file)
+                continue;
+            group.Files.push_back(file->DupFileName);
+            group.Stamps.push_back(platform::StampOf(file->Info));
+        }
         Found += static_cast<int64_t>(group.Files.size() - firstNew);
         Progress.Matched({it->second, added, &group, firstNew, Found});
     }
@@ -244,8 +249,8 @@ DuplicatesResult MatchDuplicates(CandidateList& candidates, const MatchOptions& 
                 candidates[run.Begin + i].DupHash = candidates[run.Begin + g].DupHash =
                     run.Classes.Digests[static_cast<size_t>(contentClass)];
                 builder.AddPair(contentClass, run.Classes.Digests[static_cast<size_t>(contentClass)],
-                                candidates[run.Begin].Info.Size, candidates[run.Begin + i].DupFileName,
-                                listed[i], candidates[run.Begin + g].DupFileName);
+                                candidates[run.Begin].Info.Size, candidates[run.Begin + i], listed[i],
+                                candidates[run.Begin + g]);
                 listed[i] = listed[g] = true;
             }
         }

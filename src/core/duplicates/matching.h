@@ -25,6 +25,10 @@ struct MatchOptions {
     DuplicateCriteria Criteria;
     std::string DecimalSeparator = ","; // of the size texts
     unsigned Threads = 0;               // readers; 0: one per core, more while they wait on the device
+    // Contents are read size by size in list order, so that the pass and the
+    // groups it reports move on steadily (a window shows them as they come);
+    // otherwise largest work first, which ends a little sooner.
+    bool Steady = false;
 };
 
 // One match as it happens: a new group row on top, or file rows appended to
@@ -38,13 +42,14 @@ struct DuplicateMatch {
 };
 
 // Files match when they have the same size, meet every criterion switched
-// on, could both be read to their end, and have identical contents (the
-// digest alone is never taken for equality). Groups and rows are those of
-// going through the list in order: each file that is not yet in a group
-// opens one with its later matching partners; a group is found again by its
-// content. Empty files are not read and have the empty digest. Contents are
-// read on several threads. On cancel the groups found so far are kept. The
-// files put into groups get their digest text in DupHash.
+// on, could both be read to their end, are unchanged since they were listed,
+// and have identical contents (the digest alone is never taken for
+// equality). Groups and rows are those of going through the list in order:
+// each file that is not yet in a group opens one with its later matching
+// partners; a group is found again by its content. Empty files have the
+// empty digest. Contents are read on several threads. On cancel the groups
+// found so far are kept. The files put into groups get their digest text in
+// DupHash.
 // Reports Phase(Matching) first, then each match, the candidate position
 // after each size, and the file being read (from the reader threads).
 DuplicatesResult MatchDuplicates(CandidateList& candidates, const MatchOptions& options, const Operation& op);

@@ -3,6 +3,7 @@
 
 #include "core/platform/platform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -60,6 +61,33 @@ HashResult HashFile(HashMethod method, const std::string& path, const Operation&
     if (!FeedFileToHash(context, path, 0, size, op))
         return {HashNotRead, {}};
     return {HashDone, HashFinal(context)};
+}
+
+HashResult HashWholeFile(HashMethod method, const std::string& path, const Operation& op)
+{
+    platform::ReadFile file = platform::ReadFile::Open(path, true);
+    const auto info = file.Info();
+    if (!info)
+        return {HashNoSize, {}};
+    if (info->Kind != platform::EntryKind::RegularFile)
+        return {HashNotRegular, {}};
+    const std::string_view name = platform::FileNameOf(path);
+    const auto reported = static_cast<uint64_t>(std::max<int64_t>(info->Size, 0));
+    op.Progress.Current(name, 0);
+    HashContext context = HashInit(method);
+    const auto buffer = std::make_unique<unsigned char[]>(HashBlockSize);
+    uint64_t digested = 0;
+    for (int64_t blocks = 1;; ++blocks) {
+        const int64_t got = file.Read(buffer.get(), HashBlockSize);
+        if (got == 0)
+            return {HashDone, HashFinal(context)};
+        if (got < 0 || op.Cancelled())
+            return {HashNotRead, {}};
+        HashUpdate(context, buffer.get(), static_cast<size_t>(got));
+        digested += static_cast<uint64_t>(got);
+        if (blocks % HashBlocksPerReport == 0 && reported > 0)
+            op.Progress.Current(name, RoundedPercent(std::min(digested, reported), reported));
+    }
 }
 
 } // namespace spacelens

@@ -17,6 +17,7 @@ inline constexpr int64_t HashBlocksPerReport = 20;
 inline constexpr int HashDone = 0;
 inline constexpr int HashNotRead = 4;  // not read to its end, or cancelled
 inline constexpr int HashNoSize = 5;   // the file could not be opened at all
+inline constexpr int HashNotRegular = 6; // not a regular file (HashWholeFile only)
 
 struct HashResult {
     int Status = HashNoSize;
@@ -35,6 +36,12 @@ bool FeedFileToHash(HashContext& context, const std::string& path, int64_t start
                     const Operation& op);
 
 HashResult HashFile(HashMethod method, const std::string& path, const Operation& op);
+
+// The digest of everything the file gives until its end, whatever length it
+// reports (files of the kernel's own file systems report none). Only regular
+// files are read: a FIFO, device, socket or folder gives HashNotRegular.
+// Reports progress like FeedFileToHash, against the reported length.
+HashResult HashWholeFile(HashMethod method, const std::string& path, const Operation& op);
 
 // The percentage of done in total, rounded to the nearest, a half to even.
 int RoundedPercent(uint64_t done, uint64_t total);

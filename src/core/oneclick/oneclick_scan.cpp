@@ -20,7 +20,7 @@ OneclickList ListFolder(const WalkStep& step, bool recursive, const OneclickRule
                          std::vector<std::string>& subfolders)
 {
     OneclickList kept;
-    for (const ListedEntry& entry : ListedEntries(step.Folder, op)) {
+    for (const ListedEntry& entry : ListedEntries(step, op)) {
         if (entry.Info.Kind == platform::EntryKind::Folder) {
             if (recursive)
                 subfolders.push_back(entry.Name);

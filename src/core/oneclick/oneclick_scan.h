@@ -36,7 +36,7 @@ struct OneclickRule {
 };
 
 // Walks the folder (key with trailing separator) and, when recursive, every
-// folder below it on the same file system, links not followed, and adds each
+// folder below it, links not followed and mount points below it not entered, and adds each
 // regular file that the rule keeps, in size order with equal sizes in reverse
 // order of discovery. Stops at once on cancel. threads 0: one per core.
 // Reports Phase(Walking) first, then each folder as it is walked.

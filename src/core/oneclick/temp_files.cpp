@@ -73,11 +73,11 @@ int GetTempFileKind(std::string_view path, const TempLocations& locations)
     const size_t nameStart = lowered.find_last_of(Sep) + 1; // 0 without a separator
     const std::string_view folder = std::string_view(lowered).substr(0, nameStart);
     // A temporary folder holds what lies in it or below it: a prefix test, so
-    // that /tmp/ does not claim /var/tmp/ or /home/u/tmp/.
+    // that /tmp/ does not claim /var/tmp/ or /home/u/tmp/. Folder names
+    // differ by case where the file system tells case apart.
     const auto inside = [&](const std::string& tempFolder) {
-        return !tempFolder.empty() && folder.size() >= tempFolder.size() &&
-               std::equal(tempFolder.begin(), tempFolder.end(), folder.begin(),
-                          [](char temp, char lowered) { return LowerAsciiLetter(temp) == lowered; });
+        return !tempFolder.empty() && nameStart >= tempFolder.size() &&
+               IsKeyAtOrBelow(path.substr(0, nameStart), tempFolder);
     };
     if (locations.TempUser && inside(locations.UserTemp))
         return UserTempFile;

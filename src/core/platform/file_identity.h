@@ -14,13 +14,18 @@ public:
     bool FirstTime(const EntryInfo& info) { return Seen.insert({info.Device, info.Inode}).second; }
 
 private:
+    struct Id {
+        uint64_t Device = 0;
+        uint64_t Inode = 0;
+        bool operator==(const Id&) const = default;
+    };
     struct Hash {
-        size_t operator()(const FileId& id) const
+        size_t operator()(const Id& id) const
         {
             return static_cast<size_t>(id.Inode * 0x9E3779B97F4A7C15ull ^ id.Device);
         }
     };
-    std::unordered_set<FileId, Hash> Seen;
+    std::unordered_set<Id, Hash> Seen;
 };
 
 } // namespace spacelens::platform

@@ -3,6 +3,7 @@
 // posix.cpp implements it for Linux.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,27 +67,40 @@ public:
     FolderHandle& operator=(FolderHandle&& other) noexcept;
     ~FolderHandle();
 
-    // Opens a folder by path; the last component must not be a link.
+    // Opens a folder by path (of any length); the last component must not be
+    // a link.
     static FolderHandle OpenPath(const std::string& path);
     // Opens a subfolder of this folder by name; a link gives an invalid handle.
     FolderHandle OpenSubfolder(std::string_view name) const;
 
     bool Valid() const { return Fd >= 0; }
-    // The file system the folder lives on; a walk does not leave it.
+    // Why the folder could not be opened (the system's error number); 0 when valid.
+    int Error() const { return OpenError; }
+    // The file system the folder lives on.
     uint64_t Device() const { return DeviceId; }
+    // Whether the folder is the root of a mount (also of a bind mount of the
+    // file system it is on); Unknown where the system cannot tell.
+    enum class MountRoot { No, Yes, Unknown };
+    MountRoot IsMountRoot() const { return Root; }
+    // Whether the folder lies on a file system made up by the kernel (proc,
+    // sysfs and the like), whose files do not hold what their sizes say.
+    bool OnPseudoFileSystem() const;
 
     // One pass over the entries. With wantSizes false, File() receives -1 as
-    // size and no entry is stat'ed. Gives false when the visitor stopped it
-    // or the folder could not be read to its end.
-    bool List(FolderVisitor& visitor, bool wantSizes = true) const;
-    // One pass over the entries with the metadata of each; entries gone
-    // since the folder was read are left out. Gives false like List.
-    bool ListEntries(FolderEntryVisitor& visitor) const;
+    // size and no entry is stat'ed. Entries gone since the folder was read
+    // are left out. Gives 0 when the folder was read to its end or the
+    // visitor stopped it, else the system's error number of the first part
+    // that could not be read (the listing goes on where it can).
+    int List(FolderVisitor& visitor, bool wantSizes = true) const;
+    // One pass over the entries with the metadata of each; gives what List gives.
+    int ListEntries(FolderEntryVisitor& visitor) const;
 
 private:
     explicit FolderHandle(int fd); // takes ownership; invalid when fd < 0
     int Fd = -1;
+    int OpenError = 0;
     uint64_t DeviceId = 0;
+    MountRoot Root = MountRoot::Unknown;
 };
 
 // Lets a walk hold many folders open at once (the soft limit of open files
@@ -113,13 +127,6 @@ private:
     int Handle = -1;
 };
 
-// Which file an open file is, whatever path led to it.
-struct FileId {
-    uint64_t Device = 0;
-    uint64_t Inode = 0;
-    bool operator==(const FileId&) const = default;
-};
-
 // A file opened for reading while others may read and write it. Never blocks
 // on FIFOs or devices.
 class ReadFile {
@@ -132,13 +139,14 @@ public:
     ~ReadFile();
 
     // With followLinks false, a link in the last component is not opened.
+    // Paths of any length are opened.
     static ReadFile Open(const std::string& path, bool followLinks);
 
     bool Valid() const { return Fd >= 0; }
     // The length now, -1 when it cannot be taken.
     int64_t Size() const;
-    bool IsRegularFile() const;
-    FileId Id() const;
+    // What the file is now (one look at it); nothing when that cannot be taken.
+    std::optional<EntryInfo> Info() const;
     bool Seek(int64_t offset);
     // Up to count bytes from the current position: the number read, 0 at the
     // end, -1 on a failed read.
@@ -149,6 +157,10 @@ public:
 private:
     int Fd = -1;
 };
+
+// What the entry at the path is now, a link in the last component not
+// followed; nothing when it cannot be looked at. Paths of any length.
+std::optional<EntryInfo> InfoOfPath(const std::string& path);
 
 // --- Drives -------------------------------------------------------------------
 
@@ -169,6 +181,11 @@ public:
 private:
     std::vector<std::string> Keys; // sorted, each with a trailing separator
 };
+
+// The roots of the drives in a mount table of the form of
+// /proc/self/mountinfo: "/" and the mounts that store data (disk file systems
+// on a device, network shares), each storage once, sorted.
+std::vector<std::string> DrivesOfMountTable(std::string_view mountTable);
 
 // Refills the list with the roots of the drives (mounted file systems that
 // store data), sorted, each once; gives the count.

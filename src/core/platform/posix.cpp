@@ -1,13 +1,16 @@
 // Linux implementation of the platform layer.
 #include "core/platform/platform.h"
+#include "core/platform/posix_entry.h"
 
 #include <spacelens/version.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -17,6 +20,7 @@
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -43,23 +47,145 @@ std::string WithoutTrailingSeparator(std::string path)
 
 } // namespace
 
+// --- Opening by path ---------------------------------------------------------
+
+namespace {
+
+// Closes the descriptor it holds, if any.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : Fd(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() { Reset(-1); }
+    void Reset(int fd)
+    {
+        if (Fd >= 0)
+            ::close(Fd);
+        Fd = fd;
+    }
+
+private:
+    int Fd;
+};
+
+// The folder a path's last part lies in, as a descriptor to open that part
+// relative to: AT_FDCWD for paths the system takes whole, else a folder
+// reached in steps that each stay below PATH_MAX. rest gets what is left.
+// Gives -1 (errno set) when a step fails.
+int FolderOfLongPath(const std::string& path, Descriptor& holder, std::string& rest)
+{
+    rest = path;
+    int at = AT_FDCWD;
+    while (rest.size() >= PATH_MAX) {
+        const size_t cut = rest.find_last_of(PathSeparator, PATH_MAX - 1);
+        if (cut == std::string::npos || cut == 0) {
+            errno = ENAMETOOLONG;
+            return -1;
+        }
+        const int next = ::openat(at, rest.substr(0, cut).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (next < 0)
+            return -1;
+        holder.Reset(next);
+        at = next;
+        rest.erase(0, cut + 1);
+    }
+    return at;
+}
+
+int OpenLongPath(const std::string& path, int flags)
+{
+    Descriptor holder;
+    std::string rest;
+    const int at = FolderOfLongPath(path, holder, rest);
+    return at == -1 ? -1 : ::openat(at, rest.c_str(), flags);
+}
+
+constexpr unsigned EntryFields = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_INO | STATX_MTIME |
+                                 STATX_ATIME | STATX_CTIME | STATX_BTIME;
+
+FileTime ToFileTime(const struct statx_timestamp& t)
+{
+    return {static_cast<int64_t>(t.tv_sec), t.tv_nsec};
+}
+
+EntryKind KindOf(uint32_t mode)
+{
+    if (S_ISREG(mode))
+        return EntryKind::RegularFile;
+    if (S_ISDIR(mode))
+        return EntryKind::Folder;
+    if (S_ISLNK(mode))
+        return EntryKind::Link;
+    return EntryKind::Other;
+}
+
+uint64_t DeviceOf(const struct statx& st)
+{
+    return (static_cast<uint64_t>(st.stx_dev_major) << 32) | st.stx_dev_minor;
+}
+
+EntryInfo InfoOf(const struct statx& st, std::string_view name)
+{
+    EntryInfo info;
+    info.Kind = KindOf(st.stx_mode);
+    info.Size = static_cast<int64_t>(st.stx_size);
+    info.Modified = ToFileTime(st.stx_mtime);
+    const bool hasBirth = (st.stx_mask & STATX_BTIME) && (st.stx_btime.tv_sec != 0 || st.stx_btime.tv_nsec != 0);
+    info.Created = ToFileTime(hasBirth ? st.stx_btime : st.stx_ctime);
+    info.Accessed = ToFileTime(st.stx_atime);
+    info.Mode = st.stx_mode;
+    info.Hidden = !name.empty() && name.front() == '.';
+    info.Device = DeviceOf(st);
+    info.Inode = st.stx_ino;
+    return info;
+}
+
+} // namespace
+
+bool StatEntry(int folderFd, const char* name, EntryInfo& info)
+{
+    struct statx st {};
+    if (::statx(folderFd, name, AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC, EntryFields, &st) != 0)
+        return false;
+    info = InfoOf(st, name);
+    return true;
+}
+
+std::optional<EntryInfo> InfoOfPath(const std::string& path)
+{
+    Descriptor holder;
+    std::string rest;
+    const int at = FolderOfLongPath(path, holder, rest);
+    struct statx st {};
+    if (at == -1 || ::statx(at, rest.c_str(), AT_SYMLINK_NOFOLLOW, EntryFields, &st) != 0)
+        return std::nullopt;
+    const size_t slash = path.find_last_of(PathSeparator);
+    return InfoOf(st, slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1));
+}
+
 // --- Folder listing -------------------------------------------------------
 
 FolderHandle::FolderHandle(int fd)
 {
-    struct stat st {};
-    if (fd < 0)
+    if (fd < 0) {
+        OpenError = errno;
         return;
-    if (::fstat(fd, &st) != 0) {
+    }
+    struct statx st {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_INO, &st) != 0) {
+        OpenError = errno;
         ::close(fd);
         return;
     }
     Fd = fd;
-    DeviceId = static_cast<uint64_t>(st.st_dev);
+    DeviceId = DeviceOf(st);
+    if (st.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
+        Root = (st.stx_attributes & STATX_ATTR_MOUNT_ROOT) ? MountRoot::Yes : MountRoot::No;
 }
 
 FolderHandle::FolderHandle(FolderHandle&& other) noexcept
-    : Fd(std::exchange(other.Fd, -1)), DeviceId(other.DeviceId)
+    : Fd(std::exchange(other.Fd, -1)), OpenError(other.OpenError), DeviceId(other.DeviceId), Root(other.Root)
 {
 }
 
@@ -69,7 +195,9 @@ FolderHandle& FolderHandle::operator=(FolderHandle&& other) noexcept
         if (Fd >= 0)
             ::close(Fd);
         Fd = std::exchange(other.Fd, -1);
+        OpenError = other.OpenError;
         DeviceId = other.DeviceId;
+        Root = other.Root;
     }
     return *this;
 }
@@ -82,7 +210,7 @@ FolderHandle::~FolderHandle()
 
 FolderHandle FolderHandle::OpenPath(const std::string& path)
 {
-    return FolderHandle(::open(WithoutTrailingSeparator(path).c_str(), FolderOpenFlags));
+    return FolderHandle(OpenLongPath(WithoutTrailingSeparator(path), FolderOpenFlags));
 }
 
 FolderHandle FolderHandle::OpenSubfolder(std::string_view name) const
@@ -93,27 +221,56 @@ FolderHandle FolderHandle::OpenSubfolder(std::string_view name) const
     return FolderHandle(::openat(Fd, terminated.c_str(), FolderOpenFlags));
 }
 
+bool FolderHandle::OnPseudoFileSystem() const
+{
+    // The kernel's own views: processes, devices, drivers, control groups.
+    static constexpr unsigned long pseudoTypes[] = {
+        0x9fa0,     // proc
+        0x62656572, // sysfs
+        0x64626720, // debugfs
+        0x74726163, // tracefs
+        0x27e0eb,   // cgroup
+        0x63677270, // cgroup2
+        0x73636673, // securityfs
+        0x6165676c, // pstore
+        0xcafe4a11, // bpf
+        0x62656570, // configfs
+        0x1cd1,     // devpts
+        0x19800202, // mqueue
+        0xde5e81e4, // efivarfs
+        0x42494e4d, // binfmt_misc
+        0x6e736673, // nsfs
+        0xf97cff8c, // selinuxfs
+        0x65735543, // fusectl
+    };
+    struct statfs fs {};
+    if (Fd < 0 || ::fstatfs(Fd, &fs) != 0)
+        return false;
+    const auto type = static_cast<unsigned long>(fs.f_type);
+    return std::find(std::begin(pseudoTypes), std::end(pseudoTypes), type) != std::end(pseudoTypes);
+}
+
 namespace {
 
 // Calls onEntry(name, type) for every entry but "." and ".."; stops when it
-// gives false. Gives false when stopped or the folder could not be read to
-// its end.
+// gives false. Gives 0 when read to the end or stopped, else the error of
+// the failed read.
 template <class OnEntry>
-bool ForEachEntry(int fd, OnEntry&& onEntry)
+int ForEachEntry(int fd, OnEntry&& onEntry)
 {
     if (fd < 0)
-        return false;
+        return EBADF;
     if (::lseek(fd, 0, SEEK_SET) != 0)
-        return false;
+        return errno;
     alignas(dirent64) char buffer[32 * 1024];
     for (;;) {
         const ssize_t got = ::getdents64(fd, buffer, sizeof buffer);
         if (got == 0)
-            return true;
+            return 0;
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            return false;
+            return errno;
         }
         for (ssize_t at = 0; at < got;) {
             const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
@@ -122,27 +279,38 @@ bool ForEachEntry(int fd, OnEntry&& onEntry)
             if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
                 continue;
             if (!onEntry(name, entry->d_type))
-                return false;
+                return 0;
         }
     }
 }
 
+// An entry that could not be looked at: gone since the folder was read is
+// no loss, anything else is a part of the folder that could not be read.
+void NoteFailedLook(int& firstError)
+{
+    if (errno != ENOENT && firstError == 0)
+        firstError = errno;
+}
+
 } // namespace
 
-bool FolderHandle::List(FolderVisitor& visitor, bool wantSizes) const
+int FolderHandle::List(FolderVisitor& visitor, bool wantSizes) const
 {
-    return ForEachEntry(Fd, [&](const char* name, unsigned char type) {
+    int lookError = 0;
+    const int listError = ForEachEntry(Fd, [&](const char* name, unsigned char type) {
         int64_t size = -1;
         if (type == DT_UNKNOWN || (type != DT_DIR && wantSizes)) {
             struct statx st {};
-            if (::statx(Fd, name, AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC,
-                        STATX_TYPE | STATX_SIZE, &st) != 0)
-                return true; // gone since the folder was read
+            if (::statx(Fd, name, AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC, STATX_TYPE | STATX_SIZE, &st) != 0) {
+                NoteFailedLook(lookError);
+                return true;
+            }
             type = S_ISDIR(st.stx_mode) ? DT_DIR : DT_REG;
             size = static_cast<int64_t>(st.stx_size);
         }
         return type == DT_DIR ? visitor.Subfolder(name) : visitor.File(name, wantSizes ? size : -1);
     });
+    return listError ? listError : lookError;
 }
 
 void AllowManyOpenFolders()
@@ -187,48 +355,18 @@ int64_t DeviceReadCounter::Bytes() const
     return field ? std::strtoll(field + 13, nullptr, 10) : -1;
 }
 
-namespace {
-
-FileTime ToFileTime(const struct statx_timestamp& t)
+int FolderHandle::ListEntries(FolderEntryVisitor& visitor) const
 {
-    return {static_cast<int64_t>(t.tv_sec), t.tv_nsec};
-}
-
-EntryKind KindOf(uint32_t mode)
-{
-    if (S_ISREG(mode))
-        return EntryKind::RegularFile;
-    if (S_ISDIR(mode))
-        return EntryKind::Folder;
-    if (S_ISLNK(mode))
-        return EntryKind::Link;
-    return EntryKind::Other;
-}
-
-} // namespace
-
-bool FolderHandle::ListEntries(FolderEntryVisitor& visitor) const
-{
-    constexpr unsigned Wanted = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_INO | STATX_MTIME |
-                                STATX_ATIME | STATX_CTIME | STATX_BTIME;
-    return ForEachEntry(Fd, [&](const char* name, unsigned char /*type*/) {
+    int lookError = 0;
+    const int listError = ForEachEntry(Fd, [&](const char* name, unsigned char /*type*/) {
         struct statx st {};
-        if (::statx(Fd, name, AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC, Wanted, &st) != 0)
-            return true; // gone since the folder was read
-        EntryInfo info;
-        info.Kind = KindOf(st.stx_mode);
-        info.Size = static_cast<int64_t>(st.stx_size);
-        info.Modified = ToFileTime(st.stx_mtime);
-        const bool hasBirth =
-            (st.stx_mask & STATX_BTIME) && (st.stx_btime.tv_sec != 0 || st.stx_btime.tv_nsec != 0);
-        info.Created = ToFileTime(hasBirth ? st.stx_btime : st.stx_ctime);
-        info.Accessed = ToFileTime(st.stx_atime);
-        info.Mode = st.stx_mode;
-        info.Hidden = name[0] == '.';
-        info.Device = (static_cast<uint64_t>(st.stx_dev_major) << 32) | st.stx_dev_minor;
-        info.Inode = st.stx_ino;
-        return visitor.Entry(name, info);
+        if (::statx(Fd, name, AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC, EntryFields, &st) != 0) {
+            NoteFailedLook(lookError);
+            return true;
+        }
+        return visitor.Entry(name, InfoOf(st, name));
     });
+    return listError ? listError : lookError;
 }
 
 // --- Reading files ----------------------------------------------------------------
@@ -255,7 +393,7 @@ ReadFile ReadFile::Open(const std::string& path, bool followLinks)
 {
     ReadFile file;
     const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW);
-    file.Fd = ::open(path.c_str(), flags);
+    file.Fd = OpenLongPath(path, flags);
     return file;
 }
 
@@ -267,18 +405,12 @@ int64_t ReadFile::Size() const
     return static_cast<int64_t>(st.st_size);
 }
 
-bool ReadFile::IsRegularFile() const
+std::optional<EntryInfo> ReadFile::Info() const
 {
-    struct stat st {};
-    return Fd >= 0 && ::fstat(Fd, &st) == 0 && S_ISREG(st.st_mode);
-}
-
-FileId ReadFile::Id() const
-{
-    struct stat st {};
-    if (Fd < 0 || ::fstat(Fd, &st) != 0)
-        return {};
-    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    struct statx st {};
+    if (Fd < 0 || ::statx(Fd, "", AT_EMPTY_PATH, EntryFields, &st) != 0)
+        return std::nullopt;
+    return InfoOf(st, {});
 }
 
 bool ReadFile::Seek(int64_t offset)
@@ -317,6 +449,7 @@ struct MountEntry {
     std::string MountPoint; // as a folder key
     std::string Type;
     std::string Source;
+    std::string Subvolume;  // btrfs: subvolumes of one device are drives of their own
 };
 
 // Mount points are written with octal escapes for blanks, tabs, newlines and "\".
@@ -338,12 +471,29 @@ std::string UnescapeMountField(const std::string& field)
     return out;
 }
 
-std::vector<MountEntry> ReadMountTable()
+std::string SubvolumeOf(const std::string& type, const std::string& superOptions)
+{
+    if (type != "btrfs")
+        return {};
+    size_t start = 0;
+    while (start <= superOptions.size()) {
+        const size_t comma = std::min(superOptions.find(',', start), superOptions.size());
+        const std::string option = superOptions.substr(start, comma - start);
+        if (option.rfind("subvolid=", 0) == 0)
+            return option.substr(9);
+        start = comma + 1;
+    }
+    return {};
+}
+
+std::vector<MountEntry> ParseMountTable(std::string_view table)
 {
     std::vector<MountEntry> mounts;
-    std::ifstream in("/proc/self/mountinfo");
-    std::string line;
-    while (std::getline(in, line)) {
+    size_t lineStart = 0;
+    while (lineStart < table.size()) {
+        const size_t lineEnd = std::min(table.find('\n', lineStart), table.size());
+        const std::string line(table.substr(lineStart, lineEnd - lineStart));
+        lineStart = lineEnd + 1;
         std::vector<std::string> fields;
         size_t start = 0;
         while (start <= line.size()) {
@@ -355,10 +505,19 @@ std::vector<MountEntry> ReadMountTable()
         const auto dash = std::find(fields.begin(), fields.end(), "-");
         if (fields.size() < 5 || dash == fields.end() || fields.end() - dash < 3)
             continue;
-        mounts.push_back({fields[2], WithTrailingSeparator(UnescapeMountField(fields[4])),
-                          *(dash + 1), UnescapeMountField(*(dash + 2))});
+        const std::string& type = *(dash + 1);
+        const std::string superOptions = fields.end() - dash > 3 ? *(dash + 3) : std::string();
+        mounts.push_back({fields[2],
+                          WithTrailingSeparator(UnescapeMountField(fields[4])), type,
+                          UnescapeMountField(*(dash + 2)), SubvolumeOf(type, superOptions)});
     }
     return mounts;
+}
+
+std::string ReadMountTableText()
+{
+    std::ifstream in("/proc/self/mountinfo");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 bool StoresData(const MountEntry& mount)
@@ -383,7 +542,7 @@ bool StoresData(const MountEntry& mount)
 MountPoints MountPoints::Read()
 {
     std::vector<std::string> points;
-    for (const MountEntry& mount : ReadMountTable())
+    for (const MountEntry& mount : ParseMountTable(ReadMountTableText()))
         points.push_back(mount.MountPoint);
     return MountPoints(std::move(points));
 }
@@ -412,23 +571,30 @@ std::string MountPoints::DriveOf(std::string_view path) const
     return best ? *best : std::string(1, PathSeparator);
 }
 
-int RefreshDriveList(std::vector<std::string>& DriveList)
+std::vector<std::string> DrivesOfMountTable(std::string_view mountTable)
 {
-    DriveList.clear();
-    std::vector<MountEntry> mounts = ReadMountTable();
-    // A device mounted twice counts once, at its shortest mount point.
+    std::vector<MountEntry> mounts = ParseMountTable(mountTable);
+    // The same storage mounted twice (a bind mount, a second mount of a
+    // device) counts once, at its shortest mount point; btrfs subvolumes of
+    // one device are told apart by their id.
     std::stable_sort(mounts.begin(), mounts.end(), [](const MountEntry& a, const MountEntry& b) {
         return a.MountPoint.size() < b.MountPoint.size();
     });
-    std::map<std::string, std::string> byDevice;
+    std::map<std::pair<std::string, std::string>, std::string> byStorage;
     for (const MountEntry& mount : mounts)
         if (mount.MountPoint == "/" || StoresData(mount))
-            byDevice.emplace(mount.Device, mount.MountPoint);
-    DriveList.push_back("/");
-    for (const auto& [device, mountPoint] : byDevice)
-        DriveList.push_back(mountPoint);
-    std::sort(DriveList.begin(), DriveList.end());
-    DriveList.erase(std::unique(DriveList.begin(), DriveList.end()), DriveList.end());
+            byStorage.emplace(std::pair(mount.Device, mount.Subvolume), mount.MountPoint);
+    std::vector<std::string> drives = {"/"};
+    for (const auto& [storage, mountPoint] : byStorage)
+        drives.push_back(mountPoint);
+    std::sort(drives.begin(), drives.end());
+    drives.erase(std::unique(drives.begin(), drives.end()), drives.end());
+    return drives;
+}
+
+int RefreshDriveList(std::vector<std::string>& DriveList)
+{
+    DriveList = DrivesOfMountTable(ReadMountTableText());
     return static_cast<int>(DriveList.size());
 }
 

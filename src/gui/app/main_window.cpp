@@ -70,9 +70,12 @@ MainWindow::MainWindow(const QStringList& arguments, QWidget* parent)
     LoadSettings();
     // 9.
     oneclickPanel->SelectFirstDriveIfNone();
-    // 11. The storage panel shows whatever the settings chose.
-    if (!arguments.isEmpty())
+    // 11. The storage panel shows whatever the settings chose; a folder that
+    // the tree cannot reach is not selected.
+    if (!arguments.isEmpty()) {
         ShowPanel(MainPanel::Drives);
+        storagePanel->SelectFolder(arguments.first());
+    }
     // 12.
     if (state.CheckUpdate)
         updatePanel->StartCheckAtStart();
@@ -171,7 +174,7 @@ void MainWindow::BuildWindow()
     ConnectSettingsPanel();
     ConnectViewCommands();
     // No other command while an operation runs.
-    connect(&runner, &WorkerRunner::BusyChanged, this, [this](bool busy) { ribbon->menuPage->setEnabled(!busy); });
+    connect(&runner, &WorkerRunner::BusyChanged, this, &MainWindow::SetCommandsBusy);
 
     // Keys reach the window before the control that has the focus.
     qApp->installEventFilter(this);
@@ -199,10 +202,22 @@ ViewPanel* MainWindow::VisibleViewPanel() const
 
 void MainWindow::UpdateViewCommands()
 {
+    // While an operation runs, only an export that the panel on show offers
+    // for what it has found so far.
     const ViewPanel* shown = VisibleViewPanel();
-    refreshAction->setEnabled(shown->CanRefresh());
+    const bool idle = !runner.Busy();
+    refreshAction->setEnabled(idle && shown->CanRefresh());
     exportAction->setEnabled(shown->CanExport());
-    printAction->setEnabled(shown->CanPrint());
+    printAction->setEnabled(idle && shown->CanPrint());
+}
+
+void MainWindow::SetCommandsBusy(bool busy)
+{
+    // No other panel and no second operation while one runs.
+    for (QAction* command : PanelCommands())
+        command->setEnabled(!busy);
+    helpAction->setEnabled(!busy);
+    UpdateViewCommands();
 }
 
 void MainWindow::ConnectSettingsPanel()
@@ -210,7 +225,10 @@ void MainWindow::ConnectSettingsPanel()
     // The pairs keep each other opposite, so the second box of a pair alone
     // decides its field.
     const SettingsPanel* settings = settingsPanel;
-    connect(settings->largeIconsBox, &QCheckBox::toggled, this, [this](bool on) { state.LargeIcons = on; });
+    connect(settings->largeIconsBox, &QCheckBox::toggled, this, [this](bool on) {
+        state.LargeIcons = on;
+        storagePanel->SetLargeIcons(on);
+    });
     connect(settings->absoluteBox, &QCheckBox::toggled, this,
             [this](bool on) { state.AbsUtilization = on; });
     connect(settings->saveSettingsBox, &QCheckBox::toggled, this, [this](bool on) { state.SaveConfig = on; });

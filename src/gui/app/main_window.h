@@ -102,6 +102,7 @@ private:
     QList<QAction*> PanelCommands() const;
     ViewPanel* VisibleViewPanel() const;
     void UpdateViewCommands();
+    void SetCommandsBusy(bool busy);
     void ApplySettings();
     void KeyDown(int key);
 

@@ -1,0 +1,30 @@
+#include "duplicates/duplicate_search.h"
+
+#include "core/duplicates/candidates.h"
+#include "core/duplicates/matching.h"
+
+namespace spacelens::gui {
+
+namespace {
+
+// What the worker hands back: nothing, the rows went out as reports.
+struct SearchEnd {};
+
+} // namespace
+
+RunReports* StartDuplicateSearch(WorkerRunner& runner, std::vector<std::string> selection,
+                                 DuplicateSearchOptions options)
+{
+    return runner.Start<SearchEnd>(
+        [selection = std::move(selection), options = std::move(options)](const Operation& op) {
+            CandidateCollector collector(options.Collect, op);
+            collector.CollectSelection(selection);
+            CandidateList candidates = collector.TakeList();
+            op.Progress.Position(0, static_cast<int64_t>(candidates.size()));
+            MatchDuplicates(candidates, options.Match, op);
+            return SearchEnd{};
+        },
+        [](SearchEnd&, bool) {});
+}
+
+} // namespace spacelens::gui
