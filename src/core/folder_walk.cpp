@@ -37,6 +37,7 @@ public:
     ParallelWalk(unsigned threads, const Operation& op, const WalkVisit& visit, const EnteredMounts& entered)
         : Op(op), Visit(visit), Entered(entered), Limit(threads, [this] {
               std::lock_guard lock(Mutex);
+              StartWorkers();
               Wake.notify_all();
               Parked.notify_all();
           })
@@ -48,16 +49,30 @@ public:
         // Where the system cannot mark mount roots, the mount table names them.
         if (platform::FolderHandle::OpenPath(startKey).IsMountRoot() == platform::FolderHandle::MountRoot::Unknown)
             Table = platform::MountPoints::Read();
-        Stack.push_back({nullptr, startKey, 0, {}});
-        std::vector<std::thread> workers;
-        for (unsigned i = 1; i < Limit.Workers(); ++i)
-            workers.emplace_back([this, i] { Work(i); });
+        {
+            std::lock_guard lock(Mutex);
+            Stack.push_back({nullptr, startKey, 0, {}});
+            StartWorkers();
+        }
         Work(0);
-        for (std::thread& worker : workers)
+        Limit.StopWatching(); // no worker starts after this
+        for (std::thread& worker : Workers)
             worker.join();
     }
 
 private:
+    // Starts workers up to the limit while the walk runs; the caller's
+    // thread is worker 0. Under the mutex.
+    void StartWorkers()
+    {
+        if (Stack.empty() && Busy == 0)
+            return; // not begun, or over
+        while (Workers.size() + 1 < Limit.Running()) {
+            const auto index = static_cast<unsigned>(Workers.size() + 1);
+            Workers.emplace_back([this, index] { Work(index); });
+        }
+    }
+
     void Work(unsigned thread)
     {
         platform::FsRedirectionGuard guard; // per thread, like redirection itself
@@ -140,7 +155,8 @@ private:
     std::condition_variable Parked; // the limit changed, or the end
     std::vector<FolderTask> Stack;
     unsigned Busy = 0;
-    WorkerLimit Limit; // after what its watcher's wake-up touches
+    std::vector<std::thread> Workers; // 1 ... : started as the limit allows
+    WorkerLimit Limit;                // after what its watcher's wake-up touches
 };
 
 } // namespace

@@ -42,6 +42,11 @@ WorkerLimit::WorkerLimit(unsigned requested, std::function<void()> changed)
 
 WorkerLimit::~WorkerLimit()
 {
+    StopWatching();
+}
+
+void WorkerLimit::StopWatching()
+{
     {
         std::lock_guard lock(Mutex);
         Stopping = true;

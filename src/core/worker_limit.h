@@ -40,12 +40,15 @@ public:
     WorkerLimit(const WorkerLimit&) = delete;
     WorkerLimit& operator=(const WorkerLimit&) = delete;
 
-    // How many workers to start; their indexes are 0 ... Workers()-1.
+    // How many workers there may be at most; their indexes are 0 ...
+    // Workers()-1. A pool starts them as the limit lets them run.
     unsigned Workers() const { return Most; }
     // Whether the worker with this index may take work now.
     bool MayWork(unsigned index) const { return index < Running(); }
     // How many workers may run now.
     unsigned Running() const { return Allowed.load(std::memory_order_relaxed); }
+    // Ends the watching: changed() does not run any more once this returns.
+    void StopWatching();
 
 private:
     void Watch();

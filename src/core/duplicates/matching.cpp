@@ -93,9 +93,11 @@ public:
                     const Operation& op)
         : Candidates(candidates), Runs(runs), Options(options), Op(op), Limit(options.Threads, [this] {
               std::lock_guard lock(Mutex);
+              StartReaders();
               Wake.notify_all();
           })
     {
+        std::lock_guard lock(Mutex); // the watcher may look already
         for (size_t r = 0; r < runs.size(); ++r) {
             if (runs[r].NeedsContent)
                 Order.push_back(r);
@@ -107,9 +109,7 @@ public:
         };
         if (!options.Steady)
             std::stable_sort(Order.begin(), Order.end(), [&](size_t a, size_t b) { return work(a) > work(b); });
-        const auto threads = static_cast<unsigned>(std::min<size_t>(Limit.Workers(), std::max<size_t>(1, Order.size())));
-        for (unsigned t = 0; t < threads; ++t)
-            Workers.emplace_back([this, t] { Work(t); });
+        StartReaders();
     }
 
     ~ContentReaders()
@@ -119,6 +119,7 @@ public:
             Stopping = true;
         }
         Wake.notify_all();
+        Limit.StopWatching(); // no reader starts after this
         for (std::thread& worker : Workers)
             worker.join();
     }
@@ -134,6 +135,17 @@ public:
     }
 
 private:
+    // Starts readers up to the limit, one at least and no more than sizes to
+    // read. Under the mutex.
+    void StartReaders()
+    {
+        const size_t wanted = std::min<size_t>(Limit.Running(), std::max<size_t>(1, Order.size()));
+        while (Workers.size() < wanted && !Stopping) {
+            const auto index = static_cast<unsigned>(Workers.size());
+            Workers.emplace_back([this, index] { Work(index); });
+        }
+    }
+
     void Work(unsigned index)
     {
         for (;;) {
@@ -171,9 +183,9 @@ private:
     bool Stopping = false;
     std::mutex Mutex;
     std::condition_variable Finished;
-    std::condition_variable Wake; // a worker may take work again
-    WorkerLimit Limit;            // after what its watcher's wake-up touches
-    std::vector<std::thread> Workers;
+    std::condition_variable Wake;     // a worker may take work again
+    std::vector<std::thread> Workers; // started as the limit allows
+    WorkerLimit Limit;                // after what its watcher's wake-up touches
 };
 
 // Builds the groups in the order of the pass and reports each match.
