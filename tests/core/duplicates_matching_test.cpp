@@ -325,8 +325,8 @@ TEST(MatchDuplicates, MoreFilesOfOneSizeThanCanBeOpenAtOnce)
 TEST(MatchDuplicates, ExportTextByteForByte)
 {
     DuplicatesResult result;
-    result.Groups.push_back({"181989fc", 9, "9 Byte", {"/d/a.txt", "/d/b.txt"}});
-    result.Groups.push_back({"", 0, "0 Byte", {"/d/e1", "/d/e2"}});
+    result.Groups.push_back({"181989fc", 9, "9 Byte", {"/d/a.txt", "/d/b.txt"}, {}});
+    result.Groups.push_back({"", 0, "0 Byte", {"/d/e1", "/d/e2"}, {}});
     EXPECT_EQ(ExportDuplicateList(result), "181989fc\t9 Byte\t\r\n"
                                            "\t/d/a.txt\t\r\n"
                                            "\t/d/b.txt\t\r\n"

@@ -1,6 +1,8 @@
 #pragma once
 // The result of a duplicate search as the result tree shows it: group rows
 // (digest text and size) with the paths of their files, newest group on top.
+#include "core/platform/delete_file.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +14,9 @@ struct DuplicateGroup {
     int64_t Size = 0;
     std::string SizeText; // the "Dateigröße" column, FormatSize of Size
     std::vector<std::string> Files;
+    // Of each file as the search listed it, beside Files: what a deletion
+    // checks first.
+    std::vector<platform::FileStamp> Stamps;
 };
 
 struct DuplicatesResult {

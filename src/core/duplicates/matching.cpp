@@ -174,17 +174,20 @@ public:
     }
 
     // A new group (run-local content class not seen yet) or one found again.
-    void AddPair(int contentClass, const std::string& digest, int64_t size, const std::string& first,
-                 bool firstListed, const std::string& second)
+    void AddPair(int contentClass, const std::string& digest, int64_t size, const DuplicatesData& first,
+                 bool firstListed, const DuplicatesData& second)
     {
         auto [it, added] = GroupOfClass.emplace(contentClass, Groups.size());
         if (added)
-            Groups.push_back({digest, size, FormatSize(size, Options.DecimalSeparator), {}});
+            Groups.push_back({digest, size, FormatSize(size, Options.DecimalSeparator), {}, {}});
         DuplicateGroup& group = Groups[it->second];
         const size_t firstNew = group.Files.size();
-        if (!firstListed)
-            group.Files.push_back(first);
-        group.Files.push_back(second);
+        for (const DuplicatesData* file : {firstListed ? nullptr : &first, &second}) {
+            if (!file)
+                continue;
+            group.Files.push_back(file->DupFileName);
+            group.Stamps.push_back(platform::StampOf(file->Info));
+        }
         Found += static_cast<int64_t>(group.Files.size() - firstNew);
         if (Progress)
             Progress->Matched({it->second, added, &group, firstNew, Found});
@@ -237,8 +240,8 @@ DuplicatesResult MatchDuplicates(CandidateList& candidates, const MatchOptions& 
                 candidates[run.Begin + i].DupHash = candidates[run.Begin + g].DupHash =
                     run.Classes.Digests[static_cast<size_t>(contentClass)];
                 builder.AddPair(contentClass, run.Classes.Digests[static_cast<size_t>(contentClass)],
-                                candidates[run.Begin].Info.Size, candidates[run.Begin + i].DupFileName,
-                                listed[i], candidates[run.Begin + g].DupFileName);
+                                candidates[run.Begin].Info.Size, candidates[run.Begin + i], listed[i],
+                                candidates[run.Begin + g]);
                 listed[i] = listed[g] = true;
             }
         }

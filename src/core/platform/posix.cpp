@@ -1,5 +1,6 @@
 // Linux implementation of the platform layer.
 #include "core/platform/platform.h"
+#include "core/platform/posix_entry.h"
 
 #include <spacelens/version.h>
 
@@ -184,26 +185,33 @@ EntryKind KindOf(uint32_t mode)
 
 } // namespace
 
-bool FolderHandle::ListEntries(FolderEntryVisitor& visitor) const
+bool StatEntry(int folderFd, const char* name, EntryInfo& info)
 {
     constexpr unsigned Wanted = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_INO | STATX_MTIME |
                                 STATX_ATIME | STATX_CTIME | STATX_BTIME;
+    struct statx st {};
+    if (::statx(folderFd, name, AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC, Wanted, &st) != 0)
+        return false;
+    info.Kind = KindOf(st.stx_mode);
+    info.Size = static_cast<int64_t>(st.stx_size);
+    info.Modified = ToFileTime(st.stx_mtime);
+    const bool hasBirth =
+        (st.stx_mask & STATX_BTIME) && (st.stx_btime.tv_sec != 0 || st.stx_btime.tv_nsec != 0);
+    info.Created = ToFileTime(hasBirth ? st.stx_btime : st.stx_ctime);
+    info.Accessed = ToFileTime(st.stx_atime);
+    info.Mode = st.stx_mode;
+    info.Hidden = name[0] == '.';
+    info.Device = (static_cast<uint64_t>(st.stx_dev_major) << 32) | st.stx_dev_minor;
+    info.Inode = st.stx_ino;
+    return true;
+}
+
+bool FolderHandle::ListEntries(FolderEntryVisitor& visitor) const
+{
     return ForEachEntry(Fd, [&](const char* name, unsigned char /*type*/) {
-        struct statx st {};
-        if (::statx(Fd, name, AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC, Wanted, &st) != 0)
-            return true; // gone since the folder was read
         EntryInfo info;
-        info.Kind = KindOf(st.stx_mode);
-        info.Size = static_cast<int64_t>(st.stx_size);
-        info.Modified = ToFileTime(st.stx_mtime);
-        const bool hasBirth =
-            (st.stx_mask & STATX_BTIME) && (st.stx_btime.tv_sec != 0 || st.stx_btime.tv_nsec != 0);
-        info.Created = ToFileTime(hasBirth ? st.stx_btime : st.stx_ctime);
-        info.Accessed = ToFileTime(st.stx_atime);
-        info.Mode = st.stx_mode;
-        info.Hidden = name[0] == '.';
-        info.Device = (static_cast<uint64_t>(st.stx_dev_major) << 32) | st.stx_dev_minor;
-        info.Inode = st.stx_ino;
+        if (!StatEntry(Fd, name, info))
+            return true; // gone since the folder was read
         return visitor.Entry(name, info);
     });
 }

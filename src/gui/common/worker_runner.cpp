@@ -41,6 +41,9 @@ public:
             rows.SizeText = group->SizeText;
             rows.NewFiles.assign(group->Files.begin() + static_cast<std::ptrdiff_t>(match.FirstNewFile),
                                  group->Files.end());
+            if (group->Stamps.size() == group->Files.size())
+                rows.NewStamps.assign(group->Stamps.begin() + static_cast<std::ptrdiff_t>(match.FirstNewFile),
+                                      group->Stamps.end());
         }
         Queue([rows = std::move(rows)](RunReports& reports) { emit reports.Matched(rows); });
     }

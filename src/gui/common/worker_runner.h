@@ -5,6 +5,7 @@
 // at last the result, always after everything the run reported.
 #include "common/app_state.h"
 #include "core/operation.h"
+#include "core/platform/delete_file.h"
 
 #include <QObject>
 #include <QString>
@@ -29,6 +30,7 @@ struct MatchRows {
     int64_t Size = 0;
     std::string SizeText;
     std::vector<std::string> NewFiles;
+    std::vector<platform::FileStamp> NewStamps; // beside NewFiles
     int64_t Found = 0;
 };
 

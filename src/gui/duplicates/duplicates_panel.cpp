@@ -1,17 +1,250 @@
 #include "duplicates/duplicates_panel.h"
 
 #include "common/panel_header.h"
+#include "core/duplicates/duplicate_result.h"
+#include "core/platform/paths.h"
+#include "duplicates/duplicate_options_panel.h"
+#include "duplicates/duplicate_run_panel.h"
+#include "duplicates/duplicate_search.h"
+#include "duplicates/folder_check_tree.h"
+#include "results/result_menu.h"
+#include "results/result_tree.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
 
 namespace spacelens::gui {
 
+namespace {
+
+// The folders the tree starts with: the home folder, then the drives.
+std::vector<std::string> TreeRoots(const std::vector<std::string>& drives)
+{
+    std::vector<std::string> roots;
+    const std::string home = QDir::homePath().toStdString() + "/";
+    if (platform::IsFolder(home))
+        roots.push_back(home);
+    for (const std::string& drive : drives)
+        if (drive != home)
+            roots.push_back(drive);
+    return roots;
+}
+
+QString FileCountText(int count)
+{
+    return QString("%1 Dateien").arg(count);
+}
+
+} // namespace
+
 DuplicatesPanel::DuplicatesPanel(AppState& state, WorkerRunner& runner, QWidget* parent)
-    : ViewPanel(parent), splitter(new SidePanelSplitter("duplicatesSidePanel")), state(state), runner(runner)
+    : ViewPanel(parent),
+      splitter(new SidePanelSplitter("duplicatesSidePanel")),
+      folderTree(new FolderCheckTree(TreeRoots(state.DriveList))),
+      pages(new QStackedWidget),
+      optionsPanel(new DuplicateOptionsPanel),
+      runPanel(new DuplicateRunPanel),
+      state(state),
+      runner(runner)
 {
     setObjectName("duplicatesPanel");
     auto* header = new PanelHeader(":/resources/icons/duplicates.svg", "Dateiduplikate",
                                     "Findet Dateien mit identischen Inhalten in den ausgewählten Ordnern.");
     header->setObjectName("duplicatesHeader");
     LayOutPanel(this, header, splitter);
+
+    auto* side = new QVBoxLayout(splitter->SidePanel());
+    side->setContentsMargins(0, 0, 0, 0);
+    side->addWidget(folderTree);
+
+    pages->addWidget(optionsPanel);
+    pages->addWidget(runPanel);
+    auto* work = new QVBoxLayout(splitter->WorkArea());
+    work->setContentsMargins(0, 0, 0, 0);
+    work->addWidget(pages);
+
+    ResultTree* tree = runPanel->resultTree;
+    resultMenu = new ResultMenu([tree] { return tree; }, [&state](const QUrl& url) { state.OpenUrl(url); }, this);
+    resultMenu->AttachTo(tree);
+    connect(tree, &ResultTree::TicksChanged, this, &DuplicatesPanel::RecountTicked);
+    connect(resultMenu, &ResultMenu::Deleting, this, &DuplicatesPanel::OnDeleting);
+    connect(resultMenu, &ResultMenu::DeleteDone, this, &DuplicatesPanel::OnDeleteDone);
+    connect(optionsPanel->startButton, &QPushButton::clicked, this, &DuplicatesPanel::OnStartSearch);
+    connect(runPanel->cancelButton, &QPushButton::clicked, this, &DuplicatesPanel::OnCancelOrNewSearch);
+}
+
+void DuplicatesPanel::OnStartSearch()
+{
+    if (runner.Busy())
+        return;
+    const DuplicateSearchOptions options = optionsPanel->Options(state.IgnoreZerofiles);
+    state.MinSize = options.Collect.MinSize;
+    RunReports* reports = StartDuplicateSearch(runner, folderTree->Selection(), options, [this](bool) {});
+    if (!reports)
+        return;
+    searching = true;
+    phase = RunPhase::Walking;
+    pages->setCurrentWidget(runPanel);
+    runPanel->bottomText->setText(
+        "Um die Duplikatsuche abzubrechen, klicken Sie bitte 'Duplikatsuche abbrechen' an.");
+    runPanel->cancelButton->setText("Duplikatsuche abbrechen");
+    runPanel->cancelButton->setAccessibleName("Duplikatsuche abbrechen");
+    runPanel->headline->setText("Duplikate werden gesucht...");
+    ShowFoundCounter(0);
+    runPanel->currentCaption->setText("Durchsuche:");
+    runPanel->currentText->clear();
+    runPanel->currentText->show();
+    runPanel->progressBar->hide();
+    runPanel->resultTree->Clear();
+    resultMenu->SetTickedCount(0);
+    FollowSearch(reports);
+    emit ViewCommandsChanged();
+}
+
+void DuplicatesPanel::FollowSearch(RunReports* reports)
+{
+    connect(reports, &RunReports::PhaseChanged, this, &DuplicatesPanel::OnPhase);
+    connect(reports, &RunReports::Current, this, &DuplicatesPanel::OnCurrent);
+    connect(reports, &RunReports::Position, this, [this](qint64 done, qint64 count) {
+        runPanel->progressBar->setMaximum(static_cast<int>(std::min<qint64>(count, INT_MAX)));
+        runPanel->progressBar->setValue(static_cast<int>(std::min<qint64>(done, INT_MAX)));
+    });
+    connect(reports, &RunReports::Matched, this, &DuplicatesPanel::OnMatched);
+    connect(reports, &RunReports::Finished, this, &DuplicatesPanel::OnSearchFinished);
+}
+
+void DuplicatesPanel::OnPhase(RunPhase newPhase)
+{
+    phase = newPhase;
+    if (phase != RunPhase::Matching)
+        return;
+    runPanel->headline->setText("Duplikate werden identifiziert...");
+    runPanel->progressBar->setValue(0);
+    runPanel->progressBar->show();
+}
+
+void DuplicatesPanel::OnCurrent(const QString& path, int percent)
+{
+    if (percent < 0) {
+        if (phase != RunPhase::Walking)
+            return; // a folder text that arrived late
+        runPanel->currentCaption->setText("Durchsuche:");
+        runPanel->ShowCurrentPath(path);
+        return;
+    }
+    runPanel->currentCaption->setText("Analysiere:");
+    runPanel->currentText->setText(QString("%1 (%2%)").arg(path).arg(percent));
+}
+
+void DuplicatesPanel::OnMatched(const MatchRows& rows)
+{
+    runPanel->resultTree->AddDuplicateMatch(rows);
+    ShowFoundCounter(rows.Found);
+    emit ViewCommandsChanged();
+}
+
+void DuplicatesPanel::OnSearchFinished()
+{
+    searching = false;
+    phase = RunPhase::Done;
+    runPanel->progressBar->hide();
+    runPanel->bottomText->setText(
+        "Zur Anzeige des Popup-Menüs klicken Sie die Dateiliste bitte mit der rechten Maustaste an.");
+    runPanel->cancelButton->setText("Neue Duplikatsuche");
+    runPanel->cancelButton->setAccessibleName("Neue Duplikatsuche");
+    runPanel->headline->setText("Suchvorgang beendet");
+    runPanel->currentCaption->setText("Ausgewählt:");
+    RecountTicked();
+    emit ViewCommandsChanged();
+}
+
+void DuplicatesPanel::OnCancelOrNewSearch()
+{
+    if (searching) {
+        runner.Cancel();
+        return;
+    }
+    pages->setCurrentWidget(optionsPanel);
+    emit ViewCommandsChanged();
+}
+
+void DuplicatesPanel::RecountTicked()
+{
+    const int ticked = runPanel->resultTree->TickedCount();
+    resultMenu->SetTickedCount(ticked);
+    // While a search runs the line shows what it works on.
+    if (!searching)
+        runPanel->currentText->setText(FileCountText(ticked));
+}
+
+void DuplicatesPanel::OnDeleting()
+{
+    runPanel->currentCaption->setText("Gewählte Dateien werden gelöscht...");
+    runPanel->currentText->hide();
+}
+
+void DuplicatesPanel::OnDeleteDone()
+{
+    ShowFoundCounter(runPanel->resultTree->FileRows().size());
+    runPanel->currentText->show();
+    if (!searching)
+        runPanel->currentCaption->setText("Ausgewählt:");
+    RecountTicked();
+    emit ViewCommandsChanged();
+}
+
+void DuplicatesPanel::ShowFoundCounter(int64_t count)
+{
+    runPanel->foundCounter->setText(QString::fromStdString(FoundCounterText(count)));
+}
+
+bool DuplicatesPanel::CanExport() const
+{
+    return pages->currentWidget() == runPanel;
+}
+
+void DuplicatesPanel::Export()
+{
+    if (!CanExport())
+        return;
+    QFileDialog dialog(this, "Duplikatliste exportieren");
+    dialog.setObjectName("exportDialog");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter("Textdokumente (*.txt)");
+    dialog.setDefaultSuffix("txt");
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString fileName = dialog.selectedFiles().constFirst();
+    QString error;
+    if (!ExportTo(fileName, &error))
+        QMessageBox::warning(this, "Spacelens",
+                             QString("Die Duplikatliste konnte nicht gespeichert werden:\n%1\n\n%2")
+                                 .arg(QDir::toNativeSeparators(fileName), error));
+}
+
+bool DuplicatesPanel::ExportTo(const QString& fileName, QString* error) const
+{
+    const std::string text = ExportDuplicateList(runPanel->resultTree->AsDuplicatesResult());
+    QFile file(fileName);
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                         file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) &&
+                         file.flush();
+    if (!written && error)
+        *error = file.errorString();
+    return written;
 }
 
 } // namespace spacelens::gui

@@ -1,0 +1,36 @@
+#pragma once
+// Deleting a file that a search listed: only the listed directory entry goes,
+// never what a link points to, and only while it is still the file that was
+// listed. A file that changed since is no longer a proven duplicate.
+#include "core/platform/platform.h"
+
+#include <cstdint>
+#include <string>
+
+namespace spacelens::platform {
+
+// What a listing saw of a file, enough to tell whether it is still that file.
+struct FileStamp {
+    uint64_t Device = 0;
+    uint64_t Inode = 0;
+    int64_t Size = 0;
+    FileTime Modified;
+    FileTime Created; // tells a file put in the place of another apart
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const EntryInfo& info);
+
+enum class DeleteOutcome {
+    Deleted,
+    Changed, // not the listed regular file any more (replaced, rewritten, a link now)
+    Failed,  // gone, no permission, a folder on the way is a link, ...
+};
+
+// Deletes the file at this absolute path permanently. The folders on the way
+// are opened one by one relative to each other without following a link, so
+// paths of any length work; the entry is checked and removed relative to its
+// open folder.
+DeleteOutcome DeleteListedFile(const std::string& path, const FileStamp& listed);
+
+} // namespace spacelens::platform

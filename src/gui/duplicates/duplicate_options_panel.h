@@ -1,0 +1,58 @@
+#pragma once
+// The option panel of the duplicates panel: the criteria, the checksum
+// method, the filter and "Duplikatsuche starten". No option is kept between
+// runs of the program.
+#include "core/duplicates/candidates.h"
+#include "core/duplicates/matching.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+
+namespace spacelens::gui {
+
+class OptionSection;
+
+struct DuplicateSearchOptions {
+    CollectOptions Collect;
+    MatchOptions Match;
+};
+
+class DuplicateOptionsPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit DuplicateOptionsPanel(QWidget* parent = nullptr);
+
+    // The options as set now; ignoreZerofiles is the program's setting.
+    DuplicateSearchOptions Options(bool ignoreZerofiles) const;
+
+    QCheckBox* sameNameBox;       // "Dateiname identisch"
+    QCheckBox* sameDateBox;       // "Dateidatum identisch"
+    QComboBox* dateKindList;      // "Datum vergleichen:"
+    QCheckBox* sameAttributesBox; // "Dateiattribute identisch"
+    QCheckBox* minSizeBox;        // "Min. Dateigröße:"
+    QComboBox* minSizeList;
+    QComboBox* methodList;        // "Prüfverfahren:"
+    QLineEdit* filterEdit;        // "Filter:"
+    QPushButton* startButton;     // "Duplikatsuche starten"
+
+    OptionSection* optionsSection;
+    OptionSection* methodSection;
+    OptionSection* filterSection;
+    QScrollArea* scrollArea;
+    QWidget* sections; // their container
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FitSectionsHeight();
+    void FitSectionsWidth();
+};
+
+} // namespace spacelens::gui

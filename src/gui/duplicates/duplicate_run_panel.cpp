@@ -1,0 +1,97 @@
+#include "duplicates/duplicate_run_panel.h"
+
+#include "common/label_style.h"
+#include "core/analysis/shorten_path.h"
+#include "results/result_rows.h"
+#include "results/result_tree.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace spacelens::gui {
+
+namespace {
+
+constexpr int DigestColumnWidth = 323;
+constexpr int SizeColumnWidth = 100;
+// Room the current-item text leaves for the progress bar beside it.
+constexpr int CurrentTextWidthWithProgress = 258;
+
+} // namespace
+
+DuplicateRunPanel::DuplicateRunPanel(QWidget* parent)
+    : QWidget(parent),
+      headline(StyledLabel("Duplikate werden gesucht...", true)),
+      foundCounter(new QLabel("0 Duplikate gefunden")),
+      resultTree(new ResultTree(RowLayout::Groups, {"Prüfsumme", "Dateigröße"}, {DigestColumnWidth, SizeColumnWidth},
+                                QAbstractItemView::SingleSelection)),
+      currentCaption(StyledLabel("Durchsuche:", true)),
+      currentText(new QLabel),
+      progressBar(new QProgressBar),
+      bottomText(new QLabel),
+      cancelButton(new QPushButton("Duplikatsuche abbrechen"))
+{
+    setObjectName("duplicateRun");
+    headline->setObjectName("searchHeadline");
+    headline->setAccessibleName("Status der Duplikatsuche");
+    foundCounter->setObjectName("foundCounter");
+    foundCounter->setAccessibleName("Gefundene Duplikate");
+    foundCounter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    resultTree->setObjectName("duplicateResults");
+    resultTree->setAccessibleName("Gefundene Dateiduplikate");
+    currentCaption->setObjectName("currentCaption");
+    currentText->setObjectName("currentText");
+    currentText->setAccessibleName("Aktuelles Element");
+    currentText->setMinimumWidth(CurrentTextWidthWithProgress);
+    currentText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    SetTextColor(currentText, GroupRowText);
+    progressBar->setObjectName("searchProgress");
+    progressBar->setAccessibleName("Fortschritt");
+    progressBar->setTextVisible(true);
+    progressBar->setFixedWidth(200);
+    progressBar->hide();
+    bottomText->setObjectName("runBottomText");
+    bottomText->setWordWrap(true);
+    cancelButton->setObjectName("cancelButton");
+    cancelButton->setAccessibleName("Duplikatsuche abbrechen");
+
+    auto* marker = StyledLabel(">", true);
+    SetTextColor(marker, TitleBlue);
+    auto* top = new QHBoxLayout;
+    top->addWidget(marker);
+    top->addWidget(headline);
+    top->addStretch(1);
+    top->addWidget(foundCounter);
+
+    auto* current = new QHBoxLayout;
+    current->addWidget(currentCaption);
+    current->addWidget(currentText, 1);
+    current->addWidget(progressBar);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(bottomText, 1);
+    bottom->addWidget(cancelButton);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 6, 10, 6);
+    column->addLayout(top);
+    column->addWidget(resultTree, 1);
+    column->addLayout(current);
+    column->addLayout(bottom);
+}
+
+void DuplicateRunPanel::ShowCurrentPath(const QString& path)
+{
+    const QFontMetrics metrics(currentText->font());
+    const std::string shortened =
+        ShortenPath(path.toStdString(), currentText->width() - 5, [&metrics](std::string_view text) {
+            return metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        });
+    currentText->setText(QString::fromStdString(shortened));
+}
+
+} // namespace spacelens::gui

@@ -1,0 +1,19 @@
+#pragma once
+// The engine's side of a duplicate search, run on the worker runner: the
+// selection's candidates are collected, then matched; the matches arrive as
+// the runner's Matched reports.
+#include "common/worker_runner.h"
+#include "duplicates/duplicate_options_panel.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace spacelens::gui {
+
+// Starts the search; done(cancelled) follows on the UI thread. Null when
+// another operation runs.
+RunReports* StartDuplicateSearch(WorkerRunner& runner, std::vector<std::string> selection,
+                                 DuplicateSearchOptions options, std::function<void(bool cancelled)> done);
+
+} // namespace spacelens::gui

@@ -1,0 +1,136 @@
+#include "duplicates/folder_check_tree.h"
+
+#include "core/platform/platform.h"
+#include "results/result_rows.h"
+
+#include <QHeaderView>
+#include <QIcon>
+
+#include <algorithm>
+
+namespace spacelens::gui {
+
+namespace {
+
+enum { FolderRole = Qt::UserRole + 1, ListedRole };
+
+std::string FolderOf(const QTreeWidgetItem* row)
+{
+    const QByteArray bytes = row->data(0, FolderRole).toByteArray();
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+QTreeWidgetItem* NewFolderRow(const QString& caption, const std::string& folder, Qt::CheckState state)
+{
+    auto* row = new QTreeWidgetItem({caption});
+    row->setData(0, FolderRole, QByteArray(folder.data(), static_cast<qsizetype>(folder.size())));
+    row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
+    row->setCheckState(0, state);
+    row->setIcon(0, QIcon::fromTheme("folder"));
+    row->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    return row;
+}
+
+class SubfolderNames : public platform::FolderVisitor {
+public:
+    bool File(std::string_view, int64_t) override { return true; }
+    bool Subfolder(std::string_view name) override
+    {
+        Names.emplace_back(name);
+        return true;
+    }
+    std::vector<std::string> Names;
+};
+
+} // namespace
+
+FolderCheckTree::FolderCheckTree(const std::vector<std::string>& roots, QWidget* parent) : QTreeWidget(parent)
+{
+    setObjectName("folderTree");
+    setAccessibleName("Ordner");
+    setHeaderHidden(true);
+    setColumnCount(1);
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
+    for (const std::string& root : roots)
+        addTopLevelItem(NewFolderRow(DisplayPath(root), root, Qt::Unchecked));
+    connect(this, &QTreeWidget::itemExpanded, this, &FolderCheckTree::ListSubfolders);
+}
+
+void FolderCheckTree::ListSubfolders(QTreeWidgetItem* row)
+{
+    if (row->data(0, ListedRole).toBool())
+        return;
+    row->setData(0, ListedRole, true);
+    const std::string folder = FolderOf(row);
+    SubfolderNames names;
+    platform::FolderHandle::OpenPath(folder).List(names, false);
+    std::vector<std::pair<QString, std::string>> shown;
+    for (const std::string& name : names.Names)
+        shown.emplace_back(DisplayPath(name), name);
+    std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) {
+        const int order = a.first.compare(b.first, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a.second < b.second;
+    });
+    // New rows take the folder's tick: a checked folder stands for all below it.
+    const Qt::CheckState inherited = row->checkState(0) == Qt::Checked ? Qt::Checked : Qt::Unchecked;
+    QList<QTreeWidgetItem*> children;
+    for (const auto& [caption, name] : shown)
+        children << NewFolderRow(caption, folder + name + "/", inherited);
+    row->addChildren(children);
+    if (children.isEmpty())
+        row->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
+std::vector<std::string> FolderCheckTree::Selection() const
+{
+    std::vector<std::string> selection;
+    for (int top = 0; top < topLevelItemCount(); ++top)
+        CollectSelection(topLevelItem(top), selection);
+    return selection;
+}
+
+void FolderCheckTree::CollectSelection(const QTreeWidgetItem* row, std::vector<std::string>& selection) const
+{
+    switch (row->checkState(0)) {
+    case Qt::Checked:
+        selection.push_back(FolderOf(row) + "*");
+        return;
+    case Qt::PartiallyChecked:
+        for (int child = 0; child < row->childCount(); ++child)
+            CollectSelection(row->child(child), selection);
+        return;
+    case Qt::Unchecked:
+        return;
+    }
+}
+
+bool FolderCheckTree::CheckFolder(const std::string& folder)
+{
+    for (int top = 0; top < topLevelItemCount(); ++top) {
+        QTreeWidgetItem* row = topLevelItem(top);
+        std::string at = FolderOf(row);
+        if (folder.compare(0, at.size(), at) != 0)
+            continue;
+        while (at != folder) {
+            ListSubfolders(row);
+            row->setExpanded(true);
+            QTreeWidgetItem* next = nullptr;
+            for (int child = 0; !next && child < row->childCount(); ++child) {
+                const std::string below = FolderOf(row->child(child));
+                if (folder.compare(0, below.size(), below) == 0)
+                    next = row->child(child);
+            }
+            if (!next)
+                return false;
+            row = next;
+            at = FolderOf(row);
+        }
+        row->setCheckState(0, Qt::Checked);
+        scrollToItem(row);
+        return true;
+    }
+    return false;
+}
+
+} // namespace spacelens::gui
