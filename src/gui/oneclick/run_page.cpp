@@ -6,6 +6,7 @@
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -23,6 +24,8 @@ ResultTree* NewTree(RowLayout layout, const QString& firstColumn, QAbstractItemV
                     const char* name, const QString& accessibleName)
 {
     auto* tree = new ResultTree(layout, {firstColumn, "Dateigröße"}, {520, 110}, selection);
+    // The paths take the room the sizes leave.
+    tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     tree->setObjectName(name);
     tree->setAccessibleName(accessibleName);
     return tree;
@@ -39,12 +42,10 @@ OneclickRunPage::OneclickRunPage(QWidget* parent) : QWidget(parent)
     SetTextColor(marker, TitleBlue);
     phaseLabel = StyledLabel({}, true);
     phaseLabel->setObjectName("oneclickPhase");
-    phaseLabel->setAccessibleName("Vorgang");
     currentCaption = StyledLabel({}, true);
     currentCaption->setObjectName("oneclickCurrentCaption");
     currentText = new QLabel;
     currentText->setObjectName("oneclickCurrent");
-    currentText->setAccessibleName("Aktuelles Element");
     currentText->setMinimumWidth(1);
     currentText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     progressBar = new QProgressBar;
