@@ -78,7 +78,7 @@ void BM_MatchDuplicates(benchmark::State& state)
     options.Threads = static_cast<unsigned>(state.range(0));
     std::atomic<bool> cancel{false};
     for (auto _ : state)
-        benchmark::DoNotOptimize(MatchDuplicates(candidates, options, cancel, nullptr));
+        benchmark::DoNotOptimize(MatchDuplicates(candidates, options, {cancel}));
 }
 BENCHMARK(BM_MatchDuplicates)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what building, testing and benchmarking need on Debian 12.
+# Installs what building, testing, packaging and benchmarking need on Debian 12.
 set -euo pipefail
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
@@ -9,6 +9,8 @@ PACKAGES=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6svg6 qt6-svg-dev qt6-translations-l10n
   libcurl4-openssl-dev
   xvfb xauth x11-utils imagemagick fonts-dejavu-core
+  locales
+  dpkg-dev file desktop-file-utils appstream
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -17,4 +19,8 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends --no-upgrade "${missing[@]}"
+fi
+# The German locale, which the tests use to check locale-independent output.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi

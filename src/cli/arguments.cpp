@@ -2,6 +2,7 @@
 
 #include "commands.h"
 
+#include "core/ascii.h"
 #include "core/platform/platform.h"
 
 #include <algorithm>
@@ -67,6 +68,20 @@ std::optional<std::string> CheckFolder(const std::string& path)
         return std::nullopt;
     }
     return canonical;
+}
+
+std::optional<HashMethod> ParseHashMethod(const std::string& text)
+{
+    const std::string lower = LowerAsciiLetters(text);
+    if (lower == "crc32")
+        return HashMethod::Crc32;
+    if (lower == "sha1")
+        return HashMethod::Sha1;
+    if (lower == "sha256")
+        return HashMethod::Sha256;
+    if (lower == "sha512")
+        return HashMethod::Sha512;
+    return std::nullopt;
 }
 
 std::optional<FileDateKind> DateKindOf(const std::string& text)

@@ -1,6 +1,8 @@
 #pragma once
-// Argument checks that several commands share.
+// Checks of the values that several commands take. Each option's expected
+// text completes the parser's message "OPTION erwartet EXPECTED, nicht ...".
 #include "core/duplicates/matching.h"
+#include "core/hashing/hash_method.h"
 
 #include <cstddef>
 #include <optional>
@@ -8,17 +10,16 @@
 
 namespace spacelens::cli {
 
-// A thread count of 1 to 256.
+// A thread count of 1 to 256 (--threads).
+inline constexpr const char* ThreadsExpected = "eine Zahl von 1 bis 256";
 std::optional<unsigned> ParseThreads(const std::string& text);
 
-// The folder's canonical path, or (after a message on stderr) nothing when it
-// is missing, not a folder or cannot be read.
-std::optional<std::string> CheckFolder(const std::string& path);
-
-// A system error as a short German text, for messages about paths.
-std::string ErrorText(int error);
+// crc32, sha1, sha256, sha512 in any letter case (-m, --method).
+inline constexpr const char* MethodExpected = "crc32, sha1, sha256 oder sha512";
+std::optional<HashMethod> ParseHashMethod(const std::string& text);
 
 // modified, created or accessed (--same-date).
+inline constexpr const char* DateKindExpected = "modified, created oder accessed";
 std::optional<FileDateKind> DateKindOf(const std::string& text);
 
 // The position of the text among list items written as numbers ("1", "2", "5" ...).
@@ -30,5 +31,31 @@ std::optional<int> ItemOf(const int (&items)[N], const std::string& text)
             return static_cast<int>(i);
     return std::nullopt;
 }
+
+// "1, 2, 5 oder 10" for such a list.
+template <size_t N>
+std::string ItemsExpected(const int (&items)[N])
+{
+    std::string text;
+    for (size_t i = 0; i < N; ++i)
+        text += (i == 0 ? "" : i + 1 == N ? " oder " : ", ") + std::to_string(items[i]);
+    return text;
+}
+
+// Stores a checked value; false when the check failed.
+template <class T, class U>
+bool Store(const std::optional<T>& value, U& into)
+{
+    if (value)
+        into = *value;
+    return value.has_value();
+}
+
+// The folder's canonical path, or (after a message on stderr) nothing when it
+// is missing, not a folder or cannot be read.
+std::optional<std::string> CheckFolder(const std::string& path);
+
+// A system error as a short German text, for messages about paths.
+std::string ErrorText(int error);
 
 } // namespace spacelens::cli

@@ -19,4 +19,7 @@ int RunOneclick(const std::vector<std::string>& args);
 // "spacelens-cli: " + message on stderr.
 void PrintError(const std::string& message);
 
+// "Abgebrochen." on stderr; gives ExitCancelled.
+int EndCancelled();
+
 } // namespace spacelens::cli

@@ -1,8 +1,8 @@
 // spacelens-cli dupes: the duplicate search of the duplicates page on the
 // folders and files given.
+#include "argument_parser.h"
 #include "arguments.h"
 #include "commands.h"
-#include "hash_method_option.h"
 #include "json_writer.h"
 #include "terminal.h"
 
@@ -10,6 +10,7 @@
 #include "core/duplicates/candidates.h"
 #include "core/duplicates/matching.h"
 #include "core/platform/platform.h"
+#include "core/texts.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -87,106 +88,52 @@ std::optional<std::string> SelectionEntryOf(const std::string& path)
     return FolderKey(folder) + path.substr(slash == std::string::npos ? 0 : slash + 1);
 }
 
-// Gives the parsed arguments, or prints why not.
-std::optional<DupesArgs> ParseDupesArgs(const std::vector<std::string>& args)
+// Nothing when the command is to run, else its exit code.
+std::optional<int> ParseDupesArgs(const std::vector<std::string>& args, DupesArgs& parsed)
 {
-    DupesArgs parsed;
-    parsed.Collect.MinSize = MinSizeOfItem(0);
+    parsed.Collect.MinSize = SizeThresholdOfItem(MinSizeItems, 0);
     parsed.Match.DecimalSeparator = NumberFormat::FromLocale().DecimalSeparator;
-    bool optionsEnded = false;
-    const auto bad = [](const std::string& message) {
-        PrintError(message);
-        return std::nullopt;
-    };
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const auto value = [&](const char* name) { return OptionValue(args, i, name); };
-        if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
-            const auto entry = SelectionEntryOf(arg);
-            if (!entry)
-                return std::nullopt;
-            parsed.Selection.push_back(*entry);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "--help" || arg == "-h") {
-            std::fputs(DupesUsage, stdout);
-            std::exit(ExitOk);
-        } else if (IsOption(arg, "-m") || IsOption(arg, "--method")) {
-            const auto text = value(arg.rfind("--", 0) == 0 ? "--method" : "-m");
-            const auto method = text ? ParseHashMethod(*text) : std::nullopt;
-            if (!method)
-                return text ? bad("unbekanntes Prüfverfahren: " + *text + " (crc32, sha1, sha256 oder sha512)")
-                            : std::nullopt;
-            parsed.Match.Method = *method;
-        } else if (IsOption(arg, "--min-size")) {
-            const auto text = value("--min-size");
-            const auto item = text ? ItemOf(MinSizeItems, *text) : std::nullopt;
-            if (!item)
-                return text ? bad("--min-size erwartet 1, 2, 5, 10, 20, 50 oder 100, nicht \"" + *text + "\"")
-                            : std::nullopt;
+    ArgumentParser parser(DupesUsage, "PFAD", ArgumentParser::Operands::Many);
+    parser.Value({"-m", "--method"}, MethodExpected,
+                 [&](const std::string& value) { return Store(ParseHashMethod(value), parsed.Match.Method); });
+    parser.Value({"--min-size"}, ItemsExpected(MinSizeItems), [&](const std::string& value) {
+        const auto item = ItemOf(MinSizeItems, value);
+        if (item) {
             parsed.Collect.MinSizeChecked = true;
-            parsed.Collect.MinSize = MinSizeOfItem(*item);
-        } else if (arg == "--no-min-size") {
-            parsed.Collect.MinSizeChecked = false;
-            parsed.Collect.MinSize = 0;
-        } else if (arg == "--include-empty") {
-            parsed.Collect.IgnoreZerofiles = false;
-        } else if (arg == "--same-name") {
-            parsed.Match.Criteria.SameName = true;
-        } else if (IsOption(arg, "--same-date")) {
-            const auto text = value("--same-date");
-            const auto kind = text ? DateKindOf(*text) : std::nullopt;
-            if (!kind)
-                return text ? bad("--same-date erwartet modified, created oder accessed, nicht \"" + *text + "\"")
-                            : std::nullopt;
-            parsed.Match.Criteria.SameDate = true;
-            parsed.Match.Criteria.DateKind = *kind;
-        } else if (arg == "--same-attributes") {
-            parsed.Match.Criteria.SameAttributes = true;
-        } else if (IsOption(arg, "--filter")) {
-            const auto text = value("--filter");
-            if (!text)
-                return std::nullopt;
-            parsed.Collect.Filter = *text;
-        } else if (IsOption(arg, "--format")) {
-            const auto text = value("--format");
-            const auto format = text ? FormatOf(*text) : std::nullopt;
-            if (!format)
-                return text ? bad("--format erwartet export, fdupes oder json, nicht \"" + *text + "\"")
-                            : std::nullopt;
-            parsed.Format = *format;
-        } else if (IsOption(arg, "--threads")) {
-            const auto text = value("--threads");
-            const auto threads = text ? ParseThreads(*text) : std::nullopt;
-            if (!threads)
-                return text ? bad("--threads erwartet eine Zahl von 1 bis 256, nicht \"" + *text + "\"")
-                            : std::nullopt;
-            parsed.Match.Threads = parsed.Collect.Threads = *threads;
-        } else {
-            PrintError("unbekannte Option: " + arg);
-            std::fputs(DupesUsage, stderr);
-            return std::nullopt;
+            parsed.Collect.MinSize = SizeThresholdOfItem(MinSizeItems, *item);
         }
-    }
-    if (parsed.Selection.empty()) {
-        PrintError("PFAD fehlt");
-        std::fputs(DupesUsage, stderr);
-        return std::nullopt;
-    }
-    return parsed;
+        return item.has_value();
+    });
+    parser.Flag({"--no-min-size"}, [&] {
+        parsed.Collect.MinSizeChecked = false;
+        parsed.Collect.MinSize = 0;
+    });
+    parser.Flag({"--include-empty"}, [&] { parsed.Collect.IgnoreZerofiles = false; });
+    parser.Flag({"--same-name"}, [&] { parsed.Match.Criteria.SameName = true; });
+    parser.Value({"--same-date"}, DateKindExpected, [&](const std::string& value) {
+        return parsed.Match.Criteria.SameDate = Store(DateKindOf(value), parsed.Match.Criteria.DateKind);
+    });
+    parser.Flag({"--same-attributes"}, [&] { parsed.Match.Criteria.SameAttributes = true; });
+    parser.Value({"--filter"}, "MASKEN", [&](const std::string& value) { // any text
+        parsed.Collect.Filter = value;
+        return true;
+    });
+    parser.Value({"--format"}, "export, fdupes oder json",
+                 [&](const std::string& value) { return Store(FormatOf(value), parsed.Format); });
+    parser.Value({"--threads"}, ThreadsExpected, [&](const std::string& value) {
+        if (!Store(ParseThreads(value), parsed.Match.Threads))
+            return false;
+        parsed.Collect.Threads = parsed.Match.Threads;
+        return true;
+    });
+    parser.Operand([&](const std::string& path) {
+        const auto entry = SelectionEntryOf(path);
+        if (entry)
+            parsed.Selection.push_back(*entry);
+        return entry.has_value();
+    });
+    return parser.Parse(args);
 }
-
-// The terminal line of both halves of the search.
-class DupesTerminalProgress : public DuplicatesProgress, public ProgressSink {
-public:
-    void Current(std::string_view path, int percent) override { Searching.Current(path, percent); }
-    void Analysing(std::string_view fileName, int percent) override
-    {
-        Identifying.Current(fileName, percent);
-    }
-    TerminalProgress Searching{"Duplikate werden gesucht... "};
-    TerminalProgress Identifying{"Duplikate werden identifiziert... "};
-};
 
 void PrintFdupes(const DuplicatesResult& result)
 {
@@ -199,47 +146,46 @@ void PrintFdupes(const DuplicatesResult& result)
 
 void PrintJson(const DuplicatesResult& result)
 {
-    std::fputs("{\"groups\": [", stdout);
-    const char* comma = "";
-    for (const DuplicateGroup& group : result.Groups) {
-        std::fputs((comma + ("\n  " + JsonDuplicateGroup(group))).c_str(), stdout);
-        comma = ",";
-    }
-    std::printf("], \"found\": %lld}\n", static_cast<long long>(result.Found));
+    JsonWriter json(stdout);
+    json.BeginObject();
+    json.Key("groups").BeginArray({"  "});
+    for (const DuplicateGroup& group : result.Groups)
+        WriteDuplicateGroup(json, group);
+    json.EndArray();
+    json.Key("found").Number(result.Found);
+    json.EndObject().EndDocument();
 }
 
 } // namespace
 
 int RunDupes(const std::vector<std::string>& argList)
 {
-    const auto args = ParseDupesArgs(argList);
-    if (!args)
-        return ExitUsage;
+    DupesArgs args;
+    if (const auto exitCode = ParseDupesArgs(argList, args))
+        return *exitCode;
 
     std::atomic<bool> CancelAction{false};
     CancelOnInterrupt interrupt(CancelAction);
-    DupesTerminalProgress progress;
+    SearchTerminalProgress progress(std::string(DuplicatesSearchingText) + " ",
+                                    std::string(DuplicatesIdentifyingText) + " ");
     const Operation op{CancelAction, progress};
-    CandidateCollector collector(args->Collect, op);
-    collector.CollectSelection(args->Selection);
+    CandidateCollector collector(args.Collect, op);
+    collector.CollectSelection(args.Selection);
     CandidateList candidates = collector.TakeList();
-    progress.Searching.Clear();
-    const DuplicatesResult result = MatchDuplicates(candidates, args->Match, CancelAction, &progress);
-    progress.Identifying.Clear();
+    const DuplicatesResult result = MatchDuplicates(candidates, args.Match, op);
+    progress.Clear();
 
-    if (args->Format == OutputFormat::Json) {
+    if (args.Format == OutputFormat::Json) {
         PrintJson(result);
-    } else if (args->Format == OutputFormat::Fdupes) {
+    } else if (args.Format == OutputFormat::Fdupes) {
         PrintFdupes(result);
     } else {
         const std::string text = ExportDuplicateList(result);
         std::fwrite(text.data(), 1, text.size(), stdout);
     }
     std::fflush(stdout);
-    if (CancelAction) {
-        std::fputs("Abgebrochen.\n", stderr);
-        return ExitCancelled;
-    }
+    if (CancelAction)
+        return EndCancelled();
     std::fprintf(stderr, "%s\n", FoundCounterText(result.Found).c_str());
     return ExitOk;
 }

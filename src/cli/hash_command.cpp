@@ -1,12 +1,13 @@
 // spacelens-cli hash: digests of files, one "DIGEST  PATH" line each.
+#include "argument_parser.h"
+#include "arguments.h"
 #include "commands.h"
-#include "hash_method_option.h"
 #include "terminal.h"
 
 #include "core/hashing/file_hashing.h"
+#include "core/texts.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace spacelens::cli {
@@ -15,57 +16,26 @@ namespace {
 
 const char* const HashUsage = "Aufruf: spacelens-cli hash [-m crc32|sha1|sha256|sha512] DATEI...\n";
 
-// "Analysiere: name (P%)" on the terminal.
-class HashTerminalProgress : public HashProgress {
-public:
-    void Analysing(std::string_view fileName, int percent) override
-    {
-        Line.Current(fileName, percent);
-    }
-    TerminalProgress Line{"Analysiere: "};
-};
-
 } // namespace
 
 int RunHash(const std::vector<std::string>& args)
 {
     HashMethod method = HashMethod::Crc32; // item 0, as in the method lists
     std::vector<std::string> files;
-    bool optionsEnded = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (!optionsEnded && arg == "--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && (IsOption(arg, "-m") || IsOption(arg, "--method"))) {
-            const auto value = OptionValue(args, i, arg.rfind("--", 0) == 0 ? "--method" : "-m");
-            if (!value)
-                return ExitUsage;
-            const auto parsed = ParseHashMethod(*value);
-            if (!parsed) {
-                PrintError("unbekanntes Prüfverfahren: " + *value + " (crc32, sha1, sha256 oder sha512)");
-                return ExitUsage;
-            }
-            method = *parsed;
-        } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
-            std::fputs(HashUsage, stdout);
-            return ExitOk;
-        } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-            PrintError("unbekannte Option: " + arg);
-            std::fputs(HashUsage, stderr);
-            return ExitUsage;
-        } else {
-            files.push_back(arg);
-        }
-    }
-    if (files.empty()) {
-        PrintError("DATEI fehlt");
-        std::fputs(HashUsage, stderr);
-        return ExitUsage;
-    }
+    ArgumentParser parser(HashUsage, "DATEI", ArgumentParser::Operands::Many);
+    parser.Value({"-m", "--method"}, MethodExpected,
+                 [&](const std::string& value) { return Store(ParseHashMethod(value), method); });
+    parser.Operand([&](const std::string& file) {
+        files.push_back(file);
+        return true;
+    });
+    if (const auto exitCode = parser.Parse(args))
+        return *exitCode;
 
     std::atomic<bool> CancelAction{false};
     CancelOnInterrupt interrupt(CancelAction);
-    HashTerminalProgress progress;
+    // "Analysiere: name (P%)".
+    TerminalProgress progress(std::string(AnalysingCaption) + " ");
     int exitCode = ExitOk;
     for (const std::string& path : files) {
         HashResult result;
@@ -74,13 +44,11 @@ int RunHash(const std::vector<std::string>& args)
             HashContext context = HashInit(method);
             result = {HashDone, HashFinal(context)};
         } else {
-            result = HashFile(method, path, CancelAction, &progress);
+            result = HashFile(method, path, {CancelAction, progress});
         }
-        progress.Line.Clear();
-        if (CancelAction) {
-            std::fputs("Abgebrochen.\n", stderr);
-            return ExitCancelled;
-        }
+        progress.Clear();
+        if (CancelAction)
+            return EndCancelled();
         if (result.Status == HashDone) {
             std::printf("%s  %s\n", result.Digest.c_str(), path.c_str());
         } else {

@@ -1,6 +1,8 @@
 #include "json_writer.h"
 
 #include <cstdio>
+#include <string>
+#include <utility>
 
 namespace spacelens::cli {
 
@@ -35,8 +37,6 @@ size_t Utf8SequenceLength(std::string_view text, size_t at)
     return overlong || surrogate || code > 0x10FFFF ? 0 : length;
 }
 
-} // namespace
-
 std::string JsonString(std::string_view text)
 {
     std::string out = "\"";
@@ -65,16 +65,100 @@ std::string JsonString(std::string_view text)
     return out;
 }
 
-std::string JsonDuplicateGroup(const DuplicateGroup& group)
+} // namespace
+
+JsonWriter::JsonWriter(std::FILE* out) : Out(out) {}
+
+void JsonWriter::Write(std::string_view text)
 {
-    std::string out = "{\"digest\": " + JsonString(group.Digest) + ", \"size\": " + std::to_string(group.Size) +
-                      ", \"size_text\": " + JsonString(group.SizeText) + ", \"files\": [";
-    const char* comma = "";
-    for (const std::string& path : group.Files) {
-        out += comma + JsonString(path);
-        comma = ", ";
+    std::fwrite(text.data(), 1, text.size(), Out);
+}
+
+void JsonWriter::BeforeMember()
+{
+    if (std::exchange(AfterKey, false) || Open.empty())
+        return; // a member's value, or the document itself
+    Level& level = Open.back();
+    const bool first = std::exchange(level.Empty, false);
+    if (level.Layout.Indent.empty()) {
+        if (!first)
+            Write(", ");
+        return;
     }
-    return out + "]}";
+    if (first && level.Layout.FirstOnOpeningLine)
+        return;
+    Write(first ? "\n" : ",\n");
+    Write(level.Layout.Indent);
+}
+
+JsonWriter& JsonWriter::BeginObject(JsonLayout layout)
+{
+    BeforeMember();
+    Write("{");
+    Open.push_back({layout});
+    return *this;
+}
+
+JsonWriter& JsonWriter::EndObject()
+{
+    Open.pop_back();
+    Write("}");
+    return *this;
+}
+
+JsonWriter& JsonWriter::BeginArray(JsonLayout layout)
+{
+    BeforeMember();
+    Write("[");
+    Open.push_back({layout});
+    return *this;
+}
+
+JsonWriter& JsonWriter::EndArray()
+{
+    Open.pop_back();
+    Write("]");
+    return *this;
+}
+
+JsonWriter& JsonWriter::Key(std::string_view name)
+{
+    BeforeMember();
+    Write(JsonString(name));
+    Write(": ");
+    AfterKey = true;
+    return *this;
+}
+
+JsonWriter& JsonWriter::String(std::string_view text)
+{
+    BeforeMember();
+    Write(JsonString(text));
+    return *this;
+}
+
+JsonWriter& JsonWriter::Number(int64_t n)
+{
+    BeforeMember();
+    Write(std::to_string(n));
+    return *this;
+}
+
+void JsonWriter::EndDocument()
+{
+    Write("\n");
+}
+
+void WriteDuplicateGroup(JsonWriter& json, const DuplicateGroup& group)
+{
+    json.BeginObject();
+    json.Key("digest").String(group.Digest);
+    json.Key("size").Number(group.Size);
+    json.Key("size_text").String(group.SizeText);
+    json.Key("files").BeginArray();
+    for (const std::string& path : group.Files)
+        json.String(path);
+    json.EndArray().EndObject();
 }
 
 } // namespace spacelens::cli

@@ -2,6 +2,7 @@
 #include "commands.h"
 
 #include "core/platform/platform.h"
+#include "core/texts.h"
 
 #include <cstdio>
 #include <string>
@@ -34,6 +35,12 @@ namespace spacelens::cli {
 void PrintError(const std::string& message)
 {
     std::fprintf(stderr, "spacelens-cli: %s\n", message.c_str());
+}
+
+int EndCancelled()
+{
+    std::fprintf(stderr, "%s\n", CancelledText);
+    return ExitCancelled;
 }
 
 } // namespace spacelens::cli

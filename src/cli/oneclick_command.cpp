@@ -1,14 +1,15 @@
 // spacelens-cli oneclick: the one-click scan of a drive or folder, with the
 // three result tabs of the one-click panel.
+#include "argument_parser.h"
 #include "arguments.h"
 #include "commands.h"
-#include "hash_method_option.h"
 #include "json_writer.h"
 #include "terminal.h"
 
 #include "core/analysis/keys.h"
 #include "core/oneclick/oneclick_scan.h"
 #include "core/platform/platform.h"
+#include "core/texts.h"
 
 #include <cstdio>
 #include <optional>
@@ -42,154 +43,95 @@ struct OneclickArgs {
     bool Json = false;
 };
 
-std::optional<OneclickArgs> ParseOneclickArgs(const std::vector<std::string>& args)
+// Nothing when the command is to run, else its exit code.
+std::optional<int> ParseOneclickArgs(const std::vector<std::string>& args, OneclickArgs& parsed)
 {
-    OneclickArgs parsed;
     OneclickOptions& options = parsed.Scan.Options;
-    std::optional<std::string> path;
-    const auto bad = [](const std::string& message) -> std::optional<OneclickArgs> {
-        PrintError(message);
-        return std::nullopt;
-    };
-    bool optionsEnded = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool option = !optionsEnded && arg.size() > 1 && arg[0] == '-';
-        if (!option) {
-            if (path)
-                return bad("nur ein LAUFWERK_ODER_ORDNER erlaubt: " + arg);
-            path = arg;
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "--help" || arg == "-h") {
-            std::fputs(OneclickUsage, stdout);
-            std::exit(ExitOk);
-        } else if (arg == "--json") {
-            parsed.Json = true;
-        } else if (arg == "--no-duplicates") {
-            options.Duplicates = false;
-        } else if (arg == "--same-name") {
-            options.DuplicatesFilename = true;
-        } else if (arg == "--same-attributes") {
-            options.DuplicatesFileattributes = true;
-        } else if (IsOption(arg, "--same-date")) {
-            const auto text = OptionValue(args, i, "--same-date");
-            if (!text)
-                return std::nullopt;
-            const auto kind = DateKindOf(*text);
-            if (!kind)
-                return bad("--same-date erwartet modified, created oder accessed, nicht \"" + *text + "\"");
+    std::string path;
+    ArgumentParser parser(OneclickUsage, "LAUFWERK_ODER_ORDNER", ArgumentParser::Operands::One);
+    parser.Flag({"--json"}, [&] { parsed.Json = true; });
+    parser.Flag({"--no-duplicates"}, [&] { options.Duplicates = false; });
+    parser.Flag({"--same-name"}, [&] { options.DuplicatesFilename = true; });
+    parser.Flag({"--same-attributes"}, [&] { options.DuplicatesFileattributes = true; });
+    parser.Value({"--same-date"}, DateKindExpected, [&](const std::string& value) {
+        const auto kind = DateKindOf(value);
+        if (kind) {
             options.DuplicatesFiledate = true;
             options.DuplicatesDate = static_cast<int>(*kind);
-        } else if (IsOption(arg, "--min-size")) {
-            const auto text = OptionValue(args, i, "--min-size");
-            const auto item = text ? ItemOf(MinSizeItems, *text) : std::nullopt;
-            if (!item)
-                return text ? bad("--min-size erwartet 1, 2, 5, 10, 20, 50 oder 100, nicht \"" + *text + "\"")
-                            : std::nullopt;
-            options.DuplicatesFilesize = true;
-            options.DuplicatesMinSize = *item;
-        } else if (arg == "--no-min-size") {
-            options.DuplicatesFilesize = false;
-        } else if (IsOption(arg, "--method") || IsOption(arg, "-m")) {
-            const auto text = OptionValue(args, i, IsOption(arg, "-m") ? "-m" : "--method");
-            const auto method = text ? ParseHashMethod(*text) : std::nullopt;
-            if (!method)
-                return text ? bad("--method erwartet crc32, sha1, sha256 oder sha512, nicht \"" + *text + "\"")
-                            : std::nullopt;
-            options.DuplicatesMethod = static_cast<int>(*method);
-        } else if (arg == "--no-bigs") {
-            options.Bigs = false;
-        } else if (IsOption(arg, "--bigs-size")) {
-            const auto text = OptionValue(args, i, "--bigs-size");
-            const auto item = text ? ItemOf(OneclickBigsSizeItems, *text) : std::nullopt;
-            if (!item)
-                return text ? bad("--bigs-size erwartet 5, 10, 20, 50, 100, 200 oder 500, nicht \"" + *text + "\"")
-                            : std::nullopt;
-            options.BigsSize = *item;
-        } else if (arg == "--no-temp") {
-            options.Temp = false;
-        } else if (arg == "--no-temp-user") {
-            options.TempUser = false;
-        } else if (arg == "--no-temp-system") {
-            options.TempWindows = false;
-        } else if (arg == "--no-temp-others") {
-            options.TempOthers = false;
-        } else if (IsOption(arg, "--threads")) {
-            const auto text = OptionValue(args, i, "--threads");
-            if (!text)
-                return std::nullopt;
-            const auto threads = ParseThreads(*text);
-            if (!threads)
-                return bad("--threads erwartet eine Zahl von 1 bis 256, nicht \"" + *text + "\"");
-            parsed.Scan.Threads = *threads;
-        } else {
-            std::fputs(OneclickUsage, stderr);
-            return bad("unbekannte Option: " + arg);
         }
-    }
-    if (!path) {
-        std::fputs(OneclickUsage, stderr);
-        return bad("LAUFWERK_ODER_ORDNER fehlt");
-    }
-    const auto folder = CheckFolder(*path);
+        return kind.has_value();
+    });
+    parser.Value({"--min-size"}, ItemsExpected(MinSizeItems), [&](const std::string& value) {
+        return options.DuplicatesFilesize = Store(ItemOf(MinSizeItems, value), options.DuplicatesMinSize);
+    });
+    parser.Flag({"--no-min-size"}, [&] { options.DuplicatesFilesize = false; });
+    parser.Value({"--method", "-m"}, MethodExpected, [&](const std::string& value) {
+        const auto method = ParseHashMethod(value);
+        if (method)
+            options.DuplicatesMethod = static_cast<int>(*method);
+        return method.has_value();
+    });
+    parser.Flag({"--no-bigs"}, [&] { options.Bigs = false; });
+    parser.Value({"--bigs-size"}, ItemsExpected(OneclickBigsSizeItems), [&](const std::string& value) {
+        return Store(ItemOf(OneclickBigsSizeItems, value), options.BigsSize);
+    });
+    parser.Flag({"--no-temp"}, [&] { options.Temp = false; });
+    parser.Flag({"--no-temp-user"}, [&] { options.TempUser = false; });
+    parser.Flag({"--no-temp-system"}, [&] { options.TempWindows = false; });
+    parser.Flag({"--no-temp-others"}, [&] { options.TempOthers = false; });
+    parser.Value({"--threads"}, ThreadsExpected,
+                 [&](const std::string& value) { return Store(ParseThreads(value), parsed.Scan.Threads); });
+    parser.Operand([&](const std::string& operand) {
+        path = operand;
+        return true;
+    });
+    if (const auto exitCode = parser.Parse(args))
+        return exitCode;
+    const auto folder = CheckFolder(path);
     if (!folder)
-        return std::nullopt;
+        return ExitUsage;
     parsed.Scan.Drive = FolderKey(*folder);
-    return parsed;
+    return std::nullopt;
 }
-
-class OneclickTerminalProgress : public OneclickProgress {
-public:
-    void Walking(std::string_view folder) override { Walk.Current(folder, -1); }
-    void Analysing(std::string_view fileName, int percent) override
-    {
-        Duplicates.Current(fileName, percent);
-    }
-    void Phase(OneclickPhase) override
-    {
-        Walk.Clear();
-        Duplicates.Clear();
-    }
-
-private:
-    TerminalProgress Walk{"Datenträger wird gescannt... Durchsuche: "};
-    TerminalProgress Duplicates{"Duplikate werden identifiziert... Analysiere: "};
-};
 
 void PrintJson(const OneclickResults& results)
 {
-    std::string out = "{\"duplicates\": [";
-    const char* comma = "";
-    for (const DuplicateGroup& group : results.Duplicates.Groups) {
-        out += comma + ("\n  " + JsonDuplicateGroup(group));
-        comma = ",";
-    }
-    out += "],\n \"bigs\": [";
-    comma = "";
+    JsonWriter json(stdout);
+    json.BeginObject({" ", true});
+    json.Key("duplicates").BeginArray({"  "});
+    for (const DuplicateGroup& group : results.Duplicates.Groups)
+        WriteDuplicateGroup(json, group);
+    json.EndArray();
+    json.Key("bigs").BeginArray({"  "});
     for (const BigFileRow& big : results.Bigs) {
-        out += comma + ("\n  {\"path\": " + JsonString(big.Path) + ", \"size\": " + std::to_string(big.Size) +
-                        ", \"size_text\": " + JsonString(big.SizeText) + "}");
-        comma = ",";
+        json.BeginObject();
+        json.Key("path").String(big.Path);
+        json.Key("size").Number(big.Size);
+        json.Key("size_text").String(big.SizeText);
+        json.EndObject();
     }
-    out += "],\n \"temp\": [";
-    comma = "";
+    json.EndArray();
+    json.Key("temp").BeginArray({"  "});
     for (const TempGroup& group : results.Temp) {
-        out += comma + ("\n  {\"kind\": " + std::to_string(group.Kind) + ", \"caption\": " +
-                        JsonString(group.Caption) + ", \"size\": " + std::to_string(group.Size) +
-                        ", \"size_text\": " + JsonString(group.SizeText) + ", \"files\": [");
-        const char* fileComma = "";
+        json.BeginObject();
+        json.Key("kind").Number(group.Kind);
+        json.Key("caption").String(group.Caption);
+        json.Key("size").Number(group.Size);
+        json.Key("size_text").String(group.SizeText);
+        json.Key("files").BeginArray({"    "});
         for (const TempFileRow& file : group.Files) {
-            out += fileComma + ("\n    {\"path\": " + JsonString(file.Path) + ", \"size\": " +
-                                std::to_string(file.Size) + ", \"size_text\": " + JsonString(file.SizeText) + "}");
-            fileComma = ",";
+            json.BeginObject();
+            json.Key("path").String(file.Path);
+            json.Key("size").Number(file.Size);
+            json.Key("size_text").String(file.SizeText);
+            json.EndObject();
         }
-        out += "]}";
-        comma = ",";
+        json.EndArray().EndObject();
     }
-    out += "],\n \"tabs\": [" + JsonString(results.DuplicatesCaption()) + ", " + JsonString(results.BigsCaption()) +
-           ", " + JsonString(results.TempCaption()) + "]}\n";
-    std::fputs(out.c_str(), stdout);
+    json.EndArray();
+    json.Key("tabs").BeginArray();
+    json.String(results.DuplicatesCaption()).String(results.BigsCaption()).String(results.TempCaption());
+    json.EndArray().EndObject().EndDocument();
 }
 
 void PrintText(const OneclickResults& results)
@@ -215,28 +157,28 @@ void PrintText(const OneclickResults& results)
 
 int RunOneclick(const std::vector<std::string>& argList)
 {
-    auto args = ParseOneclickArgs(argList);
-    if (!args)
-        return ExitUsage;
-    args->Scan.UserTemp = GetUserTempDir();
-    args->Scan.WinTemp = GetWindowsTempDir();
-    args->Scan.DecimalSeparator = NumberFormat::FromLocale().DecimalSeparator;
+    OneclickArgs args;
+    if (const auto exitCode = ParseOneclickArgs(argList, args))
+        return *exitCode;
+    args.Scan.UserTemp = GetUserTempDir();
+    args.Scan.WinTemp = GetWindowsTempDir();
+    args.Scan.DecimalSeparator = NumberFormat::FromLocale().DecimalSeparator;
 
     std::atomic<bool> CancelAction{false};
     CancelOnInterrupt interrupt(CancelAction);
     const OneclickResults results = [&] {
-        OneclickTerminalProgress progress; // its line is gone before the results are printed
-        return RunOneclickScan(args->Scan, CancelAction, &progress);
+        // Its line is gone before the results are printed.
+        SearchTerminalProgress progress(std::string(DriveScanningText) + " " + SearchingCaption + " ",
+                                        std::string(DuplicatesIdentifyingText) + " " + AnalysingCaption + " ");
+        return RunOneclickScan(args.Scan, {CancelAction, progress});
     }();
-    if (args->Json)
+    if (args.Json)
         PrintJson(results);
     else
         PrintText(results);
     std::fflush(stdout);
-    if (CancelAction) {
-        std::fputs("Abgebrochen.\n", stderr);
-        return ExitCancelled;
-    }
+    if (CancelAction)
+        return EndCancelled();
     return ExitOk;
 }
 

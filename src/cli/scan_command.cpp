@@ -1,5 +1,6 @@
 // spacelens-cli scan: the deep scan of one folder and what the deep-scan page
 // shows for it.
+#include "argument_parser.h"
 #include "arguments.h"
 #include "commands.h"
 #include "json_writer.h"
@@ -9,6 +10,7 @@
 #include "core/analysis/folder_listing.h"
 #include "core/analysis/format_size.h"
 #include "core/platform/platform.h"
+#include "core/texts.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,58 +30,19 @@ struct ScanArgs {
     std::string Path;
 };
 
-// Gives the parsed arguments, or prints why not.
-std::optional<ScanArgs> ParseScanArgs(const std::vector<std::string>& args)
+// Nothing when the command is to run, else its exit code.
+std::optional<int> ParseScanArgs(const std::vector<std::string>& args, ScanArgs& parsed)
 {
-    ScanArgs parsed;
-    bool pathSeen = false;
-    bool optionsEnded = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (!optionsEnded && arg == "--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && arg == "--json") {
-            parsed.Json = true;
-        } else if (!optionsEnded && arg == "--folders") {
-            parsed.Folders = true;
-        } else if (!optionsEnded && (arg == "--threads" || arg.rfind("--threads=", 0) == 0)) {
-            std::string value;
-            if (arg == "--threads") {
-                if (i + 1 == args.size()) {
-                    PrintError("--threads erwartet eine Zahl");
-                    return std::nullopt;
-                }
-                value = args[++i];
-            } else {
-                value = arg.substr(10);
-            }
-            const auto threads = ParseThreads(value);
-            if (!threads) {
-                PrintError("--threads erwartet eine Zahl von 1 bis 256, nicht \"" + value + "\"");
-                return std::nullopt;
-            }
-            parsed.Threads = *threads;
-        } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
-            std::fputs(ScanUsage, stdout);
-            std::exit(ExitOk);
-        } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-            PrintError("unbekannte Option: " + arg);
-            std::fputs(ScanUsage, stderr);
-            return std::nullopt;
-        } else if (pathSeen) {
-            PrintError("nur ein PFAD erlaubt: " + arg);
-            return std::nullopt;
-        } else {
-            parsed.Path = arg;
-            pathSeen = true;
-        }
-    }
-    if (!pathSeen) {
-        PrintError("PFAD fehlt");
-        std::fputs(ScanUsage, stderr);
-        return std::nullopt;
-    }
-    return parsed;
+    ArgumentParser parser(ScanUsage, "PFAD", ArgumentParser::Operands::One);
+    parser.Flag({"--json"}, [&] { parsed.Json = true; });
+    parser.Flag({"--folders"}, [&] { parsed.Folders = true; });
+    parser.Value({"--threads"}, ThreadsExpected,
+                 [&](const std::string& value) { return Store(ParseThreads(value), parsed.Threads); });
+    parser.Operand([&](const std::string& path) {
+        parsed.Path = path;
+        return true;
+    });
+    return parser.Parse(args);
 }
 
 struct SubfolderSize {
@@ -114,47 +77,52 @@ void PrintJson(const ScanArgs& args, const std::string& key, const std::string& 
                const FolderRecords& FolderSizes)
 {
     const FolderData& record = FolderSizes.at(key);
-    std::string out = "{\"folder\": " + JsonString(key) + ", \"drive\": " + JsonString(drive) +
-                      ", \"size\": " + std::to_string(record.FolderSize) +
-                      ", \"files\": " + std::to_string(record.FilesCount) + ", \"largest\": [";
-    const char* comma = "";
+    JsonWriter json(stdout);
+    json.BeginObject();
+    json.Key("folder").String(key);
+    json.Key("drive").String(drive);
+    json.Key("size").Number(record.FolderSize);
+    json.Key("files").Number(record.FilesCount);
+    json.Key("largest").BeginArray();
     for (const FileData& file : LargestFilesBySize(record)) {
-        out += comma + ("{\"path\": " + JsonString(file.Path()) +
-                        ", \"size\": " + std::to_string(file.FileSize) + "}");
-        comma = ", ";
+        json.BeginObject();
+        json.Key("path").String(file.Path());
+        json.Key("size").Number(file.FileSize);
+        json.EndObject();
     }
-    out += "], \"types\": [";
-    comma = "";
+    json.EndArray();
+    json.Key("types").BeginArray();
     for (int i = 0; i < FileCategoryCount; ++i) {
         const auto category = static_cast<FileCategory>(i);
         if (record.CountOf(category) <= 0)
             continue;
-        out += comma + ("{\"name\": " + JsonString(DisplayName(category)) +
-                        ", \"size\": " + std::to_string(record.SizeOf(category)) +
-                        ", \"count\": " + std::to_string(record.CountOf(category)) + "}");
-        comma = ", ";
+        json.BeginObject();
+        json.Key("name").String(DisplayName(category));
+        json.Key("size").Number(record.SizeOf(category));
+        json.Key("count").Number(record.CountOf(category));
+        json.EndObject();
     }
-    out += "], \"subfolders\": [";
-    comma = "";
+    json.EndArray();
+    json.Key("subfolders").BeginArray();
     for (const SubfolderSize& sub : LargestSubfolders(key, FolderSizes)) {
-        out += comma + ("{\"name\": " + JsonString(sub.Name) + ", \"size\": " + std::to_string(sub.Size) + "}");
-        comma = ", ";
+        json.BeginObject();
+        json.Key("name").String(sub.Name);
+        json.Key("size").Number(sub.Size);
+        json.EndObject();
     }
-    out += "]";
-    std::fputs(out.c_str(), stdout);
+    json.EndArray();
     if (args.Folders) {
-        std::fputs(", \"records\": [", stdout);
-        comma = "";
+        json.Key("records").BeginArray({"  "});
         for (const auto& [folderKey, folder] : FolderSizes) {
-            const std::string line = comma + ("\n  {\"key\": " + JsonString(folderKey) +
-                                              ", \"size\": " + std::to_string(folder.FolderSize) +
-                                              ", \"files\": " + std::to_string(folder.FilesCount) + "}");
-            std::fputs(line.c_str(), stdout);
-            comma = ",";
+            json.BeginObject();
+            json.Key("key").String(folderKey);
+            json.Key("size").Number(folder.FolderSize);
+            json.Key("files").Number(folder.FilesCount);
+            json.EndObject();
         }
-        std::fputs("]", stdout);
+        json.EndArray();
     }
-    std::fputs("}\n", stdout);
+    json.EndObject().EndDocument();
 }
 
 void PrintText(const ScanArgs& args, const std::string& key, const std::string& drive,
@@ -201,10 +169,10 @@ void PrintText(const ScanArgs& args, const std::string& key, const std::string& 
 
 int RunScan(const std::vector<std::string>& argList)
 {
-    const auto args = ParseScanArgs(argList);
-    if (!args)
-        return ExitUsage;
-    const auto path = CheckFolder(args->Path);
+    ScanArgs args;
+    if (const auto exitCode = ParseScanArgs(argList, args))
+        return *exitCode;
+    const auto path = CheckFolder(args.Path);
     if (!path)
         return ExitUsage;
     const std::string key = FolderKey(*path);
@@ -212,21 +180,19 @@ int RunScan(const std::vector<std::string>& argList)
 
     std::atomic<bool> CancelAction{false};
     CancelOnInterrupt interrupt(CancelAction);
-    TerminalProgress progress("Ordner werden gescannt... ");
+    TerminalProgress progress(std::string(FoldersScanningText) + " ");
     FolderRecords FolderSizes;
-    DeepScanFolder(key, FolderSizes, {CancelAction, progress}, args->Threads);
+    DeepScanFolder(key, FolderSizes, {CancelAction, progress}, args.Threads);
     progress.Clear();
-    if (CancelAction) {
-        std::fputs("Abgebrochen.\n", stderr);
-        return ExitCancelled;
-    }
+    if (CancelAction)
+        return EndCancelled();
     RollUpFolderTotals(FolderSizes, mounts);
 
     const std::string drive = DriveLabel(mounts.DriveOf(key));
-    if (args->Json)
-        PrintJson(*args, key, drive, FolderSizes);
+    if (args.Json)
+        PrintJson(args, key, drive, FolderSizes);
     else
-        PrintText(*args, key, drive, FolderSizes);
+        PrintText(args, key, drive, FolderSizes);
     return ExitOk;
 }
 

@@ -1,6 +1,7 @@
 #include "terminal.h"
 
 #include "core/analysis/shorten_path.h"
+#include "core/texts.h"
 
 #include <clocale>
 #include <csignal>
@@ -69,8 +70,8 @@ void TerminalProgress::Current(std::string_view path, int percent)
         return;
     Next = now + std::chrono::milliseconds(100);
     const int width = TerminalWidth() - 1 - TextColumns(Prefix);
-    const std::string line = Prefix + ShortenPath(path, width, TextColumns) +
-                             (percent >= 0 ? " (" + std::to_string(percent) + "%)" : "");
+    const std::string line =
+        Prefix + ShortenPath(path, width, TextColumns) + (percent >= 0 ? PercentText(percent) : "");
     std::fprintf(stderr, "\r\033[K%s", line.c_str());
     std::fflush(stderr);
     Shown = true;
@@ -84,6 +85,28 @@ void TerminalProgress::Clear()
         std::fflush(stderr);
         Shown = false;
     }
+}
+
+SearchTerminalProgress::SearchTerminalProgress(std::string walkingPrefix, std::string matchingPrefix)
+    : Walking(std::move(walkingPrefix)), Matching(std::move(matchingPrefix))
+{
+}
+
+void SearchTerminalProgress::Current(std::string_view path, int percent)
+{
+    (Now == RunPhase::Walking ? Walking : Matching).Current(path, percent);
+}
+
+void SearchTerminalProgress::Phase(RunPhase phase)
+{
+    Clear();
+    Now = phase;
+}
+
+void SearchTerminalProgress::Clear()
+{
+    Walking.Clear();
+    Matching.Clear();
 }
 
 NumberFormat NumberFormat::FromLocale()

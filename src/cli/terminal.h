@@ -37,6 +37,21 @@ private:
     bool Shown = false;
 };
 
+// The line of a search: one prefix while it walks, another once it matches;
+// each phase's line is gone when the next phase begins.
+class SearchTerminalProgress : public ProgressSink {
+public:
+    SearchTerminalProgress(std::string walkingPrefix, std::string matchingPrefix);
+    void Current(std::string_view path, int percent) override;
+    void Phase(RunPhase phase) override;
+    void Clear();
+
+private:
+    std::atomic<RunPhase> Now{RunPhase::Walking};
+    TerminalProgress Walking;
+    TerminalProgress Matching;
+};
+
 // Counts and sizes as the user's locale writes them.
 struct NumberFormat {
     std::string DecimalSeparator = ",";

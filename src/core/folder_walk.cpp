@@ -25,7 +25,7 @@ struct FolderTask {
 
 class ParallelWalk {
 public:
-    ParallelWalk(const std::atomic<bool>& cancel, const WalkVisit& visit) : Cancel(cancel), Visit(visit) {}
+    ParallelWalk(const Operation& op, const WalkVisit& visit) : Op(op), Visit(visit) {}
 
     void Run(const std::string& startKey, unsigned threads)
     {
@@ -57,7 +57,7 @@ private:
             return {}; // another file system mounted here: not part of this walk
         std::vector<std::string> names;
         Visit({*folder, task.Key, task.Order, thread}, names);
-        if (Cancel || !folder->Valid())
+        if (Op.Cancelled() || !folder->Valid())
             return {};
         std::vector<FolderTask> subfolders;
         subfolders.reserve(names.size());
@@ -87,7 +87,7 @@ private:
     {
         std::lock_guard lock(Mutex);
         --Busy;
-        if (Cancel)
+        if (Op.Cancelled())
             Stack.clear();
         else
             for (FolderTask& sub : subfolders)
@@ -95,7 +95,7 @@ private:
         Wake.notify_all();
     }
 
-    const std::atomic<bool>& Cancel;
+    const Operation& Op;
     const WalkVisit& Visit;
     uint64_t StartDevice = 0; // written before any other task exists
     std::mutex Mutex;
@@ -106,21 +106,21 @@ private:
 
 } // namespace
 
-std::vector<ListedEntry> ListedEntries(const platform::FolderHandle& folder, const std::atomic<bool>& CancelAction)
+std::vector<ListedEntry> ListedEntries(const platform::FolderHandle& folder, const Operation& op)
 {
     class Collector : public platform::FolderEntryVisitor {
     public:
-        explicit Collector(const std::atomic<bool>& cancel) : Cancel(cancel) {}
+        explicit Collector(const Operation& op) : Op(op) {}
         bool Entry(std::string_view name, const platform::EntryInfo& info) override
         {
             Entries.push_back({std::string(name), info});
-            return !Cancel.load(std::memory_order_relaxed);
+            return !Op.Cancelled();
         }
         std::vector<ListedEntry> Entries;
 
     private:
-        const std::atomic<bool>& Cancel;
-    } collector(CancelAction);
+        const Operation& Op;
+    } collector(op);
     folder.ListEntries(collector);
     return std::move(collector.Entries);
 }
@@ -130,11 +130,10 @@ unsigned WalkThreads(unsigned requested)
     return requested ? requested : std::max(1u, std::thread::hardware_concurrency());
 }
 
-void WalkFolderTree(const std::string& startKey, unsigned threads, const std::atomic<bool>& CancelAction,
-                    const WalkVisit& visit)
+void WalkFolderTree(const std::string& startKey, unsigned threads, const Operation& op, const WalkVisit& visit)
 {
     platform::AllowManyOpenFolders();
-    ParallelWalk(CancelAction, visit).Run(startKey, WalkThreads(threads));
+    ParallelWalk(op, visit).Run(startKey, WalkThreads(threads));
 }
 
 } // namespace spacelens

@@ -2,10 +2,10 @@
 // A walk over a folder tree on several threads: every folder below the
 // start on the same file system, links never followed, each folder opened
 // relative to its parent so that paths of any length are walked.
+#include "core/operation.h"
 #include "core/platform/platform.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -31,9 +31,9 @@ struct WalkStep {
 using WalkVisit = std::function<void(const WalkStep& step, std::vector<std::string>& subfolders)>;
 
 // Visits the start folder and every folder below it. Stops handing out
-// folders once CancelAction is set. threads 0: one per core.
-void WalkFolderTree(const std::string& startKey, unsigned threads, const std::atomic<bool>& CancelAction,
-                    const WalkVisit& visit);
+// folders once the operation is cancelled. threads 0: one per core. The
+// walk itself reports nothing: what is worth showing is the visit's to say.
+void WalkFolderTree(const std::string& startKey, unsigned threads, const Operation& op, const WalkVisit& visit);
 
 // One entry of a folder with what the listing knows of it.
 struct ListedEntry {
@@ -41,8 +41,8 @@ struct ListedEntry {
     platform::EntryInfo Info;
 };
 
-// All entries of the folder in listing order; stops early once CancelAction is set.
-std::vector<ListedEntry> ListedEntries(const platform::FolderHandle& folder, const std::atomic<bool>& CancelAction);
+// All entries of the folder in listing order; stops early once the operation is cancelled.
+std::vector<ListedEntry> ListedEntries(const platform::FolderHandle& folder, const Operation& op);
 
 // The worker count that WalkFolderTree uses for a request.
 unsigned WalkThreads(unsigned requested);
@@ -51,11 +51,11 @@ unsigned WalkThreads(unsigned requested);
 // sequential depth-first walk (a folder before its subfolders, subfolders in
 // listing order). visit: std::optional<T>(const WalkStep&, subfolders&).
 template <class T, class Visit>
-std::vector<T> WalkFolderTreeInOrder(const std::string& startKey, unsigned threads,
-                                     const std::atomic<bool>& CancelAction, Visit visit)
+std::vector<T> WalkFolderTreeInOrder(const std::string& startKey, unsigned threads, const Operation& op,
+                                     Visit visit)
 {
     std::vector<std::vector<std::pair<WalkOrder, T>>> perThread(WalkThreads(threads));
-    WalkFolderTree(startKey, threads, CancelAction, [&](const WalkStep& step, std::vector<std::string>& subfolders) {
+    WalkFolderTree(startKey, threads, op, [&](const WalkStep& step, std::vector<std::string>& subfolders) {
         if (std::optional<T> result = visit(step, subfolders))
             perThread[step.Thread].emplace_back(step.Order, std::move(*result));
     });

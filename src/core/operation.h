@@ -8,10 +8,12 @@
 //   is set, keeping what it found until then. It never clears the flag: the
 //   front end clears it when it starts an operation.
 // - It reports through Progress, which is never null (NoProgress() ignores
-//   everything). Current() may come from any of the operation's threads and
-//   often: a front end may drop texts it cannot show in time. Phase(),
-//   Position() and Matched() come from the thread that runs the operation, in
-//   order, and a front end never drops them.
+//   everything). Current() may come from any of the operation's threads, at
+//   the same time and often: a front end may drop texts it cannot show in
+//   time. Phase(), Position() and Matched() come from the thread that runs
+//   the operation, in order, and a front end never drops them.
+// - What a report points to (a path text, a match) is valid during the call
+//   only.
 #include <atomic>
 #include <cstdint>
 #include <string_view>
@@ -21,19 +23,23 @@ namespace spacelens {
 struct DuplicateMatch;
 
 // The stages of a search: the walk that collects candidates, the matching of
-// their contents, the sorting of the rest into big and temporary files.
+// their contents, the sorting of the rest into big and temporary files. The
+// candidate walks report Walking, the matching pass Matching; the one-click
+// scan adds Sorting and Done.
 enum class RunPhase { Walking, Matching, Sorting, Done };
 
 class ProgressSink {
 public:
     virtual ~ProgressSink() = default;
-    // The folder or file being worked on; percent is how far the file has
-    // been read, -1 when no percentage belongs to it.
+    // What is being worked on: the key of a folder being walked, or the name
+    // of a file being read with how far it has been read in percent (-1 when
+    // no percentage belongs to it).
     virtual void Current(std::string_view /*path*/, int /*percent*/) {}
     virtual void Phase(RunPhase /*phase*/) {}
-    // Items done of count (the candidates of the matching pass).
+    // Items done of count (the candidates of the matching pass, then those of
+    // the one-click scan's sorting).
     virtual void Position(int64_t /*done*/, int64_t /*count*/) {}
-    // A match as it happens; what it points to is valid during the call only.
+    // A match as it happens.
     virtual void Matched(const DuplicateMatch& /*match*/) {}
 };
 

@@ -35,9 +35,11 @@ CollectOptions AnySize(std::string filter = "*.*")
 
 TEST(CollectCandidates, MinimumSizeItems)
 {
-    EXPECT_EQ(MinSizeOfItem(0), 1048575);
-    EXPECT_EQ(MinSizeOfItem(1), 2097151);
-    EXPECT_EQ(MinSizeOfItem(6), 104857599);
+    EXPECT_EQ(SizeThresholdOfItem(MinSizeItems, 0), 1048575);
+    EXPECT_EQ(SizeThresholdOfItem(MinSizeItems, 1), 2097151);
+    EXPECT_EQ(SizeThresholdOfItem(MinSizeItems, 6), 104857599);
+    EXPECT_EQ(SizeThresholdOfItem(MinSizeItems, 7), 0);
+    EXPECT_EQ(SizeThresholdOfItem(MinSizeItems, -1), 0);
 }
 
 TEST(CollectCandidates, ParallelWalkGivesTheSequentialList)
@@ -67,7 +69,7 @@ TEST(CollectCandidates, SizeRule)
     const std::string all = folder.Key() + "*";
 
     CollectOptions twoMb;
-    twoMb.MinSize = MinSizeOfItem(1);
+    twoMb.MinSize = SizeThresholdOfItem(MinSizeItems, 1);
     twoMb.IgnoreZerofiles = false;
     EXPECT_EQ(Collect({all}, twoMb), std::vector<std::string>{folder.Path("exactly")});
 

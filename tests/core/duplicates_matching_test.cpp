@@ -4,6 +4,7 @@
 #include "core/hashing/hash_context.h"
 
 #include "duplicates_fixture.h"
+#include "recorded_run.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ CandidateList CandidatesOf(const testing::TempTree& folder, const std::string& f
 DuplicatesResult Match(CandidateList candidates, MatchOptions options = {})
 {
     std::atomic<bool> cancel{false};
-    return MatchDuplicates(candidates, options, cancel, nullptr);
+    return MatchDuplicates(candidates, options, {cancel});
 }
 
 Groups FilesOf(const DuplicatesResult& result)
@@ -96,7 +97,7 @@ TEST(MatchDuplicates, ThreeIdenticalFilesFormOneGroupInListOrder)
     folder.Write("other", testing::RandomBytes(100000, 2)); // same size, other content
     CandidateList candidates = CandidatesOf(folder, "a;b;c;other");
     std::atomic<bool> cancel{false};
-    const DuplicatesResult result = MatchDuplicates(candidates, {}, cancel, nullptr);
+    const DuplicatesResult result = MatchDuplicates(candidates, {}, {cancel});
     EXPECT_EQ(candidates[3].DupHash, Crc32Text(content)); // "a", found first
     EXPECT_EQ(candidates[0].DupHash, ""); // "other" is in no group
     EXPECT_EQ(FilesOf(result), (Groups{{folder.Path("c"), folder.Path("b"), folder.Path("a")}}));
@@ -233,13 +234,13 @@ TEST(MatchDuplicates, CancelKeepsWhatWasFound)
     folder.Write("b", "same");
     std::atomic<bool> cancel{true};
     CandidateList candidates = CandidatesOf(folder);
-    const DuplicatesResult result = MatchDuplicates(candidates, {}, cancel, nullptr);
+    const DuplicatesResult result = MatchDuplicates(candidates, {}, {cancel});
     EXPECT_TRUE(result.Cancelled);
     EXPECT_TRUE(result.Groups.empty());
 }
 
 // Stops the search as soon as the first match is reported.
-struct CancelOnFirstMatch : DuplicatesProgress {
+struct CancelOnFirstMatch : ProgressSink {
     explicit CancelOnFirstMatch(std::atomic<bool>& cancel) : Cancel(cancel) {}
     void Matched(const DuplicateMatch& match) override
     {
@@ -260,11 +261,49 @@ TEST(MatchDuplicates, ReportsEachMatchAndStopsOnCancel)
     std::atomic<bool> cancel{false};
     CancelOnFirstMatch progress(cancel);
     CandidateList candidates = CandidatesOf(folder);
-    const DuplicatesResult result = MatchDuplicates(candidates, {}, cancel, &progress);
+    const DuplicatesResult result = MatchDuplicates(candidates, {}, {cancel, progress});
     EXPECT_TRUE(result.Cancelled);
     ASSERT_EQ(result.Groups.size(), 1u);
     EXPECT_EQ(result.Groups[0].Size, 1); // the smallest size comes first
     EXPECT_EQ(progress.Reports, FilesOf(result));
+}
+
+TEST(MatchDuplicates, TheWalkAndTheMatchingReportTheirHalvesInOrder)
+{
+    testing::TempTree folder;
+    const std::string content = testing::RandomBytes(3000000, 11); // long enough for a percentage
+    folder.Write("a/one", content);
+    folder.Write("b/two", content);
+    folder.Write("b/other", "x");
+    std::atomic<bool> cancel{false};
+    testing::RecordedRun run;
+    const Operation op{cancel, run};
+    CollectOptions any;
+    any.MinSizeChecked = false;
+    CandidateCollector collector(any, op);
+    collector.CollectSelection({folder.Key() + "*"});
+    CandidateList candidates = collector.TakeList();
+    ASSERT_EQ(MatchDuplicates(candidates, {}, op).Found, 2);
+
+    EXPECT_EQ(run.Phases, (std::vector<RunPhase>{RunPhase::Walking, RunPhase::Matching}));
+    std::vector<std::string> walked, read;
+    for (const auto& report : run.Currents) {
+        if (report.During == RunPhase::Walking) {
+            EXPECT_EQ(report.Percent, -1) << report.Path;
+            walked.push_back(report.Path);
+        } else {
+            EXPECT_EQ(report.During, RunPhase::Matching);
+            EXPECT_TRUE(report.Percent >= 0 && report.Percent <= 100) << report.Percent;
+            read.push_back(report.Path);
+        }
+    }
+    std::sort(walked.begin(), walked.end());
+    EXPECT_EQ(walked, (std::vector<std::string>{folder.Key(), folder.Key() + "a/", folder.Key() + "b/"}));
+    ASSERT_FALSE(read.empty());
+    EXPECT_TRUE(read.front() == "one" || read.front() == "two") << read.front(); // names, not paths
+    ASSERT_FALSE(run.Positions.empty());
+    EXPECT_EQ(run.Positions.back().Done, 3);
+    EXPECT_EQ(run.Positions.back().Count, 3);
 }
 
 // Holds the soft limit of open files low while it lives.
@@ -285,8 +324,8 @@ private:
 };
 
 // Swaps a file for another of the same size once its second block is due.
-struct SwapWhileReading : DuplicatesProgress {
-    void Analysing(std::string_view /*fileName*/, int percent) override
+struct SwapWhileReading : ProgressSink {
+    void Current(std::string_view /*fileName*/, int percent) override
     {
         if (percent > 0 && !Swapped.exchange(true))
             std::filesystem::rename(Replacement, Target);
@@ -311,7 +350,7 @@ TEST(MatchDuplicates, MoreFilesOfOneSizeThanCanBeOpenAtOnce)
     DuplicatesResult result;
     {
         const LowOpenFileLimit limit(64);
-        result = MatchDuplicates(candidates, {}, cancel, &swap);
+        result = MatchDuplicates(candidates, {}, {cancel, swap});
     }
     ASSERT_TRUE(swap.Swapped);
     paths.erase(paths.begin() + 150);
@@ -401,6 +440,7 @@ TEST(MatchDuplicates, SameGroupsAsTheSequentialPassOnRandomTrees)
             options.Criteria.SameName = criteria & 1;
             options.Criteria.SameDate = criteria & 2;
             options.Threads = 1 + seed % 3;
+            options.Steady = (seed + criteria) % 2; // the window's reading order gives the same groups
             EXPECT_EQ(FilesOf(Match(candidates, options)), SequentialPass(candidates, options.Criteria))
                 << "seed " << seed << ", criteria " << criteria;
         }

@@ -1,5 +1,6 @@
 #include "core/oneclick/oneclick_scan.h"
 
+#include "recorded_run.h"
 #include "temp_tree.h"
 
 #include <gtest/gtest.h>
@@ -98,7 +99,7 @@ TEST(CollectOneclickFiles, KeepsLargeBigOrTemporaryRegularFilesBySize)
     rule.Temp = {tree.Key("usertmp"), "", true, true, true};
     std::atomic<bool> cancel{false};
     OneclickList list;
-    CollectOneclickFiles(tree.Root(), true, list, rule, cancel, nullptr);
+    CollectOneclickFiles(tree.Root(), true, list, rule, {cancel});
     EXPECT_EQ(Names(tree, list), (std::vector<std::string>{"a/empty.tmp", "usertmp/x.dat", "a/thirty.bin"}));
     EXPECT_EQ(list[0].IsTempFile, 3);
     EXPECT_EQ(list[1].IsTempFile, 1);
@@ -107,7 +108,7 @@ TEST(CollectOneclickFiles, KeepsLargeBigOrTemporaryRegularFilesBySize)
     // Without a minimum size every non-empty file is a candidate.
     rule.MinSize = 0;
     OneclickList all;
-    CollectOneclickFiles(tree.Root(), true, all, rule, cancel, nullptr);
+    CollectOneclickFiles(tree.Root(), true, all, rule, {cancel});
     EXPECT_EQ(all.size(), 5u);
     EXPECT_EQ(all.front().FileName, tree.Path("a/empty.tmp"));
 }
@@ -121,10 +122,10 @@ TEST(CollectOneclickFiles, EqualSizesStandInReverseOrderOfDiscovery)
     OneclickRule rule; // every non-empty file
     std::atomic<bool> cancel{false};
     OneclickList list;
-    CollectOneclickFiles(tree.Key("1"), true, list, rule, cancel, nullptr);
+    CollectOneclickFiles(tree.Key("1"), true, list, rule, {cancel});
     EXPECT_EQ(Names(tree, list), (std::vector<std::string>{"1/2/3/f", "1/2/f", "1/f"}));
     OneclickList flat;
-    CollectOneclickFiles(tree.Key("1"), false, flat, rule, cancel, nullptr);
+    CollectOneclickFiles(tree.Key("1"), false, flat, rule, {cancel});
     EXPECT_EQ(Names(tree, flat), (std::vector<std::string>{"1/f"}));
 }
 
@@ -138,8 +139,8 @@ TEST(CollectOneclickFiles, ParallelWalkKeepsTheSequentialOrder)
     OneclickRule rule;
     std::atomic<bool> cancel{false};
     OneclickList sequential, parallel;
-    CollectOneclickFiles(tree.Key("p"), true, sequential, rule, cancel, nullptr, 1);
-    CollectOneclickFiles(tree.Key("p"), true, parallel, rule, cancel, nullptr, 4);
+    CollectOneclickFiles(tree.Key("p"), true, sequential, rule, {cancel}, 1);
+    CollectOneclickFiles(tree.Key("p"), true, parallel, rule, {cancel}, 4);
     ASSERT_EQ(sequential.size(), 75u);
     EXPECT_EQ(Names(tree, sequential), Names(tree, parallel));
 }
@@ -155,7 +156,7 @@ TEST(OneclickScan, TemporaryCopiesAndGroupedFilesStayInTheirOwnSection)
     MarkedFile(tree, "docs/twin1.dat", 2 * MB, "twin");
     MarkedFile(tree, "docs/twin2.dat", 2 * MB, "twin");
     std::atomic<bool> cancel{false};
-    const OneclickResults results = RunOneclickScan(ScanOf(tree), cancel, nullptr);
+    const OneclickResults results = RunOneclickScan(ScanOf(tree), {cancel});
 
     ASSERT_EQ(results.Duplicates.Groups.size(), 2u);
     // The larger size class is matched later, so its group is on top.
@@ -186,7 +187,7 @@ TEST(OneclickScan, ListsAndCaptionsInTreeOrder)
     OneclickScan scan = ScanOf(tree);
     scan.Options = options;
     std::atomic<bool> cancel{false};
-    const OneclickResults results = RunOneclickScan(scan, cancel, nullptr);
+    const OneclickResults results = RunOneclickScan(scan, {cancel});
 
     ASSERT_EQ(results.Bigs.size(), 5u);
     for (int row = 0; row < 5; ++row) {
@@ -219,7 +220,7 @@ TEST(OneclickScan, SectionsSwitchedOff)
 
     OneclickScan noDuplicates = ScanOf(tree);
     noDuplicates.Options.Duplicates = false;
-    const auto withoutDuplicates = RunOneclickScan(noDuplicates, cancel, nullptr);
+    const auto withoutDuplicates = RunOneclickScan(noDuplicates, {cancel});
     EXPECT_TRUE(withoutDuplicates.Duplicates.Groups.empty());
     EXPECT_EQ(withoutDuplicates.Bigs.size(), 2u);
     EXPECT_EQ(withoutDuplicates.TempCount, 1);
@@ -227,11 +228,11 @@ TEST(OneclickScan, SectionsSwitchedOff)
     OneclickScan noTemp = ScanOf(tree);
     noTemp.Options.Temp = false;
     noTemp.Options.Duplicates = false;
-    EXPECT_EQ(RunOneclickScan(noTemp, cancel, nullptr).Bigs.size(), 3u); // a big temporary file is big then
+    EXPECT_EQ(RunOneclickScan(noTemp, {cancel}).Bigs.size(), 3u); // a big temporary file is big then
 
     OneclickScan nothing = ScanOf(tree);
     nothing.Options.Duplicates = nothing.Options.Bigs = nothing.Options.Temp = false;
-    const auto none = RunOneclickScan(nothing, cancel, nullptr);
+    const auto none = RunOneclickScan(nothing, {cancel});
     EXPECT_TRUE(none.Duplicates.Groups.empty());
     EXPECT_TRUE(none.Bigs.empty());
     EXPECT_TRUE(none.Temp.empty());
@@ -244,7 +245,7 @@ TEST(OneclickScan, AHardLinkedBigFileIsOneFile)
     tree.Folder("b");
     ASSERT_EQ(::link(tree.Path("a/big.iso").c_str(), tree.Path("b/same.iso").c_str()), 0);
     std::atomic<bool> cancel{false};
-    const auto results = RunOneclickScan(ScanOf(tree), cancel, nullptr);
+    const auto results = RunOneclickScan(ScanOf(tree), {cancel});
     EXPECT_TRUE(results.Duplicates.Groups.empty());
     ASSERT_EQ(results.Bigs.size(), 1u);
     EXPECT_TRUE(results.Bigs[0].Path == tree.Path("a/big.iso") || results.Bigs[0].Path == tree.Path("b/same.iso"));
@@ -258,22 +259,57 @@ TEST(OneclickScan, TheBigFileLimitIsExclusive)
     OneclickScan scan = ScanOf(tree);
     scan.Options.BigsSize = 0;
     std::atomic<bool> cancel{false};
-    const auto results = RunOneclickScan(scan, cancel, nullptr);
+    const auto results = RunOneclickScan(scan, {cancel});
     ASSERT_EQ(results.Bigs.size(), 1u);
     EXPECT_EQ(results.Bigs[0].Path, tree.Path("at"));
 }
 
-class CancelOn : public OneclickProgress {
+TEST(OneclickScan, ReportsThePhasesOfItsSectionsInOrder)
+{
+    TempTree tree;
+    MarkedFile(tree, "d/a", 2 * MB, "x");
+    MarkedFile(tree, "d/b", 2 * MB, "x");
+    MarkedFile(tree, "d/t.tmp", 10, "t");
+    using Phases = std::vector<RunPhase>;
+    const struct {
+        bool Duplicates, Bigs, Temp;
+        Phases Expected;
+    } cases[] = {
+        {true, true, true, {RunPhase::Walking, RunPhase::Matching, RunPhase::Sorting, RunPhase::Done}},
+        {false, false, true, {RunPhase::Walking, RunPhase::Sorting, RunPhase::Done}},
+        {true, false, false, {RunPhase::Walking, RunPhase::Matching, RunPhase::Done}},
+        {false, false, false, {RunPhase::Walking, RunPhase::Done}},
+    };
+    for (const auto& c : cases) {
+        OneclickScan scan = ScanOf(tree);
+        scan.Options.Duplicates = c.Duplicates;
+        scan.Options.Bigs = c.Bigs;
+        scan.Options.Temp = c.Temp;
+        std::atomic<bool> cancel{false};
+        testing::RecordedRun run;
+        RunOneclickScan(scan, {cancel, run});
+        EXPECT_EQ(run.Phases, c.Expected) << c.Duplicates << c.Bigs << c.Temp;
+        // The sorting counts every candidate of the walk, the matching the
+        // ones that are not temporary.
+        for (const auto& position : run.Positions)
+            EXPECT_EQ(position.Count, position.During == RunPhase::Sorting ? 3 : 2);
+        if (c.Temp) {
+            ASSERT_FALSE(run.Positions.empty());
+            EXPECT_EQ(run.Positions.back().Done, 3);
+        }
+        for (const auto& report : run.Currents)
+            EXPECT_TRUE(report.During != RunPhase::Walking || report.Percent == -1) << report.Path;
+    }
+}
+
+// Cancels at the third folder of the walk, or at the first file read.
+class CancelOn : public ProgressSink {
 public:
     CancelOn(std::atomic<bool>& cancel, bool inWalk) : Cancel(cancel), InWalk(inWalk) {}
-    void Walking(std::string_view) override
+    void Current(std::string_view, int percent) override
     {
-        if (InWalk && ++Folders == 3)
-            Cancel = true;
-    }
-    void Analysing(std::string_view, int) override
-    {
-        if (!InWalk)
+        const bool walking = percent < 0;
+        if (walking ? InWalk && ++Folders == 3 : !InWalk)
             Cancel = true;
     }
 
@@ -293,7 +329,7 @@ TEST(OneclickScan, CancelInTheWalkOrWhileHashingEndsBothPasses)
     for (bool inWalk : {true, false}) {
         std::atomic<bool> cancel{false};
         CancelOn progress(cancel, inWalk);
-        const auto results = RunOneclickScan(ScanOf(tree), cancel, &progress);
+        const auto results = RunOneclickScan(ScanOf(tree), {cancel, progress});
         EXPECT_TRUE(cancel) << inWalk;
         EXPECT_TRUE(results.Duplicates.Groups.empty()) << inWalk;
         EXPECT_TRUE(results.Bigs.empty()) << inWalk;

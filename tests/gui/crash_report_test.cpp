@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <clocale>
+#include <ctime>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -103,6 +106,21 @@ private slots:
         QVERIFY2(data.contains("\n..Punktzeile"), qPrintable(data)); // dot-stuffed
         QVERIFY(!QFile::exists(report));
         QVERIFY(QFile::exists(otherFile));
+    }
+
+    void mailDateIsEnglishInAGermanLocale()
+    {
+        const std::string before = std::setlocale(LC_ALL, nullptr);
+        QVERIFY2(std::setlocale(LC_ALL, "de_DE.UTF-8"), "the German locale is missing (scripts/install-deps.sh)");
+        char germanDay[16];
+        const std::time_t saturday = 1797106183; // 2026-12-12 20:09:43 UTC
+        std::tm utc{};
+        gmtime_r(&saturday, &utc);
+        std::strftime(germanDay, sizeof germanDay, "%a", &utc);
+        const std::string date = MailDate(saturday);
+        std::setlocale(LC_ALL, before.c_str());
+        QCOMPARE(std::string(germanDay), std::string("Sa")); // the locale is really German
+        QCOMPARE(date, std::string("Sat, 12 Dec 2026 20:09:43 +0000"));
     }
 
     void undeliveredReportStays_data()

@@ -20,6 +20,7 @@ int RunGuiTest(QObject& test, int argc, char** argv)
         qunsetenv(variable);
 
     QApplication app(argc, argv);
+    ClearSettings();
     return QTest::qExec(&test, argc, argv);
 }
 
@@ -31,12 +32,16 @@ void ClearSettings()
 {
     QSettings store("Korvane", "Spacelens");
     store.clear();
+    store.setValue("UpdateServer", NoUpdateServer);
     store.sync();
 }
 
 TestWindow::TestWindow(const QStringList& arguments) : Window(std::make_unique<MainWindow>(arguments))
 {
-    Window->State().OpenUrl = [this](const QUrl& url) { Opened << url; };
+    Window->State().OpenUrl = [this](const QUrl& url) {
+        Opened << url;
+        return OpenSucceeds;
+    };
     Window->show();
     if (!QTest::qWaitForWindowExposed(Window.get()))
         qWarning("The main window was not exposed.");

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QString>
 #include <QUrl>
 
 #include <memory>
@@ -14,7 +15,11 @@ namespace spacelens::gui::test {
 
 int RunGuiTest(QObject& test, int argc, char** argv);
 
-// Removes every stored setting: the next window starts as on a first run.
+// A port nobody listens on: the check at start goes nowhere.
+inline const QString NoUpdateServer = QStringLiteral("http://127.0.0.1:1");
+
+// Removes every stored setting but the update server, which becomes
+// NoUpdateServer: the next window starts as on a first run.
 void ClearSettings();
 
 // The main window, shown, with the links and documents it would open
@@ -31,6 +36,8 @@ public:
     void Close() { Window.reset(); }
 
     QList<QUrl> Opened;
+    // What the desktop answers: false as when no program can open a file.
+    bool OpenSucceeds = true;
 
 private:
     std::unique_ptr<MainWindow> Window;

@@ -6,12 +6,18 @@
 #include "info/info_panel.h"
 #include "app/ribbon.h"
 #include "settings/settings_panel.h"
+#include "settings/settings_store.h"
+#include "common/side_panel_splitter.h"
 #include "core/platform/platform.h"
 #include "storage_views/storage_panel.h"
 #include "gui_test_main.h"
 #include "update/update_panel.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QMessageBox>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -37,6 +43,15 @@ namespace {
 QToolButton* RibbonButton(const TestWindow& window, const QString& action)
 {
     return window->findChild<QToolButton*>("RibbonButton" + action);
+}
+
+QStringList CheckedRibbonButtons(const TestWindow& window)
+{
+    QStringList checked;
+    for (const QToolButton* button : window->ribbon->findChildren<QToolButton*>(QRegularExpression("^RibbonButton")))
+        if (button->isChecked())
+            checked << button->objectName();
+    return checked;
 }
 
 QStringList VisiblePanelNames(const TestWindow& window)
@@ -79,7 +94,8 @@ private slots:
         for (const auto& [action, caption] : commands) {
             QToolButton* button = RibbonButton(window, action);
             QVERIFY2(button, qPrintable(action));
-            QCOMPARE(button->text(), caption);
+            QCOMPARE(QString(button->text()).replace("-\n", "-").replace('\n', ' '), caption);
+            QCOMPARE(button->accessibleName(), QString(caption).remove('&'));
             QCOMPARE(window->findChild<QAction*>(action)->text(), caption);
             QVERIFY(!button->icon().pixmap(32, 32).isNull());
             QCOMPARE(button->iconSize(), QSize(32, 32));
@@ -125,6 +141,25 @@ private slots:
         QCOMPARE(VisiblePanelNames(window), QStringList{panel});
         QCOMPARE(HeaderTitle(window->panels->currentWidget()), title);
         QVERIFY(window.Opened.isEmpty());
+        // The ribbon shows which panel is open, also after a second click.
+        QCOMPARE(CheckedRibbonButtons(window), QStringList{"RibbonButton" + action});
+        QTest::mouseClick(RibbonButton(window, action), Qt::LeftButton);
+        QCOMPARE(CheckedRibbonButtons(window), QStringList{"RibbonButton" + action});
+    }
+
+    void enterRunsTheFocusedRibbonButtonAndCtrlQEnds()
+    {
+        TestWindow window;
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&*window));
+        QToolButton* settings = RibbonButton(window, "settingsAction");
+        settings->setFocus();
+        QTest::keyClick(settings, Qt::Key_Return);
+        QCOMPARE(VisiblePanelNames(window), QStringList{"settingsPanel"});
+
+        QVERIFY(window->isVisible());
+        QTest::keySequence(&*window, QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QTRY_VERIFY(!window->isVisible());
     }
 
     void accessLettersRunTheCommands_data()
@@ -211,14 +246,50 @@ private slots:
         TestWindow window;
         window->State().HelpFolders = {helpFolder.filePath("nirgends"), helpFolder.path()};
         auto* field = new QLineEdit;
-        window->updatePanel->body->setLayout(new QVBoxLayout);
-        window->updatePanel->body->layout()->addWidget(field);
+        window->updatePanel->layout()->addWidget(field);
         QTest::mouseClick(RibbonButton(window, "updateAction"), Qt::LeftButton);
         field->setFocus();
 
         QTest::keyClick(field, Qt::Key_F1, modifiers);
         QCOMPARE(window.Opened, QList<QUrl>{QUrl::fromLocalFile(document.fileName())});
         QVERIFY(field->text().isEmpty());
+    }
+
+    void holdingF1OpensTheHelpOnce()
+    {
+        QTemporaryDir helpFolder;
+        QFile document(helpFolder.filePath("spacelens.pdf"));
+        QVERIFY(document.open(QIODevice::WriteOnly));
+        document.close();
+        TestWindow window;
+        window->State().HelpFolders = {helpFolder.path()};
+        QWidget* target = window->focusWidget() ? window->focusWidget() : &*window;
+        for (const bool repeated : {false, true, true, true}) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier, QString(), repeated);
+            QApplication::sendEvent(target, &press);
+        }
+        QCOMPARE(window.Opened.size(), 1);
+    }
+
+    void helpThatNoProgramCanOpenIsReported()
+    {
+        QTemporaryDir helpFolder;
+        QFile document(helpFolder.filePath("spacelens.pdf"));
+        QVERIFY(document.open(QIODevice::WriteOnly));
+        document.close();
+        TestWindow window;
+        window->State().HelpFolders = {helpFolder.path()};
+        window.OpenSucceeds = false;
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = box->text();
+                box->accept();
+            }
+        });
+        QTest::mouseClick(RibbonButton(window, "helpAction"), Qt::LeftButton);
+        QCOMPARE(window.Opened.size(), 1);
+        QVERIFY2(shown.contains("konnte nicht geöffnet werden"), qPrintable(shown));
     }
 
     void helpButtonsOpenTheDocumentAndAMissingOneIsIgnored()
@@ -279,6 +350,41 @@ private slots:
         QCOMPARE(window->size(), QSize(850, 640));
         window->resize(1000, 700);
         QCOMPARE(window->size(), QSize(1000, 700));
+    }
+
+    void ribbonCaptionsAreWholeAtTheMinimumSize()
+    {
+        TestWindow window;
+        window->resize(MainWindowMinimumWidth, MainWindowMinimumHeight);
+        QCOMPARE(window->size(), QSize(MainWindowMinimumWidth, MainWindowMinimumHeight));
+        const auto buttons = window->ribbon->findChildren<QToolButton*>(QRegularExpression("^RibbonButton"));
+        QCOMPARE(buttons.size(), 10);
+        for (const QToolButton* button : buttons) {
+            const QRect onWindow(button->mapTo(&*window, QPoint(0, 0)), button->size());
+            QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->objectName()));
+            QVERIFY2(window->rect().contains(onWindow), qPrintable(button->objectName()));
+        }
+        for (const QLabel* title : window->ribbon->findChildren<QLabel*>("RibbonGroupTitle"))
+            QVERIFY2(title->width() >= title->sizeHint().width(), qPrintable(title->text()));
+    }
+
+    void aSmallScreenGetsAWindowThatFitsIt()
+    {
+        TestWindow window;
+        const QRect screen(0, 0, 800, 600);
+        window->FitScreen(screen);
+        QCOMPARE(window->minimumSize(), QSize(800, 600));
+        QVERIFY(screen.contains(window->geometry()));
+    }
+
+    void theSidePanelNeverTakesTheWholeWidth()
+    {
+        TestWindow window;
+        window->resize(MainWindowMinimumWidth, MainWindowMinimumHeight);
+        SidePanelSplitter* splitter = window->storagePanel->splitter;
+        splitter->SetMenuWidth(StoredMenuWidthMax);
+        QVERIFY(splitter->WorkArea()->width() >= WorkAreaMinimumWidth);
+        QVERIFY(splitter->MenuWidth() <= splitter->width() - WorkAreaMinimumWidth);
     }
 
     void restoreFromMinimisedNarrowsTheWindow_data()

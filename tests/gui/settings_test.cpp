@@ -191,6 +191,8 @@ private slots:
         QTest::newRow("switch as word") << "LargeIcons" << QVariant("ja") << "LargeIcons" << 1;
         QTest::newRow("switch as list") << "AbsUtilization" << QVariant(QStringList{"1", "0"}) << "AbsUtilization" << 0;
         QTest::newRow("any non-zero number is on") << "AbsUtilization" << QVariant(7) << "AbsUtilization" << 1;
+        QTest::newRow("switch written true") << "AbsUtilization" << QVariant("true") << "AbsUtilization" << 1;
+        QTest::newRow("switch written False") << "LargeIcons" << QVariant(" False") << "LargeIcons" << 0;
         QTest::newRow("number with fraction") << "DrivesMenuWidth" << QVariant("300.5") << "DrivesMenuWidth" << 250;
         QTest::newRow("width below the minimum") << "DrivesMenuWidth" << QVariant(40) << "DrivesMenuWidth" << 250;
         QTest::newRow("width beyond any screen") << "OneclickMenuWidth" << QVariant(99999) << "OneclickMenuWidth" << 250;
@@ -227,6 +229,54 @@ private slots:
                                       {"OneclickDrive", values.Oneclick.Drive}};
         QVERIFY(read.contains(field));
         QCOMPARE(read.value(field), expected);
+    }
+
+    void saveConfigWrittenAsWordAndUnknownKeysDropped()
+    {
+        Store({{"SaveConfig", "false"}, {"DrivesMenuWidth", 333}, {"Unbekannt", 5}, {"Alt/Breite", 1},
+               {"CrashReport/SmtpServer", "smtps://mail.example.org:465"}});
+        {
+            TestWindow window;
+            QVERIFY(!window->State().SaveConfig);
+            QCOMPARE(window->storagePanel->splitter->MenuWidth(), 250);
+        }
+        QSettings store = Store();
+        QVERIFY(!store.contains("Unbekannt") && !store.contains("Alt/Breite"));
+        QCOMPARE(store.value("CrashReport/SmtpServer").toString(), "smtps://mail.example.org:465");
+        QCOMPARE(store.value("SaveConfig").toInt(), 0);
+    }
+
+    void updateServerIsAnHttpOrHttpsAddress_data()
+    {
+        QTest::addColumn<QVariant>("value"); // invalid: not stored
+        QTest::addColumn<QString>("expected");
+        const QString fallback = "https://update.korvane.de";
+        QTest::newRow("not stored") << QVariant() << fallback;
+        QTest::newRow("https with a path") << QVariant("https://example.org/spacelens") << "https://example.org/spacelens";
+        QTest::newRow("http with a port") << QVariant(" http://127.0.0.1:8080 ") << "http://127.0.0.1:8080";
+        QTest::newRow("no scheme") << QVariant("update.korvane.de") << fallback;
+        QTest::newRow("ftp") << QVariant("ftp://example.org") << fallback;
+        QTest::newRow("no host") << QVariant("https://") << fallback;
+        QTest::newRow("with a query") << QVariant("https://example.org/?a=b") << fallback;
+        QTest::newRow("a number") << QVariant(8080) << fallback;
+    }
+
+    void updateServerIsAnHttpOrHttpsAddress()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, expected);
+        QSettings store = Store();
+        store.remove("UpdateServer");
+        if (value.isValid())
+            store.setValue("UpdateServer", value);
+        SettingsValues values;
+        values.UpdateServer = "https://elsewhere.example";
+        ReadSettings(store, values);
+        QCOMPARE(values.UpdateServer, expected);
+        // Read only: a first run does not write the address.
+        store.remove("UpdateServer");
+        WriteSettings(store, values);
+        QVERIFY(!store.contains("UpdateServer"));
     }
 
     void malformedValuesInTheWindow()

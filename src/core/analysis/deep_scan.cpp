@@ -65,7 +65,7 @@ void DeepScanFolder(const std::string& folderKey, FolderRecords& FolderSizes, co
 {
     // The table is only read while the walk runs; new records wait per thread.
     std::vector<std::vector<std::pair<std::string, FolderData>>> found(WalkThreads(threads));
-    WalkFolderTree(folderKey, threads, op.CancelAction, [&](const WalkStep& step, std::vector<std::string>& subfolders) {
+    WalkFolderTree(folderKey, threads, op, [&](const WalkStep& step, std::vector<std::string>& subfolders) {
         op.Progress.Current(step.Key, -1);
         // A folder already in the table is not listed for files again; one
         // that cannot be opened still gets its (empty) record.

@@ -31,11 +31,6 @@ std::string FolderPart(const std::string& path)
 
 } // namespace
 
-int64_t MinSizeOfItem(int itemIndex)
-{
-    return int64_t{MinSizeItems[itemIndex]} * 1048576 - 1;
-}
-
 bool QualifiesBySize(int64_t size, const CollectOptions& options)
 {
     if (options.MinSizeChecked)
@@ -50,33 +45,39 @@ CandidateCollector::CandidateCollector(CollectOptions options, const Operation& 
 
 void CandidateCollector::CollectSelection(const std::vector<std::string>& selection)
 {
+    Op.Progress.Phase(RunPhase::Walking);
     for (const std::string& entry : selection) {
         if (Op.Cancelled())
             return;
         if (!entry.empty() && entry.back() == '*') {
             const std::string folder = entry.substr(0, entry.size() - 1);
             if (platform::IsFolder(folder))
-                CollectCandidates(FolderKey(folder), true);
+                CollectFolder(FolderKey(folder), true);
         } else if (KindOfPath(entry) == PathKind::Other) {
             const std::string folder = FolderPart(entry);
             if (WalkedForFiles.insert(folder).second)
-                CollectCandidates(folder, false);
+                CollectFolder(folder, false);
         } else {
             const std::string folder = FolderPart(entry);
             if (!folder.empty() && platform::IsFolder(folder))
-                CollectCandidates(FolderKey(folder), true);
+                CollectFolder(FolderKey(folder), true);
         }
     }
 }
 
 void CandidateCollector::CollectCandidates(const std::string& folder, bool recursive)
 {
+    Op.Progress.Phase(RunPhase::Walking);
+    CollectFolder(folder, recursive);
+}
+
+void CandidateCollector::CollectFolder(const std::string& folder, bool recursive)
+{
     // Folders are listed in parallel; their files come back in the order of
     // a sequential walk, so the list is the same whatever the thread count.
     using FolderFiles = std::vector<DuplicatesData>;
     std::vector<FolderFiles> perFolder = WalkFolderTreeInOrder<FolderFiles>(
-        FolderKey(folder), Options.Threads, Op.CancelAction,
-        [&](const WalkStep& step, std::vector<std::string>& subfolders) {
+        FolderKey(folder), Options.Threads, Op, [&](const WalkStep& step, std::vector<std::string>& subfolders) {
             return std::optional<FolderFiles>(ListFolder(step, recursive, subfolders));
         });
     for (FolderFiles& files : perFolder)
@@ -89,7 +90,7 @@ std::vector<DuplicatesData> CandidateCollector::ListFolder(const WalkStep& step,
                                                              std::vector<std::string>& subfolders) const
 {
     // An unreadable folder contributes what it gave.
-    const std::vector<ListedEntry> entries = ListedEntries(step.Folder, Op.CancelAction);
+    const std::vector<ListedEntry> entries = ListedEntries(step.Folder, Op);
     std::vector<DuplicatesData> files;
     for (const std::string& maskText : SplitFilterMasks(Options.Filter)) {
         Op.Progress.Current(step.Key, -1);

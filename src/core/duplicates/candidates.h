@@ -5,6 +5,7 @@
 #include "core/platform/file_identity.h"
 #include "core/operation.h"
 #include "core/platform/platform.h"
+#include "core/size_lists.h"
 
 #include <cstdint>
 #include <set>
@@ -26,12 +27,6 @@ struct DuplicatesData {
 // hard links to a file already listed are the same file, not copies.
 using CandidateList = std::vector<DuplicatesData>;
 
-// The items of the minimum-size list: "1 MB" ... "100 MB".
-inline constexpr int MinSizeItems[] = {1, 2, 5, 10, 20, 50, 100};
-
-// The stored threshold of an item: N MB is N × 1,048,576 − 1.
-int64_t MinSizeOfItem(int itemIndex);
-
 struct CollectOptions {
     std::string Filter = "*.*";
     bool MinSizeChecked = true; // "Min. Dateigröße:"
@@ -50,7 +45,8 @@ public:
     // walked without subfolders (each such folder once); "FOLDER/*" is the
     // folder with everything below it; any other path has its folder part
     // walked with everything below it. Entries whose folder does not exist
-    // are skipped.
+    // are skipped. Both walks report Phase(Walking) first, then the folder
+    // being listed.
     void CollectSelection(const std::vector<std::string>& selection);
 
     // Walks one folder (a path ending with a separator) and, when recursive,
@@ -61,6 +57,8 @@ public:
     CandidateList TakeList();
 
 private:
+    void CollectFolder(const std::string& folder, bool recursive);
+
     // The qualifying files of one folder of the walk, in the order of the
     // masks and the listing; its subfolders when recursive.
     std::vector<DuplicatesData> ListFolder(const WalkStep& step, bool recursive,

@@ -1,4 +1,5 @@
 #include "core/duplicates/content_classes.h"
+#include "core/hashing/file_hashing.h"
 #include "core/platform/paths.h"
 
 #include "core/platform/platform.h"
@@ -74,10 +75,8 @@ bool ReadFully(platform::ReadFile& file, unsigned char* buffer, int64_t count, i
 
 class Comparison {
 public:
-    Comparison(const std::vector<ContentMember>& members, int64_t size, HashMethod method,
-                const std::atomic<bool>& cancelAction, HashProgress* progress)
-        : Members(members), Size(size), Method(method), CancelAction(cancelAction), Progress(progress),
-          Files(members.size()), Ids(members.size())
+    Comparison(const std::vector<ContentMember>& members, int64_t size, HashMethod method, const Operation& op)
+        : Members(members), Size(size), Method(method), Op(op), Files(members.size()), Ids(members.size())
     {
     }
 
@@ -171,9 +170,8 @@ private:
     // buffer. False on cancel.
     bool SplitByBlock(Part& part, int64_t offset, int64_t length, std::vector<Part>& next)
     {
-        if (Progress)
-            Progress->Analysing(platform::FileNameOf(*Members[part.Members.front()].Path),
-                                RoundedPercent(static_cast<uint64_t>(offset), static_cast<uint64_t>(Size)));
+        Op.Progress.Current(platform::FileNameOf(*Members[part.Members.front()].Path),
+                            RoundedPercent(static_cast<uint64_t>(offset), static_cast<uint64_t>(Size)));
         if (static_cast<int64_t>(Scratch.size()) < length)
             Scratch.resize(static_cast<size_t>(length));
         std::vector<std::vector<size_t>> groups;
@@ -181,7 +179,7 @@ private:
         std::unordered_multimap<uint64_t, size_t> byFingerprint;
         for (size_t m : part.Members) {
             const bool read = ReadBlock(m, Scratch.data(), length, offset);
-            if (CancelAction.load(std::memory_order_relaxed))
+            if (Op.Cancelled())
                 return false;
             if (!read) {
                 Release(m);
@@ -234,8 +232,7 @@ private:
     const std::vector<ContentMember>& Members;
     const int64_t Size;
     const HashMethod Method;
-    const std::atomic<bool>& CancelAction;
-    HashProgress* Progress;
+    const Operation& Op;
     bool HoldOpen = false;
     int64_t Reserved = 0; // of HeldOpen
     std::vector<platform::ReadFile> Files;
@@ -246,9 +243,9 @@ private:
 } // namespace
 
 ContentClasses CompareContents(const std::vector<ContentMember>& members, int64_t size, HashMethod method,
-                                const std::atomic<bool>& CancelAction, HashProgress* progress)
+                                const Operation& op)
 {
-    return Comparison(members, size, method, CancelAction, progress).Run();
+    return Comparison(members, size, method, op).Run();
 }
 
 } // namespace spacelens

@@ -3,9 +3,9 @@
 // together, block by block, and compared byte for byte, so that each is read
 // at most once and a file stops being read as soon as it differs from every
 // partner it could match.
-#include "core/hashing/file_hashing.h"
+#include "core/hashing/hash_method.h"
+#include "core/operation.h"
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,8 +26,9 @@ struct ContentClasses {
 };
 
 // The members all had `size` bytes when they were listed. Reads start with a
-// small first block; the digest is computed in the same read.
+// small first block; the digest is computed in the same read. Before each
+// block it reports the name of the part's first file and the share read.
 ContentClasses CompareContents(const std::vector<ContentMember>& members, int64_t size, HashMethod method,
-                                const std::atomic<bool>& CancelAction, HashProgress* progress);
+                                const Operation& op);
 
 } // namespace spacelens

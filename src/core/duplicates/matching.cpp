@@ -84,13 +84,13 @@ std::vector<SizeRun> SplitIntoRuns(const CandidateList& candidates, const Duplic
     return runs;
 }
 
-// Reads the runs' contents on several threads, largest work first, while
-// the pass takes the finished runs in list order.
+// Reads the runs' contents on several threads, largest work first (or in
+// list order when steady), while the pass takes the finished runs in list order.
 class ContentReaders {
 public:
     ContentReaders(const CandidateList& candidates, std::vector<SizeRun>& runs, const MatchOptions& options,
-                    const std::atomic<bool>& cancelAction, DuplicatesProgress* progress)
-        : Candidates(candidates), Runs(runs), Options(options), CancelAction(cancelAction), Progress(progress)
+                    const Operation& op)
+        : Candidates(candidates), Runs(runs), Options(options), Op(op)
     {
         for (size_t r = 0; r < runs.size(); ++r) {
             if (runs[r].NeedsContent)
@@ -101,7 +101,8 @@ public:
         const auto work = [&](size_t r) {
             return static_cast<double>(Candidates[Runs[r].Begin].Info.Size) * double(Runs[r].End - Runs[r].Begin);
         };
-        std::stable_sort(Order.begin(), Order.end(), [&](size_t a, size_t b) { return work(a) > work(b); });
+        if (!options.Steady)
+            std::stable_sort(Order.begin(), Order.end(), [&](size_t a, size_t b) { return work(a) > work(b); });
         unsigned threads = options.Threads ? options.Threads : std::max(1u, std::thread::hardware_concurrency());
         threads = static_cast<unsigned>(std::min<size_t>(threads, std::max<size_t>(1, Order.size())));
         for (unsigned t = 0; t < threads; ++t)
@@ -123,7 +124,7 @@ public:
     {
         std::unique_lock lock(Mutex);
         // Cancel has no wake-up of its own: look again now and then.
-        while (!Runs[r].Done && !CancelAction.load(std::memory_order_relaxed))
+        while (!Runs[r].Done && !Op.Cancelled())
             Finished.wait_for(lock, std::chrono::milliseconds(50));
         return Runs[r].Done;
     }
@@ -135,7 +136,7 @@ private:
             size_t r;
             {
                 std::lock_guard lock(Mutex);
-                if (Stopping || Next == Order.size() || CancelAction.load(std::memory_order_relaxed))
+                if (Stopping || Next == Order.size() || Op.Cancelled())
                     return;
                 r = Order[Next++];
             }
@@ -143,11 +144,10 @@ private:
             std::vector<ContentMember> members;
             for (size_t i = run.Begin; i < run.End; ++i)
                 members.push_back({&Candidates[i].DupFileName, run.Bucket[i - run.Begin]});
-            ContentClasses classes = CompareContents(members, Candidates[run.Begin].Info.Size, Options.Method,
-                                                      CancelAction, Progress);
+            ContentClasses classes = CompareContents(members, Candidates[run.Begin].Info.Size, Options.Method, Op);
             std::lock_guard lock(Mutex);
             run.Classes = std::move(classes);
-            run.Done = !CancelAction.load(std::memory_order_relaxed);
+            run.Done = !Op.Cancelled();
             Finished.notify_all();
         }
     }
@@ -155,8 +155,7 @@ private:
     const CandidateList& Candidates;
     std::vector<SizeRun>& Runs;
     const MatchOptions& Options;
-    const std::atomic<bool>& CancelAction;
-    DuplicatesProgress* Progress;
+    const Operation& Op;
     std::vector<size_t> Order;
     size_t Next = 0;
     bool Stopping = false;
@@ -168,8 +167,7 @@ private:
 // Builds the groups in the order of the pass and reports each match.
 class GroupBuilder {
 public:
-    GroupBuilder(const MatchOptions& options, DuplicatesProgress* progress)
-        : Options(options), Progress(progress)
+    GroupBuilder(const MatchOptions& options, ProgressSink& progress) : Options(options), Progress(progress)
     {
     }
 
@@ -189,8 +187,7 @@ public:
             group.Stamps.push_back(platform::StampOf(file->Info));
         }
         Found += static_cast<int64_t>(group.Files.size() - firstNew);
-        if (Progress)
-            Progress->Matched({it->second, added, &group, firstNew, Found});
+        Progress.Matched({it->second, added, &group, firstNew, Found});
     }
 
     // Groups of one run are never found again by a later run: their sizes differ.
@@ -207,7 +204,7 @@ public:
 
 private:
     const MatchOptions& Options;
-    DuplicatesProgress* Progress;
+    ProgressSink& Progress;
     std::vector<DuplicateGroup> Groups; // in order of creation
     std::map<int, size_t> GroupOfClass;
     int64_t Found = 0;
@@ -215,14 +212,14 @@ private:
 
 } // namespace
 
-DuplicatesResult MatchDuplicates(CandidateList& candidates, const MatchOptions& options,
-                                  const std::atomic<bool>& CancelAction, DuplicatesProgress* progress)
+DuplicatesResult MatchDuplicates(CandidateList& candidates, const MatchOptions& options, const Operation& op)
 {
+    op.Progress.Phase(RunPhase::Matching);
     platform::AllowManyOpenFolders(); // files of one size are read together
     std::vector<SizeRun> runs = SplitIntoRuns(candidates, options.Criteria);
-    GroupBuilder builder(options, progress);
-    const auto cancelled = [&] { return CancelAction.load(std::memory_order_relaxed); };
-    ContentReaders readers(candidates, runs, options, CancelAction, progress);
+    GroupBuilder builder(options, op.Progress);
+    const auto cancelled = [&] { return op.Cancelled(); };
+    ContentReaders readers(candidates, runs, options, op);
     for (size_t r = 0; r < runs.size() && !cancelled(); ++r) {
         SizeRun& run = runs[r];
         if (run.NeedsContent && !readers.WaitFor(r))
@@ -246,8 +243,7 @@ DuplicatesResult MatchDuplicates(CandidateList& candidates, const MatchOptions& 
             }
         }
         builder.EndRun();
-        if (progress)
-            progress->Position(static_cast<int64_t>(run.End), static_cast<int64_t>(candidates.size()));
+        op.Progress.Position(static_cast<int64_t>(run.End), static_cast<int64_t>(candidates.size()));
     }
     return builder.Take(cancelled());
 }

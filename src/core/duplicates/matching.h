@@ -3,10 +3,9 @@
 // identical contents that meet the chosen criteria.
 #include "core/duplicates/candidates.h"
 #include "core/duplicates/duplicate_result.h"
-#include "core/hashing/file_hashing.h"
 #include "core/hashing/hash_method.h"
+#include "core/operation.h"
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -26,6 +25,10 @@ struct MatchOptions {
     DuplicateCriteria Criteria;
     std::string DecimalSeparator = ","; // of the size texts
     unsigned Threads = 0;               // readers; 0: one per core
+    // Contents are read size by size in list order, so that the pass and the
+    // groups it reports move on steadily (a window shows them as they come);
+    // otherwise largest work first, which ends a little sooner.
+    bool Steady = false;
 };
 
 // One match as it happens: a new group row on top, or file rows appended to
@@ -38,17 +41,6 @@ struct DuplicateMatch {
     int64_t Found = 0;
 };
 
-// What the pass tells its front end. Matched and Position come from the
-// thread that runs the pass, in order; Analysing (which file is being read)
-// also from reader threads.
-class DuplicatesProgress : public HashProgress {
-public:
-    void Analysing(std::string_view /*fileName*/, int /*percent*/) override {}
-    virtual void Matched(const DuplicateMatch& /*match*/) {}
-    // Candidate positions processed, of count.
-    virtual void Position(int64_t /*done*/, int64_t /*count*/) {}
-};
-
 // Files match when they have the same size, meet every criterion switched
 // on, could both be read to their end, and have identical contents (the
 // digest alone is never taken for equality). Groups and rows are those of
@@ -57,7 +49,8 @@ public:
 // content. Empty files are not read and have the empty digest. Contents are
 // read on several threads. On cancel the groups found so far are kept. The
 // files put into groups get their digest text in DupHash.
-DuplicatesResult MatchDuplicates(CandidateList& candidates, const MatchOptions& options,
-                                  const std::atomic<bool>& CancelAction, DuplicatesProgress* progress);
+// Reports Phase(Matching) first, then each match, the candidate position
+// after each size, and the file being read (from the reader threads).
+DuplicatesResult MatchDuplicates(CandidateList& candidates, const MatchOptions& options, const Operation& op);
 
 } // namespace spacelens

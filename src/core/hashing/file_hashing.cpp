@@ -23,15 +23,14 @@ int64_t QueryFileSize(const std::string& path)
 }
 
 bool FeedFileToHash(HashContext& context, const std::string& path, int64_t startOffset, int64_t size,
-                    const std::atomic<bool>& CancelAction, HashProgress* progress)
+                    const Operation& op)
 {
     platform::ReadFile file = platform::ReadFile::Open(path, true);
     if (!file.Valid() || !file.Seek(startOffset))
         return false;
     const uint64_t toDigest = static_cast<uint64_t>(size - startOffset);
     const std::string_view name = platform::FileNameOf(path);
-    if (progress)
-        progress->Analysing(name, 0);
+    op.Progress.Current(name, 0);
     const auto buffer = std::make_unique<unsigned char[]>(HashBlockSize);
     uint64_t digested = 0;
     int64_t blocks = 0;
@@ -39,7 +38,7 @@ bool FeedFileToHash(HashContext& context, const std::string& path, int64_t start
         const int64_t got = file.Read(buffer.get(), HashBlockSize);
         if (got <= 0)
             return false; // failed, or the data ended early
-        if (CancelAction.load(std::memory_order_relaxed))
+        if (op.Cancelled())
             return false;
         if (digested + static_cast<uint64_t>(got) >= toDigest) {
             HashUpdate(context, buffer.get(), static_cast<size_t>(toDigest - digested));
@@ -47,19 +46,18 @@ bool FeedFileToHash(HashContext& context, const std::string& path, int64_t start
         }
         HashUpdate(context, buffer.get(), static_cast<size_t>(got));
         digested += static_cast<uint64_t>(got);
-        if (++blocks % HashBlocksPerReport == 0 && progress)
-            progress->Analysing(name, RoundedPercent(digested, toDigest));
+        if (++blocks % HashBlocksPerReport == 0)
+            op.Progress.Current(name, RoundedPercent(digested, toDigest));
     }
 }
 
-HashResult HashFile(HashMethod method, const std::string& path, const std::atomic<bool>& CancelAction,
-                     HashProgress* progress)
+HashResult HashFile(HashMethod method, const std::string& path, const Operation& op)
 {
     const int64_t size = QueryFileSize(path);
     if (size == -1)
         return {HashNoSize, {}};
     HashContext context = HashInit(method);
-    if (!FeedFileToHash(context, path, 0, size, CancelAction, progress))
+    if (!FeedFileToHash(context, path, 0, size, op))
         return {HashNotRead, {}};
     return {HashDone, HashFinal(context)};
 }

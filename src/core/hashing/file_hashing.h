@@ -2,11 +2,10 @@
 // The digest of one whole file, read once in 65,536-byte blocks, with
 // progress and cancel.
 #include "core/hashing/hash_context.h"
+#include "core/operation.h"
 
-#include <atomic>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace spacelens {
 
@@ -19,14 +18,6 @@ inline constexpr int HashDone = 0;
 inline constexpr int HashNotRead = 4;  // not read to its end, or cancelled
 inline constexpr int HashNoSize = 5;   // the file could not be opened at all
 
-// Shows which file is being read and how far: "Analysiere:" and the file's
-// name followed by " (P%)".
-class HashProgress {
-public:
-    virtual ~HashProgress() = default;
-    virtual void Analysing(std::string_view fileName, int percent) = 0;
-};
-
 struct HashResult {
     int Status = HashNoSize;
     std::string Digest; // only with HashDone
@@ -36,13 +27,14 @@ struct HashResult {
 int64_t QueryFileSize(const std::string& path);
 
 // Feeds the bytes from startOffset up to size into the context; true when
-// all of them were fed. Bytes beyond size are never fed. CancelAction is
-// looked at after every read, before that block is fed.
+// all of them were fed. Bytes beyond size are never fed. The cancel flag is
+// looked at after every read, before that block is fed. Reports the file's
+// name with 0% before the first read and the share read after every
+// HashBlocksPerReport blocks.
 bool FeedFileToHash(HashContext& context, const std::string& path, int64_t startOffset, int64_t size,
-                    const std::atomic<bool>& CancelAction, HashProgress* progress);
+                    const Operation& op);
 
-HashResult HashFile(HashMethod method, const std::string& path, const std::atomic<bool>& CancelAction,
-                     HashProgress* progress = nullptr);
+HashResult HashFile(HashMethod method, const std::string& path, const Operation& op);
 
 // The percentage of done in total, rounded to the nearest, a half to even.
 int RoundedPercent(uint64_t done, uint64_t total);

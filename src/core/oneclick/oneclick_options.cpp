@@ -1,29 +1,15 @@
 #include "core/oneclick/oneclick_options.h"
 
-#include <iterator>
-
 namespace spacelens {
-
-namespace {
-
-template <size_t N>
-int64_t ThresholdOfItem(const int (&itemsInMb)[N], int index)
-{
-    if (index < 0 || index >= static_cast<int>(N))
-        return 0;
-    return int64_t{itemsInMb[index]} * 1048576 - 1;
-}
-
-} // namespace
 
 int64_t OneclickMinSize(const OneclickOptions& options)
 {
-    return options.DuplicatesFilesize ? ThresholdOfItem(MinSizeItems, options.DuplicatesMinSize) : 0;
+    return options.DuplicatesFilesize ? SizeThresholdOfItem(MinSizeItems, options.DuplicatesMinSize) : 0;
 }
 
 int64_t OneclickBigsSize(const OneclickOptions& options)
 {
-    return ThresholdOfItem(OneclickBigsSizeItems, options.BigsSize);
+    return SizeThresholdOfItem(OneclickBigsSizeItems, options.BigsSize);
 }
 
 HashMethod OneclickMethod(const OneclickOptions& options)

@@ -4,6 +4,7 @@
 #include "core/duplicates/candidates.h"
 #include "core/duplicates/matching.h"
 #include "core/hashing/hash_method.h"
+#include "core/size_lists.h"
 
 #include <cstdint>
 
@@ -28,14 +29,12 @@ struct OneclickOptions {
     bool operator==(const OneclickOptions&) const = default;
 };
 
-// The items of the big-file list in MB (the minimum-size list is the
-// duplicate search's MinSizeItems), and the counts of the other two lists.
-inline constexpr int OneclickBigsSizeItems[] = {5, 10, 20, 50, 100, 200, 500};
+// The counts of the date and method lists (the size lists are in size_lists.h).
 inline constexpr int OneclickDateItemCount = 3;
 inline constexpr int OneclickMethodItemCount = 4;
 
-// N MB less one byte, as every test is "greater than"; 0 when the minimum
-// size is off or no valid item is chosen.
+// The stored thresholds of the chosen items; 0 when the minimum size is off
+// or no valid item is chosen.
 int64_t OneclickMinSize(const OneclickOptions& options);
 int64_t OneclickBigsSize(const OneclickOptions& options);
 HashMethod OneclickMethod(const OneclickOptions& options);

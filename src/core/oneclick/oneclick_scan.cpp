@@ -16,11 +16,11 @@ bool Keeps(const OneclickRule& rule, int64_t size, int tempKind)
 }
 
 // The kept files of one folder in listing order; its subfolders into the list.
-OneclickList ListFolder(const WalkStep& step, bool recursive, const OneclickRule& rule,
-                         const std::atomic<bool>& cancel, std::vector<std::string>& subfolders)
+OneclickList ListFolder(const WalkStep& step, bool recursive, const OneclickRule& rule, const Operation& op,
+                         std::vector<std::string>& subfolders)
 {
     OneclickList kept;
-    for (const ListedEntry& entry : ListedEntries(step.Folder, cancel)) {
+    for (const ListedEntry& entry : ListedEntries(step.Folder, op)) {
         if (entry.Info.Kind == platform::EntryKind::Folder) {
             if (recursive)
                 subfolders.push_back(entry.Name);
@@ -39,8 +39,7 @@ OneclickList ListFolder(const WalkStep& step, bool recursive, const OneclickRule
 
 // Temporary files take no part; the matching pass gives the groups and marks
 // every grouped file so that the next pass leaves it out.
-void DuplicatePass(OneclickList& list, const OneclickScan& scan, OneclickResults& results,
-                   const std::atomic<bool>& CancelAction, OneclickProgress* progress)
+void DuplicatePass(OneclickList& list, const OneclickScan& scan, OneclickResults& results, const Operation& op)
 {
     CandidateList candidates;
     for (const OneclickData& entry : list)
@@ -51,7 +50,7 @@ void DuplicatePass(OneclickList& list, const OneclickScan& scan, OneclickResults
     match.Criteria = OneclickCriteria(scan.Options);
     match.DecimalSeparator = scan.DecimalSeparator;
     match.Threads = scan.Threads;
-    results.Duplicates = MatchDuplicates(candidates, match, CancelAction, progress);
+    results.Duplicates = MatchDuplicates(candidates, match, op);
 
     std::unordered_set<std::string_view> grouped;
     for (const DuplicateGroup& group : results.Duplicates.Groups)
@@ -63,12 +62,12 @@ void DuplicatePass(OneclickList& list, const OneclickScan& scan, OneclickResults
 }
 
 void BigAndTempPass(const OneclickList& list, const OneclickScan& scan, int64_t bigsSize,
-                    OneclickResults& results, const std::atomic<bool>& CancelAction,
-                    OneclickProgress* progress)
+                    OneclickResults& results, const Operation& op)
 {
+    op.Progress.Phase(RunPhase::Sorting);
     int64_t done = 0;
     for (const OneclickData& entry : list) {
-        if (CancelAction)
+        if (op.Cancelled())
             return;
         if (entry.DupHash != DupAlreadyAdded) {
             if (entry.IsTempFile != NotTemporary && scan.Options.Temp)
@@ -76,24 +75,22 @@ void BigAndTempPass(const OneclickList& list, const OneclickScan& scan, int64_t 
             else if (scan.Options.Bigs && entry.Info.Size > bigsSize)
                 results.AddBigFile(entry.FileName, entry.Info);
         }
-        if (progress)
-            progress->Position(++done, static_cast<int64_t>(list.size()));
+        op.Progress.Position(++done, static_cast<int64_t>(list.size()));
     }
 }
 
 } // namespace
 
 void CollectOneclickFiles(const std::string& folder, bool recursive, OneclickList& list,
-                          const OneclickRule& rule, const std::atomic<bool>& CancelAction,
-                          OneclickProgress* progress, unsigned threads)
+                          const OneclickRule& rule, const Operation& op, unsigned threads)
 {
+    op.Progress.Phase(RunPhase::Walking);
     // Folders are listed in parallel and their files put back in the order
     // of a sequential walk: a folder's files before its subfolders'.
     std::vector<OneclickList> perFolder = WalkFolderTreeInOrder<OneclickList>(
-        FolderKey(folder), threads, CancelAction, [&](const WalkStep& step, std::vector<std::string>& subfolders) {
-            if (progress)
-                progress->Walking(step.Key);
-            return std::optional<OneclickList>(ListFolder(step, recursive, rule, CancelAction, subfolders));
+        FolderKey(folder), threads, op, [&](const WalkStep& step, std::vector<std::string>& subfolders) {
+            op.Progress.Current(step.Key, -1);
+            return std::optional<OneclickList>(ListFolder(step, recursive, rule, op, subfolders));
         });
     // Further hard links to a file are the same file: listed once, at its first path.
     platform::FileIdentities identities;
@@ -118,8 +115,7 @@ void CollectOneclickFiles(const std::string& folder, bool recursive, OneclickLis
     list = std::move(merged);
 }
 
-OneclickResults RunOneclickScan(const OneclickScan& scan, const std::atomic<bool>& CancelAction,
-                                 OneclickProgress* progress)
+OneclickResults RunOneclickScan(const OneclickScan& scan, const Operation& op)
 {
     OneclickResults results(scan.DecimalSeparator);
     OneclickRule rule;
@@ -128,23 +124,13 @@ OneclickResults RunOneclickScan(const OneclickScan& scan, const std::atomic<bool
     rule.Temp = {scan.UserTemp, scan.WinTemp, scan.Options.TempUser, scan.Options.TempWindows,
                  scan.Options.TempOthers};
 
-    if (progress)
-        progress->Phase(OneclickPhase::Walk);
     OneclickList list;
-    CollectOneclickFiles(scan.Drive, true, list, rule, CancelAction, progress, scan.Threads);
-
-    if (scan.Options.Duplicates) {
-        if (progress)
-            progress->Phase(OneclickPhase::Duplicates);
-        DuplicatePass(list, scan, results, CancelAction, progress);
-    }
-    if (scan.Options.Bigs || scan.Options.Temp) {
-        if (progress)
-            progress->Phase(OneclickPhase::BigsAndTemp);
-        BigAndTempPass(list, scan, rule.BigsSize, results, CancelAction, progress);
-    }
-    if (progress)
-        progress->Phase(OneclickPhase::Done);
+    CollectOneclickFiles(scan.Drive, true, list, rule, op, scan.Threads);
+    if (scan.Options.Duplicates)
+        DuplicatePass(list, scan, results, op);
+    if (scan.Options.Bigs || scan.Options.Temp)
+        BigAndTempPass(list, scan, rule.BigsSize, results, op);
+    op.Progress.Phase(RunPhase::Done);
     return results;
 }
 

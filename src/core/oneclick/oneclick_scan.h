@@ -8,7 +8,6 @@
 #include "core/operation.h"
 #include "core/platform/platform.h"
 
-#include <atomic>
 #include <string>
 #include <vector>
 
@@ -28,16 +27,6 @@ struct OneclickData {
 // Ascending by size; equal sizes in reverse order of discovery.
 using OneclickList = std::vector<OneclickData>;
 
-enum class OneclickPhase { Walk, Duplicates, BigsAndTemp, Done };
-
-class OneclickProgress : public DuplicatesProgress {
-public:
-    // "Datenträger wird gescannt...", "Duplikate werden identifiziert...", ...
-    virtual void Phase(OneclickPhase /*phase*/) {}
-    // The folder being walked; called from the walk's worker threads.
-    virtual void Walking(std::string_view /*folder*/) {}
-};
-
 // What a file must have to be kept by the walk: larger than MinSize, or
 // else larger than BigsSize, or else temporary.
 struct OneclickRule {
@@ -50,9 +39,9 @@ struct OneclickRule {
 // folder below it on the same file system, links not followed, and adds each
 // regular file that the rule keeps, in size order with equal sizes in reverse
 // order of discovery. Stops at once on cancel. threads 0: one per core.
+// Reports Phase(Walking) first, then each folder as it is walked.
 void CollectOneclickFiles(const std::string& folder, bool recursive, OneclickList& list,
-                          const OneclickRule& rule, const std::atomic<bool>& CancelAction,
-                          OneclickProgress* progress, unsigned threads = 0);
+                          const OneclickRule& rule, const Operation& op, unsigned threads = 0);
 
 struct OneclickScan {
     std::string Drive; // folder key of the drive (or folder) to walk
@@ -63,8 +52,10 @@ struct OneclickScan {
     unsigned Threads = 0; // of the walk and the duplicate pass; 0: one per core
 };
 
-// The whole scan; after a cancel, what was found until then.
-OneclickResults RunOneclickScan(const OneclickScan& scan, const std::atomic<bool>& CancelAction,
-                                 OneclickProgress* progress);
+// The whole scan; after a cancel, what was found until then. Reports the
+// phases in order: Walking, Matching (with the duplicates section), Sorting
+// (with the big or the temporary files), Done; Position counts the
+// candidates of the matching pass, then those of the sorting.
+OneclickResults RunOneclickScan(const OneclickScan& scan, const Operation& op);
 
 } // namespace spacelens

@@ -1,4 +1,5 @@
 // The desktop program: German standard texts, the main window, the event loop.
+#include "app/command_line.h"
 #include "app/main_window.h"
 #include "common/german_texts.h"
 
@@ -18,7 +19,11 @@ int main(int argc, char** argv)
     if (!spacelens::gui::InstallGermanQtTexts(qtGerman))
         qWarning("Qt's German translation (qtbase_de.qm) is missing; standard buttons stay English.");
 
-    spacelens::gui::MainWindow window(QApplication::arguments().mid(1));
+    const spacelens::gui::CommandLine commandLine = spacelens::gui::ParseCommandLine(QApplication::arguments());
+    if (commandLine.ExitCode)
+        return *commandLine.ExitCode;
+
+    spacelens::gui::MainWindow window(commandLine.WindowArguments);
     window.ShowAtStart();
     return app.exec();
 }

@@ -14,6 +14,9 @@
 #include "update/update_panel.h"
 
 #include <QAction>
+#include <QMessageBox>
+#include <QDir>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -42,7 +45,7 @@ MainWindow::MainWindow(const QStringList& arguments, QWidget* parent)
 {
     // The drives are read once; every panel lists them from here.
     platform::RefreshDriveList(state.DriveList);
-    state.OpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    state.OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     state.HelpFolders = HelpDocumentFolders();
     BuildWindow();
 
@@ -70,6 +73,9 @@ MainWindow::MainWindow(const QStringList& arguments, QWidget* parent)
     // 11. The storage panel shows whatever the settings chose.
     if (!arguments.isEmpty())
         ShowPanel(MainPanel::Drives);
+    // 12.
+    if (state.CheckUpdate)
+        updatePanel->StartCheckAtStart();
 }
 
 MainWindow::~MainWindow()
@@ -102,6 +108,20 @@ void MainWindow::BuildWindow()
     exportAction = Command("exportAction", "&Exportieren", "export");
     oneclickAction = Command("oneclickAction", "&One-click KLARO", "oneclick");
 
+    // The panel commands show which panel is open.
+    auto* panelCommands = new QActionGroup(this);
+    for (QAction* command : PanelCommands()) {
+        command->setCheckable(true);
+        panelCommands->addAction(command);
+    }
+    storageAction->setChecked(true);
+
+    auto* quitAction = new QAction("Beenden", this);
+    quitAction->setObjectName("quitAction");
+    quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quitAction, &QAction::triggered, this, &QWidget::close);
+    addAction(quitAction);
+
     ribbon = new Ribbon;
     ribbon->AddGroup("Tuning", {storageAction, duplicatesAction, oneclickAction});
     ribbon->AddGroup("Optionen", {settingsAction});
@@ -116,7 +136,7 @@ void MainWindow::BuildWindow()
     panels->addWidget(duplicatesPanel = new DuplicatesPanel(state, runner));
     panels->addWidget(settingsPanel = new SettingsPanel);
     panels->addWidget(oneclickPanel = new OneclickPanel(state, runner));
-    panels->addWidget(updatePanel = new UpdatePanel);
+    panels->addWidget(updatePanel = new UpdatePanel(state));
     panels->addWidget(infoPanel = new InfoPanel);
     panels->setCurrentIndex(static_cast<int>(MainPanel::Drives));
 
@@ -132,7 +152,18 @@ void MainWindow::BuildWindow()
     connect(duplicatesAction, &QAction::triggered, this, [this] { ShowPanel(MainPanel::Duplicates); });
     connect(settingsAction, &QAction::triggered, this, [this] { ShowPanel(MainPanel::Settings); });
     connect(oneclickAction, &QAction::triggered, this, [this] { ShowPanel(MainPanel::Oneclick); });
-    connect(updateAction, &QAction::triggered, this, [this] { ShowPanel(MainPanel::Update); });
+    connect(updateAction, &QAction::triggered, this, [this] {
+        ShowPanel(MainPanel::Update);
+        updatePanel->StartCheck();
+    });
+    connect(updatePanel, &UpdatePanel::NewerVersionFound, this, [this] {
+        if (VisiblePanel() != MainPanel::Update)
+            updateAction->trigger();
+    });
+    connect(updatePanel, &UpdatePanel::UpdateStarted, this, [this] {
+        SaveSettings();
+        close();
+    });
     connect(infoAction, &QAction::triggered, this, [this] { ShowPanel(MainPanel::Info); });
     connect(helpAction, &QAction::triggered, this, &MainWindow::OpenHelp);
     connect(ribbon, &Ribbon::HelpRequested, helpAction, &QAction::trigger);
@@ -191,13 +222,29 @@ void MainWindow::ConnectSettingsPanel()
 void MainWindow::ShowAtStart()
 {
     if (const QScreen* shown = screen())
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), shown->availableGeometry()));
+        FitScreen(shown->availableGeometry());
     showMaximized();
+}
+
+void MainWindow::FitScreen(const QRect& available)
+{
+    // A screen smaller than the minimum size gets a smaller minimum, so the
+    // window never opens partly off-screen.
+    setMinimumSize(MinimumSizeOn(available.size()));
+    resize(size().boundedTo(available.size()));
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), available));
+}
+
+QList<QAction*> MainWindow::PanelCommands() const
+{
+    // In the order of MainPanel.
+    return {storageAction, duplicatesAction, settingsAction, oneclickAction, updateAction, infoAction};
 }
 
 void MainWindow::ShowPanel(MainPanel panel)
 {
     panels->setCurrentIndex(static_cast<int>(panel));
+    PanelCommands().at(static_cast<int>(panel))->setChecked(true);
 }
 
 MainPanel MainWindow::VisiblePanel() const
@@ -223,6 +270,7 @@ void MainWindow::LoadSettings()
     state.LargeIcons = general.LargeIcons;
     state.AbsUtilization = general.AbsUtilization;
     state.SaveConfig = general.SaveConfig;
+    state.UpdateServer = values.UpdateServer;
     storagePanel->splitter->SetMenuWidth(values.DrivesMenuWidth);
     duplicatesPanel->splitter->SetMenuWidth(values.DuplicatesMenuWidth);
     oneclickPanel->splitter->SetMenuWidth(values.OneclickMenuWidth);
@@ -267,7 +315,11 @@ void MainWindow::OpenHelp()
     // A missing document is not reported.
     const QString document = FindHelpDocument(state.HelpFolders);
     if (!document.isEmpty())
-        state.OpenUrl(QUrl::fromLocalFile(document));
+        if (!state.OpenUrl(QUrl::fromLocalFile(document)))
+            QMessageBox::warning(this, "Spacelens",
+                                 "Das Hilfedokument " + QDir::toNativeSeparators(document) +
+                                     " konnte nicht geöffnet werden. Es ist kein Programm zum Anzeigen von "
+                                     "PDF-Dateien eingerichtet.");
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -277,8 +329,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         QWidget* focused = focusWidget();
-        if (widget->window() == this && widget == (focused ? focused : this))
-            KeyDown(static_cast<QKeyEvent*>(event)->key());
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Holding F1 opens the help once.
+        const bool repeatedHelp = key->isAutoRepeat() && key->key() == Qt::Key_F1;
+        if (widget->window() == this && widget == (focused ? focused : this) && !repeatedHelp)
+            KeyDown(key->key());
     }
     return QMainWindow::eventFilter(watched, event);
 }

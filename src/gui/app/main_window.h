@@ -6,6 +6,7 @@
 #include "common/worker_runner.h"
 
 #include <QMainWindow>
+#include <QSize>
 #include <QStringList>
 #include <QUrl>
 
@@ -35,6 +36,12 @@ inline constexpr int MainWindowMinimumWidth = 850;
 inline constexpr int MainWindowMinimumHeight = 640;
 inline constexpr int RestoreNarrowing = 350;
 
+// 850 x 640, or less where the screen is smaller.
+inline QSize MinimumSizeOn(const QSize& screen)
+{
+    return QSize(MainWindowMinimumWidth, MainWindowMinimumHeight).boundedTo(screen);
+}
+
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -44,6 +51,9 @@ public:
 
     // Centred on its screen, then maximised.
     void ShowAtStart();
+
+    // Fits the window and its minimum size into the screen's free area.
+    void FitScreen(const QRect& available);
 
     void ShowPanel(MainPanel panel);
     MainPanel VisiblePanel() const;
@@ -89,6 +99,7 @@ private:
     void BuildWindow();
     void ConnectSettingsPanel();
     void ConnectViewCommands();
+    QList<QAction*> PanelCommands() const;
     ViewPanel* VisibleViewPanel() const;
     void UpdateViewCommands();
     void ApplySettings();

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTabBar>
 #include <QToolButton>
@@ -22,11 +23,31 @@ QFrame* Separator()
     return line;
 }
 
+// Captions of two words or a hyphenated word take two lines, as ribbons do,
+// so that all commands fit the window at its minimum width.
+QString TwoLineCaption(QString caption)
+{
+    const int space = caption.indexOf(' ');
+    if (space > 0)
+        return caption.replace(space, 1, '\n');
+    const int hyphen = caption.indexOf('-');
+    if (hyphen > 0)
+        return caption.insert(hyphen + 1, '\n');
+    return caption;
+}
+
+// A little smaller than the panels' text, like the captions of ribbons.
+QFont CaptionFont(QFont font)
+{
+    font.setPointSizeF(font.pointSizeF() * 0.9);
+    return font;
+}
+
 } // namespace
 
 Ribbon::Ribbon(QWidget* parent)
     : QWidget(parent), tabs(new QTabBar), menuPage(new QWidget), helpButton(new QToolButton),
-      captionLabel(new QLabel), Groups(new QHBoxLayout)
+      captionLabel(new QLabel), groups(new QHBoxLayout)
 {
     setObjectName("Ribbon");
     tabs->setObjectName("RibbonTabs");
@@ -43,6 +64,7 @@ Ribbon::Ribbon(QWidget* parent)
     helpButton->setIconSize(QSize(16, 16));
     helpButton->setAutoRaise(true);
     helpButton->setToolTip("Hilfe");
+    helpButton->setAccessibleName("Hilfe");
     connect(helpButton, &QToolButton::clicked, this, &Ribbon::HelpRequested);
 
     auto* titleRow = new QHBoxLayout;
@@ -55,16 +77,29 @@ Ribbon::Ribbon(QWidget* parent)
     menuPage->setAttribute(Qt::WA_StyledBackground);
     menuPage->setStyleSheet("#menuPage { background: #f7f9fc; border-top: 1px solid #c8d3e0;"
                                   " border-bottom: 1px solid #c8d3e0; }");
-    Groups->setContentsMargins(6, 4, 6, 2);
-    Groups->setSpacing(4);
-    Groups->addStretch(1);
-    menuPage->setLayout(Groups);
+    groups->setContentsMargins(4, 4, 4, 2);
+    groups->setSpacing(2);
+    groups->addStretch(1);
+    menuPage->setLayout(groups);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addLayout(titleRow);
     column->addWidget(menuPage);
+}
+
+bool Ribbon::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter presses a focused command button as Space does.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            static_cast<QToolButton*>(watched)->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Ribbon::SetCaption(const QString& caption)
@@ -80,7 +115,7 @@ QString Ribbon::Caption() const
 void Ribbon::AddGroup(const QString& title, const QList<QAction*>& commands)
 {
     auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(2);
+    buttons->setSpacing(0);
     for (QAction* command : commands) {
         if (command != commands.first())
             buttons->addWidget(Separator());
@@ -89,6 +124,7 @@ void Ribbon::AddGroup(const QString& title, const QList<QAction*>& commands)
 
     auto* titleLabel = new QLabel(title);
     titleLabel->setObjectName("RibbonGroupTitle");
+    titleLabel->setFont(CaptionFont(titleLabel->font()));
     titleLabel->setAlignment(Qt::AlignCenter);
     SetTextColor(titleLabel, QColor(0x5a, 0x6b, 0x80));
 
@@ -97,11 +133,11 @@ void Ribbon::AddGroup(const QString& title, const QList<QAction*>& commands)
     group->addLayout(buttons);
     group->addWidget(titleLabel);
 
-    // Groups go before the closing stretch, with a separator between two.
-    const int end = Groups->count() - 1;
+    // groups go before the closing stretch, with a separator between two.
+    const int end = groups->count() - 1;
     if (end > 0)
-        Groups->insertWidget(end, Separator());
-    Groups->insertLayout(Groups->count() - 1, group);
+        groups->insertWidget(end, Separator());
+    groups->insertLayout(groups->count() - 1, group);
 }
 
 QToolButton* Ribbon::LargeButton(QAction* command)
@@ -110,15 +146,27 @@ QToolButton* Ribbon::LargeButton(QAction* command)
     // access letter.
     auto* button = new QToolButton;
     button->setObjectName("RibbonButton" + command->objectName());
-    button->setText(command->text());
+    button->setText(TwoLineCaption(command->text()));
     button->setIcon(command->icon());
     button->setIconSize(QSize(32, 32));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
-    button->setMinimumWidth(72);
+    button->setMinimumWidth(52);
+    button->setFont(CaptionFont(button->font()));
+    button->setAccessibleName(QString(command->text()).remove('&'));
     button->setEnabled(command->isEnabled());
-    connect(button, &QToolButton::clicked, command, &QAction::trigger);
-    connect(command, &QAction::changed, button, [button, command] { button->setEnabled(command->isEnabled()); });
+    // A command that shows a panel stays pressed while its panel shows.
+    button->setCheckable(command->isCheckable());
+    button->setChecked(command->isChecked());
+    button->installEventFilter(this);
+    connect(button, &QToolButton::clicked, command, [button, command] {
+        command->trigger();
+        button->setChecked(command->isChecked());
+    });
+    connect(command, &QAction::changed, button, [button, command] {
+        button->setEnabled(command->isEnabled());
+        button->setChecked(command->isChecked());
+    });
     return button;
 }
 

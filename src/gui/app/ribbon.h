@@ -32,10 +32,13 @@ public:
 signals:
     void HelpRequested();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QToolButton* LargeButton(QAction* command);
     QLabel* captionLabel;
-    QHBoxLayout* Groups;
+    QHBoxLayout* groups;
 };
 
 } // namespace spacelens::gui

@@ -5,6 +5,7 @@
 #include "core/analysis/file_category.h"
 #include "core/analysis/folder_data.h"
 
+#include <QString>
 #include <QStringList>
 #include <QUrl>
 
@@ -32,6 +33,8 @@ struct AppState {
     bool CheckUpdate = true;
     bool SaveConfig = true;
     bool NoHTTPErr = false;
+    // Base address of the update server ("UpdateServer").
+    QString UpdateServer;
 
     // Size limits of the option lists, as stored (N MB is N * 1,048,576 - 1).
     int64_t MinSize = 0;
@@ -42,8 +45,9 @@ struct AppState {
     std::string UserTemp;
     std::string WinTemp;
 
-    // Opens files, folders and links with the desktop's handler; tests put their own.
-    std::function<void(const QUrl&)> OpenUrl;
+    // Opens files, folders and links with the desktop's handler; false when
+    // none could. Tests put their own.
+    std::function<bool(const QUrl&)> OpenUrl;
     // Where "Hilfe" looks for spacelens.pdf, in order.
     QStringList HelpFolders;
 };

@@ -20,7 +20,9 @@ PanelHeader::PanelHeader(const QString& iconPath, const QString& title,
 
     auto* icon = new QLabel(this);
     icon->setObjectName("HeaderIcon");
+    icon->setAccessibleName(title);
     icon->setPixmap(QIcon(iconPath).pixmap(32, 32));
+    icon->setAccessibleName("Symbol " + title);
 
     QLabel* titleLabel = StyledLabel(title, true, 1.25);
     titleLabel->setObjectName("HeaderTitle");

@@ -12,6 +12,7 @@ SidePanelSplitter::SidePanelSplitter(const QString& sidePanelName, QWidget* pare
     Side->setObjectName(sidePanelName);
     Side->setFrameShape(QFrame::StyledPanel);
     Side->setMinimumWidth(SidePanelMinimumWidth);
+    Work->setMinimumWidth(WorkAreaMinimumWidth);
     setHandleWidth(5);
     setChildrenCollapsible(false);
     setStretchFactor(0, 0);

@@ -11,6 +11,8 @@ namespace spacelens::gui {
 
 inline constexpr int SidePanelInitialWidth = 250;
 inline constexpr int SidePanelMinimumWidth = 150;
+// What the side panel always leaves to the work area.
+inline constexpr int WorkAreaMinimumWidth = 300;
 
 class SidePanelSplitter : public QSplitter {
     Q_OBJECT

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -34,15 +35,24 @@ bool IsLoopbackIpv4(const std::string& host)
     return parts == 4;
 }
 
-std::string DateHeader()
+} // namespace
+
+std::string MailDate(std::time_t time)
 {
-    const std::time_t now = std::time(nullptr);
+    // Mail wants English day and month names whatever the user's locale, so
+    // strftime's %a and %b will not do.
+    static constexpr const char* Days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static constexpr const char* Months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     std::tm utc{};
-    gmtime_r(&now, &utc);
+    gmtime_r(&time, &utc);
     char text[64];
-    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S +0000", &utc);
+    std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d +0000", Days[utc.tm_wday], utc.tm_mday,
+                  Months[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
     return text;
 }
+
+namespace {
 
 // SMTP wants CRLF line ends; curl itself escapes lines that start with a dot.
 std::string WithCrLf(const std::string& text)
@@ -61,7 +71,7 @@ std::string WithCrLf(const std::string& text)
 
 std::string Message(const SmtpAccount& account, const Mail& mail)
 {
-    return "Date: " + DateHeader() + "\r\n" + "From: <" + account.User + ">\r\n" + "To: <" + account.Recipient +
+    return "Date: " + MailDate(std::time(nullptr)) + "\r\n" + "From: <" + account.User + ">\r\n" + "To: <" + account.Recipient +
            ">\r\n" + "Subject: " + mail.Subject + "\r\n" + "MIME-Version: 1.0\r\n" +
            "Content-Type: text/plain; charset=UTF-8\r\n" + "Content-Transfer-Encoding: 8bit\r\n\r\n" +
            WithCrLf(mail.body) + "\r\n";

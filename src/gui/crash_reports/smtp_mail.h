@@ -1,6 +1,7 @@
 #pragma once
 // Sending one plain-text mail over SMTP.
 #include <atomic>
+#include <ctime>
 #include <string>
 
 namespace spacelens::gui {
@@ -19,6 +20,9 @@ struct Mail {
     std::string Subject; // ASCII
     std::string body;    // UTF-8, any line ends
 };
+
+// The Date header's value for the time: "Sat, 12 Dec 2026 20:09:43 +0000".
+std::string MailDate(std::time_t time);
 
 // True when the server's host is this machine by its address or the name
 // "localhost": only there may the password travel without TLS.

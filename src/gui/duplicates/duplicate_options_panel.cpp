@@ -1,6 +1,7 @@
 #include "duplicates/duplicate_options_panel.h"
 
 #include "core/hashing/hash_method.h"
+#include "core/size_lists.h"
 #include "duplicates/option_section.h"
 
 #include <QCheckBox>
@@ -167,9 +168,10 @@ DuplicateSearchOptions DuplicateOptionsPanel::Options(bool ignoreZerofiles) cons
     DuplicateSearchOptions options;
     options.Collect.Filter = filterEdit->text().toStdString();
     options.Collect.MinSizeChecked = minSizeBox->isChecked();
-    options.Collect.MinSize = minSizeBox->isChecked() ? MinSizeOfItem(minSizeList->currentIndex()) : 0;
+    options.Collect.MinSize = minSizeBox->isChecked() ? SizeThresholdOfItem(MinSizeItems, minSizeList->currentIndex()) : 0;
     options.Collect.IgnoreZerofiles = ignoreZerofiles;
     options.Match.Method = HashMethodFromIndex(methodList->currentIndex());
+    options.Match.Steady = true; // rows appear while the search runs
     options.Match.Criteria.SameName = sameNameBox->isChecked();
     options.Match.Criteria.SameDate = sameDateBox->isChecked();
     options.Match.Criteria.DateKind = static_cast<FileDateKind>(dateKindList->currentIndex());

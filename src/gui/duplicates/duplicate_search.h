@@ -5,15 +5,14 @@
 #include "common/worker_runner.h"
 #include "duplicates/duplicate_options_panel.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace spacelens::gui {
 
-// Starts the search; done(cancelled) follows on the UI thread. Null when
-// another operation runs.
+// Starts the search; its end is the reports' Finished. Null when another
+// operation runs.
 RunReports* StartDuplicateSearch(WorkerRunner& runner, std::vector<std::string> selection,
-                                 DuplicateSearchOptions options, std::function<void(bool cancelled)> done);
+                                 DuplicateSearchOptions options);
 
 } // namespace spacelens::gui

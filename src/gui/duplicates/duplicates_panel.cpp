@@ -3,6 +3,7 @@
 #include "common/panel_header.h"
 #include "core/duplicates/duplicate_result.h"
 #include "core/platform/paths.h"
+#include "core/texts.h"
 #include "duplicates/duplicate_options_panel.h"
 #include "duplicates/duplicate_run_panel.h"
 #include "duplicates/duplicate_search.h"
@@ -77,6 +78,8 @@ DuplicatesPanel::DuplicatesPanel(AppState& state, WorkerRunner& runner, QWidget*
     resultMenu = new ResultMenu([tree] { return tree; }, [&state](const QUrl& url) { state.OpenUrl(url); }, this);
     resultMenu->AttachTo(tree);
     connect(tree, &ResultTree::TicksChanged, this, &DuplicatesPanel::RecountTicked);
+    // The rows on show, not the pass's own count: files deleted meanwhile are gone.
+    connect(tree, &ResultTree::MatchesShown, this, [this, tree] { ShowFoundCounter(tree->FileRows().size()); });
     connect(resultMenu, &ResultMenu::Deleting, this, &DuplicatesPanel::OnDeleting);
     connect(resultMenu, &ResultMenu::DeleteDone, this, &DuplicatesPanel::OnDeleteDone);
     connect(optionsPanel->startButton, &QPushButton::clicked, this, &DuplicatesPanel::OnStartSearch);
@@ -89,7 +92,7 @@ void DuplicatesPanel::OnStartSearch()
         return;
     const DuplicateSearchOptions options = optionsPanel->Options(state.IgnoreZerofiles);
     state.MinSize = options.Collect.MinSize;
-    RunReports* reports = StartDuplicateSearch(runner, folderTree->Selection(), options, [this](bool) {});
+    RunReports* reports = StartDuplicateSearch(runner, folderTree->Selection(), options);
     if (!reports)
         return;
     searching = true;
@@ -99,9 +102,9 @@ void DuplicatesPanel::OnStartSearch()
         "Um die Duplikatsuche abzubrechen, klicken Sie bitte 'Duplikatsuche abbrechen' an.");
     runPanel->cancelButton->setText("Duplikatsuche abbrechen");
     runPanel->cancelButton->setAccessibleName("Duplikatsuche abbrechen");
-    runPanel->headline->setText("Duplikate werden gesucht...");
+    runPanel->headline->setText(DuplicatesSearchingText);
     ShowFoundCounter(0);
-    runPanel->currentCaption->setText("Durchsuche:");
+    runPanel->currentCaption->setText(SearchingCaption);
     runPanel->currentText->clear();
     runPanel->currentText->show();
     runPanel->progressBar->hide();
@@ -116,10 +119,11 @@ void DuplicatesPanel::FollowSearch(RunReports* reports)
     connect(reports, &RunReports::PhaseChanged, this, &DuplicatesPanel::OnPhase);
     connect(reports, &RunReports::Current, this, &DuplicatesPanel::OnCurrent);
     connect(reports, &RunReports::Position, this, [this](qint64 done, qint64 count) {
-        runPanel->progressBar->setMaximum(static_cast<int>(std::min<qint64>(count, INT_MAX)));
+        // Never 0: a bar without a range shows a busy animation instead of the percentage.
+        runPanel->progressBar->setMaximum(static_cast<int>(std::clamp<qint64>(count, 1, INT_MAX)));
         runPanel->progressBar->setValue(static_cast<int>(std::min<qint64>(done, INT_MAX)));
     });
-    connect(reports, &RunReports::Matched, this, &DuplicatesPanel::OnMatched);
+    connect(reports, &RunReports::Matched, runPanel->resultTree, &ResultTree::QueueDuplicateMatch);
     connect(reports, &RunReports::Finished, this, &DuplicatesPanel::OnSearchFinished);
 }
 
@@ -128,7 +132,7 @@ void DuplicatesPanel::OnPhase(RunPhase newPhase)
     phase = newPhase;
     if (phase != RunPhase::Matching)
         return;
-    runPanel->headline->setText("Duplikate werden identifiziert...");
+    runPanel->headline->setText(DuplicatesIdentifyingText);
     runPanel->progressBar->setValue(0);
     runPanel->progressBar->show();
 }
@@ -138,23 +142,18 @@ void DuplicatesPanel::OnCurrent(const QString& path, int percent)
     if (percent < 0) {
         if (phase != RunPhase::Walking)
             return; // a folder text that arrived late
-        runPanel->currentCaption->setText("Durchsuche:");
+        runPanel->currentCaption->setText(SearchingCaption);
         runPanel->ShowCurrentPath(path);
         return;
     }
-    runPanel->currentCaption->setText("Analysiere:");
-    runPanel->currentText->setText(QString("%1 (%2%)").arg(path).arg(percent));
+    runPanel->currentCaption->setText(AnalysingCaption);
+    runPanel->currentText->setText(path + QString::fromStdString(PercentText(percent)));
 }
 
-void DuplicatesPanel::OnMatched(const MatchRows& rows)
-{
-    runPanel->resultTree->AddDuplicateMatch(rows);
-    ShowFoundCounter(rows.Found);
-    emit ViewCommandsChanged();
-}
 
 void DuplicatesPanel::OnSearchFinished()
 {
+    runPanel->resultTree->FlushMatches();
     searching = false;
     phase = RunPhase::Done;
     runPanel->progressBar->hide();
@@ -217,6 +216,7 @@ void DuplicatesPanel::Export()
 {
     if (!CanExport())
         return;
+    runPanel->resultTree->FlushMatches(); // the rows found so far, all of them
     QFileDialog dialog(this, "Duplikatliste exportieren");
     dialog.setObjectName("exportDialog");
     dialog.setAcceptMode(QFileDialog::AcceptSave);

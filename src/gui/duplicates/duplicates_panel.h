@@ -51,7 +51,6 @@ private:
     void FollowSearch(RunReports* reports);
     void OnPhase(RunPhase phase);
     void OnCurrent(const QString& path, int percent);
-    void OnMatched(const MatchRows& rows);
     void OnSearchFinished();
     void RecountTicked();
     void OnDeleting();

@@ -24,7 +24,7 @@ QTreeWidgetItem* NewFolderRow(const QString& caption, const std::string& folder,
 {
     auto* row = new QTreeWidgetItem({caption});
     row->setData(0, FolderRole, QByteArray(folder.data(), static_cast<qsizetype>(folder.size())));
-    row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
+    row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     row->setCheckState(0, state);
     row->setIcon(0, QIcon::fromTheme("folder"));
     row->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
@@ -53,8 +53,36 @@ FolderCheckTree::FolderCheckTree(const std::vector<std::string>& roots, QWidget*
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     header()->setStretchLastSection(false);
     for (const std::string& root : roots)
-        addTopLevelItem(NewFolderRow(DisplayPath(root), root, Qt::Unchecked));
+        addTopLevelItem(NewFolderRow(DisplayPath(root.size() > 1 ? root.substr(0, root.size() - 1) : root), root,
+                                     Qt::Unchecked));
     connect(this, &QTreeWidget::itemExpanded, this, &FolderCheckTree::ListSubfolders);
+    connect(this, &QTreeWidget::itemChanged, this, &FolderCheckTree::OnTickChanged);
+}
+
+void FolderCheckTree::OnTickChanged(QTreeWidgetItem* row, int column)
+{
+    if (updating || column != 0)
+        return;
+    updating = true;
+    // Everything below goes with the folder ...
+    const Qt::CheckState state = row->checkState(0) == Qt::Checked ? Qt::Checked : Qt::Unchecked;
+    std::vector<QTreeWidgetItem*> below{row};
+    while (!below.empty()) {
+        QTreeWidgetItem* folder = below.back();
+        below.pop_back();
+        folder->setCheckState(0, state);
+        for (int child = 0; child < folder->childCount(); ++child)
+            below.push_back(folder->child(child));
+    }
+    // ... and a folder above is in part checked while something below it is;
+    // only the user checks a folder as a whole.
+    for (QTreeWidgetItem* above = row->parent(); above; above = above->parent()) {
+        bool any = false;
+        for (int child = 0; !any && child < above->childCount(); ++child)
+            any = above->child(child)->checkState(0) != Qt::Unchecked;
+        above->setCheckState(0, any ? Qt::PartiallyChecked : Qt::Unchecked);
+    }
+    updating = false;
 }
 
 void FolderCheckTree::ListSubfolders(QTreeWidgetItem* row)

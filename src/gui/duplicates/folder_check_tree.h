@@ -25,8 +25,11 @@ public:
     bool CheckFolder(const std::string& folder);
 
 private:
+    void OnTickChanged(QTreeWidgetItem* row, int column);
     void ListSubfolders(QTreeWidgetItem* row);
     void CollectSelection(const QTreeWidgetItem* row, std::vector<std::string>& selection) const;
+
+    bool updating = false; // while ticks follow a change
 };
 
 } // namespace spacelens::gui

@@ -2,9 +2,9 @@
 
 #include "common/locale_numbers.h"
 #include "common/panel_header.h"
+#include "core/oneclick/oneclick_scan.h"
 #include "core/platform/delete_file.h"
 #include "oneclick/drive_list.h"
-#include "oneclick/oneclick_run.h"
 #include "oneclick/options_page.h"
 #include "oneclick/run_page.h"
 #include "results/result_menu.h"
@@ -70,6 +70,9 @@ OneclickPanel::OneclickPanel(AppState& state, WorkerRunner& runner, QWidget* par
         menu->AttachTo(tree);
         connect(tree, &ResultTree::TicksChanged, this, &OneclickPanel::OnTicksChanged);
     }
+    // Matches are shown in batches; the caption follows what shows.
+    connect(runPage->duplicatesTree, &ResultTree::MatchesShown, this,
+            [this](qint64 found) { runPage->tabs->setTabText(DuplicatesTab, TabCaption(DuplicatesTab, found)); });
     connect(menu, &ResultMenu::AboutToShow, this, &OneclickPanel::RecountTicked);
     connect(menu, &ResultMenu::Deleting, this, &OneclickPanel::OnDeleting);
     connect(menu, &ResultMenu::DeleteDone, this, &OneclickPanel::OnDeleteDone);
@@ -119,7 +122,7 @@ bool OneclickPanel::ScanFolder(const std::string& folder)
     scan.WinTemp = state.WinTemp;
     scan.DecimalSeparator = LocaleDecimalSeparator();
     RunReports* reports = runner.Start<OneclickResults>(
-        [scan](const Operation& op) { return RunOneclick(scan, op); },
+        [scan](const Operation& op) { return RunOneclickScan(scan, op); },
         [this](OneclickResults& results, bool) {
             ShowResults(results);
             EndScan();
@@ -196,12 +199,12 @@ void OneclickPanel::OnPosition(qint64 done, qint64 count)
 
 void OneclickPanel::OnMatched(const MatchRows& rows)
 {
-    runPage->duplicatesTree->AddDuplicateMatch(rows);
-    runPage->tabs->setTabText(DuplicatesTab, TabCaption(DuplicatesTab, rows.Found));
+    runPage->duplicatesTree->QueueDuplicateMatch(rows);
 }
 
 void OneclickPanel::ShowResults(const OneclickResults& results)
 {
+    runPage->duplicatesTree->FlushMatches();
     ResultTree* bigs = runPage->bigsTree;
     for (const BigFileRow& big : results.Bigs)
         bigs->addTopLevelItem(NewFileRow(big.Path, platform::StampOf(big.Info), Text(big.SizeText),

@@ -9,6 +9,8 @@ namespace spacelens::gui {
 
 namespace {
 
+constexpr int MatchFlushIntervalMs = 100;
+
 // Counts the program's own changes to rows, so that they raise no TicksChanged.
 class QuietChanges {
 public:
@@ -40,6 +42,9 @@ ResultTree::ResultTree(RowLayout layout, const QStringList& captions, const QLis
     setItemDelegate(new LockedCheckDelegate(this));
     setStyleSheet("QTreeView { background: white; }");
     connect(this, &QTreeWidget::itemChanged, this, &ResultTree::OnItemChanged);
+    flushTimer.setSingleShot(true);
+    flushTimer.setInterval(MatchFlushIntervalMs);
+    connect(&flushTimer, &QTimer::timeout, this, &ResultTree::FlushMatches);
 }
 
 void ResultTree::OnItemChanged(QTreeWidgetItem* row, int column)
@@ -48,24 +53,47 @@ void ResultTree::OnItemChanged(QTreeWidgetItem* row, int column)
         emit TicksChanged(row);
 }
 
-void ResultTree::AddDuplicateMatch(const MatchRows& match)
+void ResultTree::QueueDuplicateMatch(const MatchRows& match)
 {
+    queued.push_back(match);
+    if (!flushTimer.isActive())
+        flushTimer.start();
+}
+
+void ResultTree::FlushMatches()
+{
+    flushTimer.stop();
+    if (queued.empty())
+        return;
     QuietChanges changing(quiet);
-    QTreeWidgetItem* group = match.NewGroup ? nullptr : groupRows.value(match.GroupNumber);
-    if (!group) {
-        group = NewGroupRow(QString::fromStdString(match.Digest), QString::fromStdString(match.SizeText), false);
-        insertTopLevelItem(0, group);
-        group->setExpanded(true);
-        groupRows.insert(match.GroupNumber, group);
+    QList<QTreeWidgetItem*> newGroups; // newest first, as they go on top
+    for (const MatchRows& match : queued) {
+        QTreeWidgetItem* group = match.NewGroup ? nullptr : groupRows.value(match.GroupNumber);
+        if (!group) {
+            group = NewGroupRow(QString::fromStdString(match.Digest), QString::fromStdString(match.SizeText), false);
+            newGroups.prepend(group);
+            groupRows.insert(match.GroupNumber, group);
+        }
+        for (size_t i = 0; i < match.NewFiles.size(); ++i)
+            group->addChild(NewFileRow(match.NewFiles[i],
+                                       i < match.NewStamps.size() ? match.NewStamps[i] : platform::FileStamp{}, {}));
     }
-    for (size_t i = 0; i < match.NewFiles.size(); ++i)
-        group->addChild(NewFileRow(match.NewFiles[i],
-                                   i < match.NewStamps.size() ? match.NewStamps[i] : platform::FileStamp{}, {}));
+    const qint64 found = queued.back().Found;
+    queued.clear();
+    insertTopLevelItems(0, newGroups);
+    // The view lays the tree out once after the insertion, so expanding is cheap here.
+    for (QTreeWidgetItem* group : newGroups)
+        group->setExpanded(true);
+    // Now, not when the event loop is idle: while a run reports, it never is.
+    executeDelayedItemsLayout();
+    emit MatchesShown(found);
 }
 
 void ResultTree::Clear()
 {
     QuietChanges changing(quiet);
+    flushTimer.stop();
+    queued.clear();
     groupRows.clear();
     clear();
 }

@@ -4,8 +4,9 @@
 // How a panel uses the result folder:
 // - Make a ResultTree per list: RowLayout::Groups for group rows with file
 //   rows below them (duplicates, temporary files), RowLayout::Flat for file
-//   rows only (big files). Fill it with AddDuplicateMatch (the runner's
-//   Matched reports) or with NewGroupRow/NewFileRow (result_rows.h), which
+//   rows only (big files). Fill it with QueueDuplicateMatch (the runner's
+//   Matched reports; shown in batches, MatchesShown follows; FlushMatches at
+//   the end of the run) or with NewGroupRow/NewFileRow (result_rows.h), which
 //   keep each path's exact bytes and the file's stamp for a safe delete.
 // - Make one ResultMenu (result_menu.h) with a function that gives the tree on
 //   show; it owns the pop-up menu, the four file actions and the heading
@@ -18,9 +19,11 @@
 
 #include <QHash>
 #include <QList>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <cstddef>
+#include <vector>
 
 namespace spacelens::gui {
 
@@ -37,9 +40,13 @@ public:
 
     // A match of the duplicate pass: a new group row on top (expanded) with
     // its files, or files appended to the group the pass made before. A group
-    // whose row was deleted meanwhile gets a new one.
-    void AddDuplicateMatch(const MatchRows& match);
-    // Empties the tree.
+    // whose row was deleted meanwhile gets a new one. Matches come faster
+    // than a tree can take them one by one, so they are shown a few times a
+    // second, all that came meanwhile at once.
+    void QueueDuplicateMatch(const MatchRows& match);
+    // Shows the queued matches now.
+    void FlushMatches();
+    // Empties the tree and drops queued matches.
     void Clear();
 
     // The rows the file actions act on, in tree order: children of the
@@ -61,12 +68,16 @@ public:
 signals:
     // The user ticked or cleared this row.
     void TicksChanged(QTreeWidgetItem* row);
+    // Queued matches were shown; found is the pass's counter after the last.
+    void MatchesShown(qint64 found);
 
 private:
     void OnItemChanged(QTreeWidgetItem* row, int column);
 
     RowLayout layout;
     QHash<size_t, QTreeWidgetItem*> groupRows; // by the pass's group number
+    std::vector<MatchRows> queued;
+    QTimer flushTimer;
     int quiet = 0;                             // > 0 while the program changes rows
 };
 

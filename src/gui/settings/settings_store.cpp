@@ -3,6 +3,7 @@
 #include "common/side_panel_splitter.h"
 
 #include <QSettings>
+#include <QUrl>
 
 #include <cstdint>
 #include <iterator>
@@ -12,9 +13,9 @@ namespace spacelens::gui {
 
 namespace {
 
-// Switches and numbers are 32-bit integers (a registry DWORD on Windows, a
-// decimal text in the configuration file elsewhere). Anything else, such as
-// "true", "1.5" or a list, counts as not stored.
+// Numbers are 32-bit integers (a registry DWORD on Windows, a decimal text in
+// the configuration file elsewhere). Anything else, such as "1.5" or a list,
+// counts as not stored.
 std::optional<int> StoredNumber(const QSettings& store, const char* name)
 {
     const QVariant value = store.value(name);
@@ -38,10 +39,29 @@ std::optional<int> StoredNumber(const QSettings& store, const char* name)
     return static_cast<int>(number);
 }
 
-void ReadSwitch(const QSettings& store, const char* name, bool& field)
+// A switch is a number (0 off, anything else on) or, as people write it by
+// hand, "true" or "false".
+std::optional<bool> StoredSwitch(const QSettings& store, const char* name)
 {
     if (const auto number = StoredNumber(store, name))
-        field = *number != 0;
+        return *number != 0;
+    const QVariant value = store.value(name);
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    const QString text = value.toString().trimmed();
+    if (text.compare("true", Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare("false", Qt::CaseInsensitive) == 0)
+        return false;
+    return std::nullopt;
+}
+
+void ReadSwitch(const QSettings& store, const char* name, bool& field)
+{
+    if (const auto on = StoredSwitch(store, name))
+        field = *on;
 }
 
 void ReadNumber(const QSettings& store, const char* name, int& field, int lowest, int highest)
@@ -49,6 +69,25 @@ void ReadNumber(const QSettings& store, const char* name, int& field, int lowest
     const auto number = StoredNumber(store, name);
     if (number && *number >= lowest && *number <= highest)
         field = *number;
+}
+
+// A base address such as "https://update.example.org" or
+// "http://127.0.0.1:8080"; the path of each request is added to it.
+QString StoredUpdateServer(const QSettings& store)
+{
+    const QVariant value = store.value("UpdateServer");
+    if (value.typeId() != QMetaType::QString)
+        return DefaultUpdateServer;
+    const QString text = value.toString().trimmed();
+    const QUrl address(text, QUrl::StrictMode);
+    const bool usable = address.isValid() && (address.scheme() == "https" || address.scheme() == "http") &&
+                        !address.host().isEmpty() && !address.hasQuery() && !address.hasFragment();
+    if (!usable) {
+        qWarning("UpdateServer \"%s\" ist keine http- oder https-Adresse; es gilt %s.", qPrintable(text),
+                 qPrintable(DefaultUpdateServer));
+        return DefaultUpdateServer;
+    }
+    return text;
 }
 
 void WriteSwitch(QSettings& store, const char* name, bool on)
@@ -106,6 +145,27 @@ void WriteOneclickOptions(QSettings& store, const StoredOneclickOptions& options
     }
 }
 
+// Everything the program keeps; other keys are dropped when it writes.
+bool IsKnownKey(const QString& key)
+{
+    static const QStringList known = [] {
+        QStringList names{"IgnoreZerofiles", "CheckUpdate",        "LargeIcons",        "AbsUtilization",
+                          "SaveConfig",      "DrivesMenuWidth",    "DuplicatesMenuWidth", "OneclickMenuWidth",
+                          "CurrentMenu",     "OneclickDrive",      "UpdateServer"};
+        for (const OneclickValue& value : OneclickValues)
+            names << value.Name;
+        return names;
+    }();
+    return known.contains(key) || key.startsWith(QStringLiteral("CrashReport/"));
+}
+
+void DropUnknownKeys(QSettings& store)
+{
+    for (const QString& key : store.allKeys())
+        if (!IsKnownKey(key))
+            store.remove(key);
+}
+
 } // namespace
 
 void ReadSettings(QSettings& store, SettingsValues& values)
@@ -116,11 +176,12 @@ void ReadSettings(QSettings& store, SettingsValues& values)
     ReadSwitch(store, "CheckUpdate", general.CheckUpdate);
     ReadSwitch(store, "LargeIcons", general.LargeIcons);
     ReadSwitch(store, "AbsUtilization", general.AbsUtilization);
+    values.UpdateServer = StoredUpdateServer(store);
 
-    const auto saveConfig = StoredNumber(store, "SaveConfig");
+    const auto saveConfig = StoredSwitch(store, "SaveConfig");
     if (!saveConfig)
         return;
-    general.SaveConfig = *saveConfig != 0;
+    general.SaveConfig = *saveConfig;
     if (!general.SaveConfig)
         return;
 
@@ -135,6 +196,7 @@ void ReadSettings(QSettings& store, SettingsValues& values)
 
 bool WriteSettings(QSettings& store, const SettingsValues& values)
 {
+    DropUnknownKeys(store);
     const GeneralSettings& general = values.General;
     WriteSwitch(store, "IgnoreZerofiles", general.IgnoreZerofiles);
     WriteSwitch(store, "CheckUpdate", general.CheckUpdate);

@@ -3,6 +3,8 @@
 // rules for reading and writing them.
 #include "oneclick/oneclick_options.h"
 
+#include <QString>
+
 class QSettings;
 
 namespace spacelens::gui {
@@ -15,8 +17,13 @@ struct GeneralSettings {
     bool SaveConfig = true;
 };
 
+// Where the update check and download go unless "UpdateServer" names
+// another http or https address.
+inline const QString DefaultUpdateServer = QStringLiteral("https://update.korvane.de");
+
 struct SettingsValues {
     GeneralSettings General;
+    QString UpdateServer = DefaultUpdateServer; // read only, never written
     int DrivesMenuWidth = 0;
     int DuplicatesMenuWidth = 0;
     int OneclickMenuWidth = 0;
@@ -27,7 +34,8 @@ struct SettingsValues {
 // A stored width must leave the side panel usable and the window sensible.
 inline constexpr int StoredMenuWidthMax = 4096;
 
-// Reads over `values`. The general switches fall back to their defaults; the
+// Reads over `values`. The general switches and the update server fall back
+// to their defaults; the
 // layout and the one-click options are read only when "SaveConfig" is stored
 // as true, and each of them keeps what `values` holds when it is missing, of
 // another type or out of range.

@@ -1,15 +1,77 @@
 #pragma once
-// The update assistant's panel; the check and the download fill its body.
+// The update assistant: the program's and the server's version, and the
+// download of a newer one, which is started once its SHA-256 matches and
+// then takes this program's place.
+#include "update/update_check.h"
+#include "update/update_download.h"
+
+#include <QNetworkAccessManager>
 #include "common/view_panel.h"
 
+#include <string>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
 namespace spacelens::gui {
+
+struct AppState;
+
+// The program's own short version text ("2.004").
+std::string OwnShortVersion();
 
 class UpdatePanel : public ViewPanel {
     Q_OBJECT
 public:
-    explicit UpdatePanel(QWidget* parent = nullptr);
+    explicit UpdatePanel(AppState& state, std::string thisVersion = OwnShortVersion(), QWidget* parent = nullptr);
 
-    QWidget* body;
+    // Asks the update server; does nothing while the last check is busy.
+    void StartCheck();
+    // The same at program start, unless the system reports no network
+    // connection (a server on this machine is asked regardless).
+    void StartCheckAtStart();
+    // Where the download goes: the application-data folder.
+    QString TargetPath() const;
+
+    QLabel* currentVersionValue;
+    QLabel* availableVersionValue;
+    QLabel* downloadSizeValue;
+    QPushButton* downloadButton;
+    QLabel* statusLabel;
+    QProgressBar* progressBar;
+    QPushButton* cancelButton;
+
+signals:
+    // A check found a newer version; its answer is still being handled, so a
+    // check started now does nothing.
+    void NewerVersionFound();
+    // The new program runs; this one is to end.
+    void UpdateStarted();
+
+private slots:
+    void OnAnswered(const QByteArray& answer);
+    void OnCheckFailed();
+    void OnDownloadClicked();
+    void OnCancelClicked();
+    void OnDownloadProgress(qint64 announced, qint64 read);
+    void OnDownloadFinished(const QString& filePath, qint64 size);
+    void OnDownloadFailed();
+
+private:
+    QWidget* BuildBody();
+    void ResetDownloadLabel();
+    void HideDownloadRow();
+    void StartUpdateDownload();
+    void FinishDownload(const QString& filePath, qint64 size);
+    void Warn(const QString& text);
+
+    AppState& state;
+    const std::string thisVersion;
+    std::string publishedChecksum; // of the last answer that could be read
+    QNetworkAccessManager network;
+    UpdateCheck check;
+    UpdateDownload download;
 };
 
 } // namespace spacelens::gui

@@ -1,0 +1,23 @@
+#pragma once
+// Texts that the window and the CLI both show while a long operation runs
+// and when it ends.
+#include <string>
+
+namespace spacelens {
+
+inline constexpr const char* CancelledText = "Abgebrochen.";
+
+// The caption before the folder being walked, and before the file being read.
+inline constexpr const char* SearchingCaption = "Durchsuche:";
+inline constexpr const char* AnalysingCaption = "Analysiere:";
+
+// The headlines of the searches' stages.
+inline constexpr const char* FoldersScanningText = "Ordner werden gescannt...";
+inline constexpr const char* DuplicatesSearchingText = "Duplikate werden gesucht...";
+inline constexpr const char* DuplicatesIdentifyingText = "Duplikate werden identifiziert...";
+inline constexpr const char* DriveScanningText = "Datenträger wird gescannt...";
+
+// " (P%)", written after the name of the file being read.
+std::string PercentText(int percent);
+
+} // namespace spacelens

@@ -1,0 +1,49 @@
+#pragma once
+// The transfer of the new program file into a file, answered on the UI
+// thread: progress after every block written, then finished or failed.
+#include <QFile>
+#include <QObject>
+#include <QUrl>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace spacelens::gui {
+
+class UpdateDownload : public QObject {
+    Q_OBJECT
+public:
+    UpdateDownload(QNetworkAccessManager& network, QObject* parent = nullptr);
+    ~UpdateDownload() override;
+
+    // Writes the answer's body into the file, which is created with the first
+    // byte. A transfer still running is discarded first.
+    void Start(const QUrl& address, const QString& filePath);
+    // Stops the running transfer, which then reports Failed.
+    void Abort();
+    // Stops the running transfer without a signal and closes its file.
+    void Discard();
+    bool Busy() const { return reply != nullptr; }
+
+signals:
+    void Progress(qint64 announced, qint64 read); // announced is -1 when unknown
+    // Only when the server announced a length and exactly that many bytes
+    // arrived without an error.
+    void Finished(const QString& filePath, qint64 size);
+    // Everything else, also a complete body whose length was not announced.
+    // Emitted on the next pass of the event loop for an address that is
+    // refused.
+    void Failed();
+
+private:
+    void WriteAvailable();
+    void Finish();
+
+    QNetworkAccessManager& network;
+    QNetworkReply* reply = nullptr;
+    QFile file;
+    qint64 read = 0;
+    bool writeFailed = false;
+};
+
+} // namespace spacelens::gui

@@ -1,0 +1,31 @@
+#pragma once
+// What the update check and the update download send, and where they may
+// send it.
+#include <QNetworkRequest>
+#include <QString>
+#include <QUrl>
+
+class QNetworkReply;
+
+namespace spacelens::gui {
+
+// The server's base address joined with a path such as "/update.ini".
+QUrl UpdateAddress(const QString& server, const QString& path);
+
+// HTTPS anywhere; plain HTTP only to this machine, so nobody on the way can
+// change what the program is told or downloads.
+bool IsAllowedUpdateAddress(const QUrl& address);
+
+// A server on this machine: it needs no network connection.
+bool IsLocalAddress(const QUrl& address);
+
+// GET with "Accept: */*", the program's user agent and referer, nothing taken
+// from or put into a cache, and 30 seconds at most without data.
+QNetworkRequest UpdateRequest(const QUrl& address);
+
+// Lets the reply follow a redirect only to an allowed address; any other
+// redirect aborts it, which RedirectRefused then tells.
+void FollowOnlyAllowedRedirects(QNetworkReply* reply);
+bool RedirectRefused(const QNetworkReply* reply);
+
+} // namespace spacelens::gui

@@ -1,0 +1,571 @@
+// The duplicates panel driven as a user would: folders checked, options
+// set, a search run on a fixture with known duplicates, then the list's
+// ticks, file actions and export.
+#include "app/ribbon.h"
+#include "core/analysis/format_size.h"
+#include "duplicates/duplicate_options_panel.h"
+#include "duplicates/duplicate_run_panel.h"
+#include "duplicates/duplicates_panel.h"
+#include "duplicates/folder_check_tree.h"
+#include "gui_test_main.h"
+#include "results/result_menu.h"
+#include "results/result_rows.h"
+#include "results/result_tree.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace spacelens;
+using namespace spacelens::gui;
+using spacelens::gui::test::TestWindow;
+
+namespace {
+
+constexpr qint64 MB = 1024 * 1024;
+
+// Files with known duplicates:
+//   one/movie.bin, two/movie.bin, two/copy.bin  3 MB, identical
+//   docs/report.txt, docs/report-copy.txt       2 MB, identical
+//   docs/other.txt                              2 MB, different
+//   small/s1.dat, small/s2.dat                  4 bytes, identical
+//   small/e1.dat, small/e2.dat                  empty
+class Fixture {
+public:
+    Fixture()
+    {
+        root = QDir(dir.path()).canonicalPath().toStdString() + "/";
+        Write("one/movie.bin", QByteArray(3 * MB, 'a'));
+        Write("two/movie.bin", QByteArray(3 * MB, 'a'));
+        Write("two/copy.bin", QByteArray(3 * MB, 'a'));
+        Write("docs/report.txt", QByteArray(2 * MB, 'b'));
+        Write("docs/report-copy.txt", QByteArray(2 * MB, 'b'));
+        Write("docs/other.txt", QByteArray(2 * MB, 'c'));
+        Write("small/s1.dat", "tiny");
+        Write("small/s2.dat", "tiny");
+        Write("small/e1.dat", "");
+        Write("small/e2.dat", "");
+    }
+
+    std::string Path(const std::string& relative) const { return root + relative; }
+
+    void Write(const std::string& relative, const QByteArray& content) const
+    {
+        const std::string path = Path(relative);
+        QDir().mkpath(QString::fromStdString(path.substr(0, path.find_last_of('/'))));
+        QFile file(QString::fromStdString(path));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(content), content.size());
+    }
+
+    // The files of equal size in the order the sequential walk meets them:
+    // a folder's files in listing order, then its subfolders in listing order.
+    std::vector<std::string> WalkOrder(const std::vector<std::string>& wanted) const
+    {
+        std::vector<std::string> order;
+        Walk(root, wanted, order);
+        return order;
+    }
+
+    std::string root;
+
+private:
+    void Walk(const std::string& folder, const std::vector<std::string>& wanted, std::vector<std::string>& order) const
+    {
+        std::vector<std::string> subfolders;
+        DIR* listing = ::opendir(folder.c_str());
+        while (const dirent* entry = ::readdir(listing)) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == "..")
+                continue;
+            const std::string path = folder + name;
+            if (entry->d_type == DT_DIR)
+                subfolders.push_back(path + "/");
+            else if (std::find(wanted.begin(), wanted.end(), path) != wanted.end())
+                order.push_back(path);
+        }
+        ::closedir(listing);
+        for (const std::string& subfolder : subfolders)
+            Walk(subfolder, wanted, order);
+    }
+
+    QTemporaryDir dir;
+};
+
+struct Panel {
+    TestWindow window;
+    DuplicatesPanel* panel;
+    DuplicateRunPanel* run;
+    ResultTree* tree;
+
+    Panel() : panel(window->duplicatesPanel), run(panel->runPanel), tree(panel->runPanel->resultTree)
+    {
+        window->ShowPanel(MainPanel::Duplicates);
+    }
+
+    void Start(const std::string& folder)
+    {
+        QVERIFY(panel->folderTree->CheckFolder(folder));
+        QTest::mouseClick(panel->optionsPanel->startButton, Qt::LeftButton);
+        QVERIFY(panel->Searching());
+    }
+
+    void Search(const std::string& folder)
+    {
+        Start(folder);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->Searching(), 30000);
+    }
+
+    // The tree as group texts with their file paths.
+    std::vector<std::pair<QString, std::vector<std::string>>> Groups() const
+    {
+        std::vector<std::pair<QString, std::vector<std::string>>> groups;
+        for (int top = 0; top < tree->topLevelItemCount(); ++top) {
+            const QTreeWidgetItem* group = tree->topLevelItem(top);
+            std::vector<std::string> files;
+            for (int child = 0; child < group->childCount(); ++child)
+                files.push_back(PathOf(group->child(child)));
+            groups.emplace_back(group->text(1), files);
+        }
+        return groups;
+    }
+
+    QTreeWidgetItem* Row(const std::string& path) const
+    {
+        for (QTreeWidgetItem* row : tree->FileRows())
+            if (PathOf(row) == path)
+                return row;
+        return nullptr;
+    }
+
+    // Ticks as the view does when the user clicks a check box.
+    void Tick(const std::string& path) const
+    {
+        QTreeWidgetItem* row = Row(path);
+        QVERIFY(row);
+        row->setCheckState(0, Qt::Checked);
+    }
+};
+
+std::vector<std::string> Reversed(std::vector<std::string> paths)
+{
+    std::reverse(paths.begin(), paths.end());
+    return paths;
+}
+
+QString SizeText(int64_t size)
+{
+    return QString::fromStdString(FormatSize(size, ","));
+}
+
+// Answers the next modal box of the given kind, after handing it to check.
+template <class Box>
+void AnswerNextBox(const std::function<void(Box*)>& answer)
+{
+    QTimer::singleShot(0, [answer] {
+        QTRY_VERIFY(qobject_cast<Box*>(QApplication::activeModalWidget()));
+        answer(qobject_cast<Box*>(QApplication::activeModalWidget()));
+    });
+}
+
+} // namespace
+
+class DuplicatesPanelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { test::ClearSettings(); }
+
+    void optionsStartWithTheirDefaults()
+    {
+        Panel p;
+        const DuplicateOptionsPanel* options = p.panel->optionsPanel;
+        QVERIFY(!options->sameNameBox->isChecked());
+        QVERIFY(!options->sameDateBox->isChecked());
+        QVERIFY(!options->sameAttributesBox->isChecked());
+        QVERIFY(options->minSizeBox->isChecked());
+        QCOMPARE(options->dateKindList->currentText(), QString("Änderungsdatum"));
+        QCOMPARE(options->minSizeList->count(), 7);
+        QCOMPARE(options->minSizeList->currentText(), QString("1 MB"));
+        QCOMPARE(options->methodList->currentText(), QString("CRC32 (32 Bit)"));
+        QCOMPARE(options->filterEdit->text(), QString("*.*"));
+        QVERIFY(!p.window->exportAction->isEnabled()); // nothing to export before a search
+    }
+
+    void folderTreeGivesTheCheckedFolders()
+    {
+        QTemporaryDir dir;
+        const std::string root = QDir(dir.path()).canonicalPath().toStdString() + "/";
+        for (const char* folder : {"a/deep", "b", ".hidden"})
+            QVERIFY(QDir().mkpath(QString::fromStdString(root + folder)));
+        QVERIFY(QFile::link(QString::fromStdString(root + "b"), QString::fromStdString(root + "link")));
+
+        FolderCheckTree tree({root});
+        QVERIFY(tree.Selection().empty());
+        QVERIFY(tree.CheckFolder(root));
+        QCOMPARE(tree.Selection(), std::vector<std::string>{root + "*"});
+
+        // Listed on expanding: hidden folders shown, links not; they take the folder's tick.
+        QTreeWidgetItem* top = tree.topLevelItem(0);
+        top->setExpanded(true);
+        QStringList names;
+        for (int child = 0; child < top->childCount(); ++child)
+            names << top->child(child)->text(0);
+        QCOMPARE(names, (QStringList{".hidden", "a", "b"}));
+        QCOMPARE(tree.Selection(), std::vector<std::string>{root + "*"});
+
+        top->child(1)->setCheckState(0, Qt::Unchecked); // the user clears "a"
+        QCOMPARE(top->checkState(0), Qt::PartiallyChecked);
+        QCOMPARE(tree.Selection(), (std::vector<std::string>{root + ".hidden/*", root + "b/*"}));
+
+        QVERIFY(tree.CheckFolder(root + "a/deep/"));
+        QCOMPARE(tree.Selection(), (std::vector<std::string>{root + ".hidden/*", root + "a/deep/*", root + "b/*"}));
+        QVERIFY(!tree.CheckFolder("/elsewhere/"));
+    }
+
+    void defaultSearchShowsGroupsLargestFirstWithTheCounter()
+    {
+        Fixture files;
+        Panel p;
+        p.Start(files.root);
+        QVERIFY(!p.window->ribbon->menuPage->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!p.panel->Searching(), 30000);
+        QVERIFY(p.window->ribbon->menuPage->isEnabled());
+
+        const auto groups = p.Groups();
+        QCOMPARE(groups.size(), size_t(2));
+        QCOMPARE(groups[0].first, SizeText(3 * MB));
+        QCOMPARE(groups[0].second, Reversed(files.WalkOrder({files.Path("one/movie.bin"), files.Path("two/movie.bin"),
+                                                             files.Path("two/copy.bin")})));
+        QCOMPARE(groups[1].first, SizeText(2 * MB));
+        QCOMPARE(groups[1].second,
+                 Reversed(files.WalkOrder({files.Path("docs/report.txt"), files.Path("docs/report-copy.txt")})));
+
+        QTreeWidgetItem* group = p.tree->topLevelItem(0);
+        QCOMPARE(group->text(0).size(), 8); // a CRC-32 text
+        QVERIFY(group->isExpanded());
+        QCOMPARE(group->checkState(0), Qt::Unchecked);
+        QVERIFY(!(group->flags() & Qt::ItemIsUserCheckable));
+        QCOMPARE(group->foreground(0).color(), QColor(0, 64, 128));
+        QCOMPARE(group->child(0)->background(0).color(), QColor(244, 249, 253));
+        QVERIFY(group->child(0)->flags() & Qt::ItemIsUserCheckable);
+        QCOMPARE(p.tree->headerItem()->text(0), QString("Prüfsumme"));
+        QCOMPARE(p.tree->headerItem()->text(1), QString("Dateigröße"));
+        QCOMPARE(p.tree->columnWidth(0), 323);
+        QCOMPARE(p.tree->columnWidth(1), 100);
+
+        QCOMPARE(p.run->foundCounter->text(), QString("5 Duplikate gefunden"));
+        QCOMPARE(p.run->headline->text(), QString("Suchvorgang beendet"));
+        QCOMPARE(p.run->cancelButton->text(), QString("Neue Duplikatsuche"));
+        QCOMPARE(p.run->currentCaption->text(), QString("Ausgewählt:"));
+        QCOMPARE(p.run->currentText->text(), QString("0 Dateien"));
+        QCOMPARE(p.run->bottomText->text(),
+                 QString("Zur Anzeige des Popup-Menüs klicken Sie die Dateiliste bitte mit der rechten Maustaste an."));
+        QVERIFY(p.run->progressBar->isHidden());
+        QCOMPARE(p.panel->resultMenu->headingAction->text(), QString("Ausgewählte Dateien (0):"));
+
+        // "Neue Duplikatsuche" leads back to the options; the rows stay until the next search.
+        QTest::mouseClick(p.run->cancelButton, Qt::LeftButton);
+        QCOMPARE(p.panel->pages->currentWidget(), static_cast<QWidget*>(p.panel->optionsPanel));
+        QCOMPARE(p.tree->topLevelItemCount(), 2);
+    }
+
+    void criteriaAndFilterChangeWhatIsFound_data()
+    {
+        QTest::addColumn<std::function<void(DuplicateOptionsPanel*, AppState&)>>("set");
+        QTest::addColumn<QStringList>("expected"); // group size texts, top first
+        QTest::addColumn<QString>("counter");
+        using Set = std::function<void(DuplicateOptionsPanel*, AppState&)>;
+        QTest::newRow("same name") << Set([](DuplicateOptionsPanel* o, AppState&) { o->sameNameBox->setChecked(true); })
+                                   << QStringList{SizeText(3 * MB)} << "2 Duplikate gefunden";
+        QTest::newRow("text files only")
+            << Set([](DuplicateOptionsPanel* o, AppState&) { o->filterEdit->setText("*.txt"); })
+            << QStringList{SizeText(2 * MB)} << "2 Duplikate gefunden";
+        QTest::newRow("two masks, no minimum")
+            << Set([](DuplicateOptionsPanel* o, AppState&) {
+                   o->filterEdit->setText("*.bin; *.dat");
+                   o->minSizeBox->setChecked(false);
+               })
+            << QStringList{SizeText(3 * MB), SizeText(4)} << "5 Duplikate gefunden";
+        QTest::newRow("empty files too")
+            << Set([](DuplicateOptionsPanel* o, AppState& state) {
+                   o->filterEdit->setText("*.dat");
+                   o->minSizeBox->setChecked(false);
+                   state.IgnoreZerofiles = false;
+               })
+            << QStringList{SizeText(4), SizeText(0)} << "4 Duplikate gefunden";
+        QTest::newRow("minimum above every file")
+            << Set([](DuplicateOptionsPanel* o, AppState&) { o->minSizeList->setCurrentText("5 MB"); })
+            << QStringList{} << "0 Duplikate gefunden";
+    }
+
+    void criteriaAndFilterChangeWhatIsFound()
+    {
+        QFETCH(std::function<void(DuplicateOptionsPanel*, AppState&)>, set);
+        QFETCH(QStringList, expected);
+        QFETCH(QString, counter);
+        Fixture files;
+        Panel p;
+        set(p.panel->optionsPanel, p.window->State());
+        p.Search(files.root);
+        QStringList sizes;
+        for (const auto& group : p.Groups())
+            sizes << group.first;
+        QCOMPARE(sizes, expected);
+        QCOMPARE(p.run->foundCounter->text(), counter);
+    }
+
+    void sameNameKeepsTheCopiesOfThatName()
+    {
+        Fixture files;
+        Panel p;
+        p.panel->optionsPanel->sameNameBox->setChecked(true);
+        p.panel->optionsPanel->methodList->setCurrentIndex(2); // SHA-256
+        p.Search(files.root);
+        const auto groups = p.Groups();
+        QCOMPARE(groups.size(), size_t(1));
+        std::vector<std::string> named = groups[0].second;
+        std::sort(named.begin(), named.end());
+        QCOMPARE(named, (std::vector<std::string>{files.Path("one/movie.bin"), files.Path("two/movie.bin")}));
+        QCOMPARE(p.tree->topLevelItem(0)->text(0).size(), 64);
+    }
+
+    void cancelDuringHashingKeepsTheGroupsFoundBefore_data()
+    {
+        QTest::addColumn<bool>("escape"); // or the cancel button
+        QTest::newRow("Esc") << true;
+        QTest::newRow("button") << false;
+    }
+
+    void cancelDuringHashingKeepsTheGroupsFoundBefore()
+    {
+        QFETCH(bool, escape);
+        Fixture files;
+        // A big identical pair, read last (the largest size); sparse, so cheap to make.
+        for (const char* name : {"big/a.img", "big/b.img"}) {
+            QDir().mkpath(QString::fromStdString(files.Path("big")));
+            QFile big(QString::fromStdString(files.Path(name)));
+            QVERIFY(big.open(QIODevice::WriteOnly));
+            QVERIFY(big.resize(3000 * MB));
+        }
+        Panel p;
+        // Cancel as soon as the first group shows, while the big pair is read.
+        QString cancelledDuring;
+        connect(p.tree->model(), &QAbstractItemModel::rowsInserted, this, [&] {
+            if (!cancelledDuring.isEmpty())
+                return;
+            cancelledDuring = p.run->headline->text();
+            QVERIFY(p.window->exportAction->isEnabled()); // the rows so far
+            QCOMPARE(p.run->cancelButton->text(), QString("Duplikatsuche abbrechen"));
+            QWidget* focused = p.window->focusWidget();
+            if (escape)
+                QTest::keyClick(focused ? focused : &*p.window, Qt::Key_Escape);
+            else
+                QTest::mouseClick(p.run->cancelButton, Qt::LeftButton);
+        });
+        p.Search(files.root);
+        QCOMPARE(cancelledDuring, QString("Duplikate werden identifiziert..."));
+        QStringList sizes;
+        for (const auto& group : p.Groups())
+            sizes << group.first;
+        QVERIFY(!sizes.isEmpty());
+        QVERIFY(!sizes.contains(SizeText(3000 * MB)));
+        QCOMPARE(p.run->headline->text(), QString("Suchvorgang beendet"));
+        QCOMPARE(p.run->cancelButton->text(), QString("Neue Duplikatsuche"));
+    }
+
+    void tickedRowsAreCounted()
+    {
+        Fixture files;
+        Panel p;
+        p.Search(files.root);
+        p.Tick(files.Path("two/copy.bin"));
+        p.Tick(files.Path("docs/report.txt"));
+        QCOMPARE(p.run->currentText->text(), QString("2 Dateien"));
+        QCOMPARE(p.panel->resultMenu->headingAction->text(), QString("Ausgewählte Dateien (2):"));
+        p.Row(files.Path("two/copy.bin"))->setCheckState(0, Qt::Unchecked);
+        QCOMPARE(p.run->currentText->text(), QString("1 Dateien"));
+        QCOMPARE(p.panel->resultMenu->headingAction->text(), QString("Ausgewählte Dateien (1):"));
+    }
+
+    void deleteRemovesFilesAndTheirRows()
+    {
+        Fixture files;
+        Panel p;
+        p.Search(files.root);
+        for (const char* name : {"one/movie.bin", "two/movie.bin", "two/copy.bin", "docs/report.txt"})
+            p.Tick(files.Path(name));
+        // Gone before the delete: a failed deletion keeps its row.
+        QVERIFY(QFile::remove(QString::fromStdString(files.Path("docs/report.txt"))));
+
+        QString question;
+        AnswerNextBox<QMessageBox>([&](QMessageBox* box) {
+            question = box->text();
+            QCOMPARE(box->windowTitle(), QString("Spacelens"));
+            box->button(QMessageBox::Yes)->click();
+        });
+        p.panel->resultMenu->deleteAction->trigger();
+        QCOMPARE(question, QString("Sind Sie sicher, dass Sie die gewählten\r\nDateien löschen möchten?\r\n"
+                                   "Von 1 Duplikatgruppe werden damit alle Kopien gelöscht."));
+
+        for (const char* name : {"one/movie.bin", "two/movie.bin", "two/copy.bin"})
+            QVERIFY(!QFile::exists(QString::fromStdString(files.Path(name))));
+        const auto groups = p.Groups();
+        QCOMPARE(groups.size(), size_t(1)); // the emptied group is gone
+        QCOMPARE(groups[0].second.size(), size_t(2));
+        QVERIFY(IsTicked(p.Row(files.Path("docs/report.txt"))));
+        QCOMPARE(p.run->foundCounter->text(), QString("2 Duplikate gefunden"));
+        QCOMPARE(p.run->currentCaption->text(), QString("Ausgewählt:"));
+        QCOMPARE(p.run->currentText->text(), QString("1 Dateien"));
+    }
+
+    void deleteKeepsAFileThatChangedSinceTheSearch()
+    {
+        Fixture files;
+        Panel p;
+        p.Search(files.root);
+        p.Tick(files.Path("docs/report.txt"));
+        p.Tick(files.Path("docs/report-copy.txt"));
+        // Rewritten with other content of the same size: no longer a proven copy.
+        files.Write("docs/report.txt", QByteArray(2 * MB, 'x'));
+        struct timespec later[2] = {{0, UTIME_OMIT}, {::time(nullptr) + 100, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, files.Path("docs/report.txt").c_str(), later, 0), 0);
+
+        AnswerNextBox<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+        p.panel->resultMenu->deleteAction->trigger();
+        QVERIFY(QFile::exists(QString::fromStdString(files.Path("docs/report.txt"))));
+        QVERIFY(!QFile::exists(QString::fromStdString(files.Path("docs/report-copy.txt"))));
+        QVERIFY(p.Row(files.Path("docs/report.txt")));
+        QVERIFY(!p.Row(files.Path("docs/report-copy.txt")));
+    }
+
+    void deleteAnsweredNoTouchesNothing()
+    {
+        Fixture files;
+        Panel p;
+        p.Search(files.root);
+        p.Tick(files.Path("two/copy.bin"));
+        AnswerNextBox<QMessageBox>([](QMessageBox* box) {
+            QCOMPARE(box->text(), QString("Sind Sie sicher, dass Sie die gewählten\r\nDateien löschen möchten?"));
+            box->button(QMessageBox::No)->click();
+        });
+        p.panel->resultMenu->deleteAction->trigger();
+        QVERIFY(QFile::exists(QString::fromStdString(files.Path("two/copy.bin"))));
+        QCOMPARE(p.tree->FileRows().size(), 5);
+        QCOMPARE(p.run->currentText->text(), QString("1 Dateien"));
+    }
+
+    void copyPutsTheTickedPathsOnTheClipboardInTreeOrder()
+    {
+        Fixture files;
+        // A name that is not UTF-8 keeps its bytes.
+        const std::string latin1 = files.Path("docs/caf\xe9.txt");
+        const int fd = ::open(latin1.c_str(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(fd >= 0);
+        const QByteArray content(2 * MB, 'b');
+        QCOMPARE(::write(fd, content.constData(), content.size()), ssize_t(content.size()));
+        ::close(fd);
+
+        Panel p;
+        p.Search(files.root);
+        QApplication::clipboard()->setText("before");
+        p.panel->resultMenu->copyAction->trigger(); // nothing ticked: unchanged
+        QCOMPARE(QApplication::clipboard()->text(), QString("before"));
+
+        p.Tick(latin1);
+        p.Tick(files.Path("one/movie.bin"));
+        p.panel->resultMenu->copyAction->trigger();
+        const QMimeData* data = QApplication::clipboard()->mimeData();
+        const QByteArray first = EncodedFileUrl(files.Path("one/movie.bin")); // in the top group
+        const QByteArray second = EncodedFileUrl(latin1);
+        QVERIFY(second.endsWith("/caf%E9.txt"));
+        QCOMPARE(data->data("text/uri-list"), first + "\r\n" + second + "\r\n");
+        QCOMPARE(data->data("x-special/gnome-copied-files"), "copy\n" + first + "\n" + second);
+        ::unlink(latin1.c_str()); // the fixture's clean-up goes by QString names
+    }
+
+    void openActsOnTickedFilesAndTheHighlightedRowsFolder()
+    {
+        Fixture files;
+        Panel p;
+        p.Search(files.root);
+        p.Tick(files.Path("docs/report.txt"));
+        p.Tick(files.Path("one/movie.bin"));
+        p.panel->resultMenu->runAction->trigger();
+        QCOMPARE(p.window.Opened, (QList<QUrl>{FileUrl(files.Path("one/movie.bin")),
+                                              FileUrl(files.Path("docs/report.txt"))}));
+        p.window.Opened.clear();
+
+        p.tree->setCurrentItem(p.tree->topLevelItem(0)); // a group row has no folder
+        p.panel->resultMenu->openFolderAction->trigger();
+        QVERIFY(p.window.Opened.isEmpty());
+        p.tree->setCurrentItem(p.Row(files.Path("docs/report.txt")));
+        p.panel->resultMenu->openFolderAction->trigger();
+        QCOMPARE(p.window.Opened, QList<QUrl>{FileUrl(files.Path("docs/"))});
+    }
+
+    void exportWritesTheListAsShown()
+    {
+        Fixture files;
+        Panel p;
+        p.Search(files.root);
+        QVERIFY(p.window->exportAction->isEnabled());
+        const QString target = QString::fromStdString(files.Path("liste"));
+        AnswerNextBox<QFileDialog>([&](QFileDialog* dialog) {
+            QCOMPARE(dialog->windowTitle(), QString("Duplikatliste exportieren"));
+            dialog->selectFile(target);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        p.window->exportAction->trigger();
+
+        QByteArray expected;
+        for (int top = 0; top < p.tree->topLevelItemCount(); ++top) {
+            const QTreeWidgetItem* group = p.tree->topLevelItem(top);
+            expected += group->text(0).toUtf8() + "\t" + group->text(1).toUtf8() + "\t\r\n";
+            for (int child = 0; child < group->childCount(); ++child)
+                expected += "\t" + QByteArray::fromStdString(PathOf(group->child(child))) + "\t\r\n";
+        }
+        QFile written(target + ".txt");
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), expected);
+        QCOMPARE(expected.count("\r\n"), 7);
+    }
+
+    void aFailedExportSaysSo()
+    {
+        Fixture files;
+        Panel p;
+        p.Search(files.root);
+        QString error;
+        QVERIFY(!p.panel->ExportTo("/dev/full", &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(p.panel->ExportTo(QString::fromStdString(files.Path("ok.txt")), &error));
+    }
+};
+
+SPACELENS_GUI_TEST_MAIN(DuplicatesPanelTest)
+#include "duplicates_panel_test.moc"

@@ -1,0 +1,251 @@
+// The update download against the stand-in server on 127.0.0.1: a verified
+// program is started, everything else ends in a box or a new check, and
+// cancel, a missing length and an earlier file in the way behave.
+#include "app/main_panel.h"
+#include "common/app_state.h"
+#include "gui_test_main.h"
+#include "settings/settings_panel.h"
+#include "update/update_panel.h"
+#include "update_test_support.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace spacelens;
+using namespace spacelens::gui;
+using namespace spacelens::gui::test;
+
+namespace {
+
+constexpr qsizetype ProgramSize = 3 * 1024 * 1024;
+const QString NotAProgram =
+    "Das Update konnte nicht heruntergeladen werden: Der Server hat keine Programmdatei geliefert.";
+const QString TransferFailed = "Das Update konnte nicht heruntergeladen werden. Bitte prüfen Sie die "
+                               "Internetverbindung und versuchen Sie es später noch einmal.";
+const QString ChecksumMismatch = "Die heruntergeladene Datei stimmt nicht mit der Prüfsumme des Update-Servers "
+                                 "überein, oder der Server nennt keine. Sie wurde gelöscht und nicht gestartet.";
+
+// A server offering version 2.0.0.5 with a program that leaves a marker
+// when it runs, and the panel of program 2.0.0.4 after its check.
+struct Offer {
+    explicit Offer(const QStringList& options = {}, qsizetype size = ProgramSize) : server(options), panel(state, "2.004")
+    {
+        program = MarkerProgram(Marker(), size);
+        server.SetProgram(program);
+        server.SetUpdateInfo(UpdateBlock("2.0.0.5", QByteArray::number(size / 1024) + " KB", Sha256Hex(program)));
+        state.UpdateServer = server.Address();
+        state.AppDataDir = QFile::encodeName(data.path() + "/").toStdString();
+        panel.show();
+        panel.StartCheck();
+        QTRY_VERIFY_WITH_TIMEOUT(panel.availableVersionValue->text() == "2.005", 10000);
+    }
+    QString Marker() const { return marks.filePath("started"); }
+    bool DownloadRowHidden() const
+    {
+        return !panel.statusLabel->isVisible() && !panel.progressBar->isVisible() && !panel.cancelButton->isVisible();
+    }
+
+    QTemporaryDir marks;
+    QTemporaryDir data;
+    UpdateServer server;
+    AppState state;
+    UpdatePanel panel;
+    QByteArray program;
+};
+
+} // namespace
+
+class UpdateDownloadTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { ClearSettings(); }
+
+    void verifiedDownloadIsStarted_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("length announced") << QStringList();
+        QTest::newRow("no length announced") << QStringList{"--no-length"};
+    }
+
+    void verifiedDownloadIsStarted()
+    {
+        QFETCH(QStringList, options);
+        Offer offer(options);
+        BoxAnswerer boxes;
+        QSignalSpy started(&offer.panel, &UpdatePanel::UpdateStarted);
+        offer.panel.downloadButton->click();
+        QVERIFY(!offer.panel.downloadButton->isVisible());
+        QVERIFY(offer.panel.statusLabel->isVisible() && offer.panel.progressBar->isVisible() &&
+                offer.panel.cancelButton->isVisible());
+        QCOMPARE(offer.panel.statusLabel->text(), "Datei wird heruntergeladen...");
+        QCOMPARE(offer.panel.progressBar->maximum(), 3072);
+        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(offer.Marker()), 10000);
+        QCOMPARE(offer.panel.progressBar->value(), 3072);
+        QCOMPARE(offer.panel.progressBar->text(), "100%");
+        const QFileInfo downloaded(offer.panel.TargetPath());
+        QCOMPARE(downloaded.size(), ProgramSize);
+        QVERIFY(downloaded.isExecutable());
+        QVERIFY(boxes.Shown.isEmpty());
+        const QJsonObject headers = offer.server.Requests("/download/spacelensVV").value(0)["headers"].toObject();
+        QCOMPARE(headers["User-Agent"].toString(), "UtilMind HTTPGet");
+        QCOMPARE(headers["Referer"].toString(), "Spacelens - Update Wizard");
+    }
+
+    void startedUpdateEndsTheProgramWithItsSettingsSaved()
+    {
+        UpdateServer server;
+        QTemporaryDir marks;
+        const QByteArray program = MarkerProgram(marks.filePath("started"), 4000);
+        server.SetProgram(program);
+        server.SetUpdateInfo(UpdateBlock("9.9.9.9", "3 KB", Sha256Hex(program)));
+        QSettings("Korvane", "Spacelens").setValue("UpdateServer", server.Address());
+        TestWindow window;
+        QTRY_COMPARE(window->VisiblePanel(), MainPanel::Update);
+        window->settingsPanel->ignoreEmptyFilesBox->click();
+        window->updatePanel->downloadButton->click();
+        QTRY_VERIFY(QFile::exists(marks.filePath("started")));
+        QTRY_VERIFY(!window->isVisible());
+        QCOMPARE(QSettings("Korvane", "Spacelens").value("IgnoreZerofiles").toInt(), 0);
+    }
+
+    void badDownloadIsNotStarted_data()
+    {
+        QTest::addColumn<QByteArray>("served"); // empty: no file, the server's short error page
+        QTest::addColumn<QByteArray>("checksumLine");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("kept"); // the file stays in the data folder
+        const QByteArray program(ProgramSize, 'p');
+        QTest::newRow("short error page") << QByteArray() << QByteArray() << NotAProgram << true;
+        QTest::newRow("2,200 bytes") << QByteArray(2200, 'p') << Sha256Hex(QByteArray(2200, 'p')) << NotAProgram
+                                     << true;
+        QTest::newRow("checksum does not match") << program << Sha256Hex("other") << ChecksumMismatch << false;
+        QTest::newRow("no checksum published") << program << QByteArray() << ChecksumMismatch << false;
+    }
+
+    void badDownloadIsNotStarted()
+    {
+        QFETCH(QByteArray, served);
+        QFETCH(QByteArray, checksumLine);
+        QFETCH(QString, message);
+        QFETCH(bool, kept);
+        UpdateServer server;
+        if (!served.isEmpty())
+            server.SetProgram(served);
+        server.SetUpdateInfo(UpdateBlock("2.0.0.5", "3072 KB", checksumLine));
+        QTemporaryDir data;
+        AppState state;
+        state.UpdateServer = server.Address();
+        state.AppDataDir = QFile::encodeName(data.path() + "/").toStdString();
+        UpdatePanel panel(state, "2.004");
+        panel.show();
+        panel.StartCheck();
+        QTRY_VERIFY(panel.availableVersionValue->text() == "2.005");
+        BoxAnswerer boxes;
+        QSignalSpy started(&panel, &UpdatePanel::UpdateStarted);
+        panel.downloadButton->click();
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.Shown.size(), 1, 10000);
+        QCOMPARE(boxes.Shown[0].Title, "Spacelens");
+        QCOMPARE(boxes.Shown[0].Text, message);
+        QCOMPARE(boxes.Shown[0].Icon, QMessageBox::Warning);
+        QCOMPARE(boxes.Shown[0].Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(QFile::exists(panel.TargetPath()), kept);
+        // A new check offers the download again.
+        QTRY_COMPARE(server.Count("/update.ini"), 2);
+        QTRY_VERIFY(panel.downloadButton->isVisible());
+        QVERIFY(!panel.statusLabel->isVisible() && !panel.progressBar->isVisible() &&
+                !panel.cancelButton->isVisible());
+        QCOMPARE(started.count(), 0);
+    }
+
+    void cancelHalfwayChecksAgainAndTheNextDownloadStartsAfresh()
+    {
+        Offer offer({"--rate", "300000"});
+        BoxAnswerer boxes;
+        offer.panel.downloadButton->click();
+        QTRY_VERIFY_WITH_TIMEOUT(offer.panel.progressBar->value() > 0, 10000);
+        offer.panel.cancelButton->click();
+        QVERIFY(offer.DownloadRowHidden());
+        QVERIFY(offer.state.NoHTTPErr);
+        QTRY_COMPARE(offer.server.Count("/update.ini"), 2);
+        QTRY_VERIFY(offer.panel.downloadButton->isVisible());
+        const QFileInfo partial(offer.panel.TargetPath());
+        QVERIFY(partial.exists() && partial.size() > 0 && partial.size() < ProgramSize);
+        QTest::qWait(200);
+        QVERIFY(boxes.Shown.isEmpty());
+        QVERIFY(!QFile::exists(offer.Marker()));
+
+        offer.panel.downloadButton->click();
+        QVERIFY(!offer.state.NoHTTPErr);
+        QVERIFY(!QFile::exists(offer.panel.TargetPath()));
+        QTRY_VERIFY_WITH_TIMEOUT(offer.panel.progressBar->value() > 0, 10000);
+        offer.panel.cancelButton->click();
+        QVERIFY(boxes.Shown.isEmpty());
+    }
+
+    void earlierFileThatCannotBeReplacedStopsTheDownload_data()
+    {
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::newRow("Wiederholen") << QMessageBox::Retry;
+        QTest::newRow("Abbrechen") << QMessageBox::Cancel;
+    }
+
+    void earlierFileThatCannotBeReplacedStopsTheDownload()
+    {
+        QFETCH(QMessageBox::StandardButton, answer);
+        Offer offer;
+        // A folder with content in its place cannot be removed.
+        QVERIFY(QDir().mkpath(offer.panel.TargetPath() + "/busy"));
+        BoxAnswerer boxes(answer);
+        offer.panel.downloadButton->click();
+        QCOMPARE(boxes.Shown.size(), 1);
+        QCOMPARE(boxes.Shown[0].Text, "Die folgende Datei konnte nicht ersetzt werden:\n\n" + offer.panel.TargetPath());
+        QCOMPARE(boxes.Shown[0].Buttons, QMessageBox::Retry | QMessageBox::Cancel);
+        QCOMPARE(boxes.Shown[0].Icon, QMessageBox::Warning);
+        QVERIFY(!offer.panel.statusLabel->isVisible() && !offer.panel.progressBar->isVisible());
+        QVERIFY(offer.panel.cancelButton->isVisible());
+        QTest::qWait(200);
+        QCOMPARE(offer.server.Count("/download/spacelensVV"), 0);
+
+        offer.panel.cancelButton->click();
+        QVERIFY(offer.DownloadRowHidden());
+        QTRY_COMPARE(offer.server.Count("/update.ini"), 2);
+        QTRY_VERIFY(offer.panel.downloadButton->isVisible());
+    }
+
+    void transferWithoutAFileReportsAndWaitsForTheNextCheck_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::newRow("nobody listens") << NoUpdateServer;
+        QTest::newRow("plain HTTP elsewhere") << "http://192.0.2.1";
+    }
+
+    void transferWithoutAFileReportsAndWaitsForTheNextCheck()
+    {
+        QFETCH(QString, server);
+        Offer offer;
+        offer.state.UpdateServer = server;
+        BoxAnswerer boxes;
+        offer.panel.downloadButton->click();
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.Shown.size(), 1, 10000);
+        QCOMPARE(boxes.Shown[0].Text, TransferFailed);
+        QCOMPARE(boxes.Shown[0].Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY(offer.DownloadRowHidden());
+        QTest::qWait(200);
+        QVERIFY(!offer.panel.downloadButton->isVisible());
+        QCOMPARE(offer.server.Count("/update.ini"), 1);
+    }
+};
+
+SPACELENS_GUI_TEST_MAIN(UpdateDownloadTest)
+#include "update_download_test.moc"

@@ -1,0 +1,72 @@
+#pragma once
+// What the update tests share: the stand-in update server as a child process
+// on 127.0.0.1, update information and program files for it, and answers to
+// the message boxes the panel shows.
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMessageBox>
+#include <QObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace spacelens::gui::test {
+
+class UpdateServer {
+public:
+    // Serves the files of Root(); `options` are the script's (--no-length ...).
+    explicit UpdateServer(const QStringList& options = {});
+    ~UpdateServer();
+    UpdateServer(const UpdateServer&) = delete;
+    UpdateServer& operator=(const UpdateServer&) = delete;
+
+    QString Address() const { return address; }
+    QString Root() const { return root.path(); }
+    void SetUpdateInfo(const QByteArray& text) const;
+    void SetProgram(const QByteArray& bytes) const;
+
+    // The requests so far for the path, each with its headers.
+    QList<QJsonObject> Requests(const QString& path);
+    int Count(const QString& path) { return static_cast<int>(Requests(path).size()); }
+
+private:
+    QTemporaryDir root;
+    QProcess process;
+    QString address;
+    QList<QJsonObject> requests;
+};
+
+// An update block offering the version with the size text and, when given,
+// the checksum line.
+QByteArray UpdateBlock(const QByteArray& version, const QByteArray& size, const QByteArray& checksum = {});
+QByteArray Sha256Hex(const QByteArray& bytes);
+
+// A program of `size` bytes (a shell script) that writes "started" into the
+// marker file when it runs.
+QByteArray MarkerProgram(const QString& markerPath, qsizetype size);
+
+struct ShownBox {
+    QString Title;
+    QString Text;
+    QMessageBox::Icon Icon;
+    QMessageBox::StandardButtons Buttons;
+};
+
+// While alive, answers every message box that opens with `button` (or its
+// only button) and records it.
+class BoxAnswerer : public QObject {
+    Q_OBJECT
+public:
+    explicit BoxAnswerer(QMessageBox::StandardButton button = QMessageBox::Ok);
+    QList<ShownBox> Shown;
+
+private:
+    void Answer();
+    QMessageBox::StandardButton button;
+    QTimer timer;
+};
+
+} // namespace spacelens::gui::test
