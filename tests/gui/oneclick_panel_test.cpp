@@ -15,6 +15,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QMimeData>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -449,6 +451,28 @@ private slots:
         QCOMPARE(panel->runPage->currentText->text(), "2 Dateien");
         ClickTick(TempTab, group);
         QCOMPARE(Tree(TempTab)->TickedCount(), 0);
+    }
+
+    void fileActionsActOnTheTabOnShow()
+    {
+        ScanFixture();
+        Tree(DuplicatesTab)->SetTicked(Row(DuplicatesTab, "p.dat"), true);
+        Tree(BigsTab)->SetTicked(Tree(BigsTab)->topLevelItem(0), true);
+        ShowTab(BigsTab);
+        panel->menu->runAction->trigger();
+        QCOMPARE(window->Opened, QList<QUrl>{FileUrl(fixture->Path("big/eight.bin"))});
+        window->Opened.clear();
+
+        panel->menu->copyAction->trigger();
+        const QMimeData* copied = QApplication::clipboard()->mimeData();
+        QVERIFY(copied);
+        QCOMPARE(copied->urls(), QList<QUrl>{FileUrl(fixture->Path("big/eight.bin"))});
+
+        ShowTab(TempTab);
+        Tree(TempTab)->expandAll();
+        Tree(TempTab)->setCurrentItem(Tree(TempTab)->topLevelItem(0)->child(0));
+        panel->menu->openFolderAction->trigger();
+        QCOMPARE(window->Opened, QList<QUrl>{FileUrl(fixture->Path("cache/temp") + "/")});
     }
 
     void deleteOnEachTab()

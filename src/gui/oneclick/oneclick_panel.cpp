@@ -63,7 +63,8 @@ OneclickPanel::OneclickPanel(AppState& state, WorkerRunner& runner, QWidget* par
     work->setContentsMargins(0, 0, 0, 0);
     work->addWidget(pages);
 
-    menu = new ResultMenu([this] { return runPage->ShownTree(); }, state.OpenUrl, this);
+    menu = new ResultMenu([this] { return runPage->ShownTree(); },
+                          [&state](const QUrl& url) { state.OpenUrl(url); }, this);
     selection = new SelectionCommands([this] { return runPage->ShownTree(); }, menu->menu, this);
     for (int tab : {DuplicatesTab, BigsTab, TempTab}) {
         ResultTree* tree = runPage->Tree(tab);
