@@ -206,16 +206,20 @@ void OneclickPanel::OnMatched(const MatchRows& rows)
 void OneclickPanel::ShowResults(const OneclickResults& results)
 {
     runPage->duplicatesTree->FlushMatches();
-    ResultTree* bigs = runPage->bigsTree;
+    // A drive can hold hundreds of thousands of temporary files: rows go in
+    // as whole lists.
+    QList<QTreeWidgetItem*> bigRows;
     for (const BigFileRow& big : results.Bigs)
-        bigs->addTopLevelItem(NewFileRow(big.Path, platform::StampOf(big.Info), Text(big.SizeText),
-                                         big.LightBlue ? FileRowBackground : QColor(Qt::white)));
-    ResultTree* temp = runPage->tempTree;
+        bigRows << NewFileRow(big.Path, platform::StampOf(big.Info), Text(big.SizeText),
+                              big.LightBlue ? FileRowBackground : QColor(Qt::white));
+    runPage->bigsTree->addTopLevelItems(bigRows);
     for (const TempGroup& group : results.Temp) {
         QTreeWidgetItem* groupRow = NewGroupRow(Text(group.Caption), Text(group.SizeText), true);
-        temp->addTopLevelItem(groupRow);
+        QList<QTreeWidgetItem*> fileRows;
         for (const TempFileRow& file : group.Files)
-            groupRow->addChild(NewFileRow(file.Path, platform::StampOf(file.Info), Text(file.SizeText)));
+            fileRows << NewFileRow(file.Path, platform::StampOf(file.Info), Text(file.SizeText));
+        groupRow->addChildren(fileRows);
+        runPage->tempTree->addTopLevelItem(groupRow);
         groupRow->setExpanded(false);
     }
     runPage->tabs->setTabText(DuplicatesTab, Text(results.DuplicatesCaption()));
