@@ -7,6 +7,7 @@
 #include "duplicates/duplicate_run_panel.h"
 #include "duplicates/duplicates_panel.h"
 #include "duplicates/folder_check_tree.h"
+#include "duplicates/option_section.h"
 #include "gui_test_main.h"
 #include "results/result_menu.h"
 #include "results/result_rows.h"
@@ -30,6 +31,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QScrollArea>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -214,6 +217,30 @@ private slots:
         QCOMPARE(options->methodList->currentText(), QString("CRC32 (32 Bit)"));
         QCOMPARE(options->filterEdit->text(), QString("*.*"));
         QVERIFY(!p.window->exportAction->isEnabled()); // nothing to export before a search
+    }
+
+    void optionSectionsFoldAndFitTheirContainer()
+    {
+        Panel p;
+        DuplicateOptionsPanel* options = p.panel->optionsPanel;
+        const auto neededHeight = [options] {
+            return options->optionsSection->NeededHeight() + options->methodSection->NeededHeight() +
+                   options->filterSection->NeededHeight() + 18;
+        };
+        const int expanded = options->sections->height();
+        QCOMPARE(expanded, neededHeight());
+        QCOMPARE(options->sections->width(), options->scrollArea->viewport()->width() - 36);
+
+        QTest::mouseClick(options->optionsSection->captionButton, Qt::LeftButton);
+        QVERIFY(options->optionsSection->Collapsed());
+        QVERIFY(!options->sameNameBox->isVisible());
+        QCOMPARE(options->sections->height(), neededHeight());
+        QVERIFY(options->sections->height() < expanded);
+        QTest::mouseClick(options->optionsSection->captionButton, Qt::LeftButton);
+        QCOMPARE(options->sections->height(), expanded);
+
+        p.window->resize(p.window->width() + 120, p.window->height());
+        QTRY_COMPARE(options->sections->width(), options->scrollArea->viewport()->width() - 36);
     }
 
     void folderTreeGivesTheCheckedFolders()
