@@ -54,7 +54,7 @@ dpkg-deb --info "$deb"
 [ "$(dpkg-deb -f "$deb" Package)" = spacelens ] || fail "the package is not called spacelens"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package version is not $version"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libqt6network6 libqt6svg6 libssl3 libcurl4 libstdc++6; do
+for needed in libqt6widgets6 libqt6network6 libqt6svg6 libqt6charts6 libqt6printsupport6 libssl3 libcurl4 libstdc++6; do
   grep -qw "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}')

@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev libssl-dev
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6svg6 qt6-svg-dev qt6-translations-l10n
   libcurl4-openssl-dev
-  xvfb xauth x11-utils imagemagick fonts-dejavu-core
+  xvfb xauth x11-utils imagemagick fonts-dejavu-core xdotool hyperfine
   locales
   dpkg-dev file desktop-file-utils appstream
 )

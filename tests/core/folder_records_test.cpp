@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,36 @@ TEST(RemoveFolderEntries, RemovesTheKeyAndWhatIsBelowItOnly)
         left.push_back(key);
     const std::vector<std::string> expected = {"/", "/Data/", "/data-x/", "/database/", "/mnt/x/data/"};
     EXPECT_EQ(left, expected);
+}
+
+TEST(RemoveFolderEntries, StopsAtTheMountPointsOfOtherDrives)
+{
+    // "/home" is a drive of its own mounted inside "/": dropping the results
+    // of "/" (a cancelled scan, a refresh) leaves those of "/home" alone.
+    const platform::MountPoints mounts({"/", "/home", "/home/user/usb"});
+    struct Case {
+        const char* Key;
+        std::vector<std::string> Left;
+    };
+    const std::vector<Case> cases = {
+        {"/", {"/home/", "/home/user/", "/home/user/usb/", "/home/user/usb/photos/"}},
+        {"/usr/", {"/", "/home/", "/home/user/", "/home/user/usb/", "/home/user/usb/photos/", "/usr-local/"}},
+        {"/home/", {"/", "/home/user/usb/", "/home/user/usb/photos/", "/usr-local/", "/usr/", "/usr/lib/"}},
+        {"/home/user/usb/", {"/", "/home/", "/home/user/", "/usr-local/", "/usr/", "/usr/lib/"}},
+    };
+    for (const Case& c : cases) {
+        FolderRecords table;
+        for (const char* key : {"/", "/usr/", "/usr/lib/", "/usr-local/", "/home/", "/home/user/",
+                                "/home/user/usb/", "/home/user/usb/photos/"})
+            table[key].FolderSize = 1;
+        RemoveFolderEntries(table, c.Key, mounts);
+        std::vector<std::string> left;
+        for (const auto& [key, record] : table)
+            left.push_back(key);
+        std::vector<std::string> expected = c.Left;
+        std::sort(expected.begin(), expected.end(), FolderKeyLess());
+        EXPECT_EQ(left, expected) << c.Key;
+    }
 }
 
 TEST(FolderSizesOrder, EveryFolderSortsBeforeTheFoldersBelowIt)

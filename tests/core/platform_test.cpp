@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 
@@ -80,6 +82,35 @@ TEST(RefreshDriveList, HoldsTheRootSortedAndEachDriveOnce)
         EXPECT_EQ(drive.back(), '/') << drive;
         EXPECT_NE(drive.rfind("/proc", 0), 0u) << drive;
     }
+}
+
+std::string MountTable(const std::string& name)
+{
+    std::ifstream in(std::string(MOUNT_TABLES_DIR) + "/" + name);
+    EXPECT_TRUE(in) << name;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(DrivesOfMountTable, EachRealDriveOnceAndNoPseudoFileSystem)
+{
+    struct Case {
+        const char* Table;
+        std::vector<std::string> Drives;
+    };
+    const std::vector<Case> cases = {
+        // "/" and "/home" are btrfs subvolumes of one device; a folder of
+        // /home bound elsewhere; /boot, the EFI partition and a USB stick with
+        // a blank in its name; tmpfs, squashfs, cgroup, gvfs.
+        {"btrfs_laptop.txt", {"/", "/boot/", "/boot/efi/", "/home/", "/run/media/anna/USB STICK/"}},
+        // A disk mounted twice and bound into /var; a bind of a folder of "/";
+        // SMB and NFS shares; sshfs and a container's overlay are no drives.
+        {"server.txt", {"/", "/mnt/daten/", "/mnt/nas/", "/mnt/nfs/"}},
+        // Inside a container: "/" is an overlay, a volume and a bound file.
+        {"container.txt", {"/", "/data/"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DrivesOfMountTable(MountTable(c.Table)), c.Drives) << c.Table;
+    EXPECT_EQ(DrivesOfMountTable(""), std::vector<std::string>{"/"});
 }
 
 TEST(MountPoints, TheDriveOfAPathIsItsLongestMountPrefix)

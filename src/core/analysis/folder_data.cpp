@@ -1,5 +1,7 @@
 #include "core/analysis/folder_data.h"
 
+#include "core/platform/platform.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -48,6 +50,15 @@ void RemoveFolderEntries(FolderRecords& FolderSizes, std::string_view key)
     auto it = FolderSizes.lower_bound(key);
     while (it != FolderSizes.end() && IsKeyAtOrBelow(it->first, key))
         it = FolderSizes.erase(it);
+}
+
+void RemoveFolderEntries(FolderRecords& FolderSizes, std::string_view key,
+                         const platform::MountPoints& mounts)
+{
+    const std::string drive = mounts.DriveOf(key);
+    auto it = FolderSizes.lower_bound(key);
+    while (it != FolderSizes.end() && IsKeyAtOrBelow(it->first, key))
+        it = mounts.DriveOf(it->first) == drive ? FolderSizes.erase(it) : std::next(it);
 }
 
 std::vector<FileData> LargestFilesBySize(const FolderData& record)

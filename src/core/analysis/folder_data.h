@@ -50,6 +50,10 @@ bool OfferLargestFile(LargestFileSlots& slots, const FileData& file);
 
 // Removes the entry with the key and every entry below it.
 void RemoveFolderEntries(FolderRecords& FolderSizes, std::string_view key);
+// The same, but only entries on the key's own drive: the folders of drives
+// mounted below the key keep their records.
+void RemoveFolderEntries(FolderRecords& FolderSizes, std::string_view key,
+                         const platform::MountPoints& mounts);
 
 // The up to ten largest files of a record, largest first (equal sizes by slot).
 std::vector<FileData> LargestFilesBySize(const FolderData& record);

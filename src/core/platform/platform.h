@@ -153,6 +153,11 @@ private:
     std::vector<std::string> Keys; // sorted, each with a trailing separator
 };
 
+// The roots of the drives in a mount table of the form of
+// /proc/self/mountinfo: "/" and the mounts that store data (disk file systems
+// on a device, network shares), each storage once, sorted.
+std::vector<std::string> DrivesOfMountTable(std::string_view mountTable);
+
 // Refills the list with the roots of the drives (mounted file systems that
 // store data), sorted, each once; gives the count.
 int RefreshDriveList(std::vector<std::string>& DriveList);

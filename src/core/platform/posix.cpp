@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -302,6 +303,7 @@ struct MountEntry {
     std::string MountPoint; // as a folder key
     std::string Type;
     std::string Source;
+    std::string Subvolume;  // btrfs: subvolumes of one device are drives of their own
 };
 
 // Mount points are written with octal escapes for blanks, tabs, newlines and "\".
@@ -323,12 +325,29 @@ std::string UnescapeMountField(const std::string& field)
     return out;
 }
 
-std::vector<MountEntry> ReadMountTable()
+std::string SubvolumeOf(const std::string& type, const std::string& superOptions)
+{
+    if (type != "btrfs")
+        return {};
+    size_t start = 0;
+    while (start <= superOptions.size()) {
+        const size_t comma = std::min(superOptions.find(',', start), superOptions.size());
+        const std::string option = superOptions.substr(start, comma - start);
+        if (option.rfind("subvolid=", 0) == 0)
+            return option.substr(9);
+        start = comma + 1;
+    }
+    return {};
+}
+
+std::vector<MountEntry> ParseMountTable(std::string_view table)
 {
     std::vector<MountEntry> mounts;
-    std::ifstream in("/proc/self/mountinfo");
-    std::string line;
-    while (std::getline(in, line)) {
+    size_t lineStart = 0;
+    while (lineStart < table.size()) {
+        const size_t lineEnd = std::min(table.find('\n', lineStart), table.size());
+        const std::string line(table.substr(lineStart, lineEnd - lineStart));
+        lineStart = lineEnd + 1;
         std::vector<std::string> fields;
         size_t start = 0;
         while (start <= line.size()) {
@@ -340,10 +359,19 @@ std::vector<MountEntry> ReadMountTable()
         const auto dash = std::find(fields.begin(), fields.end(), "-");
         if (fields.size() < 5 || dash == fields.end() || fields.end() - dash < 3)
             continue;
-        mounts.push_back({fields[2], WithTrailingSeparator(UnescapeMountField(fields[4])),
-                          *(dash + 1), UnescapeMountField(*(dash + 2))});
+        const std::string& type = *(dash + 1);
+        const std::string superOptions = fields.end() - dash > 3 ? *(dash + 3) : std::string();
+        mounts.push_back({fields[2],
+                          WithTrailingSeparator(UnescapeMountField(fields[4])), type,
+                          UnescapeMountField(*(dash + 2)), SubvolumeOf(type, superOptions)});
     }
     return mounts;
+}
+
+std::string ReadMountTableText()
+{
+    std::ifstream in("/proc/self/mountinfo");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 bool StoresData(const MountEntry& mount)
@@ -368,7 +396,7 @@ bool StoresData(const MountEntry& mount)
 MountPoints MountPoints::Read()
 {
     std::vector<std::string> points;
-    for (const MountEntry& mount : ReadMountTable())
+    for (const MountEntry& mount : ParseMountTable(ReadMountTableText()))
         points.push_back(mount.MountPoint);
     return MountPoints(std::move(points));
 }
@@ -397,23 +425,30 @@ std::string MountPoints::DriveOf(std::string_view path) const
     return best ? *best : std::string(1, PathSeparator);
 }
 
-int RefreshDriveList(std::vector<std::string>& DriveList)
+std::vector<std::string> DrivesOfMountTable(std::string_view mountTable)
 {
-    DriveList.clear();
-    std::vector<MountEntry> mounts = ReadMountTable();
-    // A device mounted twice counts once, at its shortest mount point.
+    std::vector<MountEntry> mounts = ParseMountTable(mountTable);
+    // The same storage mounted twice (a bind mount, a second mount of a
+    // device) counts once, at its shortest mount point; btrfs subvolumes of
+    // one device are told apart by their id.
     std::stable_sort(mounts.begin(), mounts.end(), [](const MountEntry& a, const MountEntry& b) {
         return a.MountPoint.size() < b.MountPoint.size();
     });
-    std::map<std::string, std::string> byDevice;
+    std::map<std::pair<std::string, std::string>, std::string> byStorage;
     for (const MountEntry& mount : mounts)
         if (mount.MountPoint == "/" || StoresData(mount))
-            byDevice.emplace(mount.Device, mount.MountPoint);
-    DriveList.push_back("/");
-    for (const auto& [device, mountPoint] : byDevice)
-        DriveList.push_back(mountPoint);
-    std::sort(DriveList.begin(), DriveList.end());
-    DriveList.erase(std::unique(DriveList.begin(), DriveList.end()), DriveList.end());
+            byStorage.emplace(std::pair(mount.Device, mount.Subvolume), mount.MountPoint);
+    std::vector<std::string> drives = {"/"};
+    for (const auto& [storage, mountPoint] : byStorage)
+        drives.push_back(mountPoint);
+    std::sort(drives.begin(), drives.end());
+    drives.erase(std::unique(drives.begin(), drives.end()), drives.end());
+    return drives;
+}
+
+int RefreshDriveList(std::vector<std::string>& DriveList)
+{
+    DriveList = DrivesOfMountTable(ReadMountTableText());
     return static_cast<int>(DriveList.size());
 }
 

@@ -70,9 +70,12 @@ MainWindow::MainWindow(const QStringList& arguments, QWidget* parent)
     LoadSettings();
     // 9.
     oneclickPanel->SelectFirstDriveIfNone();
-    // 11. The storage panel shows whatever the settings chose.
-    if (!arguments.isEmpty())
+    // 11. The storage panel shows whatever the settings chose; a folder that
+    // the tree cannot reach is not selected.
+    if (!arguments.isEmpty()) {
         ShowPanel(MainPanel::Drives);
+        storagePanel->SelectFolder(arguments.first());
+    }
     // 12.
     if (state.CheckUpdate)
         updatePanel->StartCheckAtStart();
@@ -210,7 +213,10 @@ void MainWindow::ConnectSettingsPanel()
     // The pairs keep each other opposite, so the second box of a pair alone
     // decides its field.
     const SettingsPanel* settings = settingsPanel;
-    connect(settings->largeIconsBox, &QCheckBox::toggled, this, [this](bool on) { state.LargeIcons = on; });
+    connect(settings->largeIconsBox, &QCheckBox::toggled, this, [this](bool on) {
+        state.LargeIcons = on;
+        storagePanel->SetLargeIcons(on);
+    });
     connect(settings->absoluteBox, &QCheckBox::toggled, this,
             [this](bool on) { state.AbsUtilization = on; });
     connect(settings->saveSettingsBox, &QCheckBox::toggled, this, [this](bool on) { state.SaveConfig = on; });

@@ -1,17 +1,333 @@
 #include "storage_views/storage_panel.h"
 
 #include "common/panel_header.h"
+#include "core/analysis/deep_scan.h"
+#include "core/analysis/folder_listing.h"
+#include "core/analysis/keys.h"
+#include "core/platform/paths.h"
+#include "storage_views/chart_output.h"
+#include "storage_views/deep_scan_view.h"
+#include "storage_views/drive_chart.h"
+#include "storage_views/file_browser.h"
+#include "storage_views/folder_figures.h"
+#include "storage_views/folder_tree.h"
+#include "storage_views/gauge.h"
+#include "storage_views/value_chart.h"
+
+#include <QFrame>
+#include <QMessageBox>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QUrl>
+#include <QVBoxLayout>
 
 namespace spacelens::gui {
 
+namespace {
+
+const QStringList QuickChartFooter = {" ", "Hinweis: Dieses Diagramm bezieht Unterordner nicht mit in die Berechnung ein."};
+
+} // namespace
+
 StoragePanel::StoragePanel(AppState& state, WorkerRunner& runner, QWidget* parent)
-    : ViewPanel(parent), splitter(new SidePanelSplitter("storageSidePanel")), state(state), runner(runner)
+    : ViewPanel(parent),
+      splitter(new SidePanelSplitter("storageSidePanel")),
+      views(new QStackedWidget),
+      driveChart(new DriveChart),
+      folderPages(new QTabWidget),
+      topChart(new ValueChart(ChartKind::VerticalBars, "topChart", "Top 10")),
+      typesChart(new ValueChart(ChartKind::Pie, "typesChart", "Dateitypen")),
+      fileBrowser(new FileBrowser),
+      deepScanView(new DeepScanView),
+      state(state),
+      runner(runner),
+      driveMounts(state.DriveList)
 {
     setObjectName("storagePanel");
+    folderTree = new FolderTree(state.DriveList, [this](const std::string& key) { return GaugeIndexOf(key); });
     LayOutPanel(this,
                 new PanelHeader(":/resources/icons/storage.svg", "Speicherbelegung",
                                  "Zeigt die Speicherbelegung von Laufwerken und Ordnern an."),
                 splitter);
+
+    splitter->setAccessibleName("Speicherbelegung");
+    splitter->SidePanel()->setAccessibleName("Ordnerbaum");
+    splitter->WorkArea()->setAccessibleName("Analyse");
+    auto* side = new QVBoxLayout(splitter->SidePanel());
+    side->setContentsMargins(0, 0, 0, 0);
+    side->addWidget(folderTree);
+
+    topChart->SetSubtitle("Zeigt die Top 10 der größten Dateien in diesem Ordner an.");
+    topChart->SetFooter(QuickChartFooter);
+    typesChart->SetSubtitle("Zeigt den in diesem Ordner von erkannten Dateitypen belegten Speicherplatz an.");
+    typesChart->SetFooter(QuickChartFooter);
+    folderPages->setObjectName("folderPages");
+    folderPages->setAccessibleName("Ordneranalyse");
+    folderPages->addTab(topChart, "Top 10");
+    folderPages->addTab(typesChart, "Dateitypen");
+    folderPages->addTab(fileBrowser, "Datei-Browser");
+    folderPages->addTab(deepScanView, "Intensiv-Scan");
+    views->setObjectName("storageViews");
+    views->setAccessibleName("Laufwerke und Ordner");
+    views->addWidget(driveChart);
+    views->addWidget(folderPages);
+    auto* work = new QVBoxLayout(splitter->WorkArea());
+    work->setContentsMargins(0, 0, 0, 0);
+    work->addWidget(views);
+
+    connect(folderTree, &FolderTree::FolderChanged, this, &StoragePanel::AnalyseSelectedFolder);
+    connect(driveChart, &DriveChart::DriveClicked, this, &StoragePanel::OnDriveClicked);
+    connect(topChart, &ValueChart::PointClicked, this, &StoragePanel::OnTopBarClicked);
+    connect(typesChart, &ValueChart::PointClicked, this, &StoragePanel::OnTypeSliceClicked);
+    connect(deepScanView, &DeepScanView::ScanRequested, this, &StoragePanel::StartDeepScan);
+    connect(deepScanView, &DeepScanView::FileClicked, this, &StoragePanel::OnDeepTopFileClicked);
+    connect(deepScanView, &DeepScanView::FolderClicked, this, &StoragePanel::SelectFolder);
+    connect(fileBrowser, &FileBrowser::FolderOpened, this, &StoragePanel::SelectFolder);
+    connect(fileBrowser, &FileBrowser::FileOpened, this,
+            [this](const QString& path) {
+                if (!this->state.OpenUrl(QUrl::fromLocalFile(path)))
+                    QMessageBox::warning(this, "Spacelens", "Die Datei „" + path + "“ konnte nicht geöffnet werden.");
+            });
+    connect(views, &QStackedWidget::currentChanged, this, &ViewPanel::ViewCommandsChanged);
+    connect(folderPages, &QTabWidget::currentChanged, this, &ViewPanel::ViewCommandsChanged);
+
+    BuildDriveOverview();
+    views->setCurrentWidget(driveChart);
+}
+
+bool StoragePanel::SelectFolder(const QString& path)
+{
+    return folderTree->SelectFolder(path);
+}
+
+void StoragePanel::SetLargeIcons(bool large)
+{
+    folderTree->SetLargeGauges(large);
+}
+
+void StoragePanel::showEvent(QShowEvent* event)
+{
+    ViewPanel::showEvent(event);
+    // The utilisation mode may have changed on the settings panel.
+    folderTree->RefreshGauges();
+}
+
+void StoragePanel::BuildDriveOverview()
+{
+    driveChart->Build(state.DriveList);
+}
+
+std::string StoragePanel::DriveOf(const std::string& key) const
+{
+    return driveMounts.DriveOf(key);
+}
+
+int StoragePanel::GaugeIndexOf(const std::string& key) const
+{
+    const std::string drive = DriveOf(key);
+    if (key == drive) {
+        const platform::DriveSpace space = platform::QueryDriveSpace(drive);
+        return DriveGaugeIndex(space.Capacity, space.Free);
+    }
+    // During a scan the new records are not in the table yet: no gauge.
+    const FolderData* record = UsableRecord(state.FolderSizes, key);
+    if (!record)
+        return NoGauge;
+    const platform::DriveSpace space = platform::QueryDriveSpace(drive);
+    return FolderGaugeIndex(record->FolderSize, space.Capacity, space.Free, state.AbsUtilization);
+}
+
+void StoragePanel::AnalyseSelectedFolder()
+{
+    // No view changes while a scan runs.
+    if (state.IsScanning)
+        return;
+    state.CancelAction = false;
+    const QString path = folderTree->SelectedFolder();
+    if (path.isEmpty()) {
+        views->setCurrentWidget(driveChart);
+        return;
+    }
+    const std::string key = FolderKey(path.toStdString());
+    const QString shownKey = QString::fromStdString(key);
+    topChart->SetTitle("Top 10 in " + shownKey);
+    typesChart->SetTitle("Dateitypen in " + shownKey);
+    deepScanView->ShowPrompt(false);
+
+    state.QuickScanTotals = {};
+    state.AllFiles.clear();
+    ListFolderFiles(key, state.AllFiles, state.QuickScanTotals);
+    TopFilesFigures top = TopFilesOf(state.AllFiles);
+    topChart->SetAxisTitle(top.AxisTitle);
+    topChart->SetPoints(std::move(top.Points));
+    typesChart->SetPoints(FileTypesOf(state.QuickScanTotals));
+    ShowFolderFigures(key);
+    fileBrowser->ShowFolder(path);
+
+    folderTree->setFocus();
+    views->setCurrentWidget(folderPages);
+}
+
+void StoragePanel::ShowFolderFigures(const std::string& key)
+{
+    deepScanView->Clear();
+    const std::string drive = DriveOf(key);
+    const platform::DriveSpace space = platform::QueryDriveSpace(drive);
+    const FolderData* record = UsableRecord(state.FolderSizes, key);
+    const bool driveRoot = key == drive;
+    const UsageFigures usage = UsageOf(driveRoot, drive, space, record);
+    deepScanView->SetUsage(usage);
+    if (driveRoot && !usage.Points.empty())
+        deepScanView->ShowPrompt(true);
+    if (usage.Inconsistent)
+        QMessageBox::warning(this, "Spacelens", "Die Systemangaben zur Festplattenauslastung sind inkorrekt!");
+    if (record) {
+        deepScanView->SetTopFiles(TopFilesAscending(*record));
+        deepScanView->SetFileTypes(FileTypesOf(*record));
+    }
+    deepScanView->SetLargestFolders(LargestSubfoldersOf(key, state.FolderSizes));
+}
+
+void StoragePanel::StartDeepScan()
+{
+    const QString path = folderTree->SelectedFolder();
+    if (path.isEmpty() || state.IsScanning)
+        return;
+    const std::string key = FolderKey(path.toStdString());
+    // The walk skips folders that earlier scans completed, so it gets them;
+    // the table itself is only touched here, on the UI thread.
+    FolderRecords known;
+    for (auto it = state.FolderSizes.lower_bound(key); it != state.FolderSizes.end() && IsKeyAtOrBelow(it->first, key); ++it)
+        known.emplace_hint(known.end(), *it);
+    RunReports* reports = runner.Start<FolderRecords>(
+        [key, known = std::move(known), mounts = driveMounts](const Operation& op) {
+            FolderRecords found = known;
+            DeepScanFolder(key, found, op);
+            if (!op.Cancelled())
+                RollUpFolderTotals(found, mounts);
+            return found;
+        },
+        [this, key](FolderRecords& found, bool cancelled) {
+            // A cancelled scan keeps nothing of its folder's drive below it;
+            // drives mounted inside keep their results.
+            if (cancelled)
+                RemoveFolderEntries(state.FolderSizes, key, driveMounts);
+            else
+                state.FolderSizes.merge(found);
+        });
+    if (!reports)
+        return;
+    SetScanControlsEnabled(false);
+    deepScanView->ShowScanning(true);
+    connect(reports, &RunReports::Current, deepScanView,
+            [this](const QString& folder, int) { deepScanView->ShowCurrentFolder(folder); });
+    connect(reports, &RunReports::Finished, this, &StoragePanel::FinishDeepScan);
+}
+
+void StoragePanel::FinishDeepScan()
+{
+    deepScanView->ShowScanning(false);
+    SetScanControlsEnabled(true);
+    AnalyseSelectedFolder();
+    folderTree->RefreshGauges();
+}
+
+void StoragePanel::SetScanControlsEnabled(bool enabled)
+{
+    folderTree->setEnabled(enabled);
+    driveChart->setEnabled(enabled);
+    folderPages->tabBar()->setEnabled(enabled);
+}
+
+void StoragePanel::OnDriveClicked(const QString& root)
+{
+    if (state.IsScanning || !SelectFolder(root))
+        return;
+    folderPages->setCurrentIndex(DeepScanPage);
+    StartDeepScan();
+}
+
+void StoragePanel::OnTopBarClicked(int index)
+{
+    const auto n = state.AllFiles.size();
+    if (index < 0 || size_t(index) >= n)
+        return;
+    const FileData& file = state.AllFiles[n - 1 - size_t(index)];
+    fileBrowser->ClearSelectedFiles();
+    fileBrowser->SelectFiles({QString::fromStdString(std::string(platform::FileNameOf(file.Path())))});
+    folderPages->setCurrentIndex(BrowserPage);
+}
+
+void StoragePanel::OnTypeSliceClicked(int index)
+{
+    const std::vector<FileCategory> slices = FileTypeSlices(state.QuickScanTotals);
+    if (index < 0 || size_t(index) >= slices.size())
+        return;
+    QStringList names;
+    for (const FileData& file : state.AllFiles)
+        if (FileCategoryOf(file.Path()) == slices[size_t(index)])
+            names << QString::fromStdString(std::string(platform::FileNameOf(file.Path())));
+    fileBrowser->ClearSelectedFiles();
+    fileBrowser->SelectFiles(names);
+    folderPages->setCurrentIndex(BrowserPage);
+}
+
+void StoragePanel::OnDeepTopFileClicked(const QString& path)
+{
+    const std::string file = path.toStdString();
+    const std::string name(platform::FileNameOf(file));
+    const QString folder = QString::fromStdString(file.substr(0, file.size() - name.size()));
+    fileBrowser->ClearSelectedFiles();
+    SelectFolder(folder);
+    fileBrowser->SelectFiles({QString::fromStdString(name)});
+    folderPages->setCurrentIndex(BrowserPage);
+}
+
+QWidget* StoragePanel::ChartOnShow() const
+{
+    if (views->currentWidget() == driveChart)
+        return driveChart;
+    switch (folderPages->currentIndex()) {
+    case TopPage:
+        return topChart;
+    case TypesPage:
+        return typesChart;
+    case DeepScanPage:
+        return deepScanView->ChartOnShow();
+    default:
+        return nullptr;
+    }
+}
+
+void StoragePanel::Print()
+{
+    if (QWidget* chart = ChartOnShow())
+        PrintChart(chart, chart->accessibleName(), this);
+}
+
+void StoragePanel::Export()
+{
+    if (QWidget* chart = ChartOnShow())
+        ExportChart(chart, this);
+}
+
+void StoragePanel::Refresh()
+{
+    if (state.IsScanning)
+        return;
+    folderTree->Reload();
+    if (views->currentWidget() == driveChart) {
+        BuildDriveOverview();
+    } else {
+        // Every deep-scan result of the selected folder's drive, and only of it.
+        deepScanView->promptPanel->show();
+        const QString selected = folderTree->SelectedFolder();
+        if (!selected.isEmpty())
+            RemoveFolderEntries(state.FolderSizes, DriveOf(FolderKey(selected.toStdString())), driveMounts);
+        AnalyseSelectedFolder();
+    }
+    folderTree->RefreshGauges();
 }
 
 } // namespace spacelens::gui

@@ -1,24 +1,85 @@
 #pragma once
-// The storage panel: the folder tree in its side panel, the drive chart and
-// the folder analysis beside it.
+// The storage panel: the folder tree in its side panel; beside it the drive
+// overview while "Dieser Computer" is selected, else the folder's pages
+// "Top 10", "Dateitypen", "Datei-Browser" and "Intensiv-Scan".
 #include "common/side_panel_splitter.h"
 
 #include "common/app_state.h"
 #include "common/view_panel.h"
 #include "common/worker_runner.h"
+#include "core/platform/platform.h"
+
+class QStackedWidget;
+class QTabWidget;
 
 namespace spacelens::gui {
+
+class DeepScanView;
+class DriveChart;
+class FileBrowser;
+class FolderTree;
+class ValueChart;
 
 class StoragePanel : public ViewPanel {
     Q_OBJECT
 public:
     StoragePanel(AppState& state, WorkerRunner& runner, QWidget* parent = nullptr);
 
+    enum FolderPage { TopPage, TypesPage, BrowserPage, DeepScanPage };
+
+    // Selects the folder in the tree, which analyses it; false when the tree
+    // cannot reach it.
+    bool SelectFolder(const QString& path);
+    // Gauges of 32 x 16 instead of 16 x 16 pixels.
+    void SetLargeIcons(bool large);
+    // Walks the selected folder's tree (a click on the prompt line).
+    void StartDeepScan();
+
+    // "Aktualisieren": the tree reads its folders again; the drive overview
+    // is measured again, or the selected folder's drive loses its deep-scan
+    // results.
+    bool CanRefresh() const override { return true; }
+    void Refresh() override;
+    // "Exportieren" and "Drucken": the chart on show.
+    bool CanExport() const override { return ChartOnShow() != nullptr; }
+    void Export() override;
+    bool CanPrint() const override { return ChartOnShow() != nullptr; }
+    void Print() override;
+
+    // The drive chart or the chart of the page on show; none on "Datei-Browser".
+    QWidget* ChartOnShow() const;
+
     SidePanelSplitter* splitter; // side panel storageSidePanel
+    FolderTree* folderTree;
+    QStackedWidget* views; // the drive overview or the folder pages
+    DriveChart* driveChart;
+    QTabWidget* folderPages;
+    ValueChart* topChart;
+    ValueChart* typesChart;
+    FileBrowser* fileBrowser;
+    DeepScanView* deepScanView;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void BuildDriveOverview();
+    void AnalyseSelectedFolder();
+    void ShowFolderFigures(const std::string& key);
+    void FinishDeepScan();
+    void SetScanControlsEnabled(bool enabled);
+    std::string DriveOf(const std::string& key) const;
+    int GaugeIndexOf(const std::string& key) const;
+
+    void OnDriveClicked(const QString& root);
+    void OnTopBarClicked(int index);
+    void OnTypeSliceClicked(int index);
+    void OnDeepTopFileClicked(const QString& path);
+
     AppState& state;
     WorkerRunner& runner;
+    // The drives' roots as mount points: removals of results stop at them.
+    platform::MountPoints driveMounts;
 };
 
 } // namespace spacelens::gui

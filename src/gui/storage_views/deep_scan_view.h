@@ -1,0 +1,72 @@
+#pragma once
+// The page "Intensiv-Scan": the prompt that starts the deep scan, the
+// progress line while it runs, the chart chooser and the four charts.
+#include "core/analysis/folder_data.h"
+#include "storage_views/deep_scan_figures.h"
+#include "storage_views/value_chart.h"
+
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QStackedWidget;
+
+namespace spacelens::gui {
+
+class DeepScanView : public QWidget {
+    Q_OBJECT
+public:
+    explicit DeepScanView(QWidget* parent = nullptr);
+
+    enum ChartIndex { TotalChart, TopChart, TypesChart, FoldersChart };
+
+    // The prompt for a folder or for a whole drive, shown.
+    void ShowPrompt(bool driveRoot);
+    // While a scan runs: its own prompt text and the progress line.
+    void ShowScanning(bool scanning);
+    // The folder being walked, shortened to the line.
+    void ShowCurrentFolder(const QString& path);
+
+    // Empties all four charts.
+    void Clear();
+    void SetUsage(const UsageFigures& figures);
+    // Also hides the prompt: the folder has its figures.
+    void SetTopFiles(std::vector<FileData> ascending);
+    void SetFileTypes(const std::vector<ChartPoint>& points);
+    void SetLargestFolders(std::vector<FolderBar> bars);
+
+    // The chart the chooser shows.
+    ValueChart* ChartOnShow() const;
+
+    QWidget* promptPanel;
+    QLabel* scanPrompt;   // a click starts the deep scan
+    QLabel* progressLine; // the folder being scanned
+    QComboBox* chartChooser;
+    QStackedWidget* charts;
+    ValueChart* totalChart;
+    ValueChart* totalTopChart;
+    ValueChart* totalTypesChart;
+    ValueChart* totalFoldersChart;
+
+signals:
+    void ScanRequested();
+    // A bar of the top files: the file's full path.
+    void FileClicked(const QString& path);
+    // A bar of the largest folders: the subfolder's key.
+    void FolderClicked(const QString& key);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ShowTopFiles();
+
+    std::vector<FileData> topFiles;
+    std::vector<FolderBar> folderBars;
+    QString currentFolder;
+};
+
+} // namespace spacelens::gui

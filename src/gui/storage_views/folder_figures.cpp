@@ -1,0 +1,51 @@
+#include "storage_views/folder_figures.h"
+
+#include "core/platform/paths.h"
+#include "storage_views/chart_texts.h"
+
+#include <algorithm>
+
+namespace spacelens::gui {
+
+TopFilesFigures TopFilesOf(const FileList& AllFiles)
+{
+    TopFilesFigures figures{"Dateigröße in Byte", {}};
+    if (AllFiles.empty())
+        return figures;
+    // The unit follows the largest file, the same for every bar.
+    const double largest = double(AllFiles.back().FileSize);
+    double unit = 1;
+    for (const auto& [size, name] : {std::pair(1024.0 * 1024 * 1024, "GB"), std::pair(1024.0 * 1024, "MB"),
+                                     std::pair(1024.0, "KB")})
+        if (largest / size > 1) {
+            unit = size;
+            figures.AxisTitle = QString("Dateigröße in ") + name;
+            break;
+        }
+    const size_t n = AllFiles.size();
+    for (size_t i = n; i > n - std::min<size_t>(n, 10); --i) {
+        const FileData& file = AllFiles[i - 1];
+        const std::string name(platform::FileNameOf(file.Path()));
+        figures.Points.push_back({double(file.FileSize) / unit, LabelText(name) + "<br>" + SizeText(file.FileSize)});
+    }
+    return figures;
+}
+
+std::vector<FileCategory> FileTypeSlices(const CategoryTotals& totals)
+{
+    std::vector<FileCategory> slices;
+    for (int i = 0; i < FileCategoryCount; ++i)
+        if (totals.CountOf(FileCategory(i)) > 0)
+            slices.push_back(FileCategory(i));
+    return slices;
+}
+
+std::vector<ChartPoint> FileTypesOf(const CategoryTotals& totals)
+{
+    std::vector<ChartPoint> points;
+    for (FileCategory category : FileTypeSlices(totals))
+        points.push_back({double(totals.SizeOf(category)), CategoryLabel(category, totals)});
+    return points;
+}
+
+} // namespace spacelens::gui

@@ -1,0 +1,24 @@
+#pragma once
+// What the two quick charts of a folder show: its ten largest files and the
+// space its file types take (the folder's own files only).
+#include "core/analysis/folder_data.h"
+#include "storage_views/value_chart.h"
+
+#include <vector>
+
+namespace spacelens::gui {
+
+struct TopFilesFigures {
+    QString AxisTitle; // "Dateigröße in KB" ...
+    std::vector<ChartPoint> Points; // largest file first
+};
+
+// From the files in size-key order; bar i is the file at n - 1 - i.
+TopFilesFigures TopFilesOf(const FileList& AllFiles);
+
+// One slice per category with files, Text to Other.
+std::vector<ChartPoint> FileTypesOf(const CategoryTotals& totals);
+// The category of each slice that FileTypesOf gives.
+std::vector<FileCategory> FileTypeSlices(const CategoryTotals& totals);
+
+} // namespace spacelens::gui

@@ -1,0 +1,53 @@
+#pragma once
+// The folder tree of the storage panel: "Dieser Computer", below it the
+// drives that answer the space query, below them their folders (hidden ones
+// too), read when a node is first opened. Each node may carry a gauge.
+#include <QHash>
+#include <QIcon>
+#include <QString>
+#include <QTreeWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace spacelens::gui {
+
+class FolderTree : public QTreeWidget {
+    Q_OBJECT
+public:
+    // The gauge index of a folder key (trailing separator), -1 for none.
+    using GaugeOf = std::function<int(const std::string& key)>;
+
+    FolderTree(const std::vector<std::string>& DriveList, GaugeOf gaugeOf, QWidget* parent = nullptr);
+
+    // The selected folder's path; empty for "Dieser Computer".
+    QString SelectedFolder() const;
+    // Opens the way down to the folder and selects it; false when it lies
+    // on none of the tree's drives or does not exist.
+    bool SelectFolder(const QString& path);
+
+    // Asks every node that has been read for its gauge again.
+    void RefreshGauges();
+    void SetLargeGauges(bool large);
+    // Reads the opened folders again, keeping what is open and selected.
+    void Reload();
+
+signals:
+    // The selection changed; empty for "Dieser Computer".
+    void FolderChanged(const QString& path);
+
+private:
+    QTreeWidgetItem* AddFolderItem(QTreeWidgetItem* parent, const QString& path, const QString& text);
+    void LoadChildren(QTreeWidgetItem* item);
+    QTreeWidgetItem* ItemOfFolder(const QString& path, bool open);
+    void SetGauge(QTreeWidgetItem* item);
+
+    GaugeOf gaugeOf;
+    bool largeGauges = true;
+    QTreeWidgetItem* computer;
+    QIcon folderIcon, driveIcon;
+    QHash<int, QIcon> icons; // by gauge index and node kind
+};
+
+} // namespace spacelens::gui

@@ -1,0 +1,429 @@
+// The storage panel on a fixture tree: the quick charts of a folder, the deep
+// scan with its charts, drill-down and cancel, the refresh per drive, the
+// gauges, the command-line folder and the chart export.
+#include "app/main_window.h"
+#include "app/ribbon.h"
+#include "common/worker_runner.h"
+#include "core/analysis/keys.h"
+#include "gui_test_main.h"
+#include "settings/settings_panel.h"
+#include "storage_views/chart_output.h"
+#include "storage_views/chart_texts.h"
+#include "storage_views/deep_scan_view.h"
+#include "storage_views/drive_chart.h"
+#include "storage_views/file_browser.h"
+#include "storage_views/folder_tree.h"
+#include "storage_views/gauge.h"
+#include "storage_views/storage_panel.h"
+#include "storage_views/value_chart.h"
+
+#include <QAbstractBarSeries>
+#include <QBarSet>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace spacelens;
+using namespace spacelens::gui;
+using spacelens::gui::test::TestWindow;
+
+namespace {
+
+constexpr int64_t GB = 1024LL * 1024 * 1024;
+
+void WriteFile(const QString& path, qint64 size)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(QByteArray(size, 'x')) == size);
+}
+
+// a.txt 3072, b.jpg 2048, c.mp3 1024 bytes; sub/d.txt 5 and big/e.bin 4096
+// bytes in subfolders.
+struct Fixture {
+    QTemporaryDir dir;
+    QString root;
+    Fixture()
+    {
+        root = QDir(dir.path()).canonicalPath();
+        WriteFile(root + "/a.txt", 3072);
+        WriteFile(root + "/b.jpg", 2048);
+        WriteFile(root + "/c.mp3", 1024);
+        WriteFile(root + "/sub/d.txt", 5);
+        WriteFile(root + "/big/e.bin", 4096);
+    }
+    std::string Key(const QString& relative = {}) const
+    {
+        return FolderKey((relative.isEmpty() ? root : root + "/" + relative).toStdString());
+    }
+};
+
+std::vector<double> Values(const ValueChart* chart)
+{
+    std::vector<double> values;
+    for (const ChartPoint& point : chart->Points())
+        values.push_back(point.Value);
+    return values;
+}
+
+void WaitForScan(StoragePanel& panel, const AppState& state)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!state.IsScanning, 20000);
+    QTRY_VERIFY(panel.folderTree->isEnabled());
+}
+
+// Clicks the middle of a bar of a bar chart, as the user does.
+void ClickBar(ValueChart* chart, int index)
+{
+    QAbstractSeries* series = chart->chart()->series().value(0);
+    QVERIFY(series);
+    const double value = chart->Points().at(size_t(index)).Value;
+    const QPointF middle = chart->chart()->mapToPosition(QPointF(index, value / 2), series);
+    const QPoint at = chart->mapFromScene(chart->chart()->mapToScene(middle));
+    QTest::mouseClick(chart->viewport(), Qt::LeftButton, {}, at);
+}
+
+} // namespace
+
+class StoragePanelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void gaugeIndicesFollowTheDriveAndTheFolderShare()
+    {
+        struct Case {
+            const char* What;
+            int Index;
+            int Expected;
+        };
+        const Case cases[] = {
+            {"100 GB drive, 25 GB free", DriveGaugeIndex(100 * GB, 25 * GB), 11},
+            {"empty drive", DriveGaugeIndex(100 * GB, 100 * GB), 1},
+            {"full drive", DriveGaugeIndex(100 * GB, 0), 14},
+            {"drive without answer", DriveGaugeIndex(-1, -1), NoGauge},
+            {"10 GB of 100 GB, absolute", FolderGaugeIndex(10 * GB, 100 * GB, 40 * GB, true), 2},
+            {"10 GB of 60 GB used, relative", FolderGaugeIndex(10 * GB, 100 * GB, 40 * GB, false), 3},
+            {"half: 6.5 rounds to even", FolderGaugeIndex(50 * GB, 100 * GB, 0, true), 7},
+            {"more than the drive uses", FolderGaugeIndex(90 * GB, 100 * GB, 40 * GB, false), 14},
+            {"folder on a drive without answer", FolderGaugeIndex(GB, -1, -1, true), NoGauge},
+        };
+        for (const Case& c : cases)
+            QVERIFY2(c.Index == c.Expected, c.What);
+        QCOMPARE(GaugePixmap(7, true).size(), QSize(32, 16));
+        QCOMPARE(GaugePixmap(7, false).size(), QSize(16, 16));
+    }
+
+    void selectingAFolderFillsTopTenAndFileTypes()
+    {
+        Fixture fixture;
+        TestWindow window;
+        StoragePanel* panel = window->storagePanel;
+        QVERIFY(panel->SelectFolder(fixture.root));
+        QCOMPARE(panel->folderTree->SelectedFolder(), fixture.root);
+        QCOMPARE(panel->views->currentWidget(), panel->folderPages);
+
+        const QString key = QString::fromStdString(fixture.Key());
+        QCOMPARE(panel->topChart->Title(), "Top 10 in " + key);
+        QCOMPARE(panel->topChart->AxisTitle(), QString("Dateigröße in KB"));
+        QCOMPARE(Values(panel->topChart), (std::vector<double>{3, 2, 1}));
+        QCOMPARE(panel->topChart->Points()[0].Label, "a.txt<br>" + SizeText(int64_t(3072)));
+        // One set per bar, so every bar has its own colour.
+        auto* bars = qobject_cast<QAbstractBarSeries*>(panel->topChart->chart()->series().value(0));
+        QVERIFY(bars);
+        QCOMPARE(bars->count(), 3);
+
+        QCOMPARE(panel->typesChart->Title(), "Dateitypen in " + key);
+        QCOMPARE(Values(panel->typesChart), (std::vector<double>{3072, 2048, 1024}));
+        QCOMPARE(panel->typesChart->Points()[0].Label,
+                 "Textdokumente (" + CountText(1) + ")<br>" + SizeText(int64_t(3072)));
+        QVERIFY(panel->typesChart->Points()[1].Label.startsWith("Bilddokumente (1)"));
+        QVERIFY(panel->typesChart->Points()[2].Label.startsWith("Audiodokumente (1)"));
+
+        // Not deep-scanned yet: the prompt and no figures.
+        DeepScanView* deep = panel->deepScanView;
+        QVERIFY(!deep->promptPanel->isHidden());
+        QCOMPARE(deep->scanPrompt->text(),
+                 QString("Bitte klicken Sie hier, um die Berechnung für dieses Verzeichnis zu starten."));
+        QVERIFY(deep->totalChart->Points().empty());
+        QVERIFY(deep->totalTopChart->Points().empty());
+
+        // A largest file of 5 bytes: bytes on the axis.
+        QVERIFY(panel->SelectFolder(QDir(fixture.dir.path()).filePath("sub")));
+        QCOMPARE(panel->topChart->AxisTitle(), QString("Dateigröße in Byte"));
+        QCOMPARE(Values(panel->topChart), (std::vector<double>{5}));
+    }
+
+    void chartClicksSelectTheFilesInTheBrowser()
+    {
+        Fixture fixture;
+        WriteFile(fixture.root + "/f.png", 10);
+        TestWindow window;
+        StoragePanel* panel = window->storagePanel;
+        QVERIFY(panel->SelectFolder(fixture.root));
+
+        ClickBar(panel->topChart, 1);
+        QCOMPARE(panel->folderPages->currentIndex(), int(StoragePanel::BrowserPage));
+        QCOMPARE(panel->fileBrowser->SelectedFiles(), QStringList{"b.jpg"});
+        QVERIFY(!panel->CanExport() && !panel->CanPrint());
+
+        panel->folderPages->setCurrentIndex(StoragePanel::TypesPage);
+        emit panel->typesChart->PointClicked(1); // the slice "Bilddokumente (2)"
+        QCOMPARE(panel->folderPages->currentIndex(), int(StoragePanel::BrowserPage));
+        QCOMPARE(panel->fileBrowser->SelectedFiles(), (QStringList{"b.jpg", "f.png"}));
+    }
+
+    void deepScanFillsTheFourChartsAndDrillsDown()
+    {
+        Fixture fixture;
+        TestWindow window;
+        StoragePanel* panel = window->storagePanel;
+        const AppState& state = window->State();
+        QVERIFY(panel->SelectFolder(fixture.root));
+        panel->folderPages->setCurrentIndex(StoragePanel::DeepScanPage);
+        DeepScanView* deep = panel->deepScanView;
+        QTest::mouseClick(deep->scanPrompt, Qt::LeftButton);
+        QVERIFY(state.IsScanning);
+        QVERIFY(!panel->folderTree->isEnabled());
+        QCOMPARE(deep->scanPrompt->text(), QString("Ordner werden gescannt... Abbruch mit ESC"));
+        WaitForScan(*panel, state);
+
+        QVERIFY(deep->promptPanel->isHidden());
+        const std::vector<ChartPoint>& total = deep->totalChart->Points();
+        QCOMPARE(total.size(), size_t(3));
+        QVERIFY(total[0].Label.startsWith("Übriges Laufwerk ("));
+        QCOMPARE(total[1].Label, "Dieses Verzeichnis (5 Dateien)<br>" + SizeText(int64_t(3072 + 2048 + 1024 + 5 + 4096)));
+        QVERIFY(total[2].Label.startsWith("Freier Speicherplatz ("));
+        // The largest file at the top, that is last.
+        QCOMPARE(Values(deep->totalTopChart), (std::vector<double>{5, 1024, 2048, 3072, 4096}));
+        QVERIFY(deep->totalTopChart->Points().back().Label.contains("e.bin (Größe: "));
+        QCOMPARE(deep->totalTypesChart->Points().size(), size_t(4)); // text, image, audio, other
+        QCOMPARE(Values(deep->totalFoldersChart), (std::vector<double>{4096, 5}));
+        QVERIFY(deep->totalFoldersChart->Points()[0].Label.startsWith("big<br>("));
+
+        // The paths give way when the chart narrows, and come back when it widens.
+        const QString fullPath = QString::fromStdString(fixture.Key("big")) + "e.bin (Größe: ";
+        deep->chartChooser->setCurrentIndex(DeepScanView::TopChart);
+        QTRY_VERIFY(deep->totalTopChart->isVisible());
+        deep->totalTopChart->resize(2000, 400);
+        QVERIFY(deep->totalTopChart->Points().back().Label.startsWith(fullPath));
+        deep->totalTopChart->resize(200, 400);
+        QVERIFY(deep->totalTopChart->Points().back().Label.startsWith("e.bin (Größe: "));
+
+        // Every scanned folder has a gauge now.
+        QVERIFY(UsableRecord(state.FolderSizes, fixture.Key("sub")));
+
+        deep->chartChooser->setCurrentIndex(DeepScanView::FoldersChart);
+        QTRY_VERIFY(deep->totalFoldersChart->isVisible());
+        ClickBar(deep->totalFoldersChart, 0);
+        QCOMPARE(panel->folderTree->SelectedFolder(), fixture.root + "/big");
+        QCOMPARE(panel->folderPages->currentIndex(), int(StoragePanel::DeepScanPage));
+        QCOMPARE(Values(deep->totalTopChart), (std::vector<double>{4096}));
+
+        // A top file: its folder in the tree, the file in the browser.
+        QVERIFY(panel->SelectFolder(fixture.root));
+        emit deep->totalTopChart->PointClicked(2); // b.jpg
+        QCOMPARE(panel->folderTree->SelectedFolder(), fixture.root);
+        QCOMPARE(panel->folderPages->currentIndex(), int(StoragePanel::BrowserPage));
+        QCOMPARE(panel->fileBrowser->SelectedFiles(), QStringList{"b.jpg"});
+    }
+
+    void escDuringADeepScanRemovesItsResults()
+    {
+        Fixture fixture;
+        TestWindow window;
+        StoragePanel* panel = window->storagePanel;
+        const AppState& state = window->State();
+        QVERIFY(panel->SelectFolder(fixture.root));
+        panel->folderPages->setCurrentIndex(StoragePanel::DeepScanPage);
+        QTest::mouseClick(panel->deepScanView->scanPrompt, Qt::LeftButton);
+        WaitForScan(*panel, state);
+        QVERIFY(UsableRecord(state.FolderSizes, fixture.Key()));
+
+        // Again, and Esc before it can end: nothing of the folder is left.
+        QTest::mouseClick(panel->deepScanView->scanPrompt, Qt::LeftButton);
+        QVERIFY(state.IsScanning);
+        QTest::keyClick(&*window, Qt::Key_Escape);
+        WaitForScan(*panel, state);
+        for (const char* folder : {"", "sub", "big"})
+            QVERIFY2(!state.FolderSizes.count(fixture.Key(folder)), folder);
+        QVERIFY(!panel->deepScanView->promptPanel->isHidden());
+        QVERIFY(panel->deepScanView->totalChart->Points().empty());
+        QVERIFY(window->ribbon->isEnabled());
+    }
+
+    // "inner" is a drive of its own mounted inside the drive "root".
+    void cancelAndRefreshKeepTheResultsOfOtherDrives()
+    {
+        Fixture fixture;
+        WriteFile(fixture.root + "/inner/g.txt", 100);
+        AppState state;
+        state.DriveList = {fixture.Key(), fixture.Key("inner")};
+        state.OpenUrl = [](const QUrl&) { return true; };
+        WorkerRunner runner(state);
+        StoragePanel panel(state, runner);
+
+        const auto scan = [&](const QString& folder, bool cancel) {
+            QVERIFY(panel.SelectFolder(folder));
+            panel.StartDeepScan();
+            QVERIFY(state.IsScanning);
+            if (cancel)
+                runner.Cancel();
+            WaitForScan(panel, state);
+        };
+        scan(fixture.root + "/inner", false);
+        scan(fixture.root + "/sub", false);
+        QVERIFY(UsableRecord(state.FolderSizes, fixture.Key("inner")));
+        QVERIFY(UsableRecord(state.FolderSizes, fixture.Key("sub")));
+
+        scan(fixture.root, true);
+        QVERIFY(!state.FolderSizes.count(fixture.Key()));
+        QVERIFY(!state.FolderSizes.count(fixture.Key("sub"))); // its drive's earlier results go too
+        QVERIFY(UsableRecord(state.FolderSizes, fixture.Key("inner")));
+
+        // The drive root's record leaves the inner drive out.
+        scan(fixture.root, false);
+        QCOMPARE(UsableRecord(state.FolderSizes, fixture.Key())->FolderSize, 3072 + 2048 + 1024 + 5 + 4096);
+
+        QVERIFY(panel.SelectFolder(fixture.root + "/big"));
+        panel.Refresh();
+        for (const char* folder : {"", "sub", "big"})
+            QVERIFY2(!state.FolderSizes.count(fixture.Key(folder)), folder);
+        QVERIFY(UsableRecord(state.FolderSizes, fixture.Key("inner")));
+        QCOMPARE(panel.folderTree->SelectedFolder(), fixture.root + "/big");
+        QVERIFY(!panel.deepScanView->promptPanel->isHidden());
+    }
+
+    void theCommandLineFolderIsSelectedAndAnalysed()
+    {
+        Fixture fixture;
+        TestWindow window({fixture.root});
+        StoragePanel* panel = window->storagePanel;
+        QCOMPARE(window->VisiblePanel(), MainPanel::Drives);
+        QCOMPARE(panel->folderTree->SelectedFolder(), fixture.root);
+        QCOMPARE(Values(panel->topChart), (std::vector<double>{3, 2, 1}));
+
+        // A link to a folder selects the folder it leads to.
+        QVERIFY(QFile::link(fixture.root + "/big", fixture.root + "/link"));
+        QVERIFY(panel->SelectFolder(fixture.root + "/link"));
+        QCOMPARE(panel->folderTree->SelectedFolder(), fixture.root + "/big");
+
+        TestWindow notAFolder({fixture.root + "/a.txt"});
+        QCOMPARE(notAFolder->storagePanel->folderTree->SelectedFolder(), QString());
+        QCOMPARE(notAFolder->storagePanel->views->currentWidget(), notAFolder->storagePanel->driveChart);
+    }
+
+    void largeIconsSwitchTheGaugeSize()
+    {
+        TestWindow window;
+        FolderTree* tree = window->storagePanel->folderTree;
+        window->settingsPanel->smallIconsBox->click();
+        QCOMPARE(tree->iconSize().width(), 16 + 2 + 16);
+        window->settingsPanel->largeIconsBox->click();
+        QCOMPARE(tree->iconSize().width(), 32 + 2 + 16);
+    }
+
+    void exportWritesABitmapOfTheChartOnShow()
+    {
+        Fixture fixture;
+        TestWindow window;
+        StoragePanel* panel = window->storagePanel;
+        QVERIFY(panel->SelectFolder(fixture.root));
+        panel->folderPages->setCurrentIndex(StoragePanel::TypesPage);
+        QVERIFY(panel->CanExport());
+        QCOMPARE(panel->ChartOnShow(), panel->typesChart);
+
+        QTemporaryDir out;
+        const QString target = out.filePath("diagramm"); // the extension is added
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QString("Diagramm exportieren"));
+            dialog->selectFile(target);
+            static_cast<QDialog*>(dialog)->accept();
+            answered = true;
+        });
+        window->exportAction->trigger();
+        QVERIFY(answered);
+        QFile written(target + ".bmp");
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.read(2), QByteArray("BM"));
+        QImage picture(target + ".bmp");
+        QCOMPARE(picture.size(), panel->typesChart->size());
+
+        QVERIFY(!SaveChartBitmap(panel->typesChart, out.filePath("no/such/folder/x.bmp")));
+    }
+
+    void printPutsTheChartOnShowOnOnePage()
+    {
+        Fixture fixture;
+        TestWindow window;
+        StoragePanel* panel = window->storagePanel;
+        QVERIFY(panel->SelectFolder(fixture.root));
+        panel->folderPages->setCurrentIndex(StoragePanel::DeepScanPage);
+        panel->deepScanView->chartChooser->setCurrentIndex(DeepScanView::FoldersChart);
+        QCOMPARE(panel->ChartOnShow(), panel->deepScanView->totalFoldersChart);
+
+        QTemporaryDir out;
+        const QString pdf = out.filePath("druck.pdf");
+        QString jobName;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            jobName = dialog->printer()->docName();
+            // The dialog's own choice "Print to File (PDF)", the last printer.
+            auto* printers = dialog->findChild<QComboBox*>("printers");
+            auto* fileName = dialog->findChild<QLineEdit*>("filename");
+            QVERIFY(printers && fileName);
+            printers->setCurrentIndex(printers->count() - 1);
+            fileName->setText(pdf);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        window->printAction->trigger();
+        QCOMPARE(jobName, QString("Größte Ordner"));
+        QFile printed(pdf);
+        QVERIFY(printed.open(QIODevice::ReadOnly));
+        const QByteArray content = printed.readAll();
+        QVERIFY(content.startsWith("%PDF"));
+        QCOMPARE(content.count("/Type /Page\n") + content.count("/Type /Page\r"), qsizetype(1));
+    }
+
+    void aClickOnADriveBarScansTheDrive()
+    {
+        Fixture fixture;
+        AppState state;
+        state.DriveList = {fixture.Key()};
+        state.OpenUrl = [](const QUrl&) { return true; };
+        WorkerRunner runner(state);
+        StoragePanel panel(state, runner);
+        panel.resize(1000, 700);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QCOMPARE(panel.driveChart->BarDrives(), std::vector<std::string>{fixture.Key()});
+
+        QChart* chart = panel.driveChart->chart();
+        const QPointF bar = chart->mapToPosition(QPointF(50, 0), chart->series().value(0));
+        QTest::mouseClick(panel.driveChart->viewport(), Qt::LeftButton, {},
+                          panel.driveChart->mapFromScene(chart->mapToScene(bar)));
+        QCOMPARE(panel.folderTree->SelectedFolder(), QString::fromStdString(fixture.Key()));
+        QCOMPARE(panel.folderPages->currentIndex(), int(StoragePanel::DeepScanPage));
+        QVERIFY(state.IsScanning);
+        WaitForScan(panel, state);
+        QVERIFY(UsableRecord(state.FolderSizes, fixture.Key()));
+    }
+};
+
+SPACELENS_GUI_TEST_MAIN(StoragePanelTest)
+#include "storage_panel_test.moc"
