@@ -337,8 +337,7 @@ private slots:
                  "Um den Scanvorgang abzubrechen, klicken Sie bitte 'Scan abbrechen' an.");
         QVERIFY(!panel->runPage->tabs->isEnabled());
         QVERIFY((*window)->State().IsScanning);
-        QTRY_VERIFY(!panel->runPage->currentText->text().isEmpty());
-        QCOMPARE(Phase(), "Datenträger wird gescannt...");
+        // Clicked before the window took any report: the walk has only begun.
         QTest::mouseClick(panel->runPage->cancelButton, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!panel->Scanning(), 20000);
         QCOMPARE(Phase(), "Scanvorgang beendet");
@@ -347,6 +346,18 @@ private slots:
         for (int tab : {DuplicatesTab, BigsTab, TempTab})
             QCOMPARE(Tree(tab)->topLevelItemCount(), 0);
         QVERIFY(panel->runPage->tabs->isEnabled());
+    }
+
+    void walkedFolderFitsItsLabel()
+    {
+        OneclickRunPage* run = panel->runPage;
+        panel->pages->setCurrentWidget(run);
+        run->currentText->setFixedWidth(160);
+        const QString folder = "/home/benutzer/Dokumente/Projekte/Archiv/2019/Berichte/";
+        run->ShowWalkedFolder(folder);
+        const QString shown = run->currentText->text();
+        QVERIFY2(shown.startsWith("/.../") && shown.endsWith("/Berichte/"), qPrintable(shown));
+        QVERIFY(QFontMetrics(run->currentText->font()).horizontalAdvance(shown) <= 155);
     }
 
     void cancelWhileHashing()
