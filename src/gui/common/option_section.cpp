@@ -35,8 +35,6 @@ OptionSection::OptionSection(const QString& caption, const QString& explanation,
     QFont bold = captionButton->font();
     bold.setBold(true);
     captionButton->setAutoRaise(true);
-    captionButton->setCheckable(true);
-    captionButton->setChecked(true);
     if (kind == Caption::Checked) {
         setAccessibleName(caption.trimmed());
         captionCheck = new QCheckBox(caption);
@@ -69,7 +67,7 @@ OptionSection::OptionSection(const QString& caption, const QString& explanation,
     column->addWidget(bar);
     column->addWidget(body);
 
-    connect(captionButton, &QToolButton::toggled, this, [this](bool expanded) { SetCollapsed(!expanded); });
+    connect(captionButton, &QToolButton::clicked, this, [this] { SetCollapsed(!Collapsed()); });
     ShowFoldState();
 }
 
@@ -98,7 +96,6 @@ int OptionSection::NeededHeight(int width) const
 void OptionSection::ShowFoldState()
 {
     const bool collapsed = Collapsed();
-    captionButton->setChecked(!collapsed);
     captionButton->setArrowType(collapsed ? Qt::RightArrow : Qt::DownArrow);
     if (captionCheck)
         captionButton->setAccessibleName("Abschnitt " + captionCheck->accessibleName() +
