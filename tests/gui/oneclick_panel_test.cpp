@@ -1,9 +1,9 @@
 // The one-click panel driven as a user would: options, a scan of a fixture
 // folder in place of a drive, the three tabs, cancel, the selection commands,
 // delete and the hint timer.
+#include "common/option_section.h"
 #include "core/analysis/format_size.h"
 #include "gui_test_main.h"
-#include "oneclick/checked_section.h"
 #include "oneclick/drive_list.h"
 #include "oneclick/oneclick_panel.h"
 #include "oneclick/options_page.h"

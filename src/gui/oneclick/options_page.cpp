@@ -1,84 +1,17 @@
 #include "oneclick/options_page.h"
 
-#include "oneclick/checked_section.h"
+#include "common/option_controls.h"
+#include "common/option_section.h"
+#include "common/option_stack.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace spacelens::gui {
-
-namespace {
-
-constexpr int SectionsBoxExtraHeight = 18;
-constexpr int SectionsBoxWidthMargin = 36;
-
-QCheckBox* NewCheck(const QString& caption, bool on)
-{
-    auto* check = new QCheckBox(caption);
-    check->setAccessibleName(caption);
-    check->setChecked(on);
-    return check;
-}
-
-QComboBox* NewCombo(const QString& name, const QStringList& items, int current)
-{
-    auto* combo = new QComboBox;
-    combo->setAccessibleName(name);
-    combo->addItems(items);
-    combo->setCurrentIndex(current);
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    return combo;
-}
-
-QLabel* Explanation(const QString& text)
-{
-    auto* label = new QLabel(text);
-    label->setWordWrap(true);
-    label->setContentsMargins(22, 0, 0, 4);
-    return label;
-}
-
-// A check box with its explanation below it, as one row of a section.
-QWidget* CheckRow(QCheckBox* check, const QString& explanation, QWidget* extra = nullptr)
-{
-    auto* row = new QWidget;
-    auto* column = new QVBoxLayout(row);
-    column->setContentsMargins(0, 2, 0, 2);
-    column->setSpacing(0);
-    column->addWidget(check);
-    column->addWidget(Explanation(explanation));
-    if (extra)
-        column->addWidget(extra);
-    return row;
-}
-
-// A caption and a list beside it.
-QWidget* ListRow(QWidget* caption, QComboBox* combo)
-{
-    auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 2, 0, 2);
-    line->addWidget(caption);
-    line->addWidget(combo);
-    line->addStretch(1);
-    return row;
-}
-
-QStringList MbItems(const int* items, size_t count)
-{
-    QStringList texts;
-    for (size_t i = 0; i < count; ++i)
-        texts << QString("%1 MB").arg(items[i]);
-    return texts;
-}
-
-} // namespace
 
 OneclickOptionsPage::OneclickOptionsPage(QWidget* parent) : QWidget(parent)
 {
@@ -86,7 +19,8 @@ OneclickOptionsPage::OneclickOptionsPage(QWidget* parent) : QWidget(parent)
     setAccessibleName("Scan-Optionen");
     const OneclickOptions initial;
 
-    duplicatesSection = new CheckedSection(" Dateiduplikate", "Sucht nach Dateien mit identischen Inhalten.");
+    constexpr auto Checked = OptionSection::Caption::Checked;
+    duplicatesSection = new OptionSection(" Dateiduplikate", "Sucht nach Dateien mit identischen Inhalten.", Checked);
     duplicatesSection->setObjectName("oneclickDuplicatesSection");
     filenameCheck = NewCheck("Dateiname identisch", initial.DuplicatesFilename);
     filedateCheck = NewCheck("Dateidatum identisch", initial.DuplicatesFiledate);
@@ -94,8 +28,7 @@ OneclickOptionsPage::OneclickOptionsPage(QWidget* parent) : QWidget(parent)
                          initial.DuplicatesDate);
     attributesCheck = NewCheck("Dateiattribute identisch", initial.DuplicatesFileattributes);
     minSizeCheck = NewCheck("Min. Dateigröße:", initial.DuplicatesFilesize);
-    minSizeCombo = NewCombo("Min. Dateigröße", MbItems(MinSizeItems, std::size(MinSizeItems)),
-                            initial.DuplicatesMinSize);
+    minSizeCombo = NewCombo("Min. Dateigröße", MbItems(MinSizeItems), initial.DuplicatesMinSize);
     methodCombo = NewCombo("Prüfverfahren:",
                            {"CRC32 (32 Bit)", "SHA-1 (160 Bit)", "SHA-256 (256 Bit)", "SHA-512 (512 Bit)"},
                            initial.DuplicatesMethod);
@@ -103,19 +36,19 @@ OneclickOptionsPage::OneclickOptionsPage(QWidget* parent) : QWidget(parent)
         CheckRow(filenameCheck, "Identifiziert nur Dateien mit gleichem Dateinamen als Dateiduplikate."));
     duplicatesSection->Body()->addWidget(
         CheckRow(filedateCheck, "Identifiziert nur Dateien mit gleichem Dateidatum als Dateiduplikate.",
-                 ListRow(new QLabel("Datum vergleichen:"), dateCombo)));
+                 LabelledRow("Datum vergleichen:", dateCombo)));
     duplicatesSection->Body()->addWidget(
         CheckRow(attributesCheck, "Identifiziert nur Dateien mit gleichen Dateiattributen als Dateiduplikate."));
-    duplicatesSection->Body()->addWidget(ListRow(minSizeCheck, minSizeCombo));
-    duplicatesSection->Body()->addWidget(ListRow(new QLabel("Prüfverfahren:"), methodCombo));
+    duplicatesSection->Body()->addWidget(ControlRow(minSizeCheck, minSizeCombo));
+    duplicatesSection->Body()->addWidget(LabelledRow("Prüfverfahren:", methodCombo));
 
-    bigsSection = new CheckedSection(" Speicherfresser", "Sucht nach Dateien mit einer vorgegebenen Mindestgröße.");
+    bigsSection =
+        new OptionSection(" Speicherfresser", "Sucht nach Dateien mit einer vorgegebenen Mindestgröße.", Checked);
     bigsSection->setObjectName("oneclickBigsSection");
-    bigsSizeCombo = NewCombo("Minimale Dateigröße:",
-                             MbItems(OneclickBigsSizeItems, std::size(OneclickBigsSizeItems)), initial.BigsSize);
-    bigsSection->Body()->addWidget(ListRow(new QLabel("Minimale Dateigröße:"), bigsSizeCombo));
+    bigsSizeCombo = NewCombo("Minimale Dateigröße:", MbItems(OneclickBigsSizeItems), initial.BigsSize);
+    bigsSection->Body()->addWidget(LabelledRow("Minimale Dateigröße:", bigsSizeCombo));
 
-    tempSection = new CheckedSection(" Temporäre Dateien", "Sucht nach temporären Dateien.");
+    tempSection = new OptionSection(" Temporäre Dateien", "Sucht nach temporären Dateien.", Checked);
     tempSection->setObjectName("oneclickTempSection");
     tempUserCheck = NewCheck("Temp-Ordner (Benutzer)", initial.TempUser);
     tempWindowsCheck = NewCheck("Temp-Ordner (Windows)", initial.TempWindows);
@@ -126,23 +59,13 @@ OneclickOptionsPage::OneclickOptionsPage(QWidget* parent) : QWidget(parent)
     tempSection->Body()->addWidget(
         CheckRow(tempOthersCheck, "Scannt in allen anderen Ordnern nach temporären Dateien."));
 
-    sectionsBox = new QWidget;
-    sectionsBox->setObjectName("oneclickSections");
-    auto* sections = new QVBoxLayout(sectionsBox);
-    sections->setContentsMargins(0, 6, 0, 12);
-    sections->setSpacing(0);
-    for (CheckedSection* section : {duplicatesSection, bigsSection, tempSection}) {
-        sections->addWidget(section);
-        connect(section, &CheckedSection::CollapsedChanged, this, &OneclickOptionsPage::FitSectionsBox);
-    }
-    sections->addStretch(1);
-
-    scrollArea = new QScrollArea;
+    scrollArea = new OptionStack;
     scrollArea->setObjectName("oneclickOptionsScroll");
     scrollArea->setAccessibleName("Optionen");
-    scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scrollArea->setWidget(sectionsBox);
-    scrollArea->viewport()->installEventFilter(this);
+    for (OptionSection* section : {duplicatesSection, bigsSection, tempSection})
+        scrollArea->AddSection(section);
+    sectionsBox = scrollArea->holder;
+    sectionsBox->setObjectName("oneclickSections");
 
     bottomLabel = new QLabel(StartHint);
     bottomLabel->setObjectName("oneclickOptionsHint");
@@ -164,7 +87,6 @@ OneclickOptionsPage::OneclickOptionsPage(QWidget* parent) : QWidget(parent)
         bottomLabel->setText(StartHint);
         hintTimer.stop();
     });
-    FitSectionsBox();
 }
 
 OneclickOptions OneclickOptionsPage::Options() const
@@ -211,24 +133,6 @@ void OneclickOptionsPage::ShowDriveHint()
     // A second request while the hint shows does not prolong it.
     if (!hintTimer.isActive())
         hintTimer.start();
-}
-
-bool OneclickOptionsPage::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == scrollArea->viewport() && event->type() == QEvent::Resize)
-        FitSectionsBox();
-    return QWidget::eventFilter(watched, event);
-}
-
-void OneclickOptionsPage::FitSectionsBox()
-{
-    const int width = std::max(0, scrollArea->viewport()->width() - SectionsBoxWidthMargin);
-    int height = SectionsBoxExtraHeight;
-    for (CheckedSection* section : {duplicatesSection, bigsSection, tempSection}) {
-        section->layout()->activate();
-        height += section->hasHeightForWidth() ? section->heightForWidth(width) : section->sizeHint().height();
-    }
-    sectionsBox->setFixedSize(width, height);
 }
 
 } // namespace spacelens::gui

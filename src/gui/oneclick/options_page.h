@@ -2,6 +2,7 @@
 // The one-click options page: the sections " Dateiduplikate",
 // " Speicherfresser" and " Temporäre Dateien" in a scrolling area, the hint
 // below them and "Scan starten".
+#include "common/option_stack.h"
 #include "core/oneclick/oneclick_options.h"
 
 #include <QTimer>
@@ -11,11 +12,10 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QScrollArea;
 
 namespace spacelens::gui {
 
-class CheckedSection;
+class OptionSection;
 
 inline constexpr int HintIntervalMs = 15000;
 inline const QString StartHint = "Um den Scanvorgang zu starten, klicken Sie bitte 'Scan starten' an.";
@@ -32,7 +32,7 @@ public:
     // Asks for a drive; the start hint comes back after HintIntervalMs.
     void ShowDriveHint();
 
-    CheckedSection* duplicatesSection;
+    OptionSection* duplicatesSection;
     QCheckBox* filenameCheck;     // "Dateiname identisch"
     QCheckBox* filedateCheck;     // "Dateidatum identisch"
     QComboBox* dateCombo;         // "Datum vergleichen:"
@@ -40,28 +40,20 @@ public:
     QCheckBox* minSizeCheck;      // "Min. Dateigröße:"
     QComboBox* minSizeCombo;
     QComboBox* methodCombo;       // "Prüfverfahren:"
-    CheckedSection* bigsSection;
+    OptionSection* bigsSection;
     QComboBox* bigsSizeCombo;     // "Minimale Dateigröße:"
-    CheckedSection* tempSection;
+    OptionSection* tempSection;
     QCheckBox* tempUserCheck;     // "Temp-Ordner (Benutzer)"
     QCheckBox* tempWindowsCheck;  // "Temp-Ordner (Windows)"
     QCheckBox* tempOthersCheck;   // "Andere Speicherorte"
-    QScrollArea* scrollArea;
-    QWidget* sectionsBox;
+    OptionStack* scrollArea;
+    QWidget* sectionsBox; // the sections' holder
     QLabel* bottomLabel;
     QPushButton* startButton;     // "Scan starten"
     QTimer hintTimer;
 
 signals:
     void StartRequested();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    // The sections' box is as high as the three sections plus 18 pixels and
-    // 36 pixels narrower than the scrolling area.
-    void FitSectionsBox();
 };
 
 } // namespace spacelens::gui
