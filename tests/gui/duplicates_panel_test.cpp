@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QLocale>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -201,7 +202,12 @@ class DuplicatesPanelTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { test::ClearSettings(); }
+    void init()
+    {
+        // Size texts follow the user's locale; the expected ones are German.
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        test::ClearSettings();
+    }
 
     void optionsStartWithTheirDefaults()
     {

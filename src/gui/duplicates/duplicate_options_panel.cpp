@@ -5,6 +5,7 @@
 #include "common/option_stack.h"
 #include "core/hashing/hash_method.h"
 #include "core/size_lists.h"
+#include "common/locale_numbers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -83,6 +84,7 @@ DuplicateSearchOptions DuplicateOptionsPanel::Options(bool ignoreZerofiles) cons
     options.Collect.IgnoreZerofiles = ignoreZerofiles;
     options.Match.Method = HashMethodFromIndex(methodList->currentIndex());
     options.Match.Steady = true; // rows appear while the search runs
+    options.Match.DecimalSeparator = LocaleDecimalSeparator();
     options.Match.Criteria.SameName = sameNameBox->isChecked();
     options.Match.Criteria.SameDate = sameDateBox->isChecked();
     options.Match.Criteria.DateKind = static_cast<FileDateKind>(dateKindList->currentIndex());
