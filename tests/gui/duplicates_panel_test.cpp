@@ -2,12 +2,12 @@
 // set, a search run on a fixture with known duplicates, then the list's
 // ticks, file actions and export.
 #include "app/ribbon.h"
+#include "common/option_section.h"
 #include "core/analysis/format_size.h"
 #include "duplicates/duplicate_options_panel.h"
 #include "duplicates/duplicate_run_panel.h"
 #include "duplicates/duplicates_panel.h"
 #include "duplicates/folder_check_tree.h"
-#include "duplicates/option_section.h"
 #include "gui_test_main.h"
 #include "results/result_menu.h"
 #include "results/result_rows.h"
@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QLocale>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -201,7 +202,12 @@ class DuplicatesPanelTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { test::ClearSettings(); }
+    void init()
+    {
+        // Size texts follow the user's locale; the expected ones are German.
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        test::ClearSettings();
+    }
 
     void optionsStartWithTheirDefaults()
     {

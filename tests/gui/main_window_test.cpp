@@ -45,6 +45,14 @@ QToolButton* RibbonButton(const TestWindow& window, const QString& action)
     return window->findChild<QToolButton*>("RibbonButton" + action);
 }
 
+// An empty spacelens.pdf in the folder; gives its path.
+QString PutHelpDocument(const QTemporaryDir& folder)
+{
+    QFile document(folder.filePath("spacelens.pdf"));
+    document.open(QIODevice::WriteOnly);
+    return document.fileName();
+}
+
 QStringList CheckedRibbonButtons(const TestWindow& window)
 {
     QStringList checked;
@@ -240,9 +248,7 @@ private slots:
     {
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QTemporaryDir helpFolder;
-        QFile document(helpFolder.filePath("spacelens.pdf"));
-        QVERIFY(document.open(QIODevice::WriteOnly));
-        document.close();
+        const QString document = PutHelpDocument(helpFolder);
         TestWindow window;
         window->State().HelpFolders = {helpFolder.filePath("nirgends"), helpFolder.path()};
         auto* field = new QLineEdit;
@@ -251,16 +257,14 @@ private slots:
         field->setFocus();
 
         QTest::keyClick(field, Qt::Key_F1, modifiers);
-        QCOMPARE(window.Opened, QList<QUrl>{QUrl::fromLocalFile(document.fileName())});
+        QCOMPARE(window.Opened, QList<QUrl>{QUrl::fromLocalFile(document)});
         QVERIFY(field->text().isEmpty());
     }
 
     void holdingF1OpensTheHelpOnce()
     {
         QTemporaryDir helpFolder;
-        QFile document(helpFolder.filePath("spacelens.pdf"));
-        QVERIFY(document.open(QIODevice::WriteOnly));
-        document.close();
+        const QString document = PutHelpDocument(helpFolder);
         TestWindow window;
         window->State().HelpFolders = {helpFolder.path()};
         QWidget* target = window->focusWidget() ? window->focusWidget() : &*window;
@@ -268,15 +272,13 @@ private slots:
             QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier, QString(), repeated);
             QApplication::sendEvent(target, &press);
         }
-        QCOMPARE(window.Opened.size(), 1);
+        QCOMPARE(window.Opened, QList<QUrl>{QUrl::fromLocalFile(document)});
     }
 
     void helpThatNoProgramCanOpenIsReported()
     {
         QTemporaryDir helpFolder;
-        QFile document(helpFolder.filePath("spacelens.pdf"));
-        QVERIFY(document.open(QIODevice::WriteOnly));
-        document.close();
+        const QString document = PutHelpDocument(helpFolder);
         TestWindow window;
         window->State().HelpFolders = {helpFolder.path()};
         window.OpenSucceeds = false;
@@ -288,7 +290,7 @@ private slots:
             }
         });
         QTest::mouseClick(RibbonButton(window, "helpAction"), Qt::LeftButton);
-        QCOMPARE(window.Opened.size(), 1);
+        QCOMPARE(window.Opened, QList<QUrl>{QUrl::fromLocalFile(document)});
         QVERIFY2(shown.contains("konnte nicht geöffnet werden"), qPrintable(shown));
     }
 
@@ -301,12 +303,10 @@ private slots:
         QTest::mouseClick(window->ribbon->helpButton, Qt::LeftButton);
         QVERIFY(window.Opened.isEmpty());
 
-        QFile document(helpFolder.filePath("spacelens.pdf"));
-        QVERIFY(document.open(QIODevice::WriteOnly));
-        document.close();
+        const QString document = PutHelpDocument(helpFolder);
         QTest::mouseClick(RibbonButton(window, "helpAction"), Qt::LeftButton);
         QTest::mouseClick(window->ribbon->helpButton, Qt::LeftButton);
-        QCOMPARE(window.Opened, QList<QUrl>(2, QUrl::fromLocalFile(document.fileName())));
+        QCOMPARE(window.Opened, QList<QUrl>(2, QUrl::fromLocalFile(document)));
         QCOMPARE(VisiblePanelNames(window), QStringList{"storagePanel"});
     }
 

@@ -86,6 +86,11 @@ private slots:
         grouped.SetTicked(group->child(1), true);
         QCOMPARE(ticks.count(), 1);
         QCOMPARE(grouped.TickedCount(), 2);
+        QCOMPARE(grouped.GroupsWithEveryFileTicked(), 0); // temporary files are no copies of each other
+        QTreeWidgetItem* copies = NewGroupRow("digest", "1 KB", false);
+        grouped.addTopLevelItem(copies);
+        copies->addChild(NewFileRow("/d/a", {}, {}));
+        grouped.SetTicked(copies->child(0), true);
         QCOMPARE(grouped.GroupsWithEveryFileTicked(), 1);
 
         ResultTree flat(RowLayout::Flat, {"Dateiname", "Dateigröße"}, {300, 100}, QAbstractItemView::ExtendedSelection);

@@ -18,21 +18,22 @@ OneclickResults::OneclickResults(std::string decimalSeparator)
 {
 }
 
-void OneclickResults::AddBigFile(const std::string& path, int64_t size)
+void OneclickResults::AddBigFile(const std::string& path, const platform::EntryInfo& info)
 {
     ++BigsCount;
-    Bigs.push_front({path, size, FormatSize(size, DecimalSeparator), BigsCount % 2 == 0});
+    Bigs.push_front({path, info.Size, FormatSize(info.Size, DecimalSeparator), BigsCount % 2 == 0, info});
 }
 
-void OneclickResults::AddTempFile(int kind, const std::string& path, int64_t size)
+void OneclickResults::AddTempFile(int kind, const std::string& path, const platform::EntryInfo& info)
 {
+    const int64_t size = info.Size;
     ++TempCount;
     auto group = std::find_if(Temp.begin(), Temp.end(), [&](const TempGroup& g) { return g.Kind == kind; });
     if (group == Temp.end()) {
         Temp.push_back({kind, TempGroupCaption(kind, 0), 0, 0, FormatSize(0, DecimalSeparator), {}});
         group = Temp.end() - 1;
     }
-    group->Files.push_front({path, size, FormatSize(size, DecimalSeparator)});
+    group->Files.push_front({path, size, FormatSize(size, DecimalSeparator), info});
     group->Count += 1;
     group->Size += size;
     group->Caption = TempGroupCaption(kind, group->Count);

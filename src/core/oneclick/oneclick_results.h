@@ -2,6 +2,7 @@
 // The three result tabs of a one-click scan: duplicate groups, big files and
 // temporary files, in the order the trees show them (top row first).
 #include "core/duplicates/duplicate_result.h"
+#include "core/platform/platform.h"
 
 #include <cstdint>
 #include <deque>
@@ -15,12 +16,14 @@ struct BigFileRow {
     int64_t Size = 0;
     std::string SizeText;
     bool LightBlue = false; // the 2nd, 4th ... big file added; the others on white
+    platform::EntryInfo Info; // as the walk saw it: what a deletion checks
 };
 
 struct TempFileRow {
     std::string Path;
     int64_t Size = 0;
     std::string SizeText;
+    platform::EntryInfo Info;
 };
 
 struct TempGroup {
@@ -37,10 +40,10 @@ public:
     explicit OneclickResults(std::string decimalSeparator);
 
     // The newest big file goes on top; its colour follows the parity of the count.
-    void AddBigFile(const std::string& path, int64_t size);
+    void AddBigFile(const std::string& path, const platform::EntryInfo& info);
     // Files its group (made on first need, after the existing ones) as the
     // group's first row.
-    void AddTempFile(int kind, const std::string& path, int64_t size);
+    void AddTempFile(int kind, const std::string& path, const platform::EntryInfo& info);
 
     std::string DuplicatesCaption() const; // "Dateiduplikate (N)"
     std::string BigsCaption() const;       // "Speicherfresser (N)"

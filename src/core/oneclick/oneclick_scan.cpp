@@ -71,9 +71,9 @@ void BigAndTempPass(const OneclickList& list, const OneclickScan& scan, int64_t 
             return;
         if (entry.DupHash != DupAlreadyAdded) {
             if (entry.IsTempFile != NotTemporary && scan.Options.Temp)
-                results.AddTempFile(entry.IsTempFile, entry.FileName, entry.Info.Size);
+                results.AddTempFile(entry.IsTempFile, entry.FileName, entry.Info);
             else if (scan.Options.Bigs && entry.Info.Size > bigsSize)
-                results.AddBigFile(entry.FileName, entry.Info.Size);
+                results.AddBigFile(entry.FileName, entry.Info);
         }
         op.Progress.Position(++done, static_cast<int64_t>(list.size()));
     }

@@ -22,14 +22,27 @@ SidePanelSplitter::SidePanelSplitter(const QString& sidePanelName, QWidget* pare
 
 int SidePanelSplitter::MenuWidth() const
 {
-    return sizes().value(0);
+    return pendingWidth ? *pendingWidth : sizes().value(0);
 }
 
 void SidePanelSplitter::SetMenuWidth(int width)
 {
+    if (isVisible())
+        pendingWidth.reset();
+    else
+        pendingWidth = width;
     // The work area takes whatever is left once the splitter is laid out.
     const int total = std::max(width + SidePanelMinimumWidth, this->width());
     setSizes({width, total - width});
+}
+
+void SidePanelSplitter::showEvent(QShowEvent* event)
+{
+    QSplitter::showEvent(event);
+    if (const std::optional<int> width = pendingWidth) {
+        pendingWidth.reset();
+        SetMenuWidth(*width);
+    }
 }
 
 } // namespace spacelens::gui

@@ -3,6 +3,8 @@
 // a 5-pixel splitter, and the panel's work area beside it.
 #include <QSplitter>
 
+#include <optional>
+
 class QFrame;
 
 namespace spacelens::gui {
@@ -24,7 +26,13 @@ public:
     int MenuWidth() const;
     void SetMenuWidth(int width);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // A width set while the panel is hidden: a hidden page has no real size
+    // yet, so the width is applied when it first shows.
+    std::optional<int> pendingWidth;
     QFrame* Side;
     QWidget* Work;
 };

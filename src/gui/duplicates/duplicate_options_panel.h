@@ -2,6 +2,7 @@
 // The option panel of the duplicates panel: the criteria, the checksum
 // method, the filter and "Duplikatsuche starten". No option is kept between
 // runs of the program.
+#include "common/option_stack.h"
 #include "core/duplicates/candidates.h"
 #include "core/duplicates/matching.h"
 
@@ -12,7 +13,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QScrollArea;
 
 namespace spacelens::gui {
 
@@ -44,15 +44,8 @@ public:
     OptionSection* optionsSection;
     OptionSection* methodSection;
     OptionSection* filterSection;
-    QScrollArea* scrollArea;
-    QWidget* sections; // their container
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void FitSectionsHeight();
-    void FitSectionsWidth();
+    OptionStack* scrollArea;
+    QWidget* sections; // their holder
 };
 
 } // namespace spacelens::gui

@@ -1,11 +1,49 @@
 #include "oneclick/oneclick_panel.h"
 
+#include "common/locale_numbers.h"
 #include "common/panel_header.h"
+#include "core/oneclick/oneclick_scan.h"
+#include "core/platform/delete_file.h"
+#include "oneclick/drive_list.h"
+#include "oneclick/options_page.h"
+#include "oneclick/run_page.h"
+#include "results/result_menu.h"
+#include "results/result_rows.h"
+#include "results/result_tree.h"
+#include "results/selection_commands.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 namespace spacelens::gui {
 
+namespace {
+
+const QString RunningHint = "Um den Scanvorgang abzubrechen, klicken Sie bitte 'Scan abbrechen' an.";
+const QString ResultsHint =
+    "Zur Anzeige des Popup-Menüs klicken Sie die Dateiliste bitte mit der rechten Maustaste an.";
+
+QString Text(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QString TabCaption(int tab, qsizetype count)
+{
+    static const char* const names[] = {"Dateiduplikate (%1)", "Speicherfresser (%1)", "Temporäre Dateien (%1)"};
+    return QString(names[tab]).arg(count);
+}
+
+} // namespace
+
 OneclickPanel::OneclickPanel(AppState& state, WorkerRunner& runner, QWidget* parent)
-    : ViewPanel(parent), splitter(new SidePanelSplitter("oneclickSidePanel")), state(state), runner(runner)
+    : ViewPanel(parent), splitter(new SidePanelSplitter("oneclickSidePanel")), driveList(new DriveList),
+      pages(new QStackedWidget), optionsPage(new OneclickOptionsPage), runPage(new OneclickRunPage),
+      state(state), runner(runner)
 {
     setObjectName("oneclickPanel");
     LayOutPanel(this,
@@ -13,19 +51,235 @@ OneclickPanel::OneclickPanel(AppState& state, WorkerRunner& runner, QWidget* par
                                  "Scannt ausgewählte Datenträger nach Dateiduplikaten, Speicherfressern "
                                  "und temporären Dateien."),
                 splitter);
+
+    auto* side = new QVBoxLayout(splitter->SidePanel());
+    side->setContentsMargins(0, 0, 0, 0);
+    side->addWidget(driveList);
+    driveList->SetDrives(state.DriveList);
+
+    pages->addWidget(optionsPage);
+    pages->addWidget(runPage);
+    auto* work = new QVBoxLayout(splitter->WorkArea());
+    work->setContentsMargins(0, 0, 0, 0);
+    work->addWidget(pages);
+
+    menu = new ResultMenu([this] { return runPage->ShownTree(); },
+                          [&state](const QUrl& url) { state.OpenUrl(url); }, this);
+    selection = new SelectionCommands([this] { return runPage->ShownTree(); }, menu->menu, this);
+    for (int tab : {DuplicatesTab, BigsTab, TempTab}) {
+        ResultTree* tree = runPage->Tree(tab);
+        menu->AttachTo(tree);
+        connect(tree, &ResultTree::TicksChanged, this, &OneclickPanel::OnTicksChanged);
+    }
+    // Matches are shown in batches; the caption follows what shows.
+    connect(runPage->duplicatesTree, &ResultTree::MatchesShown, this,
+            [this](qint64 found) { runPage->tabs->setTabText(DuplicatesTab, TabCaption(DuplicatesTab, found)); });
+    connect(menu, &ResultMenu::AboutToShow, this, &OneclickPanel::RecountTicked);
+    connect(menu, &ResultMenu::Deleting, this, &OneclickPanel::OnDeleting);
+    connect(menu, &ResultMenu::DeleteDone, this, &OneclickPanel::OnDeleteDone);
+    connect(selection, &SelectionCommands::TicksSet, this, &OneclickPanel::RecountTicked);
+    connect(runPage->tabs, &QTabWidget::currentChanged, this, &OneclickPanel::RecountTicked);
+    connect(optionsPage, &OneclickOptionsPage::StartRequested, this, &OneclickPanel::OnStartClicked);
+    connect(runPage->cancelButton, &QPushButton::clicked, this, &OneclickPanel::OnCancelOrNewClicked);
+}
+
+StoredOneclickOptions OneclickPanel::Options() const
+{
+    StoredOneclickOptions options;
+    static_cast<OneclickOptions&>(options) = optionsPage->Options();
+    options.Drive = driveList->SelectedDrive();
+    return options;
 }
 
 void OneclickPanel::SetOptions(const StoredOneclickOptions& options)
 {
-    Current = options;
-    if (Current.Drive >= static_cast<int>(state.DriveList.size()))
-        Current.Drive = -1;
+    optionsPage->SetOptions(options);
+    driveList->SelectDrive(options.Drive);
 }
 
 void OneclickPanel::SelectFirstDriveIfNone()
 {
-    if (Current.Drive < 0 && !state.DriveList.empty())
-        Current.Drive = 0;
+    if (driveList->SelectedDrive() < 0)
+        driveList->SelectDrive(0);
+}
+
+void OneclickPanel::OnStartClicked()
+{
+    const int drive = driveList->SelectedDrive();
+    if (drive < 0 || drive >= static_cast<int>(state.DriveList.size())) {
+        optionsPage->ShowDriveHint();
+        return;
+    }
+    ScanFolder(state.DriveList[static_cast<size_t>(drive)]);
+}
+
+bool OneclickPanel::ScanFolder(const std::string& folder)
+{
+    // The options page is hidden for the whole scan, so these stay as read.
+    OneclickScan scan;
+    scan.Drive = folder;
+    scan.Options = optionsPage->Options();
+    scan.UserTemp = state.UserTemp;
+    scan.WinTemp = state.WinTemp;
+    scan.DecimalSeparator = LocaleDecimalSeparator();
+    RunReports* reports = runner.Start<OneclickResults>(
+        [scan](const Operation& op) { return RunOneclickScan(scan, op); },
+        [this](OneclickResults& results, bool) {
+            ShowResults(results);
+            EndScan();
+        });
+    if (!reports)
+        return false;
+    state.MinSize = OneclickMinSize(scan.Options);
+    state.BigsSize = OneclickBigsSize(scan.Options);
+    BeginScan();
+    connect(reports, &RunReports::Current, this, &OneclickPanel::OnCurrent);
+    connect(reports, &RunReports::PhaseChanged, this, &OneclickPanel::OnPhase);
+    connect(reports, &RunReports::Position, this, &OneclickPanel::OnPosition);
+    connect(reports, &RunReports::Matched, this, &OneclickPanel::OnMatched);
+    return true;
+}
+
+void OneclickPanel::BeginScan()
+{
+    scanning = true;
+    phase = RunPhase::Walking;
+    pages->setCurrentWidget(runPage);
+    runPage->bottomLabel->setText(RunningHint);
+    runPage->SetButtonCaption("Scan abbrechen");
+    runPage->phaseLabel->setText("Datenträger wird gescannt...");
+    runPage->currentCaption->setText("Durchsuche:");
+    runPage->currentText->clear();
+    runPage->currentText->show();
+    runPage->ShowProgressBar(false);
+    for (int tab : {DuplicatesTab, BigsTab, TempTab}) {
+        runPage->tabs->setTabText(tab, TabCaption(tab, 0));
+        runPage->Tree(tab)->Clear();
+    }
+    runPage->tabs->setEnabled(false);
+}
+
+void OneclickPanel::OnCurrent(const QString& path, int percent)
+{
+    // A walk's folder can still be on its way when the matching begins.
+    if (phase == RunPhase::Walking && percent < 0)
+        runPage->ShowWalkedFolder(path);
+    else if (phase == RunPhase::Matching && percent >= 0) {
+        runPage->currentCaption->setText("Analysiere:");
+        runPage->currentText->setText(QString("%1 (%2%)").arg(path).arg(percent));
+    }
+}
+
+void OneclickPanel::OnPhase(RunPhase newPhase)
+{
+    phase = newPhase;
+    switch (phase) {
+    case RunPhase::Walking:
+    case RunPhase::Done:
+        return;
+    case RunPhase::Matching:
+        runPage->phaseLabel->setText("Duplikate werden identifiziert...");
+        break;
+    case RunPhase::Sorting:
+        runPage->phaseLabel->setText("Speicherfresser und temporäre Dateien werden identifiziert...");
+        runPage->currentCaption->setText("Dateien werden identifiziert...");
+        break;
+    }
+    runPage->currentText->clear();
+    runPage->progressBar->setRange(0, 1);
+    runPage->progressBar->setValue(0);
+    runPage->ShowProgressBar(true);
+}
+
+void OneclickPanel::OnPosition(qint64 done, qint64 count)
+{
+    // The bar counts in per mille, so any number of candidates fits its range.
+    runPage->progressBar->setRange(0, 1000);
+    runPage->progressBar->setValue(count > 0 ? static_cast<int>(std::min<qint64>(done, count) * 1000 / count) : 0);
+}
+
+void OneclickPanel::OnMatched(const MatchRows& rows)
+{
+    runPage->duplicatesTree->QueueDuplicateMatch(rows);
+}
+
+void OneclickPanel::ShowResults(const OneclickResults& results)
+{
+    runPage->duplicatesTree->FlushMatches();
+    // A drive can hold hundreds of thousands of temporary files: rows go in
+    // as whole lists.
+    QList<QTreeWidgetItem*> bigRows;
+    for (const BigFileRow& big : results.Bigs)
+        bigRows << NewFileRow(big.Path, platform::StampOf(big.Info), Text(big.SizeText),
+                              big.LightBlue ? FileRowBackground : QColor(Qt::white));
+    runPage->bigsTree->addTopLevelItems(bigRows);
+    for (const TempGroup& group : results.Temp) {
+        QTreeWidgetItem* groupRow = NewGroupRow(Text(group.Caption), Text(group.SizeText), true);
+        QList<QTreeWidgetItem*> fileRows;
+        for (const TempFileRow& file : group.Files)
+            fileRows << NewFileRow(file.Path, platform::StampOf(file.Info), Text(file.SizeText));
+        groupRow->addChildren(fileRows);
+        runPage->tempTree->addTopLevelItem(groupRow);
+        groupRow->setExpanded(false);
+    }
+    runPage->tabs->setTabText(DuplicatesTab, Text(results.DuplicatesCaption()));
+    runPage->tabs->setTabText(BigsTab, Text(results.BigsCaption()));
+    runPage->tabs->setTabText(TempTab, Text(results.TempCaption()));
+}
+
+void OneclickPanel::EndScan()
+{
+    scanning = false;
+    runPage->ShowProgressBar(false);
+    runPage->bottomLabel->setText(ResultsHint);
+    runPage->SetButtonCaption("Neuer Scan");
+    runPage->phaseLabel->setText("Scanvorgang beendet");
+    runPage->currentCaption->setText("Ausgewählt:");
+    runPage->tabs->setEnabled(true);
+    RecountTicked();
+}
+
+void OneclickPanel::OnCancelOrNewClicked()
+{
+    if (scanning)
+        runner.Cancel();
+    else
+        pages->setCurrentWidget(optionsPage);
+}
+
+void OneclickPanel::RecountTicked()
+{
+    if (scanning)
+        return;
+    const int count = runPage->ShownTree()->TickedCount();
+    menu->SetTickedCount(count);
+    runPage->currentText->setText(QString("%1 Dateien").arg(count));
+}
+
+void OneclickPanel::OnTicksChanged(QTreeWidgetItem* row)
+{
+    // On the temporary tab a group's tick passes to its files.
+    ResultTree* tree = qobject_cast<ResultTree*>(sender());
+    if (tree == runPage->tempTree && !row->parent())
+        for (int child = 0; child < row->childCount(); ++child)
+            tree->SetTicked(row->child(child), IsTicked(row));
+    RecountTicked();
+}
+
+void OneclickPanel::OnDeleting()
+{
+    runPage->currentCaption->setText("Gewählte Dateien werden gelöscht...");
+    runPage->currentText->hide();
+}
+
+void OneclickPanel::OnDeleteDone()
+{
+    // Temporary group rows keep the counts and sizes of the scan.
+    const int tab = runPage->tabs->currentIndex();
+    runPage->tabs->setTabText(tab, TabCaption(tab, runPage->ShownTree()->FileRows().size()));
+    runPage->currentCaption->setText("Ausgewählt:");
+    runPage->currentText->show();
+    RecountTicked();
 }
 
 } // namespace spacelens::gui

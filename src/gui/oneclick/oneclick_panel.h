@@ -1,6 +1,6 @@
 #pragma once
-// The one-click panel: the drive list in its side panel, the scan options and
-// the three result tabs beside it.
+// The one-click panel: the drive list in its side panel; beside it the scan
+// options, or the scan's progress and its three result tabs.
 #include "common/side_panel_splitter.h"
 #include "oneclick/oneclick_options.h"
 
@@ -11,7 +11,20 @@
 #include <string>
 #include <vector>
 
+class QStackedWidget;
+class QTreeWidgetItem;
+
+namespace spacelens {
+class OneclickResults;
+}
+
 namespace spacelens::gui {
+
+class DriveList;
+class OneclickOptionsPage;
+class OneclickRunPage;
+class ResultMenu;
+class SelectionCommands;
 
 class OneclickPanel : public ViewPanel {
     Q_OBJECT
@@ -19,8 +32,14 @@ public:
     OneclickPanel(AppState& state, WorkerRunner& runner, QWidget* parent = nullptr);
 
     SidePanelSplitter* splitter; // side panel oneclickSidePanel
+    DriveList* driveList;
+    QStackedWidget* pages;
+    OneclickOptionsPage* optionsPage;
+    OneclickRunPage* runPage;
+    ResultMenu* menu;
+    SelectionCommands* selection;
 
-    const StoredOneclickOptions& Options() const { return Current; }
+    StoredOneclickOptions Options() const;
     // Takes stored options; a drive position that the list does not have
     // selects no drive.
     void SetOptions(const StoredOneclickOptions& options);
@@ -29,10 +48,35 @@ public:
 
     const std::vector<std::string>& Drives() const { return state.DriveList; }
 
+    // Scans the folder (a drive's root, or any folder) with the options on
+    // show; false when another operation runs.
+    bool ScanFolder(const std::string& folder);
+    bool Scanning() const { return scanning; }
+
+public slots:
+    // "Scan starten": the selected drive, or the hint to choose one.
+    void OnStartClicked();
+    // "Scan abbrechen" during a scan, "Neuer Scan" after it.
+    void OnCancelOrNewClicked();
+    // Sets the menu's heading and "N Dateien" from the tab on show.
+    void RecountTicked();
+
 private:
+    void BeginScan();
+    void OnCurrent(const QString& path, int percent);
+    void OnPhase(RunPhase phase);
+    void OnPosition(qint64 done, qint64 count);
+    void OnMatched(const MatchRows& rows);
+    void ShowResults(const OneclickResults& results);
+    void EndScan();
+    void OnTicksChanged(QTreeWidgetItem* row);
+    void OnDeleting();
+    void OnDeleteDone();
+
     AppState& state;
     WorkerRunner& runner;
-    StoredOneclickOptions Current;
+    bool scanning = false;
+    RunPhase phase = RunPhase::Walking;
 };
 
 } // namespace spacelens::gui

@@ -134,7 +134,8 @@ int ResultTree::GroupsWithEveryFileTicked() const
     int groups = 0;
     for (int top = 0; top < topLevelItemCount(); ++top) {
         const QTreeWidgetItem* group = topLevelItem(top);
-        bool every = group->childCount() > 0;
+        // Groups the user may tick (temporary files) hold no copies of each other.
+        bool every = group->childCount() > 0 && !(group->flags() & Qt::ItemIsUserCheckable);
         for (int child = 0; every && child < group->childCount(); ++child)
             every = IsTicked(group->child(child));
         groups += every ? 1 : 0;

@@ -1,0 +1,12 @@
+#include "common/locale_numbers.h"
+
+#include <QLocale>
+
+namespace spacelens::gui {
+
+std::string LocaleDecimalSeparator()
+{
+    return QLocale().decimalPoint().toStdString();
+}
+
+} // namespace spacelens::gui

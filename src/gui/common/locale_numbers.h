@@ -1,0 +1,10 @@
+#pragma once
+// Numbers as the user's locale writes them.
+#include <string>
+
+namespace spacelens::gui {
+
+// The decimal separator of size texts ("," on German systems).
+std::string LocaleDecimalSeparator();
+
+} // namespace spacelens::gui

@@ -1,0 +1,138 @@
+#include "oneclick/run_page.h"
+
+#include "common/label_style.h"
+#include "core/analysis/shorten_path.h"
+#include "results/result_tree.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace spacelens::gui {
+
+namespace {
+
+// The current-item text beside the progress bar.
+constexpr int NarrowCurrentWidth = 258;
+
+ResultTree* NewTree(RowLayout layout, const QString& firstColumn, QAbstractItemView::SelectionMode selection,
+                    const char* name, const QString& accessibleName)
+{
+    auto* tree = new ResultTree(layout, {firstColumn, "Dateigröße"}, {520, 110}, selection);
+    // The paths take the room the sizes leave.
+    tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    tree->setObjectName(name);
+    tree->setAccessibleName(accessibleName);
+    return tree;
+}
+
+} // namespace
+
+OneclickRunPage::OneclickRunPage(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("oneclickRunPage");
+    setAccessibleName("Scan und Ergebnisse");
+
+    QLabel* marker = StyledLabel(">", true);
+    SetTextColor(marker, TitleBlue);
+    phaseLabel = StyledLabel({}, true);
+    phaseLabel->setObjectName("oneclickPhase");
+    currentCaption = StyledLabel({}, true);
+    currentCaption->setObjectName("oneclickCurrentCaption");
+    currentText = new QLabel;
+    currentText->setObjectName("oneclickCurrent");
+    currentText->setMinimumWidth(1);
+    currentText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    progressBar = new QProgressBar;
+    progressBar->setObjectName("oneclickProgress");
+    progressBar->setAccessibleName("Fortschritt");
+    progressBar->setTextVisible(true);
+    progressBar->hide();
+
+    duplicatesTree = NewTree(RowLayout::Groups, "Prüfsumme", QAbstractItemView::SingleSelection,
+                             "oneclickDuplicatesTree", "Dateiduplikate");
+    bigsTree = NewTree(RowLayout::Flat, "Dateiname", QAbstractItemView::ExtendedSelection, "oneclickBigsTree",
+                       "Speicherfresser");
+    tempTree = NewTree(RowLayout::Groups, "Dateiname", QAbstractItemView::ExtendedSelection, "oneclickTempTree",
+                       "Temporäre Dateien");
+    tabs = new QTabWidget;
+    tabs->setObjectName("oneclickTabs");
+    tabs->setAccessibleName("Ergebnisse");
+    tabs->addTab(duplicatesTree, "Dateiduplikate (0)");
+    tabs->addTab(bigsTree, "Speicherfresser (0)");
+    tabs->addTab(tempTree, "Temporäre Dateien (0)");
+
+    bottomLabel = new QLabel;
+    bottomLabel->setObjectName("oneclickRunHint");
+    bottomLabel->setWordWrap(true);
+    cancelButton = new QPushButton("Scan abbrechen");
+    cancelButton->setObjectName("oneclickCancelButton");
+    cancelButton->setAccessibleName("Scan abbrechen");
+
+    auto* phaseRow = new QHBoxLayout;
+    phaseRow->addWidget(marker);
+    phaseRow->addWidget(phaseLabel, 1);
+    auto* currentRow = new QHBoxLayout;
+    currentRow->addWidget(currentCaption);
+    currentRow->addWidget(currentText, 1);
+    currentRow->addWidget(progressBar, 1);
+    auto* bottomRow = new QHBoxLayout;
+    bottomRow->addWidget(bottomLabel, 1);
+    bottomRow->addWidget(cancelButton);
+
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(phaseRow);
+    column->addLayout(currentRow);
+    column->addWidget(tabs, 1);
+    column->addLayout(bottomRow);
+}
+
+ResultTree* OneclickRunPage::Tree(int tab) const
+{
+    switch (tab) {
+    case DuplicatesTab: return duplicatesTree;
+    case BigsTab: return bigsTree;
+    case TempTab: return tempTree;
+    default: return nullptr;
+    }
+}
+
+ResultTree* OneclickRunPage::ShownTree() const
+{
+    return Tree(tabs->currentIndex());
+}
+
+void OneclickRunPage::ShowWalkedFolder(const QString& path)
+{
+    const QFontMetrics metrics(currentText->font());
+    const std::string shortened = ShortenPath(path.toStdString(), currentText->width() - 5,
+                                              [&metrics](std::string_view text) {
+                                                  return metrics.horizontalAdvance(QString::fromUtf8(
+                                                      text.data(), static_cast<qsizetype>(text.size())));
+                                              });
+    currentText->setText(QString::fromStdString(shortened));
+}
+
+void OneclickRunPage::SetButtonCaption(const QString& caption)
+{
+    cancelButton->setText(caption);
+    cancelButton->setAccessibleName(caption);
+}
+
+void OneclickRunPage::ShowProgressBar(bool shown)
+{
+    if (shown)
+        currentText->setFixedWidth(NarrowCurrentWidth);
+    else {
+        currentText->setMinimumWidth(1);
+        currentText->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    progressBar->setVisible(shown);
+}
+
+} // namespace spacelens::gui

@@ -1,0 +1,45 @@
+#pragma once
+// The one-click progress-and-results page: phase and current-item labels,
+// the progress bar of the two passes, the three result tabs, the bottom
+// hint and "Scan abbrechen" / "Neuer Scan".
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+
+namespace spacelens::gui {
+
+class ResultTree;
+
+enum OneclickTab { DuplicatesTab = 0, BigsTab = 1, TempTab = 2 };
+
+class OneclickRunPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit OneclickRunPage(QWidget* parent = nullptr);
+
+    ResultTree* Tree(int tab) const;
+    ResultTree* ShownTree() const;
+
+    // The folder being walked, shortened to the label.
+    void ShowWalkedFolder(const QString& path);
+    // "Scan abbrechen" or "Neuer Scan".
+    void SetButtonCaption(const QString& caption);
+    // The progress bar beside a narrowed current-item text, or neither.
+    void ShowProgressBar(bool shown);
+
+    QLabel* phaseLabel;       // "Datenträger wird gescannt..." ... "Scanvorgang beendet"
+    QLabel* currentCaption;   // "Durchsuche:", "Analysiere:", "Ausgewählt:" ...
+    QLabel* currentText;
+    QProgressBar* progressBar;
+    QTabWidget* tabs;
+    ResultTree* duplicatesTree;
+    ResultTree* bigsTree;
+    ResultTree* tempTree;
+    QLabel* bottomLabel;
+    QPushButton* cancelButton; // "Scan abbrechen" / "Neuer Scan"
+};
+
+} // namespace spacelens::gui

@@ -1,0 +1,547 @@
+// The one-click panel driven as a user would: options, a scan of a fixture
+// folder in place of a drive, the three tabs, cancel, the selection commands,
+// delete and the hint timer.
+#include "common/option_section.h"
+#include "core/analysis/format_size.h"
+#include "gui_test_main.h"
+#include "oneclick/drive_list.h"
+#include "oneclick/oneclick_panel.h"
+#include "oneclick/options_page.h"
+#include "oneclick/run_page.h"
+#include "results/result_menu.h"
+#include "results/result_rows.h"
+#include "results/result_tree.h"
+#include "results/selection_commands.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QMimeData>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace spacelens;
+using namespace spacelens::gui;
+using spacelens::gui::test::TestWindow;
+
+namespace {
+
+constexpr qint64 MB = 1048576;
+
+// A "drive" with three copies of one text, two of another, three big files
+// and temporary files in the user's temporary folder and elsewhere.
+class Fixture {
+public:
+    Fixture()
+    {
+        Write("a/x.txt", "hello");
+        Write("b/x.txt", "hello");
+        Write("c/y.txt", "hello");
+        Write("p.dat", "world!!");
+        Write("q/p.dat", "world!!");
+        Sparse("big/six.bin", 6 * MB);
+        Sparse("big/seven.bin", 7 * MB);
+        Sparse("big/eight.bin", 8 * MB);
+        Write("usertemp/a.log", QByteArray(100, 'a'));
+        Write("usertemp/hello.txt", "hello"); // temporary: never a duplicate
+        Write("cache/temp/c.dat", QByteArray(50, 'c'));
+        Write("d.tmp", QByteArray(10, 'd'));
+        Write("empty.tmp", "");
+    }
+
+    std::string Root() const { return dir.path().toStdString() + "/"; }
+    std::string Path(const QString& name) const { return dir.filePath(name).toStdString(); }
+    bool Exists(const QString& name) const { return QFile::exists(dir.filePath(name)); }
+
+    void Write(const QString& name, const QByteArray& contents) const
+    {
+        QDir().mkpath(QFileInfo(dir.filePath(name)).path());
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+    void Sparse(const QString& name, qint64 size) const
+    {
+        QDir().mkpath(QFileInfo(dir.filePath(name)).path());
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(size));
+    }
+
+private:
+    QTemporaryDir dir;
+};
+
+QString Size(int64_t bytes)
+{
+    return QString::fromStdString(FormatSize(bytes, ","));
+}
+
+QStringList Texts(const QList<QTreeWidgetItem*>& rows)
+{
+    QStringList texts;
+    for (const QTreeWidgetItem* row : rows)
+        texts << row->text(0);
+    return texts;
+}
+
+QList<QTreeWidgetItem*> Children(const QTreeWidgetItem* row)
+{
+    QList<QTreeWidgetItem*> children;
+    for (int child = 0; child < row->childCount(); ++child)
+        children << row->child(child);
+    return children;
+}
+
+QList<QTreeWidgetItem*> TopRows(const QTreeWidget* tree)
+{
+    QList<QTreeWidgetItem*> rows;
+    for (int top = 0; top < tree->topLevelItemCount(); ++top)
+        rows << tree->topLevelItem(top);
+    return rows;
+}
+
+// Answers the delete question as soon as it shows; gives its text.
+void AnswerDeleteQuestion(QMessageBox::StandardButton answer, QString& question)
+{
+    QTimer::singleShot(0, [answer, &question] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        question = box->text();
+        box->button(answer)->click();
+    });
+}
+
+} // namespace
+
+class OneclickPanelTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestWindow> window;
+    std::unique_ptr<Fixture> fixture;
+    OneclickPanel* panel = nullptr;
+
+    QString Phase() const { return panel->runPage->phaseLabel->text(); }
+    QString TabText(int tab) const { return panel->runPage->tabs->tabText(tab); }
+    ResultTree* Tree(int tab) const { return panel->runPage->Tree(tab); }
+
+    void ShowTab(int tab) { panel->runPage->tabs->setCurrentIndex(tab); }
+
+    // Small files count too; big files from 5 MB on.
+    void ChooseFixtureOptions()
+    {
+        panel->optionsPage->minSizeCheck->setChecked(false);
+        panel->optionsPage->bigsSizeCombo->setCurrentIndex(0);
+    }
+
+    void ScanFixture()
+    {
+        QVERIFY(panel->ScanFolder(fixture->Root()));
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->Scanning(), 20000);
+    }
+
+    // The file row of the fixture's file.
+    QTreeWidgetItem* Row(int tab, const QString& name) const
+    {
+        for (QTreeWidgetItem* row : Tree(tab)->FileRows())
+            if (PathOf(row) == fixture->Path(name))
+                return row;
+        return nullptr;
+    }
+
+    // The user ticks a row with a click on its check box.
+    void ClickTick(int tab, QTreeWidgetItem* row)
+    {
+        ResultTree* tree = Tree(tab);
+        tree->scrollToItem(row);
+        const QRect rect = tree->visualItemRect(row);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 12, rect.center().y()));
+    }
+
+    QString DeleteTicked(QMessageBox::StandardButton answer = QMessageBox::Yes)
+    {
+        QString question;
+        AnswerDeleteQuestion(answer, question);
+        panel->menu->deleteAction->trigger();
+        return question;
+    }
+
+private slots:
+    void init()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        spacelens::gui::test::ClearSettings();
+        fixture = std::make_unique<Fixture>();
+        window = std::make_unique<TestWindow>();
+        (*window)->ShowPanel(MainPanel::Oneclick);
+        panel = (*window)->oneclickPanel;
+        AppState& state = (*window)->State();
+        state.UserTemp = fixture->Path("usertemp") + "/";
+        state.WinTemp.clear();
+        ChooseFixtureOptions();
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        fixture.reset();
+    }
+
+    void optionsStartAsOnAFirstRun()
+    {
+        // Every control with its caption and initial state.
+        window.reset();
+        spacelens::gui::test::ClearSettings();
+        window = std::make_unique<TestWindow>();
+        OneclickOptionsPage* page = (*window)->oneclickPanel->optionsPage;
+        QCOMPARE((*window)->oneclickPanel->Options(), StoredOneclickOptions{[&] {
+                     StoredOneclickOptions expected;
+                     expected.Drive = (*window)->oneclickPanel->Drives().empty() ? -1 : 0;
+                     return expected;
+                 }()});
+        QCOMPARE(page->minSizeCombo->currentText(), "1 MB");
+        QCOMPARE(page->minSizeCombo->count(), 7);
+        QCOMPARE(page->minSizeCombo->itemText(6), "100 MB");
+        QCOMPARE(page->bigsSizeCombo->currentText(), "10 MB");
+        QCOMPARE(page->bigsSizeCombo->itemText(6), "500 MB");
+        QCOMPARE(page->dateCombo->currentText(), "Änderungsdatum");
+        QCOMPARE(page->methodCombo->currentText(), "CRC32 (32 Bit)");
+        QCOMPARE(page->methodCombo->itemText(3), "SHA-512 (512 Bit)");
+        QCOMPARE(page->bottomLabel->text(), StartHint);
+        QCOMPARE((*window)->oneclickPanel->driveList->headerItem()->text(1), "Freier Speicher");
+
+        // The section's box follows the sections: their heights plus 18.
+        (*window)->ShowPanel(MainPanel::Oneclick);
+        const int expanded = page->sectionsBox->height();
+        page->bigsSection->SetCollapsed(true);
+        QVERIFY(page->sectionsBox->height() < expanded);
+        QCOMPARE(page->sectionsBox->width(), page->scrollArea->viewport()->width() - 36);
+        // A section switched off greys its controls.
+        page->tempSection->captionCheck->setChecked(false);
+        QVERIFY(!page->tempUserCheck->isEnabled());
+        QVERIFY(!(*window)->oneclickPanel->Options().Temp);
+    }
+
+    void startWithoutDriveShowsTheHintForAWhile()
+    {
+        OneclickOptionsPage* page = panel->optionsPage;
+        QCOMPARE(page->hintTimer.interval(), 15000);
+        panel->driveList->SelectDrive(-1);
+        page->hintTimer.setInterval(200);
+        QTest::mouseClick(page->startButton, Qt::LeftButton);
+        QCOMPARE(page->bottomLabel->text(), DriveHint);
+        QCOMPARE(panel->pages->currentWidget(), page);
+        QVERIFY(!panel->Scanning());
+        // A second click does not prolong the hint.
+        QTest::qWait(120);
+        QTest::mouseClick(page->startButton, Qt::LeftButton);
+        QTest::qWait(120);
+        QCOMPARE(page->bottomLabel->text(), StartHint);
+        QVERIFY(!page->hintTimer.isActive());
+    }
+
+    void scanFillsTheThreeTabs()
+    {
+        ScanFixture();
+        OneclickRunPage* run = panel->runPage;
+        QCOMPARE(Phase(), "Scanvorgang beendet");
+        QCOMPARE(run->cancelButton->text(), "Neuer Scan");
+        QCOMPARE(run->currentCaption->text(), "Ausgewählt:");
+        QCOMPARE(run->currentText->text(), "0 Dateien");
+        QCOMPARE(run->bottomLabel->text(),
+                 "Zur Anzeige des Popup-Menüs klicken Sie die Dateiliste bitte mit der rechten Maustaste an.");
+        QVERIFY(run->tabs->isEnabled());
+        QVERIFY(run->progressBar->isHidden());
+        QCOMPARE(TabText(DuplicatesTab), "Dateiduplikate (5)");
+        QCOMPARE(TabText(BigsTab), "Speicherfresser (3)");
+        QCOMPARE(TabText(TempTab), "Temporäre Dateien (5)");
+
+        // Duplicates: the larger size on top, group rows dark blue on white,
+        // files black on light blue; the temporary copy of "hello" takes no part.
+        const QList<QTreeWidgetItem*> groups = TopRows(Tree(DuplicatesTab));
+        QCOMPARE(groups.size(), 2);
+        QCOMPARE(groups[0]->text(1), Size(7));
+        QCOMPARE(groups[1]->text(1), Size(5));
+        QCOMPARE(groups[0]->text(0).size(), 8); // CRC32 digest text
+        QCOMPARE(groups[0]->foreground(0).color(), QColor(0, 64, 128));
+        QCOMPARE(Texts(Children(groups[0])).size(), 2);
+        const QStringList hello = Texts(Children(groups[1]));
+        QCOMPARE(hello.size(), 3);
+        for (const char* name : {"a/x.txt", "b/x.txt", "c/y.txt"})
+            QVERIFY(hello.contains(QString::fromStdString(fixture->Path(name))));
+        QCOMPARE(groups[1]->child(0)->background(0).color(), QColor(244, 249, 253));
+        QVERIFY(!(groups[0]->flags() & Qt::ItemIsUserCheckable));
+
+        // Big files: largest on top, white and light blue by the order added.
+        const QList<QTreeWidgetItem*> bigs = TopRows(Tree(BigsTab));
+        QCOMPARE(Texts(bigs), QStringList({QString::fromStdString(fixture->Path("big/eight.bin")),
+                                           QString::fromStdString(fixture->Path("big/seven.bin")),
+                                           QString::fromStdString(fixture->Path("big/six.bin"))}));
+        QCOMPARE(bigs[0]->text(1), "8,00 MB");
+        QCOMPARE(bigs[0]->background(0).color(), QColor(Qt::white));
+        QCOMPARE(bigs[1]->background(0).color(), QColor(244, 249, 253));
+        QCOMPARE(bigs[2]->background(0).color(), QColor(Qt::white));
+
+        // Temporary files: groups in the order of their smallest file,
+        // collapsed, with count and total; files largest first.
+        const QList<QTreeWidgetItem*> temp = TopRows(Tree(TempTab));
+        QCOMPARE(Texts(temp), QStringList({"Andere Speicherorte, 3 Dateien", "Temp-Ordner (Benutzer), 2 Dateien"}));
+        QCOMPARE(temp[0]->text(1), Size(60));
+        QCOMPARE(temp[1]->text(1), Size(105));
+        QVERIFY(!temp[0]->isExpanded());
+        QVERIFY(temp[0]->flags() & Qt::ItemIsUserCheckable);
+        QCOMPARE(Texts(Children(temp[0])), QStringList({QString::fromStdString(fixture->Path("cache/temp/c.dat")),
+                                                        QString::fromStdString(fixture->Path("d.tmp")),
+                                                        QString::fromStdString(fixture->Path("empty.tmp"))}));
+        QCOMPARE(temp[0]->child(0)->text(1), Size(50));
+
+        // "Neuer Scan" goes back to the options; the rows stay until the next scan.
+        QTest::mouseClick(run->cancelButton, Qt::LeftButton);
+        QCOMPARE(panel->pages->currentWidget(), panel->optionsPage);
+        QCOMPARE(Tree(BigsTab)->topLevelItemCount(), 3);
+    }
+
+    void sectionsOffListNothing()
+    {
+        panel->optionsPage->duplicatesSection->captionCheck->setChecked(false);
+        panel->optionsPage->tempSection->captionCheck->setChecked(false);
+        ScanFixture();
+        QCOMPARE(TabText(DuplicatesTab), "Dateiduplikate (0)");
+        QCOMPARE(TabText(TempTab), "Temporäre Dateien (0)");
+        // Without the temporary section, temporary files are no big files either
+        // (all are small here); the big files stay.
+        QCOMPARE(TabText(BigsTab), "Speicherfresser (3)");
+        QCOMPARE(Tree(TempTab)->topLevelItemCount(), 0);
+    }
+
+    void cancelDuringTheWalk()
+    {
+        // The whole system drive: a walk long enough to be stopped in its course.
+        QVERIFY(panel->ScanFolder("/"));
+        QCOMPARE(Phase(), "Datenträger wird gescannt...");
+        QCOMPARE(panel->runPage->currentCaption->text(), "Durchsuche:");
+        QCOMPARE(panel->runPage->cancelButton->text(), "Scan abbrechen");
+        QCOMPARE(panel->runPage->bottomLabel->text(),
+                 "Um den Scanvorgang abzubrechen, klicken Sie bitte 'Scan abbrechen' an.");
+        QVERIFY(!panel->runPage->tabs->isEnabled());
+        QVERIFY((*window)->State().IsScanning);
+        // Clicked before the window took any report: the walk has only begun.
+        QTest::mouseClick(panel->runPage->cancelButton, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->Scanning(), 20000);
+        QCOMPARE(Phase(), "Scanvorgang beendet");
+        QCOMPARE(panel->runPage->cancelButton->text(), "Neuer Scan");
+        // With the flag still set both passes end at once.
+        for (int tab : {DuplicatesTab, BigsTab, TempTab})
+            QCOMPARE(Tree(tab)->topLevelItemCount(), 0);
+        QVERIFY(panel->runPage->tabs->isEnabled());
+    }
+
+    void walkedFolderFitsItsLabel()
+    {
+        OneclickRunPage* run = panel->runPage;
+        panel->pages->setCurrentWidget(run);
+        run->currentText->setFixedWidth(160);
+        const QString folder = "/home/benutzer/Dokumente/Projekte/Archiv/2019/Berichte/";
+        run->ShowWalkedFolder(folder);
+        const QString shown = run->currentText->text();
+        QVERIFY2(shown.startsWith("/.../") && shown.endsWith("/Berichte/"), qPrintable(shown));
+        QVERIFY(QFontMetrics(run->currentText->font()).horizontalAdvance(shown) <= 155);
+    }
+
+    void cancelWhileHashing()
+    {
+        // Two equal large files take a while to read.
+        fixture->Sparse("huge/one.bin", 3000 * MB);
+        fixture->Sparse("huge/two.bin", 3000 * MB);
+        QVERIFY(panel->ScanFolder(fixture->Root()));
+        QTRY_COMPARE_WITH_TIMEOUT(panel->runPage->currentCaption->text(), QString("Analysiere:"), 20000);
+        QCOMPARE(Phase(), "Duplikate werden identifiziert...");
+        QVERIFY(panel->runPage->progressBar->isVisible());
+        QTest::mouseClick(panel->runPage->cancelButton, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->Scanning(), 20000);
+        QCOMPARE(Phase(), "Scanvorgang beendet");
+        QCOMPARE(panel->runPage->cancelButton->text(), "Neuer Scan");
+        for (QTreeWidgetItem* row : Tree(DuplicatesTab)->FileRows())
+            QVERIFY(!row->text(0).contains("/huge/"));
+        // The big-and-temporary pass did not run.
+        QCOMPARE(TabText(BigsTab), "Speicherfresser (0)");
+        QCOMPARE(TabText(TempTab), "Temporäre Dateien (0)");
+    }
+
+    void selectionCommandsFollowTheirTab()
+    {
+        ScanFixture();
+        SelectionCommands* commands = panel->selection;
+
+        // Tab 0: a highlighted group row is not ticked; a highlighted file is.
+        ShowTab(DuplicatesTab);
+        ResultTree* duplicates = Tree(DuplicatesTab);
+        duplicates->setCurrentItem(duplicates->topLevelItem(0));
+        commands->tickHighlightedAction->trigger();
+        QCOMPARE(duplicates->TickedCount(), 0);
+        QCOMPARE(panel->runPage->currentText->text(), "0 Dateien");
+        duplicates->setCurrentItem(duplicates->topLevelItem(1)->child(2));
+        commands->tickHighlightedAction->trigger();
+        QCOMPARE(duplicates->TickedCount(), 1);
+        QCOMPARE(panel->menu->headingAction->text(), "Ausgewählte Dateien (1):");
+        QCOMPARE(panel->runPage->currentText->text(), "1 Dateien");
+        commands->invertAction->trigger();
+        QCOMPARE(duplicates->TickedCount(), 4);
+        QVERIFY(!IsTicked(duplicates->topLevelItem(0)));
+        commands->tickAllAction->trigger();
+        QCOMPARE(duplicates->TickedCount(), 5);
+        QVERIFY(!IsTicked(duplicates->topLevelItem(0)));
+
+        // Tab 1: every highlighted row; inverting twice restores the ticks.
+        ShowTab(BigsTab);
+        QCOMPARE(panel->runPage->currentText->text(), "0 Dateien");
+        ResultTree* bigs = Tree(BigsTab);
+        bigs->topLevelItem(0)->setSelected(true);
+        bigs->topLevelItem(2)->setSelected(true);
+        commands->tickHighlightedAction->trigger();
+        QCOMPARE(bigs->TickedCount(), 2);
+        QVERIFY(!IsTicked(bigs->topLevelItem(1)));
+        commands->invertAction->trigger();
+        QVERIFY(IsTicked(bigs->topLevelItem(1)) && !IsTicked(bigs->topLevelItem(0)));
+        commands->invertAction->trigger();
+        QVERIFY(!IsTicked(bigs->topLevelItem(1)) && IsTicked(bigs->topLevelItem(0)));
+        QCOMPARE(bigs->selectedItems().size(), 2); // highlighting unchanged
+        commands->clearAction->trigger();
+        QCOMPARE(bigs->TickedCount(), 0);
+
+        // Tab 2: "select all" ticks groups too, without passing down; after
+        // inverting the groups stay ticked and no file is.
+        ShowTab(TempTab);
+        ResultTree* temp = Tree(TempTab);
+        commands->tickAllAction->trigger();
+        QCOMPARE(temp->TickedCount(), 5);
+        QVERIFY(IsTicked(temp->topLevelItem(0)) && IsTicked(temp->topLevelItem(1)));
+        commands->invertAction->trigger();
+        QCOMPARE(temp->TickedCount(), 0);
+        QVERIFY(IsTicked(temp->topLevelItem(0)) && IsTicked(temp->topLevelItem(1)));
+        QCOMPARE(panel->runPage->currentText->text(), "0 Dateien");
+        // Highlighted group rows are ignored by "Markierte auswählen".
+        temp->topLevelItem(1)->setSelected(true);
+        temp->expandAll();
+        temp->topLevelItem(0)->child(1)->setSelected(true);
+        commands->tickHighlightedAction->trigger();
+        QCOMPARE(temp->TickedCount(), 1);
+        commands->clearAction->trigger();
+        QCOMPARE(temp->TickedCount(), 0);
+        QVERIFY(!IsTicked(temp->topLevelItem(0)));
+
+        // Switching tabs recounts: tab 0 still has its five ticked files.
+        ShowTab(DuplicatesTab);
+        QCOMPARE(panel->runPage->currentText->text(), "5 Dateien");
+    }
+
+    void tickingATemporaryGroupTicksItsFiles()
+    {
+        ScanFixture();
+        ShowTab(TempTab);
+        QTreeWidgetItem* group = Tree(TempTab)->topLevelItem(0);
+        ClickTick(TempTab, group);
+        QVERIFY(IsTicked(group));
+        QCOMPARE(Tree(TempTab)->TickedCount(), 3);
+        QCOMPARE(panel->runPage->currentText->text(), "3 Dateien");
+        // A file the user clears counts no more; the group keeps its tick.
+        Tree(TempTab)->expandAll();
+        ClickTick(TempTab, group->child(0));
+        QCOMPARE(panel->runPage->currentText->text(), "2 Dateien");
+        ClickTick(TempTab, group);
+        QCOMPARE(Tree(TempTab)->TickedCount(), 0);
+    }
+
+    void fileActionsActOnTheTabOnShow()
+    {
+        ScanFixture();
+        Tree(DuplicatesTab)->SetTicked(Row(DuplicatesTab, "p.dat"), true);
+        Tree(BigsTab)->SetTicked(Tree(BigsTab)->topLevelItem(0), true);
+        ShowTab(BigsTab);
+        panel->menu->runAction->trigger();
+        QCOMPARE(window->Opened, QList<QUrl>{FileUrl(fixture->Path("big/eight.bin"))});
+        window->Opened.clear();
+
+        panel->menu->copyAction->trigger();
+        const QMimeData* copied = QApplication::clipboard()->mimeData();
+        QVERIFY(copied);
+        QCOMPARE(copied->urls(), QList<QUrl>{FileUrl(fixture->Path("big/eight.bin"))});
+
+        ShowTab(TempTab);
+        Tree(TempTab)->expandAll();
+        Tree(TempTab)->setCurrentItem(Tree(TempTab)->topLevelItem(0)->child(0));
+        panel->menu->openFolderAction->trigger();
+        QCOMPARE(window->Opened, QList<QUrl>{FileUrl(fixture->Path("cache/temp") + "/")});
+    }
+
+    void deleteOnEachTab()
+    {
+        ScanFixture();
+
+        // Tab 0: every copy of a group ticked brings a warning; answered No.
+        ShowTab(DuplicatesTab);
+        Tree(DuplicatesTab)->SetTicked(Row(DuplicatesTab, "p.dat"), true);
+        Tree(DuplicatesTab)->SetTicked(Row(DuplicatesTab, "q/p.dat"), true);
+        const QString question = DeleteTicked(QMessageBox::No);
+        QVERIFY2(question.contains("Von 1 Duplikatgruppe werden damit alle Kopien gelöscht."), qPrintable(question));
+        QVERIFY(fixture->Exists("p.dat"));
+        panel->selection->clearAction->trigger();
+
+        // Two of three copies; the group stays with one file.
+        Tree(DuplicatesTab)->SetTicked(Row(DuplicatesTab, "a/x.txt"), true);
+        Tree(DuplicatesTab)->SetTicked(Row(DuplicatesTab, "b/x.txt"), true);
+        QCOMPARE(DeleteTicked(), "Sind Sie sicher, dass Sie die gewählten\r\nDateien löschen möchten?");
+        QVERIFY(!fixture->Exists("a/x.txt") && !fixture->Exists("b/x.txt") && fixture->Exists("c/y.txt"));
+        QCOMPARE(TabText(DuplicatesTab), "Dateiduplikate (3)");
+        QCOMPARE(Tree(DuplicatesTab)->topLevelItemCount(), 2);
+        QCOMPARE(panel->runPage->currentCaption->text(), "Ausgewählt:");
+        QCOMPARE(panel->runPage->currentText->text(), "0 Dateien");
+
+        // Answered with No: nothing goes.
+        ShowTab(BigsTab);
+        Tree(BigsTab)->SetTicked(Tree(BigsTab)->topLevelItem(0), true);
+        DeleteTicked(QMessageBox::No);
+        QVERIFY(fixture->Exists("big/eight.bin"));
+        QCOMPARE(panel->runPage->currentText->text(), "1 Dateien");
+
+        // Tab 1: a file that changed since the scan keeps its row.
+        Tree(BigsTab)->SetTicked(Tree(BigsTab)->topLevelItem(1), true);
+        fixture->Sparse("big/seven.bin", 9 * MB);
+        DeleteTicked();
+        QVERIFY(!fixture->Exists("big/eight.bin"));
+        QVERIFY(fixture->Exists("big/seven.bin"));
+        QCOMPARE(Texts(TopRows(Tree(BigsTab))), QStringList({QString::fromStdString(fixture->Path("big/seven.bin")),
+                                                             QString::fromStdString(fixture->Path("big/six.bin"))}));
+        QCOMPARE(TabText(BigsTab), "Speicherfresser (2)");
+        QCOMPARE(panel->runPage->currentText->text(), "1 Dateien");
+
+        // Tab 2: a whole group; the other group keeps the caption of the scan.
+        ShowTab(TempTab);
+        QTreeWidgetItem* others = Tree(TempTab)->topLevelItem(0);
+        for (QTreeWidgetItem* file : Children(others))
+            Tree(TempTab)->SetTicked(file, true);
+        Tree(TempTab)->SetTicked(Tree(TempTab)->topLevelItem(1)->child(0), true);
+        QVERIFY(!DeleteTicked().contains("Duplikatgruppe")); // temporary groups are no copies
+        QVERIFY(!fixture->Exists("d.tmp") && !fixture->Exists("usertemp/a.log"));
+        QCOMPARE(Texts(TopRows(Tree(TempTab))), QStringList({"Temp-Ordner (Benutzer), 2 Dateien"}));
+        QCOMPARE(Tree(TempTab)->topLevelItem(0)->childCount(), 1);
+        QCOMPARE(TabText(TempTab), "Temporäre Dateien (1)");
+        // The other tabs keep their captions.
+        QCOMPARE(TabText(DuplicatesTab), "Dateiduplikate (3)");
+    }
+};
+
+SPACELENS_GUI_TEST_MAIN(OneclickPanelTest)
+#include "oneclick_panel_test.moc"
