@@ -49,6 +49,7 @@ FolderCheckTree::FolderCheckTree(const std::vector<std::string>& roots, QWidget*
     setObjectName("folderTree");
     setAccessibleName("Ordner");
     setHeaderHidden(true);
+    setHeaderLabel("Ordner"); // what a screen reader names the column
     setColumnCount(1);
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     header()->setStretchLastSection(false);

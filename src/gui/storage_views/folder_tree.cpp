@@ -33,6 +33,7 @@ FolderTree::FolderTree(const std::vector<std::string>& DriveList, GaugeOf gaugeO
     setObjectName("folderTree");
     setAccessibleName("Ordner");
     setHeaderHidden(true);
+    setHeaderLabel("Ordner"); // what a screen reader names the column
     setUniformRowHeights(true);
     QFileIconProvider icons;
     folderIcon = icons.icon(QFileIconProvider::Folder);
