@@ -54,10 +54,10 @@ void DriveChart::Build(const std::vector<std::string>& DriveList)
         delete mark;
     marks.clear();
     drives.clear();
-    labels.clear();
     used.clear();
     free.clear();
 
+    QStringList labels;
     auto* written = new QBarSet("Belegter Speicherplatz     ");
     auto* freeSet = new QBarSet("Freier Speicherplatz     ");
     written->setColor(QColor(0xd0, 0x30, 0x30));

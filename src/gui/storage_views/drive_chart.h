@@ -21,9 +21,8 @@ public:
     // One bar per drive with a capacity, the first drive at the top.
     void Build(const std::vector<std::string>& DriveList);
 
-    // The roots of the bars, bottom to top, and their axis labels.
+    // The roots of the bars, bottom to top.
     const std::vector<std::string>& BarDrives() const { return drives; }
-    QStringList BarLabels() const { return labels; }
 
 signals:
     void DriveClicked(const QString& root);
@@ -32,7 +31,6 @@ private:
     void PlaceMarks();
 
     std::vector<std::string> drives;
-    QStringList labels;
     std::vector<double> used, free;
     std::vector<QGraphicsSimpleTextItem*> marks;
 };

@@ -14,7 +14,6 @@ public:
 
     // Lists the folder now if the page is on show, else when it is shown.
     void ShowFolder(const QString& folder);
-    QString Folder() const { return folder; }
 
     void ClearSelectedFiles();
     // Adds the files of these names (no folder part) to the selection.

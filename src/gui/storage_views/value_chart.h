@@ -39,7 +39,6 @@ public:
 
     const std::vector<ChartPoint>& Points() const { return points; }
     QString Title() const { return title; }
-    QString Subtitle() const { return subtitle; }
     QString AxisTitle() const { return axisTitle; }
 
 signals:
