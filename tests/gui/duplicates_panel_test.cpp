@@ -357,6 +357,31 @@ private slots:
             << QStringList{} << "0 Duplikate gefunden";
     }
 
+    void aFilterWithoutAMaskIsRefused_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("empty") << "";
+        QTest::newRow("only a separator") << ";";
+        QTest::newRow("only a blank") << " ";
+    }
+
+    void aFilterWithoutAMaskIsRefused()
+    {
+        QFETCH(QString, filter);
+        Fixture files;
+        Panel p;
+        p.panel->optionsPanel->filterEdit->setText(filter);
+        QVERIFY(p.panel->folderTree->CheckFolder(files.root));
+        QString shown;
+        AnswerNextBox<QMessageBox>([&](QMessageBox* box) {
+            shown = box->text();
+            box->accept();
+        });
+        QTest::mouseClick(p.panel->optionsPanel->startButton, Qt::LeftButton);
+        QVERIFY2(shown.contains("keine Dateimaske"), qPrintable(shown));
+        QVERIFY(!p.panel->Searching() && !p.window->State().IsScanning);
+    }
+
     void criteriaAndFilterChangeWhatIsFound()
     {
         QFETCH(std::function<void(DuplicateOptionsPanel*, AppState&)>, set);

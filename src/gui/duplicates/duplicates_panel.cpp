@@ -2,6 +2,7 @@
 
 #include "common/panel_header.h"
 #include "core/duplicates/duplicate_result.h"
+#include "core/duplicates/filter_masks.h"
 #include "core/platform/paths.h"
 #include "core/texts.h"
 #include "duplicates/duplicate_options_panel.h"
@@ -91,6 +92,14 @@ void DuplicatesPanel::OnStartSearch()
     if (runner.Busy())
         return;
     const DuplicateSearchOptions options = optionsPanel->Options(state.IgnoreZerofiles);
+    if (FilterMatchesNothing(options.Collect.Filter)) {
+        // A search that cannot find anything would only look like one that found nothing.
+        QMessageBox::warning(this, "Spacelens",
+                             "Der Filter \"" + QString::fromStdString(options.Collect.Filter) +
+                                 "\" enthält keine Dateimaske. Geben Sie bitte mindestens eine Maske "
+                                 "wie *.* oder *.jpg an.");
+        return;
+    }
     state.MinSize = options.Collect.MinSize;
     RunReports* reports = StartDuplicateSearch(runner, folderTree->Selection(), options);
     if (!reports)
