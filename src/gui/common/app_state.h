@@ -17,6 +17,9 @@
 
 namespace spacelens::gui {
 
+// Opens a file, folder or link with the desktop's handler; false when none could.
+using UrlOpener = std::function<bool(const QUrl&)>;
+
 struct AppState {
     // Roots of the drives, read once at start.
     std::vector<std::string> DriveList;
@@ -45,9 +48,8 @@ struct AppState {
     std::string UserTemp;
     std::string WinTemp;
 
-    // Opens files, folders and links with the desktop's handler; false when
-    // none could. Tests put their own.
-    std::function<bool(const QUrl&)> OpenUrl;
+    // Tests put their own.
+    UrlOpener OpenUrl;
     // Where "Hilfe" looks for spacelens.pdf, in order.
     QStringList HelpFolders;
 };

@@ -76,7 +76,7 @@ DuplicatesPanel::DuplicatesPanel(AppState& state, WorkerRunner& runner, QWidget*
     work->addWidget(pages);
 
     ResultTree* tree = runPanel->resultTree;
-    resultMenu = new ResultMenu([tree] { return tree; }, [&state](const QUrl& url) { state.OpenUrl(url); }, this);
+    resultMenu = new ResultMenu([tree] { return tree; }, [&state](const QUrl& url) { return state.OpenUrl(url); }, this);
     resultMenu->AttachTo(tree);
     connect(tree, &ResultTree::TicksChanged, this, &DuplicatesPanel::RecountTicked);
     // The rows on show, not the pass's own count: files deleted meanwhile are gone.

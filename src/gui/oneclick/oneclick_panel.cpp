@@ -64,7 +64,7 @@ OneclickPanel::OneclickPanel(AppState& state, WorkerRunner& runner, QWidget* par
     work->addWidget(pages);
 
     menu = new ResultMenu([this] { return runPage->ShownTree(); },
-                          [&state](const QUrl& url) { state.OpenUrl(url); }, this);
+                          [&state](const QUrl& url) { return state.OpenUrl(url); }, this);
     selection = new SelectionCommands([this] { return runPage->ShownTree(); }, menu->menu, this);
     for (int tab : {DuplicatesTab, BigsTab, TempTab}) {
         ResultTree* tree = runPage->Tree(tab);

@@ -9,7 +9,7 @@
 
 namespace spacelens::gui {
 
-void OpenTickedFiles(const ResultTree& tree, const OpenUrlFunction& openUrl)
+void OpenTickedFiles(const ResultTree& tree, const UrlOpener& openUrl)
 {
     for (const QTreeWidgetItem* row : tree.TickedFiles())
         openUrl(FileUrl(PathOf(row)));
@@ -42,7 +42,7 @@ std::unique_ptr<QMimeData> TickedFilesMimeData(const ResultTree& tree)
     return FileListMimeData(paths);
 }
 
-void OpenHighlightedFolder(const ResultTree& tree, const OpenUrlFunction& openUrl)
+void OpenHighlightedFolder(const ResultTree& tree, const UrlOpener& openUrl)
 {
     const QTreeWidgetItem* row = tree.currentItem();
     if (!IsFileRow(row))

@@ -1,6 +1,8 @@
 #pragma once
 // What the pop-up menu's commands do to a result tree and the files behind
 // its rows.
+#include "common/app_state.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -15,10 +17,8 @@ namespace spacelens::gui {
 
 class ResultTree;
 
-using OpenUrlFunction = std::function<void(const QUrl&)>;
-
 // Opens each ticked file with the desktop's handler, in tree order.
-void OpenTickedFiles(const ResultTree& tree, const OpenUrlFunction& openUrl);
+void OpenTickedFiles(const ResultTree& tree, const UrlOpener& openUrl);
 
 // The ticked files as a file list that file managers paste: text/uri-list,
 // the file-manager copy format and the plain paths. Null when none is ticked.
@@ -26,7 +26,7 @@ std::unique_ptr<QMimeData> TickedFilesMimeData(const ResultTree& tree);
 std::unique_ptr<QMimeData> FileListMimeData(const std::vector<std::string>& paths);
 
 // Opens the folder of the highlighted file row, if it still exists.
-void OpenHighlightedFolder(const ResultTree& tree, const OpenUrlFunction& openUrl);
+void OpenHighlightedFolder(const ResultTree& tree, const UrlOpener& openUrl);
 
 // The question before deleting: the fixed text, and one more line when the
 // ticked files include every copy of some groups.

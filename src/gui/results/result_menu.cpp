@@ -10,7 +10,7 @@
 
 namespace spacelens::gui {
 
-ResultMenu::ResultMenu(std::function<ResultTree*()> shownTree, OpenUrlFunction openUrl, QWidget* parent)
+ResultMenu::ResultMenu(std::function<ResultTree*()> shownTree, UrlOpener openUrl, QWidget* parent)
     : QObject(parent), menu(parent), shownTree(std::move(shownTree)), openUrl(std::move(openUrl)), owner(parent)
 {
     menu.setObjectName("resultMenu");

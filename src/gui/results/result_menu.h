@@ -20,7 +20,7 @@ class ResultMenu : public QObject {
 public:
     // shownTree gives the tree on show (one-click: the tab's); openUrl is the
     // desktop's opener (AppState::OpenUrl).
-    ResultMenu(std::function<ResultTree*()> shownTree, OpenUrlFunction openUrl, QWidget* parent);
+    ResultMenu(std::function<ResultTree*()> shownTree, UrlOpener openUrl, QWidget* parent);
 
     // Shows the menu for right clicks on this tree.
     void AttachTo(ResultTree* tree);
@@ -52,7 +52,7 @@ signals:
 
 private:
     std::function<ResultTree*()> shownTree;
-    OpenUrlFunction openUrl;
+    UrlOpener openUrl;
     QWidget* owner;
 };
 
