@@ -8,6 +8,7 @@
 #include "storage_views/gauge.h"
 
 #include <QFileIconProvider>
+#include <QHeaderView>
 #include <QPainter>
 
 #include <algorithm>
@@ -35,6 +36,9 @@ FolderTree::FolderTree(const std::vector<std::string>& DriveList, GaugeOf gaugeO
     setHeaderHidden(true);
     setHeaderLabel("Ordner"); // what a screen reader names the column
     setUniformRowHeights(true);
+    // Deep folders scroll sideways instead of cutting their names.
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
     QFileIconProvider icons;
     folderIcon = icons.icon(QFileIconProvider::Folder);
     driveIcon = icons.icon(QFileIconProvider::Drive);
