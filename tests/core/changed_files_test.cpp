@@ -97,9 +97,13 @@ private:
     std::atomic<RunPhase> Now{RunPhase::Walking};
 };
 
+// Files read in one go and files read block by block are checked apart.
+const size_t ContentSizes[] = {1000, 10000};
+
 struct Fixture {
+    explicit Fixture(size_t size = 10000) : Content(testing::RandomBytes(size, 31)) {}
     testing::TempTree Tree;
-    const std::string Content = testing::RandomBytes(10000, 31);
+    const std::string Content;
     std::vector<std::string> Unchanged{Tree.Write("a/one.bin", Content), Tree.Write("b/two.bin", Content)};
     const std::string Changing = Tree.Write("c/three.bin", Content);
 };
@@ -118,27 +122,31 @@ const Change AllChanges[] = {Change::Grown, Change::Shrunk, Change::Rewritten, C
 
 TEST(ChangedFiles, TheDuplicateSearchLeavesOutAFileChangedAfterItWasListed)
 {
-    for (const Change change : AllChanges) {
-        for (const bool whileMatching : {false, true}) {
-            SCOPED_TRACE(std::string(NameOf(change)) + (whileMatching ? ", while reading" : ", before reading"));
-            Fixture f;
-            ChangeWhileMatching sink(change, f.Changing, f.Content);
-            std::atomic<bool> cancel{false};
-            const Operation op{cancel, sink};
-            CollectOptions options;
-            options.MinSizeChecked = false;
-            CandidateCollector collector(options, op);
-            collector.CollectSelection({f.Tree.Key() + "*"});
-            CandidateList candidates = collector.TakeList();
-            ASSERT_EQ(candidates.size(), 3u);
-            if (!whileMatching)
-                Apply(change, f.Changing, f.Content);
-            MatchOptions match;
-            match.Threads = 1;
-            const DuplicatesResult result = MatchDuplicates(candidates, match, whileMatching ? op : Operation{cancel});
-            EXPECT_EQ(sink.Changed.load(), whileMatching);
-            EXPECT_EQ(SortedGroups(result), std::vector<std::vector<std::string>>{f.Unchanged});
-            EXPECT_EQ(result.Found, 2);
+    for (const size_t size : ContentSizes) {
+        for (const Change change : AllChanges) {
+            for (const bool whileMatching : {false, true}) {
+                SCOPED_TRACE(std::string(NameOf(change)) + (whileMatching ? ", while reading" : ", before reading") +
+                             ", " + std::to_string(size) + " bytes");
+                Fixture f(size);
+                ChangeWhileMatching sink(change, f.Changing, f.Content);
+                std::atomic<bool> cancel{false};
+                const Operation op{cancel, sink};
+                CollectOptions options;
+                options.MinSizeChecked = false;
+                CandidateCollector collector(options, op);
+                collector.CollectSelection({f.Tree.Key() + "*"});
+                CandidateList candidates = collector.TakeList();
+                ASSERT_EQ(candidates.size(), 3u);
+                if (!whileMatching)
+                    Apply(change, f.Changing, f.Content);
+                MatchOptions match;
+                match.Threads = 1;
+                const DuplicatesResult result =
+                    MatchDuplicates(candidates, match, whileMatching ? op : Operation{cancel});
+                EXPECT_EQ(sink.Changed.load(), whileMatching);
+                EXPECT_EQ(SortedGroups(result), std::vector<std::vector<std::string>>{f.Unchanged});
+                EXPECT_EQ(result.Found, 2);
+            }
         }
     }
 }

@@ -6,11 +6,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <map>
-#include <memory>
-#include <optional>
-#include <unordered_map>
 
 namespace spacelens {
 
@@ -35,9 +33,12 @@ struct Part {
 
 // Keeps only members with a partner of their own bucket; the others go to
 // dropped.
-std::vector<size_t> WithBucketPartner(const std::vector<size_t>& members,
-                                      const std::vector<ContentMember>& all, std::vector<size_t>& dropped)
+std::vector<size_t> WithBucketPartner(std::vector<size_t> members, const std::vector<ContentMember>& all,
+                                      std::vector<size_t>& dropped)
 {
+    const auto sameBucket = [&](size_t m) { return all[m].Bucket == all[members.front()].Bucket; };
+    if (members.size() >= 2 && std::all_of(members.begin(), members.end(), sameBucket))
+        return members; // no criteria, or all alike: no need to count
     std::map<int, int> perBucket;
     for (size_t m : members)
         ++perBucket[all[m].Bucket];
@@ -46,6 +47,74 @@ std::vector<size_t> WithBucketPartner(const std::vector<size_t>& members,
         (perBucket[all[m].Bucket] >= 2 ? kept : dropped).push_back(m);
     return kept;
 }
+
+// The distinct contents of one block of a part's members. Each member's
+// block is read into the next free slot, which it keeps only when its
+// content is new, so many copies cost one slot.
+class DistinctBlocks {
+public:
+    static constexpr size_t None = SIZE_MAX;
+
+    // Forgets every content; blocks of slot bytes from up to members files follow.
+    void Clear(size_t members, size_t slot)
+    {
+        Slot = slot;
+        Count = 0;
+        Bits = 4;
+        while ((size_t{1} << Bits) < 2 * members)
+            ++Bits;
+        Table.assign(size_t{1} << Bits, 0);
+        Prints.clear();
+    }
+
+    // Where the next member's block is to be read to.
+    unsigned char* Next()
+    {
+        const size_t needed = std::max<size_t>(1, (Count + 1) * Slot); // empty files have a slot too
+        if (Data.size() < needed)
+            Data.resize(needed);
+        return Data.data() + Count * Slot;
+    }
+
+    // The content of the block just read to Next(): an earlier one with the
+    // same bytes, or a new one.
+    size_t Add()
+    {
+        const unsigned char* block = Data.data() + Count * Slot;
+        const uint64_t print = Fingerprint(block);
+        const size_t mask = Table.size() - 1;
+        for (size_t at = (print * 0x9E3779B97F4A7C15ull) >> (64 - Bits);; at = (at + 1) & mask) {
+            if (Table[at] == 0) {
+                Table[at] = Count + 1;
+                Prints.push_back(print);
+                return Count++;
+            }
+            const size_t content = Table[at] - 1;
+            if (Prints[content] == print && std::memcmp(Of(content), block, Slot) == 0)
+                return content;
+        }
+    }
+
+    size_t Contents() const { return Count; }
+    const unsigned char* Of(size_t content) const { return Data.data() + content * Slot; }
+
+private:
+    uint64_t Fingerprint(const unsigned char* data) const
+    {
+        uint64_t head = 0, middle = 0, tail = 0;
+        const size_t n = Slot;
+        std::memcpy(&head, data, std::min<size_t>(8, n));
+        std::memcpy(&middle, data + n / 2, std::min<size_t>(8, n - n / 2));
+        std::memcpy(&tail, data + (n >= 8 ? n - 8 : 0), std::min<size_t>(8, n));
+        return head ^ (middle * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ n;
+    }
+
+    size_t Slot = 0, Count = 0;
+    unsigned Bits = 4;
+    std::vector<unsigned char> Data;
+    std::vector<size_t> Table;    // per bucket: content + 1, 0 when free
+    std::vector<uint64_t> Prints; // per content
+};
 
 // Reads exactly count bytes at the offset; false on a failed read or an
 // early end.
@@ -87,7 +156,12 @@ public:
         std::vector<size_t> all(Members.size());
         for (size_t m = 0; m < all.size(); ++m)
             all[m] = m;
-        all = OpenAll(all);
+        // A file that ends within the first block is opened, read, checked
+        // and closed in one go: nothing is held open and its path is looked
+        // up once. Larger files are held open from their first block on.
+        ReadWhole = Size <= FirstBlock;
+        if (!ReadWhole)
+            all = OpenAll(all);
         std::vector<Part> parts;
         std::vector<size_t> dropped;
         std::vector<size_t> kept = WithBucketPartner(all, Members, dropped);
@@ -95,19 +169,7 @@ public:
             Release(m);
         if (!kept.empty())
             parts.push_back({std::move(kept), HashInit(Method)});
-        int64_t offset = 0;
-        int64_t block = FirstBlock;
-        while (!parts.empty() && offset < Size) {
-            const int64_t length = std::min(block, Size - offset);
-            std::vector<Part> next;
-            for (Part& part : parts)
-                if (!SplitByBlock(part, offset, length, next))
-                    return result; // cancelled: nothing matches
-            parts = std::move(next);
-            offset += length;
-            block = std::min(Buffers.LargestBlock, std::max(SmallestBlock, BlockBudget(parts)));
-        }
-        parts = WithoutChangedMembers(std::move(parts));
+        parts = ReadWhole ? SplitOnce(std::move(parts)) : SplitBlockByBlock(std::move(parts));
         for (Part& part : parts) {
             const int id = static_cast<int>(result.Digests.size());
             result.Digests.push_back(Size == 0 ? std::string() : HashFinal(part.Context));
@@ -118,6 +180,34 @@ public:
     }
 
 private:
+    // Reads the files whole: one split, and every member is checked with it.
+    std::vector<Part> SplitOnce(std::vector<Part> parts)
+    {
+        std::vector<Part> next;
+        if (!parts.empty() && !SplitByBlock(parts.front(), 0, Size, next))
+            return {}; // cancelled: nothing matches
+        return next;
+    }
+
+    // Reads the open files block by block, larger blocks as fewer files are
+    // left, then checks them.
+    std::vector<Part> SplitBlockByBlock(std::vector<Part> parts)
+    {
+        int64_t offset = 0;
+        int64_t block = FirstBlock;
+        while (!parts.empty() && offset < Size) {
+            const int64_t length = std::min(block, Size - offset);
+            std::vector<Part> next;
+            for (Part& part : parts)
+                if (!SplitByBlock(part, offset, length, next))
+                    return {}; // cancelled: nothing matches
+            parts = std::move(next);
+            offset += length;
+            block = std::min(Buffers.LargestBlock, std::max(SmallestBlock, BlockBudget(parts)));
+        }
+        return WithoutChangedMembers(std::move(parts));
+    }
+
     // Opens the members that are still the files that were listed.
     std::vector<size_t> OpenAll(const std::vector<size_t>& members)
     {
@@ -149,12 +239,26 @@ private:
         return info && info->Device == listed.Device && info->Inode == listed.Inode ? &reopened : nullptr;
     }
 
-    // Exactly length bytes of member m at the offset.
+    // Exactly length bytes of member m at the offset; when read whole, the
+    // file has to end there and still be the file that was listed.
     bool ReadBlock(size_t m, unsigned char* data, int64_t length, int64_t offset)
     {
+        if (ReadWhole)
+            return ReadWholeFile(m, data);
         platform::ReadFile reopened;
         platform::ReadFile* file = FileOf(m, reopened);
         return file && ReadFully(*file, data, length, offset);
+    }
+
+    // The whole of member m. A look at the file after reading shows its
+    // listed size and time only when what was read is all of it, unchanged.
+    bool ReadWholeFile(size_t m, unsigned char* data)
+    {
+        platform::ReadFile file = platform::ReadFile::Open(*Members[m].Path, false);
+        if (!file.Valid() || !ReadFully(file, data, Size, 0))
+            return false;
+        const auto now = file.Info();
+        return now && StillAsListed(*now, *Members[m].Listed);
     }
 
     // After its last block: the file ends where it was read to, has the
@@ -203,66 +307,54 @@ private:
     }
 
     // Reads the next block of every member of the part and splits it by
-    // content; parts that can still match go into next. Only the first
-    // member of each content keeps its block, so many copies cost one
-    // buffer. False on cancel.
+    // content; parts that can still match go into next. False on cancel.
     bool SplitByBlock(Part& part, int64_t offset, int64_t length, std::vector<Part>& next)
     {
         Op.Progress.Current(platform::FileNameOf(*Members[part.Members.front()].Path),
                             RoundedPercent(static_cast<uint64_t>(offset), static_cast<uint64_t>(Size)));
-        if (static_cast<int64_t>(Scratch.size()) < length)
-            Scratch.resize(static_cast<size_t>(length));
-        std::vector<std::vector<size_t>> groups;
-        std::vector<std::unique_ptr<unsigned char[]>> blocks; // per group
-        std::unordered_multimap<uint64_t, size_t> byFingerprint;
+        Blocks.Clear(part.Members.size(), static_cast<size_t>(length));
+        ContentOf.clear();
         for (size_t m : part.Members) {
-            const bool read = ReadBlock(m, Scratch.data(), length, offset);
+            const bool read = ReadBlock(m, Blocks.Next(), length, offset);
             if (Op.Cancelled())
                 return false;
-            if (!read) {
+            ContentOf.push_back(read ? Blocks.Add() : DistinctBlocks::None);
+        }
+        // Members per content, in order of appearance; a member whose block
+        // differs from every partner's (or could not be read) is never read further.
+        Shares.assign(Blocks.Contents(), 0);
+        for (size_t content : ContentOf)
+            if (content != DistinctBlocks::None)
+                ++Shares[content];
+        std::vector<std::pair<std::vector<size_t>, size_t>> shared; // members, their content
+        std::vector<size_t> sharedIndex(Blocks.Contents(), DistinctBlocks::None);
+        for (size_t i = 0; i < part.Members.size(); ++i) {
+            const size_t m = part.Members[i], content = ContentOf[i];
+            if (content == DistinctBlocks::None || Shares[content] < 2) {
                 Release(m);
                 continue;
             }
-            const uint64_t fingerprint = Fingerprint(Scratch.data(), length);
-            std::optional<size_t> found;
-            const auto [from, to] = byFingerprint.equal_range(fingerprint);
-            for (auto it = from; it != to && !found; ++it)
-                if (std::memcmp(blocks[it->second].get(), Scratch.data(), static_cast<size_t>(length)) == 0)
-                    found = it->second;
-            if (!found) {
-                found = groups.size();
-                groups.emplace_back();
-                blocks.push_back(std::make_unique<unsigned char[]>(static_cast<size_t>(length)));
-                std::memcpy(blocks.back().get(), Scratch.data(), static_cast<size_t>(length));
-                byFingerprint.emplace(fingerprint, *found);
+            if (sharedIndex[content] == DistinctBlocks::None) {
+                sharedIndex[content] = shared.size();
+                shared.emplace_back(std::vector<size_t>(), content);
             }
-            groups[*found].push_back(m);
+            shared[sharedIndex[content]].first.push_back(m);
         }
-        std::vector<std::pair<std::vector<size_t>, size_t>> live; // members, their group
-        for (size_t g = 0; g < groups.size(); ++g) {
+        std::vector<std::pair<std::vector<size_t>, size_t>> live;
+        for (auto& [members, content] : shared) {
             std::vector<size_t> dropped;
-            std::vector<size_t> kept = WithBucketPartner(groups[g], Members, dropped);
+            std::vector<size_t> kept = WithBucketPartner(std::move(members), Members, dropped);
             for (size_t m : dropped)
-                Release(m); // differs from every partner: never read further
+                Release(m);
             if (!kept.empty())
-                live.emplace_back(std::move(kept), g);
+                live.emplace_back(std::move(kept), content);
         }
         for (size_t i = 0; i < live.size(); ++i) {
             Part split{std::move(live[i].first), i + 1 == live.size() ? std::move(part.Context) : part.Context};
-            HashUpdate(split.Context, blocks[live[i].second].get(), static_cast<size_t>(length));
+            HashUpdate(split.Context, Blocks.Of(live[i].second), static_cast<size_t>(length));
             next.push_back(std::move(split));
         }
         return true;
-    }
-
-    static uint64_t Fingerprint(const unsigned char* data, int64_t length)
-    {
-        uint64_t head = 0, middle = 0, tail = 0;
-        const size_t n = static_cast<size_t>(length);
-        std::memcpy(&head, data, std::min<size_t>(8, n));
-        std::memcpy(&middle, data + n / 2, std::min<size_t>(8, n - n / 2));
-        std::memcpy(&tail, data + (n >= 8 ? n - 8 : 0), std::min<size_t>(8, n));
-        return head ^ (middle * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full);
     }
 
     void Release(size_t m) { Files[m] = platform::ReadFile(); }
@@ -273,10 +365,13 @@ private:
     const Operation& Op;
     OpenFileBudget& Budget;
     const ReadBudget Buffers;
+    bool ReadWhole = false; // every member in one read
     bool HoldOpen = false;
     int64_t Reserved = 0; // of Budget
     std::vector<platform::ReadFile> Files;
-    std::vector<unsigned char> Scratch; // the block being read
+    DistinctBlocks Blocks;           // of the block being split
+    std::vector<size_t> ContentOf;   // per member of the part being split
+    std::vector<size_t> Shares;      // per content: how many members have it
 };
 
 } // namespace

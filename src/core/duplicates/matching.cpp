@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string_view>
@@ -128,6 +129,7 @@ public:
     bool WaitFor(size_t r)
     {
         std::unique_lock lock(Mutex);
+        Awaited = r;
         // Cancel has no wake-up of its own: look again now and then.
         while (!Runs[r].Done && !Op.Cancelled())
             Finished.wait_for(lock, std::chrono::milliseconds(50));
@@ -169,7 +171,8 @@ private:
             std::lock_guard lock(Mutex);
             run.Classes = std::move(classes);
             run.Done = !Op.Cancelled();
-            Finished.notify_all();
+            if (r == Awaited)
+                Finished.notify_one(); // the pass waits for no other run
         }
     }
 
@@ -180,6 +183,7 @@ private:
     OpenFileBudget Budget; // looked up once the search may open many files
     std::vector<size_t> Order;
     size_t Next = 0;
+    size_t Awaited = SIZE_MAX; // the run the pass waits for
     bool Stopping = false;
     std::mutex Mutex;
     std::condition_variable Finished;
