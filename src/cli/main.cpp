@@ -48,6 +48,7 @@ int EndCancelled(int exitCode)
 int main(int argc, char** argv)
 {
     using namespace spacelens;
+    platform::GiveLargeBuffersBack();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         std::fputs(Usage, stderr);

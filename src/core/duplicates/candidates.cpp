@@ -4,7 +4,10 @@
 #include "core/duplicates/filter_masks.h"
 #include "core/platform/paths.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
+#include <tuple>
 
 #include <sys/stat.h>
 
@@ -28,6 +31,10 @@ std::string FolderPart(const std::string& path)
     const size_t slash = path.find_last_of(platform::PathSeparator);
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
+
+// How many listed files are freed before their memory goes back to the
+// system: a release costs about a millisecond.
+constexpr size_t FilesBetweenReleases = 16384;
 
 } // namespace
 
@@ -82,29 +89,16 @@ void CandidateCollector::CollectFolder(const std::string& folder, bool recursive
     // sizes say nothing of their contents).
     if (platform::FolderHandle::OpenPath(folder).OnPseudoFileSystem())
         return;
-    // Until the walk ends each folder keeps its files by name, not by whole path.
-    struct FolderFiles {
-        std::string Key;
-        std::vector<ListedEntry> Files;
-    };
     std::vector<FolderFiles> perFolder = WalkFolderTreeInOrder<FolderFiles>(
         FolderKey(folder), Options.Threads, Op,
-        [&](const WalkStep& step, std::vector<std::string>& subfolders) {
-            return std::optional<FolderFiles>({step.Key, ListFolder(step, recursive, subfolders)});
+        [&](const WalkStep& step, std::vector<std::string>& subfolders) -> std::optional<FolderFiles> {
+            std::vector<ListedEntry> files = ListFolder(step, recursive, subfolders);
+            if (files.empty())
+                return std::nullopt;
+            return FolderFiles{step.Key, std::move(files)};
         },
         Drives);
-    size_t count = 0;
-    for (const FolderFiles& folderFiles : perFolder)
-        count += folderFiles.Files.size();
-    Found.reserve(Found.size() + count);
-    // A path met again (by an earlier walk of an enclosing folder) is a file
-    // met again.
-    for (FolderFiles& folderFiles : perFolder) {
-        for (const ListedEntry& file : folderFiles.Files)
-            if (Files.FirstTime(file.Info))
-                Found.push_back({folderFiles.Key + file.Name, {}, file.Info});
-        folderFiles = FolderFiles();
-    }
+    std::move(perFolder.begin(), perFolder.end(), std::back_inserter(Found));
 }
 
 std::vector<ListedEntry> CandidateCollector::ListFolder(const WalkStep& step, bool recursive,
@@ -135,9 +129,47 @@ std::vector<ListedEntry> CandidateCollector::ListFolder(const WalkStep& step, bo
 
 CandidateList CandidateCollector::TakeList()
 {
-    CandidateList list = std::move(Found);
+    // A file met again (a further hard link, or a path of a folder walked
+    // twice) is the file met first, not a copy of it.
+    struct Identity {
+        uint64_t Device, Inode;
+        size_t Place;
+        bool operator<(const Identity& o) const
+        {
+            return std::tie(Device, Inode, Place) < std::tie(o.Device, o.Inode, o.Place);
+        }
+    };
+    std::vector<Identity> identities; // in discovery order, then sorted
+    for (const FolderFiles& folder : Found)
+        for (const ListedEntry& entry : folder.Files)
+            identities.push_back({entry.Info.Device, entry.Info.Inode, identities.size()});
+    std::vector<bool> metBefore(identities.size(), false);
+    std::sort(identities.begin(), identities.end());
+    for (size_t k = 1; k < identities.size(); ++k)
+        metBefore[identities[k].Place] = identities[k].Device == identities[k - 1].Device &&
+                                         identities[k].Inode == identities[k - 1].Inode;
+    identities = {};
+
+    // Folder by folder, each listing freed once its files are in the list:
+    // the listings are another thread's memory, which the list cannot reuse
+    // unless it goes back to the system first.
+    CandidateList list;
+    list.reserve(metBefore.size() - static_cast<size_t>(std::count(metBefore.begin(), metBefore.end(), true)));
+    size_t p = 0, freedFiles = 0;
+    for (FolderFiles& folder : Found) {
+        for (ListedEntry& entry : folder.Files)
+            if (!metBefore[p++])
+                list.push_back({folder.Key + entry.Name, {}, entry.Info});
+        freedFiles += folder.Files.size();
+        folder = FolderFiles();
+        if (freedFiles >= FilesBetweenReleases) {
+            platform::ReleaseFreedMemory();
+            freedFiles = 0;
+        }
+    }
+    Found = {};
+    platform::ReleaseFreedMemory();
     SortBySizeKey(list, [](const DuplicatesData& d) { return d.Info.Size; });
-    Files = {};
     return list;
 }
 

@@ -3,7 +3,6 @@
 // and every qualifying regular file becomes a candidate, in size-key order.
 #include "core/duplicates/filter_masks.h"
 #include "core/folder_walk.h"
-#include "core/platform/file_identity.h"
 #include "core/operation.h"
 #include "core/platform/platform.h"
 #include "core/size_lists.h"
@@ -68,12 +67,17 @@ private:
     std::vector<ListedEntry> ListFolder(const WalkStep& step, bool recursive,
                                         std::vector<std::string>& subfolders) const;
 
+    // The qualifying files of one folder, by name until the list is taken.
+    struct FolderFiles {
+        std::string Key;
+        std::vector<ListedEntry> Files;
+    };
+
     CollectOptions Options;
     const Operation& Op;
     std::vector<NameMask> Masks; // of Options.Filter
     std::vector<std::string> Drives; // the drive list, sorted
-    std::vector<DuplicatesData> Found; // in discovery order
-    platform::FileIdentities Files;
+    std::vector<FolderFiles> Found;  // in discovery order, every path met
     std::set<std::string> WalkedForFiles;
 };
 

@@ -110,6 +110,17 @@ void AllowManyOpenFolders();
 // How many files the process may have open at once now.
 int64_t OpenFileLimit();
 
+// Gives memory the process has freed back to the system. The allocator keeps
+// freed memory per thread for reuse by that thread only; after a walk on
+// many threads the memory its workers freed would otherwise stay with the
+// process.
+void ReleaseFreedMemory();
+
+// Makes the allocator give large buffers (the read blocks of a duplicate
+// search) back to the system when they are freed, instead of keeping them
+// once one has been freed. For a program's start, before any thread.
+void GiveLargeBuffersBack();
+
 // Counts what this process has had read from storage devices, not from the
 // page cache: work that adds to it waits on the device.
 class DeviceReadCounter {

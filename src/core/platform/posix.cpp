@@ -17,6 +17,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -331,6 +332,24 @@ int64_t OpenFileLimit()
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
         return 1024;
     return limit.rlim_cur == RLIM_INFINITY ? INT64_MAX : static_cast<int64_t>(limit.rlim_cur);
+}
+
+void ReleaseFreedMemory()
+{
+#ifdef __GLIBC__
+    ::malloc_trim(0);
+#endif
+}
+
+void GiveLargeBuffersBack()
+{
+#ifdef __GLIBC__
+    // Fixed thresholds: glibc would raise both after the first large buffer
+    // is freed, and keep every later one.
+    constexpr int Threshold = 128 * 1024; // glibc's own starting value
+    ::mallopt(M_MMAP_THRESHOLD, Threshold);
+    ::mallopt(M_TRIM_THRESHOLD, Threshold);
+#endif
 }
 
 DeviceReadCounter::DeviceReadCounter() : Handle(::open("/proc/self/io", O_RDONLY | O_CLOEXEC)) {}

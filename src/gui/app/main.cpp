@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "common/german_texts.h"
+#include "core/platform/platform.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -9,6 +10,7 @@
 
 int main(int argc, char** argv)
 {
+    spacelens::platform::GiveLargeBuffersBack();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Spacelens");
     QApplication::setOrganizationName("Korvane");
