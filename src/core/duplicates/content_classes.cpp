@@ -55,6 +55,8 @@ class DistinctBlocks {
 public:
     static constexpr size_t None = SIZE_MAX;
 
+    explicit DistinctBlocks(std::vector<unsigned char>& memory) : Data(memory) {}
+
     // Forgets every content; blocks of slot bytes from up to members files follow.
     void Clear(size_t members, size_t slot)
     {
@@ -111,7 +113,7 @@ private:
 
     size_t Slot = 0, Count = 0;
     unsigned Bits = 4;
-    std::vector<unsigned char> Data;
+    std::vector<unsigned char>& Data; // holds no content from one Clear to the next
     std::vector<size_t> Table;    // per bucket: content + 1, 0 when free
     std::vector<uint64_t> Prints; // per content
 };
@@ -134,9 +136,9 @@ bool ReadFully(platform::ReadFile& file, unsigned char* buffer, int64_t count, i
 class Comparison {
 public:
     Comparison(const std::vector<ContentMember>& members, int64_t size, HashMethod method, const Operation& op,
-               OpenFileBudget& budget, const ReadBudget& buffers)
+               OpenFileBudget& budget, const ReadBudget& buffers, std::vector<unsigned char>& memory)
         : Members(members), Size(size), Method(method), Op(op), Budget(budget), Buffers(buffers),
-          Files(members.size())
+          Files(members.size()), Blocks(memory)
     {
     }
 
@@ -404,9 +406,10 @@ ReadBudget ShareOfReadBudget(unsigned running, unsigned cores)
 }
 
 ContentClasses CompareContents(const std::vector<ContentMember>& members, int64_t size, HashMethod method,
-                                const Operation& op, OpenFileBudget& budget, const ReadBudget& buffers)
+                                const Operation& op, OpenFileBudget& budget, const ReadBudget& buffers,
+                                std::vector<unsigned char>& memory)
 {
-    return Comparison(members, size, method, op, budget, buffers).Run();
+    return Comparison(members, size, method, op, budget, buffers, memory).Run();
 }
 
 } // namespace spacelens

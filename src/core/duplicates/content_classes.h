@@ -60,7 +60,10 @@ ReadBudget ShareOfReadBudget(unsigned running, unsigned cores);
 // that was listed (same file at its path, same size and modification time)
 // and a further read finds its end: a file that grew, shrank, was rewritten
 // or replaced since it was listed matches nothing.
+// Memory is where the blocks go; one reader keeps it from one comparison to
+// the next, so that it is taken from the system once, not for every size.
 ContentClasses CompareContents(const std::vector<ContentMember>& members, int64_t size, HashMethod method,
-                                const Operation& op, OpenFileBudget& budget, const ReadBudget& buffers = {});
+                                const Operation& op, OpenFileBudget& budget, const ReadBudget& buffers,
+                                std::vector<unsigned char>& memory);
 
 } // namespace spacelens

@@ -150,6 +150,7 @@ private:
 
     void Work(unsigned index)
     {
+        std::vector<unsigned char> blocks; // this reader's, for all its runs
         for (;;) {
             size_t r;
             {
@@ -167,7 +168,7 @@ private:
             for (size_t i = run.Begin; i < run.End; ++i)
                 members.push_back({&Candidates[i].DupFileName, run.Bucket[i - run.Begin], &Candidates[i].Info});
             ContentClasses classes =
-                CompareContents(members, Candidates[run.Begin].Info.Size, Options.Method, Op, Budget, buffers);
+                CompareContents(members, Candidates[run.Begin].Info.Size, Options.Method, Op, Budget, buffers, blocks);
             std::lock_guard lock(Mutex);
             run.Classes = std::move(classes);
             run.Done = !Op.Cancelled();
