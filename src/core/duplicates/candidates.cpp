@@ -127,10 +127,8 @@ std::vector<ListedEntry> CandidateCollector::ListFolder(const WalkStep& step, bo
     return files;
 }
 
-CandidateList CandidateCollector::TakeList()
+std::vector<bool> CandidateCollector::PathsOfFilesMetBefore() const
 {
-    // A file met again (a further hard link, or a path of a folder walked
-    // twice) is the file met first, not a copy of it.
     struct Identity {
         uint64_t Device, Inode;
         size_t Place;
@@ -148,17 +146,23 @@ CandidateList CandidateCollector::TakeList()
     for (size_t k = 1; k < identities.size(); ++k)
         metBefore[identities[k].Place] = identities[k].Device == identities[k - 1].Device &&
                                          identities[k].Inode == identities[k - 1].Inode;
-    identities = {};
+    return metBefore;
+}
 
-    // Folder by folder, each listing freed once its files are in the list:
-    // the listings are another thread's memory, which the list cannot reuse
-    // unless it goes back to the system first.
+CandidateList CandidateCollector::TakeList()
+{
+    // A file met again (a further hard link, or a path of a folder walked
+    // twice) is the file met first, not a copy of it.
+    const std::vector<bool> metBefore = PathsOfFilesMetBefore();
     CandidateList list;
     list.reserve(metBefore.size() - static_cast<size_t>(std::count(metBefore.begin(), metBefore.end(), true)));
-    size_t p = 0, freedFiles = 0;
+    // Folder by folder, each listing freed once its files are in the list:
+    // the listings are the walk's threads' memory, which this thread cannot
+    // reuse unless it goes back to the system first.
+    size_t place = 0, freedFiles = 0;
     for (FolderFiles& folder : Found) {
-        for (ListedEntry& entry : folder.Files)
-            if (!metBefore[p++])
+        for (const ListedEntry& entry : folder.Files)
+            if (!metBefore[place++])
                 list.push_back({folder.Key + entry.Name, {}, entry.Info});
         freedFiles += folder.Files.size();
         folder = FolderFiles();
