@@ -113,7 +113,7 @@ private:
 
     size_t Slot = 0, Count = 0;
     unsigned Bits = 4;
-    std::vector<unsigned char>& Data; // holds no content from one Clear to the next
+    std::vector<unsigned char>& Data; // the reader's; no content outlives a Clear
     std::vector<size_t> Table;    // per bucket: content + 1, 0 when free
     std::vector<uint64_t> Prints; // per content
 };

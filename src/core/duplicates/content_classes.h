@@ -59,7 +59,9 @@ ReadBudget ShareOfReadBudget(unsigned running, unsigned cores);
 // A member matches only when, after its last block, it is still the file
 // that was listed (same file at its path, same size and modification time)
 // and a further read finds its end: a file that grew, shrank, was rewritten
-// or replaced since it was listed matches nothing.
+// or replaced since it was listed matches nothing. Files that end within the
+// first block are read whole right after they are opened by their path, and
+// a look through the open file then stands in for the further read.
 // Memory is where the blocks go; one reader keeps it from one comparison to
 // the next, so that it is taken from the system once, not for every size.
 ContentClasses CompareContents(const std::vector<ContentMember>& members, int64_t size, HashMethod method,
