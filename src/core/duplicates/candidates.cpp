@@ -2,12 +2,12 @@
 
 #include "core/analysis/keys.h"
 #include "core/duplicates/filter_masks.h"
+#include "core/platform/file_identity.h"
 #include "core/platform/paths.h"
 
 #include <algorithm>
 #include <iterator>
 #include <optional>
-#include <tuple>
 
 #include <sys/stat.h>
 
@@ -127,33 +127,16 @@ std::vector<ListedEntry> CandidateCollector::ListFolder(const WalkStep& step, bo
     return files;
 }
 
-std::vector<bool> CandidateCollector::PathsOfFilesMetBefore() const
-{
-    struct Identity {
-        uint64_t Device, Inode;
-        size_t Place;
-        bool operator<(const Identity& o) const
-        {
-            return std::tie(Device, Inode, Place) < std::tie(o.Device, o.Inode, o.Place);
-        }
-    };
-    std::vector<Identity> identities; // in discovery order, then sorted
-    for (const FolderFiles& folder : Found)
-        for (const ListedEntry& entry : folder.Files)
-            identities.push_back({entry.Info.Device, entry.Info.Inode, identities.size()});
-    std::vector<bool> metBefore(identities.size(), false);
-    std::sort(identities.begin(), identities.end());
-    for (size_t k = 1; k < identities.size(); ++k)
-        metBefore[identities[k].Place] = identities[k].Device == identities[k - 1].Device &&
-                                         identities[k].Inode == identities[k - 1].Inode;
-    return metBefore;
-}
-
 CandidateList CandidateCollector::TakeList()
 {
     // A file met again (a further hard link, or a path of a folder walked
     // twice) is the file met first, not a copy of it.
-    const std::vector<bool> metBefore = PathsOfFilesMetBefore();
+    std::vector<platform::FileId> files;
+    for (const FolderFiles& folder : Found)
+        for (const ListedEntry& entry : folder.Files)
+            files.push_back(platform::IdOf(entry.Info));
+    const std::vector<bool> metBefore = platform::MetBefore(files);
+    files = {};
     CandidateList list;
     list.reserve(metBefore.size() - static_cast<size_t>(std::count(metBefore.begin(), metBefore.end(), true)));
     // Folder by folder, each listing freed once its files are in the list:

@@ -73,9 +73,6 @@ private:
         std::vector<ListedEntry> Files;
     };
 
-    // Per path of Found, in order: whether its file was met at an earlier path.
-    std::vector<bool> PathsOfFilesMetBefore() const;
-
     CollectOptions Options;
     const Operation& Op;
     std::vector<NameMask> Masks; // of Options.Filter

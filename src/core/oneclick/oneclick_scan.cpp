@@ -93,11 +93,16 @@ void CollectOneclickFiles(const std::string& folder, bool recursive, OneclickLis
             return std::optional<OneclickList>(ListFolder(step, recursive, rule, op, subfolders));
         });
     // Further hard links to a file are the same file: listed once, at its first path.
-    platform::FileIdentities identities;
+    std::vector<platform::FileId> ids;
+    for (const OneclickList& files : perFolder)
+        for (const OneclickData& file : files)
+            ids.push_back(platform::IdOf(file.Info));
+    const std::vector<bool> metBefore = platform::MetBefore(ids);
     OneclickList found;
+    size_t place = 0;
     for (OneclickList& files : perFolder) {
         for (OneclickData& file : files)
-            if (identities.FirstTime(file.Info))
+            if (!metBefore[place++])
                 found.push_back(std::move(file));
         OneclickList().swap(files);
     }
