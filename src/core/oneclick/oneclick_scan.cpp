@@ -4,6 +4,7 @@
 #include "core/folder_walk.h"
 #include "core/platform/file_identity.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace spacelens {
@@ -41,16 +42,25 @@ OneclickList ListFolder(const WalkStep& step, bool recursive, const OneclickRule
 // every grouped file so that the next pass leaves it out.
 void DuplicatePass(OneclickList& list, const OneclickScan& scan, OneclickResults& results, const Operation& op)
 {
+    // The candidates borrow the list's paths while the pass runs (it keeps
+    // their order): copies would double the memory of a whole drive's list.
+    const auto isCandidate = [](const OneclickData& entry) { return entry.IsTempFile == NotTemporary; };
     CandidateList candidates;
-    for (const OneclickData& entry : list)
-        if (entry.IsTempFile == NotTemporary)
-            candidates.push_back({entry.FileName, {}, entry.Info});
+    candidates.reserve(static_cast<size_t>(std::count_if(list.begin(), list.end(), isCandidate)));
+    for (OneclickData& entry : list)
+        if (isCandidate(entry))
+            candidates.push_back({std::move(entry.FileName), {}, entry.Info});
     MatchOptions match;
     match.Method = OneclickMethod(scan.Options);
     match.Criteria = OneclickCriteria(scan.Options);
     match.DecimalSeparator = scan.DecimalSeparator;
     match.Threads = scan.Threads;
     results.Duplicates = MatchDuplicates(candidates, match, op);
+    auto candidate = candidates.begin();
+    for (OneclickData& entry : list)
+        if (isCandidate(entry))
+            entry.FileName = std::move((candidate++)->DupFileName);
+    candidates = {};
 
     std::unordered_set<std::string_view> grouped;
     for (const DuplicateGroup& group : results.Duplicates.Groups)
@@ -98,7 +108,9 @@ void CollectOneclickFiles(const std::string& folder, bool recursive, OneclickLis
         for (const OneclickData& file : files)
             ids.push_back(platform::IdOf(file.Info));
     const std::vector<bool> metBefore = platform::MetBefore(ids);
+    ids = {};
     OneclickList found;
+    found.reserve(metBefore.size() - static_cast<size_t>(std::count(metBefore.begin(), metBefore.end(), true)));
     size_t place = 0;
     for (OneclickList& files : perFolder) {
         for (OneclickData& file : files)
@@ -106,7 +118,13 @@ void CollectOneclickFiles(const std::string& folder, bool recursive, OneclickLis
                 found.push_back(std::move(file));
         OneclickList().swap(files);
     }
+    perFolder = {};
+    platform::ReleaseFreedMemory(); // what the walk's threads freed
     SortBySizeKey(found, [](const OneclickData& d) { return d.Info.Size; });
+    if (list.empty()) {
+        list = std::move(found);
+        return;
+    }
     // Merged into what the list held, keeping the order of equal sizes.
     OneclickList merged;
     merged.reserve(list.size() + found.size());
