@@ -1,5 +1,6 @@
 // Linux implementation of the platform layer.
 #include "core/platform/platform.h"
+#include "core/platform/posix_descriptor.h"
 #include "core/platform/posix_entry.h"
 
 #include <spacelens/version.h>
@@ -51,24 +52,6 @@ std::string WithoutTrailingSeparator(std::string path)
 // --- Opening by path ---------------------------------------------------------
 
 namespace {
-
-// Closes the descriptor it holds, if any.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : Fd(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() { Reset(-1); }
-    void Reset(int fd)
-    {
-        if (Fd >= 0)
-            ::close(Fd);
-        Fd = fd;
-    }
-
-private:
-    int Fd;
-};
 
 // The folder a path's last part lies in, as a descriptor to open that part
 // relative to: AT_FDCWD for paths the system takes whole, else a folder

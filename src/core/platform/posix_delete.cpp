@@ -1,9 +1,9 @@
 #include "core/platform/delete_file.h"
+#include "core/platform/posix_descriptor.h"
 #include "core/platform/posix_entry.h"
 
 #include <algorithm>
 #include <string_view>
-#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,34 +14,11 @@ namespace {
 
 constexpr int StepFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-class Fd {
-public:
-    explicit Fd(int fd) : Value(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd()
-    {
-        if (Value >= 0)
-            ::close(Value);
-    }
-    int Get() const { return Value; }
-    int Release() { return std::exchange(Value, -1); }
-    void Reset(int fd)
-    {
-        if (Value >= 0)
-            ::close(Value);
-        Value = fd;
-    }
-
-private:
-    int Value;
-};
-
 // The folder of an absolute path, opened component by component; -1 when a
 // component is missing, not a folder or a link.
 int OpenParentWithoutLinks(std::string_view folder)
 {
-    Fd current(::open("/", StepFlags));
+    Descriptor current(::open("/", StepFlags));
     size_t at = 0;
     while (current.Get() >= 0 && at < folder.size()) {
         const size_t end = std::min(folder.find('/', at), folder.size());
@@ -68,7 +45,7 @@ DeleteOutcome DeleteListedFile(const std::string& path, const FileStamp& listed)
     const size_t slash = path.find_last_of('/');
     if (path.empty() || path.front() != '/' || slash == std::string::npos || slash + 1 == path.size())
         return DeleteOutcome::Failed;
-    Fd folder(OpenParentWithoutLinks(std::string_view(path).substr(0, slash)));
+    Descriptor folder(OpenParentWithoutLinks(std::string_view(path).substr(0, slash)));
     if (folder.Get() < 0)
         return DeleteOutcome::Failed;
     const std::string name = path.substr(slash + 1);
