@@ -45,29 +45,6 @@ std::optional<int> ParseScanArgs(const std::vector<std::string>& args, ScanArgs&
     return parser.Parse(args);
 }
 
-struct SubfolderSize {
-    std::string Name;
-    int64_t Size;
-};
-
-// The largest scanned subfolders, at most ten, largest first.
-std::vector<SubfolderSize> LargestSubfolders(const std::string& key, const FolderRecords& FolderSizes)
-{
-    std::vector<std::string> subfolders;
-    ListSubfolders(key, subfolders);
-    std::vector<SubfolderSize> sizes;
-    for (const std::string& path : subfolders) {
-        const auto record = FolderSizes.find(FolderKey(path));
-        if (record != FolderSizes.end() && record->second.Scanned)
-            sizes.push_back({path.substr(key.size()), record->second.FolderSize});
-    }
-    std::stable_sort(sizes.begin(), sizes.end(),
-                     [](const SubfolderSize& a, const SubfolderSize& b) { return a.Size > b.Size; });
-    if (sizes.size() > 10)
-        sizes.resize(10);
-    return sizes;
-}
-
 std::string DriveLabel(const std::string& driveKey)
 {
     return driveKey.size() > 1 ? driveKey.substr(0, driveKey.size() - 1) : driveKey;
@@ -104,10 +81,10 @@ void PrintJson(Output& out, const ScanArgs& args, const std::string& key, const 
     }
     json.EndArray();
     json.Key("subfolders").BeginArray();
-    for (const SubfolderSize& sub : LargestSubfolders(key, FolderSizes)) {
+    for (const SubfolderRecord& sub : LargestScannedSubfolders(key, FolderSizes)) {
         json.BeginObject();
-        json.Key("name").String(sub.Name);
-        json.Key("size").Number(sub.Size);
+        json.Key("name").String(sub.Path.substr(key.size()));
+        json.Key("size").Number(sub.Record->FolderSize);
         json.EndObject();
     }
     json.EndArray();
@@ -154,8 +131,8 @@ void PrintText(Output& out, const ScanArgs& args, const std::string& key, const 
     }
 
     out.Printf("\nGrößte Ordner:\n");
-    for (const SubfolderSize& sub : LargestSubfolders(key, FolderSizes))
-        out.Printf("  %12s  %s\n", size(sub.Size).c_str(), sub.Name.c_str());
+    for (const SubfolderRecord& sub : LargestScannedSubfolders(key, FolderSizes))
+        out.Printf("  %12s  %s\n", size(sub.Record->FolderSize).c_str(), sub.Path.substr(key.size()).c_str());
 
     if (args.Folders) {
         out.Printf("\nOrdner (Größe, Dateien, Schlüssel):\n");

@@ -61,6 +61,12 @@ void RemoveFolderEntries(FolderRecords& FolderSizes, std::string_view key,
         it = mounts.DriveOf(it->first) == drive ? FolderSizes.erase(it) : std::next(it);
 }
 
+const FolderData* UsableRecord(const FolderRecords& FolderSizes, const std::string& key)
+{
+    const auto found = FolderSizes.find(key);
+    return found != FolderSizes.end() && found->second.Scanned ? &found->second : nullptr;
+}
+
 std::vector<FileData> LargestFilesBySize(const FolderData& record)
 {
     std::vector<FileData> files;

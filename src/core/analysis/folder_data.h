@@ -55,6 +55,9 @@ void RemoveFolderEntries(FolderRecords& FolderSizes, std::string_view key);
 void RemoveFolderEntries(FolderRecords& FolderSizes, std::string_view key,
                          const platform::MountPoints& mounts);
 
+// The record of a folder key when its deep scan has completed, else null.
+const FolderData* UsableRecord(const FolderRecords& FolderSizes, const std::string& key);
+
 // The up to ten largest files of a record, largest first (equal sizes by slot).
 std::vector<FileData> LargestFilesBySize(const FolderData& record);
 

@@ -2,7 +2,9 @@
 
 #include "core/platform/platform.h"
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace spacelens {
 
@@ -63,6 +65,23 @@ void ListSubfolders(const std::string& folderPath, std::vector<std::string>& sub
     const auto folder = platform::FolderHandle::OpenPath(folderPath);
     SubfolderCollector collector(FolderKey(folderPath), subfolders);
     folder.List(collector, false);
+}
+
+std::vector<SubfolderRecord> LargestScannedSubfolders(const std::string& folderKey,
+                                                      const FolderRecords& FolderSizes)
+{
+    std::vector<std::string> subfolders;
+    ListSubfolders(folderKey, subfolders);
+    std::vector<SubfolderRecord> scanned;
+    for (std::string& path : subfolders)
+        if (const FolderData* record = UsableRecord(FolderSizes, FolderKey(path)))
+            scanned.push_back({std::move(path), record});
+    std::stable_sort(scanned.begin(), scanned.end(), [](const SubfolderRecord& a, const SubfolderRecord& b) {
+        return a.Record->FolderSize > b.Record->FolderSize;
+    });
+    if (scanned.size() > LargestSubfoldersShown)
+        scanned.resize(LargestSubfoldersShown);
+    return scanned;
 }
 
 } // namespace spacelens

@@ -17,4 +17,17 @@ void ListFolderFiles(const std::string& folderKey, FileList& AllFiles, CategoryT
 // in listing order.
 void ListSubfolders(const std::string& folderPath, std::vector<std::string>& subfolders);
 
+// How many subfolders the largest-folders view shows.
+inline constexpr size_t LargestSubfoldersShown = 10;
+
+struct SubfolderRecord {
+    std::string Path; // full, no trailing separator
+    const FolderData* Record;
+};
+
+// The immediate subfolders of the folder whose deep scan has completed,
+// largest first (equal sizes in listing order), at most LargestSubfoldersShown.
+std::vector<SubfolderRecord> LargestScannedSubfolders(const std::string& folderKey,
+                                                      const FolderRecords& FolderSizes);
+
 } // namespace spacelens

@@ -11,12 +11,6 @@
 
 namespace spacelens::gui {
 
-const FolderData* UsableRecord(const FolderRecords& FolderSizes, const std::string& key)
-{
-    const auto found = FolderSizes.find(key);
-    return found != FolderSizes.end() && found->second.Scanned ? &found->second : nullptr;
-}
-
 UsageFigures UsageOf(bool driveRoot, const std::string& drive, const platform::DriveSpace& space,
                      const FolderData* record)
 {
@@ -69,20 +63,11 @@ std::vector<ChartPoint> TopFilesPoints(const std::vector<FileData>& files, int w
 
 std::vector<FolderBar> LargestSubfoldersOf(const std::string& key, const FolderRecords& FolderSizes)
 {
-    std::vector<std::string> subfolders;
-    ListSubfolders(key, subfolders);
     std::vector<FolderBar> bars;
-    for (const std::string& path : subfolders) {
-        const std::string subKey = FolderKey(path);
-        if (const FolderData* record = UsableRecord(FolderSizes, subKey))
-            bars.push_back({subKey, {double(record->FolderSize),
-                                     LabelText(std::string(platform::FileNameOf(path))) + "<br>(" +
-                                         SizeText(record->FolderSize) + ")"}});
-    }
-    std::stable_sort(bars.begin(), bars.end(),
-                     [](const FolderBar& a, const FolderBar& b) { return a.Point.Value > b.Point.Value; });
-    if (bars.size() > 10)
-        bars.resize(10);
+    for (const SubfolderRecord& sub : LargestScannedSubfolders(key, FolderSizes))
+        bars.push_back({FolderKey(sub.Path), {double(sub.Record->FolderSize),
+                                              LabelText(std::string(platform::FileNameOf(sub.Path))) + "<br>(" +
+                                                  SizeText(sub.Record->FolderSize) + ")"}});
     return bars;
 }
 

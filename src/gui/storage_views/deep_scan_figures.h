@@ -12,9 +12,6 @@
 
 namespace spacelens::gui {
 
-// The record of a folder key when its deep scan has completed, else null.
-const FolderData* UsableRecord(const FolderRecords& FolderSizes, const std::string& key);
-
 struct UsageFigures {
     std::vector<ChartPoint> Points;
     QString Subtitle;
