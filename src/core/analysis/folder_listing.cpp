@@ -3,6 +3,7 @@
 #include "core/platform/platform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <utility>
 
@@ -10,25 +11,38 @@ namespace spacelens {
 
 namespace {
 
-class FileCollector : public platform::FolderVisitor {
+// How many entries go by between two reports of the entry come to.
+constexpr size_t EntriesPerReport = 1024;
+
+class EntryCollector : public platform::FolderEntryVisitor {
 public:
-    FileCollector(const std::string& folderKey, FileList& files, CategoryTotals& totals)
-        : FolderKey(folderKey), Files(files), Totals(totals)
+    EntryCollector(const std::string& folderKey, FolderListing& listing, const Operation& op)
+        : FolderKey(folderKey), Listing(listing), Op(op)
     {
     }
-    bool File(std::string_view name, int64_t size) override
+    bool Entry(std::string_view name, const platform::EntryInfo& info) override
     {
-        auto path = std::make_shared<const std::string>(FolderKey + std::string(name));
-        AddToCategoryTotals(*path, size, Totals);
-        Files.push_back({std::move(path), size});
+        if (Op.Cancelled())
+            return false;
+        const bool folder = info.Kind == platform::EntryKind::Folder;
+        std::string path = FolderKey + std::string(name);
+        if (Listing.Entries.size() % EntriesPerReport == EntriesPerReport - 1)
+            Op.Progress.Current(path, -1);
+        Listing.Entries.push_back({std::string(name), folder, folder ? 0 : info.Size, info.Modified});
+        if (folder) {
+            Listing.Subfolders.push_back(std::move(path));
+        } else {
+            auto shared = std::make_shared<const std::string>(std::move(path));
+            AddToCategoryTotals(*shared, info.Size, Listing.Totals);
+            Listing.Files.push_back({std::move(shared), info.Size});
+        }
         return true;
     }
-    bool Subfolder(std::string_view) override { return true; }
 
 private:
     const std::string& FolderKey;
-    FileList& Files;
-    CategoryTotals& Totals;
+    FolderListing& Listing;
+    const Operation& Op;
 };
 
 class SubfolderCollector : public platform::FolderVisitor {
@@ -51,13 +65,24 @@ private:
 
 } // namespace
 
-void ListFolderFiles(const std::string& folderKey, FileList& AllFiles, CategoryTotals& totals)
+FolderListing ListFolder(const std::string& folderKey, const Operation& op)
 {
+    op.Progress.Current(folderKey, -1);
     platform::FsRedirectionGuard guard;
     const auto folder = platform::FolderHandle::OpenPath(folderKey);
-    FileCollector collector(folderKey, AllFiles, totals);
-    folder.List(collector);
-    SortBySizeKey(AllFiles, [](const FileData& f) { return f.FileSize; });
+    FolderListing listing;
+    EntryCollector collector(folderKey, listing, op);
+    folder.ListEntries(collector);
+    SortBySizeKey(listing.Files, [](const FileData& f) { return f.FileSize; });
+    return listing;
+}
+
+void ListFolderFiles(const std::string& folderKey, FileList& AllFiles, CategoryTotals& totals)
+{
+    const std::atomic<bool> never{false};
+    FolderListing listing = ListFolder(folderKey, {never});
+    AllFiles = std::move(listing.Files);
+    totals = listing.Totals;
 }
 
 void ListSubfolders(const std::string& folderPath, std::vector<std::string>& subfolders)
@@ -72,6 +97,12 @@ std::vector<SubfolderRecord> LargestScannedSubfolders(const std::string& folderK
 {
     std::vector<std::string> subfolders;
     ListSubfolders(folderKey, subfolders);
+    return LargestScannedSubfolders(std::move(subfolders), FolderSizes);
+}
+
+std::vector<SubfolderRecord> LargestScannedSubfolders(std::vector<std::string> subfolders,
+                                                      const FolderRecords& FolderSizes)
+{
     std::vector<SubfolderRecord> scanned;
     for (std::string& path : subfolders)
         if (const FolderData* record = UsableRecord(FolderSizes, FolderKey(path)))

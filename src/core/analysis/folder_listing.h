@@ -1,16 +1,40 @@
 #pragma once
 // Listing a single folder: its files for the folder analysis, its subfolders
-// for the largest-folders view.
+// for the largest-folders view, every entry for a file browser.
 #include "core/analysis/folder_data.h"
+#include "core/operation.h"
+#include "core/platform/platform.h"
 
 #include <string>
 #include <vector>
 
 namespace spacelens {
 
-// The files lying directly in the folder (key with trailing separator) into
-// AllFiles, in size-key order, and into the quick-scan totals. The caller has
-// emptied AllFiles and zeroed the totals. An unreadable folder adds nothing.
+// One entry of a folder; links are files, not followed.
+struct FolderEntry {
+    std::string Name;
+    bool Folder = false;
+    int64_t Size = 0; // 0 for folders
+    platform::FileTime Modified;
+};
+
+struct FolderListing {
+    FileList Files; // in size-key order
+    CategoryTotals Totals;
+    std::vector<std::string> Subfolders; // full paths, no trailing separator, in listing order
+    std::vector<FolderEntry> Entries;    // subfolders and files, in listing order
+};
+
+// Everything the folder analysis shows of one folder (key with trailing
+// separator), in one pass: the files lying directly in it with their
+// quick-scan totals, its subfolders, and every entry. Stops soon after op is
+// cancelled, keeping what it found. Reports the folder key as Current at its
+// start, then now and then the path of the entry it has come to. An
+// unreadable folder gives nothing.
+FolderListing ListFolder(const std::string& folderKey, const Operation& op);
+
+// The files of ListFolder into AllFiles, in size-key order, and into the
+// quick-scan totals. The caller has emptied AllFiles and zeroed the totals.
 void ListFolderFiles(const std::string& folderKey, FileList& AllFiles, CategoryTotals& totals);
 
 // Appends the full path (no trailing separator) of each immediate subfolder,
@@ -28,6 +52,9 @@ struct SubfolderRecord {
 // The immediate subfolders of the folder whose deep scan has completed,
 // largest first (equal sizes in listing order), at most LargestSubfoldersShown.
 std::vector<SubfolderRecord> LargestScannedSubfolders(const std::string& folderKey,
+                                                      const FolderRecords& FolderSizes);
+// The same of subfolders already listed (full paths, in listing order).
+std::vector<SubfolderRecord> LargestScannedSubfolders(std::vector<std::string> subfolders,
                                                       const FolderRecords& FolderSizes);
 
 } // namespace spacelens
