@@ -1,6 +1,7 @@
-// The storage panel on a fixture tree: the quick charts of a folder, the deep
-// scan with its charts, drill-down and cancel, the refresh per drive, the
-// gauges, the command-line folder and the chart export.
+// The storage panel on a fixture tree: the quick charts and the file browser
+// of a folder from one listing on the worker, the deep scan with its charts,
+// drill-down and cancel, the refresh per drive, the gauges, the command-line
+// folder and the chart export.
 #include "app/main_window.h"
 #include "app/ribbon.h"
 #include "common/worker_runner.h"
@@ -16,6 +17,9 @@
 #include "storage_views/gauge.h"
 #include "storage_views/storage_panel.h"
 #include "storage_views/value_chart.h"
+
+#include <QAbstractItemModel>
+#include <QHeaderView>
 
 #include <QAbstractBarSeries>
 #include <QBarSet>
@@ -33,6 +37,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace spacelens;
 using namespace spacelens::gui;
@@ -84,6 +91,28 @@ void WaitForScan(StoragePanel& panel, const AppState& state)
     QTRY_VERIFY(panel.folderTree->isEnabled());
 }
 
+// The tree stays off from the start of a listing, or of a scan and the
+// listing after it, until the figures are shown.
+bool WaitForListing(StoragePanel& panel)
+{
+    return QTest::qWaitFor([&] { return panel.folderTree->isEnabled(); }, 20000);
+}
+
+bool SelectAndList(StoragePanel& panel, const QString& folder)
+{
+    return panel.SelectFolder(folder) && WaitForListing(panel);
+}
+
+// The browser's rows, top to bottom, in one column.
+QStringList BrowserColumn(const FileBrowser* browser, int column)
+{
+    QStringList texts;
+    const QAbstractItemModel* model = browser->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        texts << model->index(row, column).data().toString();
+    return texts;
+}
+
 // Clicks the middle of a bar of a bar chart, as the user does.
 void ClickBar(ValueChart* chart, int index)
 {
@@ -130,7 +159,7 @@ private slots:
         Fixture fixture;
         TestWindow window;
         StoragePanel* panel = window->storagePanel;
-        QVERIFY(panel->SelectFolder(fixture.root));
+        QVERIFY(SelectAndList(*panel, fixture.root));
         QCOMPARE(panel->folderTree->SelectedFolder(), fixture.root);
         QCOMPARE(panel->views->currentWidget(), panel->folderPages);
 
@@ -160,7 +189,7 @@ private slots:
         QVERIFY(deep->totalTopChart->Points().empty());
 
         // A largest file of 5 bytes: bytes on the axis.
-        QVERIFY(panel->SelectFolder(QDir(fixture.dir.path()).filePath("sub")));
+        QVERIFY(SelectAndList(*panel, QDir(fixture.dir.path()).filePath("sub")));
         QCOMPARE(panel->topChart->AxisTitle(), QString("Dateigröße in Byte"));
         QCOMPARE(Values(panel->topChart), (std::vector<double>{5}));
     }
@@ -171,7 +200,7 @@ private slots:
         WriteFile(fixture.root + "/f.png", 10);
         TestWindow window;
         StoragePanel* panel = window->storagePanel;
-        QVERIFY(panel->SelectFolder(fixture.root));
+        QVERIFY(SelectAndList(*panel, fixture.root));
 
         ClickBar(panel->topChart, 1);
         QCOMPARE(panel->folderPages->currentIndex(), int(StoragePanel::BrowserPage));
@@ -184,13 +213,120 @@ private slots:
         QCOMPARE(panel->fileBrowser->SelectedFiles(), (QStringList{"b.jpg", "f.png"}));
     }
 
+    void theListingRunsOnTheWorkerAndFillsTheBrowser()
+    {
+        Fixture fixture;
+        WriteFile(fixture.root + "/.zz", 1);
+        const QDateTime start = QDateTime::currentDateTime().addDays(-1);
+        const std::pair<const char*, int> hoursLater[] = {{"big", 0}, {"sub", 1}, {"c.mp3", 2}, {"a.txt", 3}, {"b.jpg", 4}, {".zz", 5}};
+        for (const auto& [name, hours] : hoursLater) {
+            const timespec modified = {time_t(start.addSecs(hours * 3600).toSecsSinceEpoch()), 0};
+            const timespec times[] = {modified, modified};
+            QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(fixture.root + "/" + name).constData(), times, 0) == 0);
+        }
+        TestWindow window;
+        StoragePanel* panel = window->storagePanel;
+        FileBrowser* browser = panel->fileBrowser;
+        panel->folderPages->setCurrentIndex(StoragePanel::BrowserPage);
+
+        // Until the worker is done: nothing shown, the controls off, where it is on show.
+        QVERIFY(panel->SelectFolder(fixture.root));
+        QVERIFY(window->State().IsScanning);
+        QVERIFY(!panel->folderTree->isEnabled() && !window->refreshAction->isEnabled());
+        QVERIFY(panel->listingLine->isVisible());
+        QVERIFY(panel->topChart->Points().empty() && panel->typesChart->Points().empty());
+        QCOMPARE(browser->model()->rowCount(), 0);
+        QVERIFY(WaitForListing(*panel));
+        QVERIFY(!panel->listingLine->isVisible() && window->refreshAction->isEnabled());
+        QCOMPARE(Values(panel->topChart), (std::vector<double>{3, 2, 1, 1.0 / 1024}));
+
+        // Folders first, hidden entries too; sizes of files only.
+        QCOMPARE(BrowserColumn(browser, 0), (QStringList{"big", "sub", ".zz", "a.txt", "b.jpg", "c.mp3"}));
+        QCOMPARE(BrowserColumn(browser, 1),
+                 (QStringList{"", "", SizeText(int64_t(1)), SizeText(int64_t(3072)), SizeText(int64_t(2048)), SizeText(int64_t(1024))}));
+        QCOMPARE(BrowserColumn(browser, 2).at(2), QLocale().toString(start.addSecs(5 * 3600), QLocale::ShortFormat));
+
+        struct Sorting {
+            int Column;
+            Qt::SortOrder Order;
+            QStringList Names;
+        };
+        const Sorting sortings[] = {
+            {0, Qt::DescendingOrder, {"c.mp3", "b.jpg", "a.txt", ".zz", "sub", "big"}},
+            {1, Qt::AscendingOrder, {"big", "sub", ".zz", "c.mp3", "b.jpg", "a.txt"}},
+            {1, Qt::DescendingOrder, {"a.txt", "b.jpg", "c.mp3", ".zz", "big", "sub"}},
+            {2, Qt::AscendingOrder, {"big", "sub", "c.mp3", "a.txt", "b.jpg", ".zz"}},
+            {2, Qt::DescendingOrder, {".zz", "b.jpg", "a.txt", "c.mp3", "sub", "big"}},
+        };
+        for (const Sorting& sorting : sortings) {
+            browser->sortByColumn(0, Qt::AscendingOrder);
+            browser->sortByColumn(sorting.Column, sorting.Order);
+            QCOMPARE(BrowserColumn(browser, 0), sorting.Names);
+        }
+
+        // The selection moves with its rows; the next folder comes in the order on show.
+        browser->SelectFiles({"a.txt", "c.mp3"});
+        browser->sortByColumn(0, Qt::AscendingOrder);
+        QCOMPARE(browser->SelectedFiles(), (QStringList{"a.txt", "c.mp3"}));
+        QCOMPARE(browser->selectionModel()->selectedRows().size(), 2);
+        QVERIFY(browser->selectionModel()->isRowSelected(5) && browser->selectionModel()->isRowSelected(3));
+        browser->sortByColumn(1, Qt::DescendingOrder);
+        WriteFile(fixture.root + "/sub/e.txt", 50);
+        emit browser->activated(browser->model()->index(5, 0)); // sub
+        QCOMPARE(panel->folderTree->SelectedFolder(), fixture.root + "/sub");
+        QVERIFY(WaitForListing(*panel));
+        QCOMPARE(BrowserColumn(browser, 0), (QStringList{"e.txt", "d.txt"}));
+        emit browser->activated(browser->model()->index(1, 0));
+        QCOMPARE(window.Opened, QList<QUrl>{QUrl::fromLocalFile(fixture.root + "/sub/d.txt")});
+    }
+
+    // The last selection wins; a listing cut short leaves nothing of itself
+    // or of the folder before it.
+    void aListingThatGivesWayShowsNothingOfItself()
+    {
+        Fixture fixture;
+        TestWindow window;
+        StoragePanel* panel = window->storagePanel;
+        const AppState& state = window->State();
+        QVERIFY(SelectAndList(*panel, fixture.root));
+
+        QVERIFY(panel->SelectFolder(fixture.root + "/sub"));
+        QVERIFY(panel->SelectFolder(fixture.root + "/big"));
+        QVERIFY(WaitForListing(*panel));
+        QCOMPARE(panel->folderTree->SelectedFolder(), fixture.root + "/big");
+        QCOMPARE(panel->topChart->Title(), "Top 10 in " + QString::fromStdString(fixture.Key("big")));
+        QCOMPARE(Values(panel->topChart), (std::vector<double>{4})); // KB
+        QCOMPARE(BrowserColumn(panel->fileBrowser, 0), QStringList{"e.bin"});
+
+        QVERIFY(panel->SelectFolder(fixture.root));
+        // The tree is off: the key goes to whatever took the focus from it.
+        QVERIFY(window->focusWidget());
+        QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
+        QVERIFY(WaitForListing(*panel));
+        QVERIFY(window->refreshAction->isEnabled());
+        QVERIFY(state.AllFiles.empty());
+        QCOMPARE(state.QuickScanTotals.TextFilesCount + state.QuickScanTotals.OtherFilesCount, 0);
+        for (const ValueChart* chart : {panel->topChart, panel->typesChart}) {
+            QVERIFY2(chart->Points().empty(), qPrintable(chart->objectName()));
+            QVERIFY2(chart->Title().isEmpty(), qPrintable(chart->objectName()));
+        }
+        QVERIFY(panel->deepScanView->totalChart->Points().empty());
+        QCOMPARE(panel->fileBrowser->model()->rowCount(), 0);
+
+        // Listed again, it is all there.
+        QVERIFY(SelectAndList(*panel, fixture.root + "/big"));
+        QVERIFY(SelectAndList(*panel, fixture.root));
+        QCOMPARE(Values(panel->topChart), (std::vector<double>{3, 2, 1}));
+        QCOMPARE(panel->fileBrowser->model()->rowCount(), 5);
+    }
+
     void deepScanFillsTheFourChartsAndDrillsDown()
     {
         Fixture fixture;
         TestWindow window;
         StoragePanel* panel = window->storagePanel;
         const AppState& state = window->State();
-        QVERIFY(panel->SelectFolder(fixture.root));
+        QVERIFY(SelectAndList(*panel, fixture.root));
         panel->folderPages->setCurrentIndex(StoragePanel::DeepScanPage);
         DeepScanView* deep = panel->deepScanView;
         QTest::mouseClick(deep->scanPrompt, Qt::LeftButton);
@@ -229,14 +365,21 @@ private slots:
         ClickBar(deep->totalFoldersChart, 0);
         QCOMPARE(panel->folderTree->SelectedFolder(), fixture.root + "/big");
         QCOMPARE(panel->folderPages->currentIndex(), int(StoragePanel::DeepScanPage));
+        QVERIFY(WaitForListing(*panel));
         QCOMPARE(Values(deep->totalTopChart), (std::vector<double>{4096}));
 
-        // A top file: its folder in the tree, the file in the browser.
-        QVERIFY(panel->SelectFolder(fixture.root));
+        // A top file: its folder in the tree, the file in the browser, also
+        // when the folder is still being listed.
+        QVERIFY(SelectAndList(*panel, fixture.root));
         emit deep->totalTopChart->PointClicked(2); // b.jpg
         QCOMPARE(panel->folderTree->SelectedFolder(), fixture.root);
         QCOMPARE(panel->folderPages->currentIndex(), int(StoragePanel::BrowserPage));
         QCOMPARE(panel->fileBrowser->SelectedFiles(), QStringList{"b.jpg"});
+        emit deep->totalTopChart->PointClicked(4); // big/e.bin
+        QCOMPARE(panel->folderTree->SelectedFolder(), fixture.root + "/big");
+        QVERIFY(WaitForListing(*panel));
+        QCOMPARE(panel->folderPages->currentIndex(), int(StoragePanel::BrowserPage));
+        QCOMPARE(panel->fileBrowser->SelectedFiles(), QStringList{"e.bin"});
     }
 
     void escDuringADeepScanRemovesItsResults()
@@ -245,7 +388,7 @@ private slots:
         TestWindow window;
         StoragePanel* panel = window->storagePanel;
         const AppState& state = window->State();
-        QVERIFY(panel->SelectFolder(fixture.root));
+        QVERIFY(SelectAndList(*panel, fixture.root));
         panel->folderPages->setCurrentIndex(StoragePanel::DeepScanPage);
         QTest::mouseClick(panel->deepScanView->scanPrompt, Qt::LeftButton);
         WaitForScan(*panel, state);
@@ -275,7 +418,7 @@ private slots:
         StoragePanel panel(state, runner);
 
         const auto scan = [&](const QString& folder, bool cancel) {
-            QVERIFY(panel.SelectFolder(folder));
+            QVERIFY(SelectAndList(panel, folder));
             panel.StartDeepScan();
             QVERIFY(state.IsScanning);
             if (cancel)
@@ -296,7 +439,7 @@ private slots:
         scan(fixture.root, false);
         QCOMPARE(UsableRecord(state.FolderSizes, fixture.Key())->FolderSize, 3072 + 2048 + 1024 + 5 + 4096);
 
-        QVERIFY(panel.SelectFolder(fixture.root + "/big"));
+        QVERIFY(SelectAndList(panel, fixture.root + "/big"));
         panel.Refresh();
         for (const char* folder : {"", "sub", "big"})
             QVERIFY2(!state.FolderSizes.count(fixture.Key(folder)), folder);
@@ -312,6 +455,7 @@ private slots:
         StoragePanel* panel = window->storagePanel;
         QCOMPARE(window->VisiblePanel(), MainPanel::Drives);
         QCOMPARE(panel->folderTree->SelectedFolder(), fixture.root);
+        QVERIFY(WaitForListing(*panel));
         QCOMPARE(Values(panel->topChart), (std::vector<double>{3, 2, 1}));
 
         // A link to a folder selects the folder it leads to.
@@ -339,7 +483,7 @@ private slots:
         Fixture fixture;
         TestWindow window;
         StoragePanel* panel = window->storagePanel;
-        QVERIFY(panel->SelectFolder(fixture.root));
+        QVERIFY(SelectAndList(*panel, fixture.root));
         panel->folderPages->setCurrentIndex(StoragePanel::TypesPage);
         QVERIFY(panel->CanExport());
         QCOMPARE(panel->ChartOnShow(), panel->typesChart);
@@ -371,7 +515,7 @@ private slots:
         Fixture fixture;
         TestWindow window;
         StoragePanel* panel = window->storagePanel;
-        QVERIFY(panel->SelectFolder(fixture.root));
+        QVERIFY(SelectAndList(*panel, fixture.root));
         panel->folderPages->setCurrentIndex(StoragePanel::DeepScanPage);
         panel->deepScanView->chartChooser->setCurrentIndex(DeepScanView::FoldersChart);
         QCOMPARE(panel->ChartOnShow(), panel->deepScanView->totalFoldersChart);

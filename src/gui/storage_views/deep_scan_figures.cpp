@@ -61,10 +61,10 @@ std::vector<ChartPoint> TopFilesPoints(const std::vector<FileData>& files, int w
     return points;
 }
 
-std::vector<FolderBar> LargestSubfoldersOf(const std::string& key, const FolderRecords& FolderSizes)
+std::vector<FolderBar> LargestSubfoldersOf(std::vector<std::string> subfolders, const FolderRecords& FolderSizes)
 {
     std::vector<FolderBar> bars;
-    for (const SubfolderRecord& sub : LargestScannedSubfolders(key, FolderSizes))
+    for (const SubfolderRecord& sub : LargestScannedSubfolders(std::move(subfolders), FolderSizes))
         bars.push_back({FolderKey(sub.Path), {double(sub.Record->FolderSize),
                                               LabelText(std::string(platform::FileNameOf(sub.Path))) + "<br>(" +
                                                   SizeText(sub.Record->FolderSize) + ")"}});

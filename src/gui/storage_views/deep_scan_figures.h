@@ -34,7 +34,8 @@ struct FolderBar {
     std::string Key;
     ChartPoint Point;
 };
-// The ten largest deep-scanned immediate subfolders, largest first.
-std::vector<FolderBar> LargestSubfoldersOf(const std::string& key, const FolderRecords& FolderSizes);
+// The ten largest deep-scanned of the listed immediate subfolders (full
+// paths, in listing order), largest first.
+std::vector<FolderBar> LargestSubfoldersOf(std::vector<std::string> subfolders, const FolderRecords& FolderSizes);
 
 } // namespace spacelens::gui

@@ -1,22 +1,31 @@
 #pragma once
 // The page "Datei-Browser": the folders and files of the folder selected in
-// the tree, hidden ones included; files can be selected by name.
+// the tree, hidden ones included, as the panel's listing gives them; files
+// can be selected by name.
+#include "storage_views/browser_entries.h"
+
 #include <QString>
 #include <QStringList>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace spacelens::gui {
 
-class FileBrowser : public QTreeWidget {
+class BrowserModel;
+
+class FileBrowser : public QTreeView {
     Q_OBJECT
 public:
     explicit FileBrowser(QWidget* parent = nullptr);
 
-    // Lists the folder now if the page is on show, else when it is shown.
+    // Empties the page for the folder whose entries are being listed.
     void ShowFolder(const QString& folder);
+    // The folder's entries, as BrowserEntriesOf gives them.
+    void ShowEntries(BrowserEntries entries);
 
     void ClearSelectedFiles();
-    // Adds the files of these names (no folder part) to the selection.
+    // Adds the files of these names (no folder part) to the selection and
+    // scrolls to the first; while the entries are being listed, once they
+    // are shown.
     void SelectFiles(const QStringList& names);
     QStringList SelectedFiles() const;
 
@@ -24,14 +33,11 @@ signals:
     void FolderOpened(const QString& path);
     void FileOpened(const QString& path);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void ListFolder();
-
+    BrowserModel* entries;
     QString folder;
-    bool listed = true;
+    bool listing = false;
+    QStringList namesToSelect;
 };
 
 } // namespace spacelens::gui

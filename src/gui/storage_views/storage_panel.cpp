@@ -5,6 +5,7 @@
 #include "core/analysis/folder_listing.h"
 #include "core/analysis/keys.h"
 #include "core/platform/paths.h"
+#include "storage_views/browser_entries.h"
 #include "storage_views/chart_output.h"
 #include "storage_views/deep_scan_view.h"
 #include "storage_views/drive_chart.h"
@@ -15,12 +16,15 @@
 #include "storage_views/value_chart.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QMessageBox>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace spacelens::gui {
 
@@ -29,6 +33,11 @@ namespace {
 const QStringList QuickChartFooter = {" ", "Hinweis: Dieses Diagramm bezieht Unterordner nicht mit in die Berechnung ein."};
 
 } // namespace
+
+struct StoragePanel::ListedFolder {
+    FolderListing Listing; // its entries went into Browser
+    BrowserEntries Browser;
+};
 
 StoragePanel::StoragePanel(AppState& state, WorkerRunner& runner, QWidget* parent)
     : ViewPanel(parent),
@@ -40,6 +49,7 @@ StoragePanel::StoragePanel(AppState& state, WorkerRunner& runner, QWidget* paren
       typesChart(new ValueChart(ChartKind::Pie, "typesChart", "Dateitypen")),
       fileBrowser(new FileBrowser),
       deepScanView(new DeepScanView),
+      listingLine(new QLabel),
       state(state),
       runner(runner),
       driveMounts(state.DriveList)
@@ -68,6 +78,9 @@ StoragePanel::StoragePanel(AppState& state, WorkerRunner& runner, QWidget* paren
     folderPages->addTab(typesChart, "Dateitypen");
     folderPages->addTab(fileBrowser, "Datei-Browser");
     folderPages->addTab(deepScanView, "Intensiv-Scan");
+    listingLine->setObjectName("listingLine");
+    listingLine->hide();
+    folderPages->setCornerWidget(listingLine);
     views->setObjectName("storageViews");
     views->setAccessibleName("Laufwerke und Ordner");
     views->addWidget(driveChart);
@@ -140,38 +153,107 @@ int StoragePanel::GaugeIndexOf(const std::string& key) const
 
 void StoragePanel::AnalyseSelectedFolder()
 {
+    // The last selection wins.
+    if (listingRuns) {
+        StopListingThen(AfterListing::ListAgain);
+        return;
+    }
     // No view changes while a scan runs.
     if (state.IsScanning)
         return;
-    state.CancelAction = false;
     const QString path = folderTree->SelectedFolder();
     if (path.isEmpty()) {
         views->setCurrentWidget(driveChart);
         return;
     }
+    StartListing(path);
+}
+
+void StoragePanel::StartListing(const QString& path)
+{
     const std::string key = FolderKey(path.toStdString());
+    RunReports* reports = runner.Start<ListedFolder>(
+        [key](const Operation& op) {
+            FolderListing listing = ListFolder(key, op);
+            BrowserEntries browser;
+            if (!op.Cancelled())
+                browser = BrowserEntriesOf(std::move(listing.Entries));
+            return ListedFolder{std::move(listing), std::move(browser)};
+        },
+        [this, key](ListedFolder& listed, bool cancelled) { ShowListing(key, listed, cancelled); });
+    if (!reports)
+        return;
+    listingRuns = true;
+    SetScanControlsEnabled(false);
+    connect(reports, &RunReports::Current, listingLine, [this](const QString& current) { ShowListingProgress(current); });
+    connect(reports, &RunReports::Finished, this, &StoragePanel::FinishListing);
+
+    // Nothing of the folder shown before stays while this one is listed.
     const QString shownKey = QString::fromStdString(key);
     topChart->SetTitle("Top 10 in " + shownKey);
     typesChart->SetTitle("Dateitypen in " + shownKey);
-    deepScanView->ShowPrompt(false);
-
+    topChart->SetAxisTitle({});
+    topChart->Clear();
+    typesChart->Clear();
     state.QuickScanTotals = {};
     state.AllFiles.clear();
-    ListFolderFiles(key, state.AllFiles, state.QuickScanTotals);
+    deepScanView->Clear();
+    deepScanView->ShowPrompt(false);
+    fileBrowser->ShowFolder(path);
+    ShowListingProgress(shownKey);
+    listingLine->show();
+    views->setCurrentWidget(folderPages);
+}
+
+void StoragePanel::ShowListingProgress(const QString& current)
+{
+    listingLine->setText(listingLine->fontMetrics().elidedText(current, Qt::ElideMiddle, folderPages->width() / 3));
+}
+
+void StoragePanel::ShowListing(const std::string& key, ListedFolder& listed, bool cancelled)
+{
+    // A listing cut short would pass for the whole folder.
+    if (cancelled) {
+        topChart->SetTitle({});
+        typesChart->SetTitle({});
+        return;
+    }
+    state.AllFiles = std::move(listed.Listing.Files);
+    state.QuickScanTotals = listed.Listing.Totals;
     TopFilesFigures top = TopFilesOf(state.AllFiles);
     topChart->SetAxisTitle(top.AxisTitle);
     topChart->SetPoints(std::move(top.Points));
     typesChart->SetPoints(FileTypesOf(state.QuickScanTotals));
-    ShowFolderFigures(key);
-    fileBrowser->ShowFolder(path);
-
-    folderTree->setFocus();
-    views->setCurrentWidget(folderPages);
+    ShowFolderFigures(key, std::move(listed.Listing.Subfolders));
+    fileBrowser->ShowEntries(std::move(listed.Browser));
 }
 
-void StoragePanel::ShowFolderFigures(const std::string& key)
+void StoragePanel::FinishListing()
 {
-    deepScanView->Clear();
+    listingRuns = false;
+    listingLine->hide();
+    switch (std::exchange(afterListing, AfterListing::Nothing)) {
+    case AfterListing::ListAgain:
+        RunNext(&StoragePanel::AnalyseSelectedFolder);
+        return;
+    case AfterListing::DeepScan:
+        RunNext(&StoragePanel::StartDeepScan);
+        return;
+    case AfterListing::Nothing:
+        SetScanControlsEnabled(true);
+        folderTree->setFocus();
+        return;
+    }
+}
+
+void StoragePanel::StopListingThen(AfterListing next)
+{
+    afterListing = next;
+    runner.Cancel();
+}
+
+void StoragePanel::ShowFolderFigures(const std::string& key, std::vector<std::string> subfolders)
+{
     const std::string drive = DriveOf(key);
     const platform::DriveSpace space = platform::QueryDriveSpace(drive);
     const FolderData* record = UsableRecord(state.FolderSizes, key);
@@ -186,11 +268,16 @@ void StoragePanel::ShowFolderFigures(const std::string& key)
         deepScanView->SetTopFiles(TopFilesAscending(*record));
         deepScanView->SetFileTypes(FileTypesOf(*record));
     }
-    deepScanView->SetLargestFolders(LargestSubfoldersOf(key, state.FolderSizes));
+    deepScanView->SetLargestFolders(LargestSubfoldersOf(std::move(subfolders), state.FolderSizes));
 }
 
 void StoragePanel::StartDeepScan()
 {
+    // The scan lists the folder again when it ends.
+    if (listingRuns) {
+        StopListingThen(AfterListing::DeepScan);
+        return;
+    }
     const QString path = folderTree->SelectedFolder();
     if (path.isEmpty() || state.IsScanning)
         return;
@@ -228,9 +315,24 @@ void StoragePanel::StartDeepScan()
 void StoragePanel::FinishDeepScan()
 {
     deepScanView->ShowScanning(false);
-    SetScanControlsEnabled(true);
-    AnalyseSelectedFolder();
     folderTree->RefreshGauges();
+    RunNext(&StoragePanel::AnalyseSelectedFolder);
+}
+
+void StoragePanel::RunNext(void (StoragePanel::*step)())
+{
+    // A run's Finished comes before the runner reports its rest, so the next
+    // run starts from the event loop; the controls stay off in between.
+    QMetaObject::invokeMethod(
+        this,
+        [this, step] {
+            (this->*step)();
+            if (!runner.Busy()) {
+                SetScanControlsEnabled(true);
+                folderTree->setFocus();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void StoragePanel::SetScanControlsEnabled(bool enabled)

@@ -9,6 +9,7 @@
 #include "common/worker_runner.h"
 #include "core/platform/platform.h"
 
+class QLabel;
 class QStackedWidget;
 class QTabWidget;
 
@@ -27,12 +28,13 @@ public:
 
     enum FolderPage { TopPage, TypesPage, BrowserPage, DeepScanPage };
 
-    // Selects the folder in the tree, which analyses it; false when the tree
-    // cannot reach it.
+    // Selects the folder in the tree, which analyses it on the worker; false
+    // when the tree cannot reach it.
     bool SelectFolder(const QString& path);
     // Gauges of 32 x 16 instead of 16 x 16 pixels.
     void SetLargeIcons(bool large);
-    // Walks the selected folder's tree (a click on the prompt line).
+    // Walks the selected folder's tree (a click on the prompt line); a
+    // listing that runs gives way to it.
     void StartDeepScan();
 
     // "Aktualisieren": the tree reads its folders again; the drive overview
@@ -58,15 +60,26 @@ public:
     ValueChart* typesChart;
     FileBrowser* fileBrowser;
     DeepScanView* deepScanView;
+    QLabel* listingLine; // beside the page tabs: the entry the listing has come to
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    struct ListedFolder;
+    // What follows a listing that was told to give way.
+    enum class AfterListing { Nothing, ListAgain, DeepScan };
+
     void BuildDriveOverview();
     void AnalyseSelectedFolder();
-    void ShowFolderFigures(const std::string& key);
+    void StartListing(const QString& path);
+    void ShowListingProgress(const QString& current);
+    void ShowListing(const std::string& key, ListedFolder& listed, bool cancelled);
+    void FinishListing();
+    void StopListingThen(AfterListing next);
+    void ShowFolderFigures(const std::string& key, std::vector<std::string> subfolders);
     void FinishDeepScan();
+    void RunNext(void (StoragePanel::*step)());
     void SetScanControlsEnabled(bool enabled);
     std::string DriveOf(const std::string& key) const;
     int GaugeIndexOf(const std::string& key) const;
@@ -80,6 +93,8 @@ private:
     WorkerRunner& runner;
     // The drives' roots as mount points: removals of results stop at them.
     platform::MountPoints driveMounts;
+    bool listingRuns = false;
+    AfterListing afterListing = AfterListing::Nothing;
 };
 
 } // namespace spacelens::gui

@@ -1,0 +1,27 @@
+#pragma once
+// The rows of "Datei-Browser", made from a listing on the worker thread and
+// put in name order there: names compared one by one on the UI thread would
+// stall it for a folder of 100,000 entries.
+#include "core/analysis/folder_listing.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace spacelens::gui {
+
+struct BrowserEntry {
+    QString Name;
+    bool Folder = false;
+    int64_t Size = 0; // 0 for folders
+    qint64 ModifiedMs = 0; // since the epoch
+    int NameRank = 0;      // the place in name order
+};
+using BrowserEntries = std::vector<BrowserEntry>;
+
+// Folders first, then by name as the user's language sorts it; each entry
+// knows its place in that order.
+BrowserEntries BrowserEntriesOf(std::vector<FolderEntry> entries);
+
+} // namespace spacelens::gui

@@ -1,0 +1,125 @@
+#include "storage_views/browser_model.h"
+
+#include "storage_views/chart_texts.h"
+
+#include <QDateTime>
+#include <QFileIconProvider>
+
+#include <algorithm>
+#include <numeric>
+
+namespace spacelens::gui {
+
+BrowserModel::BrowserModel(QObject* parent) : QAbstractTableModel(parent)
+{
+    const QFileIconProvider icons;
+    folderIcon = icons.icon(QFileIconProvider::Folder);
+    fileIcon = icons.icon(QFileIconProvider::File);
+}
+
+void BrowserModel::SetEntries(BrowserEntries listed)
+{
+    beginResetModel();
+    entries = std::move(listed);
+    if (sortColumn != NameColumn || sortOrder != Qt::AscendingOrder) {
+        BrowserEntries sorted;
+        sorted.reserve(entries.size());
+        for (size_t row : SortedRows(sortColumn, sortOrder))
+            sorted.push_back(std::move(entries[row]));
+        entries = std::move(sorted);
+    }
+    endResetModel();
+}
+
+int BrowserModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(entries.size());
+}
+
+int BrowserModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant BrowserModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const BrowserEntry& entry = Entry(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        if (index.column() == NameColumn)
+            return entry.Name;
+        if (index.column() == SizeColumn)
+            return entry.Folder ? QVariant() : SizeText(entry.Size);
+        return locale.toString(QDateTime::fromMSecsSinceEpoch(entry.ModifiedMs), QLocale::ShortFormat);
+    case Qt::DecorationRole:
+        return index.column() == NameColumn ? (entry.Folder ? folderIcon : fileIcon) : QVariant();
+    case Qt::TextAlignmentRole:
+        return index.column() == SizeColumn ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+    default:
+        return {};
+    }
+}
+
+QVariant BrowserModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case NameColumn:
+        return QStringLiteral("Name");
+    case SizeColumn:
+        return QStringLiteral("Größe");
+    case ModifiedColumn:
+        return QStringLiteral("Geändert");
+    default:
+        return {};
+    }
+}
+
+void BrowserModel::sort(int column, Qt::SortOrder order)
+{
+    sortColumn = column;
+    sortOrder = order;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const std::vector<size_t> rows = SortedRows(column, order);
+    std::vector<int> newRowOf(rows.size());
+    BrowserEntries sorted;
+    sorted.reserve(entries.size());
+    for (size_t row : rows) {
+        newRowOf[row] = int(sorted.size());
+        sorted.push_back(std::move(entries[row]));
+    }
+    entries = std::move(sorted);
+    // The selection and the current row move with their entries.
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& index : before)
+        after << this->index(newRowOf[size_t(index.row())], index.column());
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+std::vector<size_t> BrowserModel::SortedRows(int column, Qt::SortOrder order) const
+{
+    const auto less = [column](const BrowserEntry& a, const BrowserEntry& b) {
+        if (a.Folder != b.Folder)
+            return a.Folder;
+        if (column == SizeColumn)
+            return a.Size < b.Size;
+        if (column == ModifiedColumn)
+            return a.ModifiedMs < b.ModifiedMs;
+        return a.NameRank < b.NameRank;
+    };
+    std::vector<size_t> rows(entries.size());
+    std::iota(rows.begin(), rows.end(), size_t(0));
+    // Descending turns the whole order round, folders included.
+    std::stable_sort(rows.begin(), rows.end(), [&](size_t a, size_t b) {
+        return order == Qt::AscendingOrder ? less(entries[a], entries[b]) : less(entries[b], entries[a]);
+    });
+    return rows;
+}
+
+} // namespace spacelens::gui
