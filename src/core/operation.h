@@ -10,8 +10,8 @@
 // - It reports through Progress, which is never null (NoProgress() ignores
 //   everything). Current() and Unreadable() may come from any of the
 //   operation's threads, at the same time and often: a front end may drop texts it cannot show in
-//   time. Phase(), Position() and Matched() come from the thread that runs
-//   the operation, in order, and a front end never drops them.
+//   time. Phase(), Position(), Matched() and Sorted() come from the thread that
+//   runs the operation, in order, and a front end never drops them.
 // - What a report points to (a path text, a match) is valid during the call
 //   only.
 #include <atomic>
@@ -21,6 +21,7 @@
 namespace spacelens {
 
 struct DuplicateMatch;
+struct SortedFile;
 
 // The stages of a search: the walk that collects candidates, the matching of
 // their contents, the sorting of the rest into big and temporary files. The
@@ -41,6 +42,9 @@ public:
     virtual void Position(int64_t /*done*/, int64_t /*count*/) {}
     // A match as it happens.
     virtual void Matched(const DuplicateMatch& /*match*/) {}
+    // A file the one-click scan put on its big-file or temporary-file list,
+    // as it happens.
+    virtual void Sorted(const SortedFile& /*file*/) {}
     // A folder (the key) that could not be read, or only in part: what it
     // held is missing from the result. error is the system's error number.
     // May come from any of the operation's threads, like Current().

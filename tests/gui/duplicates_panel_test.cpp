@@ -11,7 +11,7 @@
 #include "gui_test_main.h"
 #include "results/result_menu.h"
 #include "results/result_rows.h"
-#include "results/result_tree.h"
+#include "results/result_view.h"
 
 #include <QAction>
 #include <QApplication>
@@ -124,9 +124,12 @@ struct Panel {
     TestWindow window;
     DuplicatesPanel* panel;
     DuplicateRunPanel* run;
-    ResultTree* tree;
+    ResultView* view;
+    ResultModel* model;
 
-    Panel() : panel(window->duplicatesPanel), run(panel->runPanel), tree(panel->runPanel->resultTree)
+    Panel()
+        : panel(window->duplicatesPanel), run(panel->runPanel), view(panel->runPanel->resultView),
+          model(view->Model())
     {
         window->ShowPanel(MainPanel::Duplicates);
     }
@@ -144,34 +147,38 @@ struct Panel {
         QTRY_VERIFY_WITH_TIMEOUT(!panel->Searching(), 30000);
     }
 
-    // The tree as group texts with their file paths.
+    // Waits for a file action on the worker.
+    void WaitUntilDone() const { QTRY_VERIFY_WITH_TIMEOUT(!window->Runner().Busy(), 30000); }
+
+    // The list as group size texts with their file paths: a group row,
+    // then its file rows.
     std::vector<std::pair<QString, std::vector<std::string>>> Groups() const
     {
         std::vector<std::pair<QString, std::vector<std::string>>> groups;
-        for (int top = 0; top < tree->topLevelItemCount(); ++top) {
-            const QTreeWidgetItem* group = tree->topLevelItem(top);
-            std::vector<std::string> files;
-            for (int child = 0; child < group->childCount(); ++child)
-                files.push_back(PathOf(group->child(child)));
-            groups.emplace_back(group->text(1), files);
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            if (!model->IsFile(index))
+                groups.emplace_back(model->index(row, 1).data().toString(), std::vector<std::string>{});
+            else if (!groups.empty())
+                groups.back().second.emplace_back(model->PathOf(model->FileAt(index)));
         }
         return groups;
     }
 
-    QTreeWidgetItem* Row(const std::string& path) const
+    QModelIndex Row(const std::string& path) const
     {
-        for (QTreeWidgetItem* row : tree->FileRows())
-            if (PathOf(row) == path)
-                return row;
-        return nullptr;
+        for (FileId file : model->Files())
+            if (model->PathOf(file) == path)
+                return model->IndexOf(file);
+        return {};
     }
 
-    // Ticks as the view does when the user clicks a check box.
-    void Tick(const std::string& path) const
+    // Ticks or clears as the view does when the user clicks a check box.
+    void Tick(const std::string& path, bool ticked = true) const
     {
-        QTreeWidgetItem* row = Row(path);
-        QVERIFY(row);
-        row->setCheckState(0, Qt::Checked);
+        const QModelIndex row = Row(path);
+        QVERIFY(row.isValid());
+        QVERIFY(model->setData(row, ticked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole));
     }
 };
 
@@ -186,14 +193,21 @@ QString SizeText(int64_t size)
     return QString::fromStdString(FormatSize(size, ","));
 }
 
-// Answers the next modal box of the given kind, after handing it to check.
+// Answers the next modal box of the given kind as soon as it shows, after
+// handing it to check; also a box that shows when a run on the worker ends.
 template <class Box>
 void AnswerNextBox(const std::function<void(Box*)>& answer)
 {
-    QTimer::singleShot(0, [answer] {
-        QTRY_VERIFY(qobject_cast<Box*>(QApplication::activeModalWidget()));
-        answer(qobject_cast<Box*>(QApplication::activeModalWidget()));
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+        if (auto* box = qobject_cast<Box*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            answer(box);
+        }
     });
+    poll->start();
 }
 
 } // namespace
@@ -286,8 +300,9 @@ private slots:
         Panel p;
         p.Start(files.root);
         QVERIFY(!p.window->storageAction->isEnabled() && !p.window->settingsAction->isEnabled());
-        QVERIFY(p.window->exportAction->isEnabled()); // the rows found so far
+        QVERIFY(!p.window->exportAction->isEnabled()); // a run of its own, after the search
         QTRY_VERIFY_WITH_TIMEOUT(!p.panel->Searching(), 30000);
+        QVERIFY(p.window->exportAction->isEnabled());
         QVERIFY(p.window->storageAction->isEnabled() && p.window->settingsAction->isEnabled());
 
         const auto groups = p.Groups();
@@ -299,18 +314,21 @@ private slots:
         QCOMPARE(groups[1].second,
                  Reversed(files.WalkOrder({files.Path("docs/report.txt"), files.Path("docs/report-copy.txt")})));
 
-        QTreeWidgetItem* group = p.tree->topLevelItem(0);
-        QCOMPARE(group->text(0).size(), 8); // a CRC-32 text
-        QVERIFY(group->isExpanded());
-        QCOMPARE(group->checkState(0), Qt::Unchecked);
-        QVERIFY(!(group->flags() & Qt::ItemIsUserCheckable));
-        QCOMPARE(group->foreground(0).color(), QColor(0, 64, 128));
-        QCOMPARE(group->child(0)->background(0).color(), QColor(244, 249, 253));
-        QVERIFY(group->child(0)->flags() & Qt::ItemIsUserCheckable);
-        QCOMPARE(p.tree->headerItem()->text(0), QString("Prüfsumme"));
-        QCOMPARE(p.tree->headerItem()->text(1), QString("Dateigröße"));
-        QCOMPARE(p.tree->columnWidth(0), 323);
-        QCOMPARE(p.tree->columnWidth(1), 100);
+        const QModelIndex group = p.model->index(0, 0);
+        const QModelIndex file = p.model->index(1, 0);
+        QVERIFY(!p.model->IsFile(group) && p.model->IsFile(file));
+        QCOMPARE(group.data().toString().size(), 8); // a CRC-32 text
+        QCOMPARE(group.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QVERIFY(!(group.flags() & Qt::ItemIsUserCheckable));
+        QCOMPARE(qvariant_cast<QBrush>(group.data(Qt::ForegroundRole)).color(), QColor(0, 64, 128));
+        QCOMPARE(qvariant_cast<QBrush>(group.data(Qt::BackgroundRole)).color(), QColor(Qt::white));
+        QCOMPARE(qvariant_cast<QBrush>(file.data(Qt::BackgroundRole)).color(), QColor(244, 249, 253));
+        QCOMPARE(file.siblingAtColumn(1).data().toString(), QString());
+        QVERIFY(file.flags() & Qt::ItemIsUserCheckable);
+        QCOMPARE(p.model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Prüfsumme"));
+        QCOMPARE(p.model->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Dateigröße"));
+        QCOMPARE(p.view->columnWidth(0), 323);
+        QCOMPARE(p.view->columnWidth(1), 100);
 
         QCOMPARE(p.run->foundCounter->text(), QString("5 Duplikate gefunden"));
         QCOMPARE(p.run->headline->text(), QString("Suchvorgang beendet"));
@@ -325,7 +343,7 @@ private slots:
         // "Neue Duplikatsuche" leads back to the options; the rows stay until the next search.
         QTest::mouseClick(p.run->cancelButton, Qt::LeftButton);
         QCOMPARE(p.panel->pages->currentWidget(), static_cast<QWidget*>(p.panel->optionsPanel));
-        QCOMPARE(p.tree->topLevelItemCount(), 2);
+        QCOMPARE(p.Groups().size(), size_t(2));
     }
 
     void criteriaAndFilterChangeWhatIsFound_data()
@@ -410,7 +428,7 @@ private slots:
         std::vector<std::string> named = groups[0].second;
         std::sort(named.begin(), named.end());
         QCOMPARE(named, (std::vector<std::string>{files.Path("one/movie.bin"), files.Path("two/movie.bin")}));
-        QCOMPARE(p.tree->topLevelItem(0)->text(0).size(), 64);
+        QCOMPARE(p.model->index(0, 0).data().toString().size(), 64);
     }
 
     void cancelDuringHashingKeepsTheGroupsFoundBefore_data()
@@ -434,11 +452,10 @@ private slots:
         Panel p;
         // Cancel as soon as the first group shows, while the big pair is read.
         QString cancelledDuring;
-        connect(p.tree->model(), &QAbstractItemModel::rowsInserted, this, [&] {
+        connect(p.model, &QAbstractItemModel::rowsInserted, this, [&] {
             if (!cancelledDuring.isEmpty())
                 return;
             cancelledDuring = p.run->headline->text();
-            QVERIFY(p.window->exportAction->isEnabled()); // the rows so far
             QCOMPARE(p.run->cancelButton->text(), QString("Duplikatsuche abbrechen"));
             QWidget* focused = p.window->focusWidget();
             if (escape)
@@ -466,7 +483,7 @@ private slots:
         p.Tick(files.Path("docs/report.txt"));
         QCOMPARE(p.run->currentText->text(), QString("2 Dateien"));
         QCOMPARE(p.panel->resultMenu->headingAction->text(), QString("Ausgewählte Dateien (2):"));
-        p.Row(files.Path("two/copy.bin"))->setCheckState(0, Qt::Unchecked);
+        p.Tick(files.Path("two/copy.bin"), false);
         QCOMPARE(p.run->currentText->text(), QString("1 Dateien"));
         QCOMPARE(p.panel->resultMenu->headingAction->text(), QString("Ausgewählte Dateien (1):"));
     }
@@ -488,6 +505,7 @@ private slots:
             box->button(QMessageBox::Yes)->click();
         });
         p.panel->resultMenu->deleteAction->trigger();
+        p.WaitUntilDone();
         QCOMPARE(question, QString("Sind Sie sicher, dass Sie die gewählten\r\nDateien löschen möchten?\r\n"
                                    "Von 1 Duplikatgruppe werden damit alle Kopien gelöscht."));
 
@@ -496,7 +514,7 @@ private slots:
         const auto groups = p.Groups();
         QCOMPARE(groups.size(), size_t(1)); // the emptied group is gone
         QCOMPARE(groups[0].second.size(), size_t(2));
-        QVERIFY(IsTicked(p.Row(files.Path("docs/report.txt"))));
+        QVERIFY(p.model->IsTicked(p.Row(files.Path("docs/report.txt"))));
         QCOMPARE(p.run->foundCounter->text(), QString("2 Duplikate gefunden"));
         QCOMPARE(p.run->currentCaption->text(), QString("Ausgewählt:"));
         QCOMPARE(p.run->currentText->text(), QString("1 Dateien"));
@@ -516,10 +534,11 @@ private slots:
 
         AnswerNextBox<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
         p.panel->resultMenu->deleteAction->trigger();
+        p.WaitUntilDone();
         QVERIFY(QFile::exists(QString::fromStdString(files.Path("docs/report.txt"))));
         QVERIFY(!QFile::exists(QString::fromStdString(files.Path("docs/report-copy.txt"))));
-        QVERIFY(p.Row(files.Path("docs/report.txt")));
-        QVERIFY(!p.Row(files.Path("docs/report-copy.txt")));
+        QVERIFY(p.Row(files.Path("docs/report.txt")).isValid());
+        QVERIFY(!p.Row(files.Path("docs/report-copy.txt")).isValid());
     }
 
     void deleteAnsweredNoTouchesNothing()
@@ -534,7 +553,7 @@ private slots:
         });
         p.panel->resultMenu->deleteAction->trigger();
         QVERIFY(QFile::exists(QString::fromStdString(files.Path("two/copy.bin"))));
-        QCOMPARE(p.tree->FileRows().size(), 5);
+        QCOMPARE(p.model->FileCount(), 5);
         QCOMPARE(p.run->currentText->text(), QString("1 Dateien"));
     }
 
@@ -558,6 +577,7 @@ private slots:
         p.Tick(latin1);
         p.Tick(files.Path("one/movie.bin"));
         p.panel->resultMenu->copyAction->trigger();
+        p.WaitUntilDone();
         const QMimeData* data = QApplication::clipboard()->mimeData();
         const QByteArray first = EncodedFileUrl(files.Path("one/movie.bin")); // in the top group
         const QByteArray second = EncodedFileUrl(latin1);
@@ -579,10 +599,10 @@ private slots:
                                               FileUrl(files.Path("docs/report.txt"))}));
         p.window.Opened.clear();
 
-        p.tree->setCurrentItem(p.tree->topLevelItem(0)); // a group row has no folder
+        p.view->setCurrentIndex(p.model->index(0, 0)); // a group row has no folder
         p.panel->resultMenu->openFolderAction->trigger();
         QVERIFY(p.window.Opened.isEmpty());
-        p.tree->setCurrentItem(p.Row(files.Path("docs/report.txt")));
+        p.view->setCurrentIndex(p.Row(files.Path("docs/report.txt")));
         p.panel->resultMenu->openFolderAction->trigger();
         QCOMPARE(p.window.Opened, QList<QUrl>{FileUrl(files.Path("docs/"))});
     }
@@ -600,13 +620,17 @@ private slots:
             QMetaObject::invokeMethod(dialog, "accept");
         });
         p.window->exportAction->trigger();
+        p.WaitUntilDone();
 
         QByteArray expected;
-        for (int top = 0; top < p.tree->topLevelItemCount(); ++top) {
-            const QTreeWidgetItem* group = p.tree->topLevelItem(top);
-            expected += group->text(0).toUtf8() + "\t" + group->text(1).toUtf8() + "\t\r\n";
-            for (int child = 0; child < group->childCount(); ++child)
-                expected += "\t" + QByteArray::fromStdString(PathOf(group->child(child))) + "\t\r\n";
+        for (int row = 0; row < p.model->rowCount(); ++row) {
+            const QModelIndex index = p.model->index(row, 0);
+            if (p.model->IsFile(index))
+                expected += "\t" + QByteArray::fromStdString(std::string(p.model->PathOf(p.model->FileAt(index)))) +
+                            "\t\r\n";
+            else
+                expected += index.data().toString().toUtf8() + "\t" + index.siblingAtColumn(1).data().toString().toUtf8() +
+                            "\t\r\n";
         }
         QFile written(target + ".txt");
         QVERIFY(written.open(QIODevice::ReadOnly));
@@ -619,10 +643,20 @@ private slots:
         Fixture files;
         Panel p;
         p.Search(files.root);
-        QString error;
-        QVERIFY(!p.panel->ExportTo("/dev/full", &error));
-        QVERIFY(!error.isEmpty());
-        QVERIFY(p.panel->ExportTo(QString::fromStdString(files.Path("ok.txt")), &error));
+        QString shown;
+        AnswerNextBox<QMessageBox>([&](QMessageBox* box) {
+            shown = box->text();
+            box->accept();
+        });
+        QVERIFY(p.panel->ExportTo("/dev/full"));
+        QTRY_VERIFY(!shown.isEmpty());
+        p.WaitUntilDone();
+        QVERIFY2(shown.startsWith("Die Duplikatliste konnte nicht gespeichert werden:\n/dev/full\n\n"), qPrintable(shown));
+        QVERIFY(shown.size() > QString("Die Duplikatliste konnte nicht gespeichert werden:\n/dev/full\n\n").size());
+        const QString ok = QString::fromStdString(files.Path("ok.txt"));
+        QVERIFY(p.panel->ExportTo(ok));
+        p.WaitUntilDone();
+        QVERIFY(QFile::exists(ok));
     }
 };
 

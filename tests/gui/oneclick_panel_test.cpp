@@ -10,7 +10,7 @@
 #include "oneclick/run_page.h"
 #include "results/result_menu.h"
 #include "results/result_rows.h"
-#include "results/result_tree.h"
+#include "results/result_view.h"
 #include "results/selection_commands.h"
 
 #include <QApplication>
@@ -89,28 +89,42 @@ QString Size(int64_t bytes)
     return QString::fromStdString(FormatSize(bytes, ","));
 }
 
-QStringList Texts(const QList<QTreeWidgetItem*>& rows)
+QStringList Texts(const QModelIndexList& rows)
 {
     QStringList texts;
-    for (const QTreeWidgetItem* row : rows)
-        texts << row->text(0);
+    for (const QModelIndex& row : rows)
+        texts << row.data().toString();
     return texts;
 }
 
-QList<QTreeWidgetItem*> Children(const QTreeWidgetItem* row)
+// The rows below a group: its children, or on a list of one level the file
+// rows up to the next group row.
+QModelIndexList Children(const QModelIndex& group)
 {
-    QList<QTreeWidgetItem*> children;
-    for (int child = 0; child < row->childCount(); ++child)
-        children << row->child(child);
+    const auto* model = static_cast<const ResultModel*>(group.model());
+    QModelIndexList children;
+    for (int child = 0; child < model->rowCount(group); ++child)
+        children << model->index(child, 0, group);
+    if (model->Kind() != ListKind::Duplicates)
+        return children;
+    for (int row = group.row() + 1; row < model->rowCount() && model->IsFile(model->index(row, 0)); ++row)
+        children << model->index(row, 0);
     return children;
 }
 
-QList<QTreeWidgetItem*> TopRows(const QTreeWidget* tree)
+// Group rows, or on a list without groups every row.
+QModelIndexList TopRows(const ResultModel* model)
 {
-    QList<QTreeWidgetItem*> rows;
-    for (int top = 0; top < tree->topLevelItemCount(); ++top)
-        rows << tree->topLevelItem(top);
+    QModelIndexList rows;
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->Kind() == ListKind::BigFiles || !model->IsFile(model->index(row, 0)))
+            rows << model->index(row, 0);
     return rows;
+}
+
+QBrush Brush(const QModelIndex& row, int role)
+{
+    return qvariant_cast<QBrush>(row.data(role));
 }
 
 // Answers the delete question as soon as it shows; gives its text.
@@ -135,7 +149,14 @@ class OneclickPanelTest : public QObject {
 
     QString Phase() const { return panel->runPage->phaseLabel->text(); }
     QString TabText(int tab) const { return panel->runPage->tabs->tabText(tab); }
-    ResultTree* Tree(int tab) const { return panel->runPage->Tree(tab); }
+    ResultView* View(int tab) const { return panel->runPage->View(tab); }
+    ResultModel* Model(int tab) const { return View(tab)->Model(); }
+    QModelIndex Top(int tab, int row) const { return Model(tab)->index(row, 0); }
+    void Tick(int tab, const QModelIndex& row) const { Model(tab)->SetTicked(Model(tab)->FileAt(row), true); }
+    void Highlight(int tab, const QModelIndex& row) const
+    {
+        View(tab)->selectionModel()->select(row, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
 
     void ShowTab(int tab) { panel->runPage->tabs->setCurrentIndex(tab); }
 
@@ -153,21 +174,21 @@ class OneclickPanelTest : public QObject {
     }
 
     // The file row of the fixture's file.
-    QTreeWidgetItem* Row(int tab, const QString& name) const
+    QModelIndex Row(int tab, const QString& name) const
     {
-        for (QTreeWidgetItem* row : Tree(tab)->FileRows())
-            if (PathOf(row) == fixture->Path(name))
-                return row;
-        return nullptr;
+        for (FileId file : Model(tab)->Files())
+            if (Model(tab)->PathOf(file) == fixture->Path(name))
+                return Model(tab)->IndexOf(file);
+        return {};
     }
 
     // The user ticks a row with a click on its check box.
-    void ClickTick(int tab, QTreeWidgetItem* row)
+    void ClickTick(int tab, const QModelIndex& row)
     {
-        ResultTree* tree = Tree(tab);
-        tree->scrollToItem(row);
-        const QRect rect = tree->visualItemRect(row);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 12, rect.center().y()));
+        ResultView* view = View(tab);
+        view->scrollTo(row);
+        const QRect rect = view->visualRect(row);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 12, rect.center().y()));
     }
 
     QString DeleteTicked(QMessageBox::StandardButton answer = QMessageBox::Yes)
@@ -175,6 +196,8 @@ class OneclickPanelTest : public QObject {
         QString question;
         AnswerDeleteQuestion(answer, question);
         panel->menu->deleteAction->trigger();
+        if (!QTest::qWaitFor([this] { return !(*window)->Runner().Busy(); }, 20000))
+            qWarning("the delete did not end");
         return question;
     }
 
@@ -270,47 +293,47 @@ private slots:
 
         // Duplicates: the larger size on top, group rows dark blue on white,
         // files black on light blue; the temporary copy of "hello" takes no part.
-        const QList<QTreeWidgetItem*> groups = TopRows(Tree(DuplicatesTab));
+        const QModelIndexList groups = TopRows(Model(DuplicatesTab));
         QCOMPARE(groups.size(), 2);
-        QCOMPARE(groups[0]->text(1), Size(7));
-        QCOMPARE(groups[1]->text(1), Size(5));
-        QCOMPARE(groups[0]->text(0).size(), 8); // CRC32 digest text
-        QCOMPARE(groups[0]->foreground(0).color(), QColor(0, 64, 128));
+        QCOMPARE(groups[0].siblingAtColumn(1).data().toString(), Size(7));
+        QCOMPARE(groups[1].siblingAtColumn(1).data().toString(), Size(5));
+        QCOMPARE(groups[0].data().toString().size(), 8); // CRC32 digest text
+        QCOMPARE(Brush(groups[0], Qt::ForegroundRole).color(), QColor(0, 64, 128));
         QCOMPARE(Texts(Children(groups[0])).size(), 2);
         const QStringList hello = Texts(Children(groups[1]));
         QCOMPARE(hello.size(), 3);
         for (const char* name : {"a/x.txt", "b/x.txt", "c/y.txt"})
             QVERIFY(hello.contains(QString::fromStdString(fixture->Path(name))));
-        QCOMPARE(groups[1]->child(0)->background(0).color(), QColor(244, 249, 253));
-        QVERIFY(!(groups[0]->flags() & Qt::ItemIsUserCheckable));
+        QCOMPARE(Brush(Children(groups[1])[0], Qt::BackgroundRole).color(), QColor(244, 249, 253));
+        QVERIFY(!(groups[0].flags() & Qt::ItemIsUserCheckable));
 
         // Big files: largest on top, white and light blue by the order added.
-        const QList<QTreeWidgetItem*> bigs = TopRows(Tree(BigsTab));
+        const QModelIndexList bigs = TopRows(Model(BigsTab));
         QCOMPARE(Texts(bigs), QStringList({QString::fromStdString(fixture->Path("big/eight.bin")),
                                            QString::fromStdString(fixture->Path("big/seven.bin")),
                                            QString::fromStdString(fixture->Path("big/six.bin"))}));
-        QCOMPARE(bigs[0]->text(1), "8,00 MB");
-        QCOMPARE(bigs[0]->background(0).color(), QColor(Qt::white));
-        QCOMPARE(bigs[1]->background(0).color(), QColor(244, 249, 253));
-        QCOMPARE(bigs[2]->background(0).color(), QColor(Qt::white));
+        QCOMPARE(bigs[0].siblingAtColumn(1).data().toString(), "8,00 MB");
+        QCOMPARE(Brush(bigs[0], Qt::BackgroundRole).color(), QColor(Qt::white));
+        QCOMPARE(Brush(bigs[1], Qt::BackgroundRole).color(), QColor(244, 249, 253));
+        QCOMPARE(Brush(bigs[2], Qt::BackgroundRole).color(), QColor(Qt::white));
 
         // Temporary files: groups in the order of their smallest file,
         // collapsed, with count and total; files largest first.
-        const QList<QTreeWidgetItem*> temp = TopRows(Tree(TempTab));
+        const QModelIndexList temp = TopRows(Model(TempTab));
         QCOMPARE(Texts(temp), QStringList({"Andere Speicherorte, 3 Dateien", "Temp-Ordner (Benutzer), 2 Dateien"}));
-        QCOMPARE(temp[0]->text(1), Size(60));
-        QCOMPARE(temp[1]->text(1), Size(105));
-        QVERIFY(!temp[0]->isExpanded());
-        QVERIFY(temp[0]->flags() & Qt::ItemIsUserCheckable);
+        QCOMPARE(temp[0].siblingAtColumn(1).data().toString(), Size(60));
+        QCOMPARE(temp[1].siblingAtColumn(1).data().toString(), Size(105));
+        QVERIFY(!View(TempTab)->isExpanded(temp[0]));
+        QVERIFY(temp[0].flags() & Qt::ItemIsUserCheckable);
         QCOMPARE(Texts(Children(temp[0])), QStringList({QString::fromStdString(fixture->Path("cache/temp/c.dat")),
                                                         QString::fromStdString(fixture->Path("d.tmp")),
                                                         QString::fromStdString(fixture->Path("empty.tmp"))}));
-        QCOMPARE(temp[0]->child(0)->text(1), Size(50));
+        QCOMPARE(Children(temp[0])[0].siblingAtColumn(1).data().toString(), Size(50));
 
         // "Neuer Scan" goes back to the options; the rows stay until the next scan.
         QTest::mouseClick(run->cancelButton, Qt::LeftButton);
         QCOMPARE(panel->pages->currentWidget(), panel->optionsPage);
-        QCOMPARE(Tree(BigsTab)->topLevelItemCount(), 3);
+        QCOMPARE(Model(BigsTab)->rowCount(), 3);
     }
 
     void sectionsOffListNothing()
@@ -323,7 +346,7 @@ private slots:
         // Without the temporary section, temporary files are no big files either
         // (all are small here); the big files stay.
         QCOMPARE(TabText(BigsTab), "Speicherfresser (3)");
-        QCOMPARE(Tree(TempTab)->topLevelItemCount(), 0);
+        QCOMPARE(Model(TempTab)->rowCount(), 0);
     }
 
     void cancelDuringTheWalk()
@@ -344,7 +367,7 @@ private slots:
         QCOMPARE(panel->runPage->cancelButton->text(), "Neuer Scan");
         // With the flag still set both passes end at once.
         for (int tab : {DuplicatesTab, BigsTab, TempTab})
-            QCOMPARE(Tree(tab)->topLevelItemCount(), 0);
+            QCOMPARE(Model(tab)->rowCount(), 0);
         QVERIFY(panel->runPage->tabs->isEnabled());
     }
 
@@ -373,8 +396,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!panel->Scanning(), 20000);
         QCOMPARE(Phase(), "Scanvorgang beendet");
         QCOMPARE(panel->runPage->cancelButton->text(), "Neuer Scan");
-        for (QTreeWidgetItem* row : Tree(DuplicatesTab)->FileRows())
-            QVERIFY(!row->text(0).contains("/huge/"));
+        for (FileId file : Model(DuplicatesTab)->Files())
+            QVERIFY(Model(DuplicatesTab)->PathOf(file).find("/huge/") == std::string_view::npos);
         // The big-and-temporary pass did not run.
         QCOMPARE(TabText(BigsTab), "Speicherfresser (0)");
         QCOMPARE(TabText(TempTab), "Temporäre Dateien (0)");
@@ -387,60 +410,66 @@ private slots:
 
         // Tab 0: a highlighted group row is not ticked; a highlighted file is.
         ShowTab(DuplicatesTab);
-        ResultTree* duplicates = Tree(DuplicatesTab);
-        duplicates->setCurrentItem(duplicates->topLevelItem(0));
+        ResultModel* duplicates = Model(DuplicatesTab);
+        View(DuplicatesTab)->setCurrentIndex(Top(DuplicatesTab, 0));
         commands->tickHighlightedAction->trigger();
         QCOMPARE(duplicates->TickedCount(), 0);
         QCOMPARE(panel->runPage->currentText->text(), "0 Dateien");
-        duplicates->setCurrentItem(duplicates->topLevelItem(1)->child(2));
+        const QModelIndex lastOfSecond = Children(TopRows(duplicates)[1])[2];
+        View(DuplicatesTab)->setCurrentIndex(lastOfSecond);
         commands->tickHighlightedAction->trigger();
         QCOMPARE(duplicates->TickedCount(), 1);
+        QVERIFY(duplicates->IsTicked(lastOfSecond));
         QCOMPARE(panel->menu->headingAction->text(), "Ausgewählte Dateien (1):");
         QCOMPARE(panel->runPage->currentText->text(), "1 Dateien");
         commands->invertAction->trigger();
         QCOMPARE(duplicates->TickedCount(), 4);
-        QVERIFY(!IsTicked(duplicates->topLevelItem(0)));
+        QVERIFY(!duplicates->IsTicked(Top(DuplicatesTab, 0)));
+        QVERIFY(!duplicates->IsTicked(lastOfSecond));
         commands->tickAllAction->trigger();
         QCOMPARE(duplicates->TickedCount(), 5);
-        QVERIFY(!IsTicked(duplicates->topLevelItem(0)));
+        QVERIFY(!duplicates->IsTicked(Top(DuplicatesTab, 0)));
 
         // Tab 1: every highlighted row; inverting twice restores the ticks.
         ShowTab(BigsTab);
         QCOMPARE(panel->runPage->currentText->text(), "0 Dateien");
-        ResultTree* bigs = Tree(BigsTab);
-        bigs->topLevelItem(0)->setSelected(true);
-        bigs->topLevelItem(2)->setSelected(true);
+        ResultModel* bigs = Model(BigsTab);
+        Highlight(BigsTab, Top(BigsTab, 0));
+        Highlight(BigsTab, Top(BigsTab, 2));
         commands->tickHighlightedAction->trigger();
         QCOMPARE(bigs->TickedCount(), 2);
-        QVERIFY(!IsTicked(bigs->topLevelItem(1)));
+        QCOMPARE(bigs->TickedBytes(), 14 * MB);
+        QVERIFY(!bigs->IsTicked(Top(BigsTab, 1)));
         commands->invertAction->trigger();
-        QVERIFY(IsTicked(bigs->topLevelItem(1)) && !IsTicked(bigs->topLevelItem(0)));
+        QVERIFY(bigs->IsTicked(Top(BigsTab, 1)) && !bigs->IsTicked(Top(BigsTab, 0)));
+        QCOMPARE(bigs->TickedBytes(), 7 * MB);
         commands->invertAction->trigger();
-        QVERIFY(!IsTicked(bigs->topLevelItem(1)) && IsTicked(bigs->topLevelItem(0)));
-        QCOMPARE(bigs->selectedItems().size(), 2); // highlighting unchanged
+        QVERIFY(!bigs->IsTicked(Top(BigsTab, 1)) && bigs->IsTicked(Top(BigsTab, 0)));
+        QCOMPARE(View(BigsTab)->selectionModel()->selectedRows().size(), 2); // highlighting unchanged
         commands->clearAction->trigger();
         QCOMPARE(bigs->TickedCount(), 0);
+        QCOMPARE(bigs->TickedBytes(), 0);
 
         // Tab 2: "select all" ticks groups too, without passing down; after
         // inverting the groups stay ticked and no file is.
         ShowTab(TempTab);
-        ResultTree* temp = Tree(TempTab);
+        ResultModel* temp = Model(TempTab);
         commands->tickAllAction->trigger();
         QCOMPARE(temp->TickedCount(), 5);
-        QVERIFY(IsTicked(temp->topLevelItem(0)) && IsTicked(temp->topLevelItem(1)));
+        QVERIFY(temp->IsTicked(Top(TempTab, 0)) && temp->IsTicked(Top(TempTab, 1)));
         commands->invertAction->trigger();
         QCOMPARE(temp->TickedCount(), 0);
-        QVERIFY(IsTicked(temp->topLevelItem(0)) && IsTicked(temp->topLevelItem(1)));
+        QVERIFY(temp->IsTicked(Top(TempTab, 0)) && temp->IsTicked(Top(TempTab, 1)));
         QCOMPARE(panel->runPage->currentText->text(), "0 Dateien");
         // Highlighted group rows are ignored by "Markierte auswählen".
-        temp->topLevelItem(1)->setSelected(true);
-        temp->expandAll();
-        temp->topLevelItem(0)->child(1)->setSelected(true);
+        Highlight(TempTab, Top(TempTab, 1));
+        View(TempTab)->expandAll();
+        Highlight(TempTab, Children(Top(TempTab, 0))[1]);
         commands->tickHighlightedAction->trigger();
         QCOMPARE(temp->TickedCount(), 1);
         commands->clearAction->trigger();
         QCOMPARE(temp->TickedCount(), 0);
-        QVERIFY(!IsTicked(temp->topLevelItem(0)));
+        QVERIFY(!temp->IsTicked(Top(TempTab, 0)));
 
         // Switching tabs recounts: tab 0 still has its five ticked files.
         ShowTab(DuplicatesTab);
@@ -451,37 +480,38 @@ private slots:
     {
         ScanFixture();
         ShowTab(TempTab);
-        QTreeWidgetItem* group = Tree(TempTab)->topLevelItem(0);
+        const QModelIndex group = Top(TempTab, 0);
         ClickTick(TempTab, group);
-        QVERIFY(IsTicked(group));
-        QCOMPARE(Tree(TempTab)->TickedCount(), 3);
+        QVERIFY(Model(TempTab)->IsTicked(group));
+        QCOMPARE(Model(TempTab)->TickedCount(), 3);
         QCOMPARE(panel->runPage->currentText->text(), "3 Dateien");
         // A file the user clears counts no more; the group keeps its tick.
-        Tree(TempTab)->expandAll();
-        ClickTick(TempTab, group->child(0));
+        View(TempTab)->expandAll();
+        ClickTick(TempTab, Children(group)[0]);
         QCOMPARE(panel->runPage->currentText->text(), "2 Dateien");
+        QVERIFY(Model(TempTab)->IsTicked(group));
         ClickTick(TempTab, group);
-        QCOMPARE(Tree(TempTab)->TickedCount(), 0);
+        QCOMPARE(Model(TempTab)->TickedCount(), 0);
     }
 
     void fileActionsActOnTheTabOnShow()
     {
         ScanFixture();
-        Tree(DuplicatesTab)->SetTicked(Row(DuplicatesTab, "p.dat"), true);
-        Tree(BigsTab)->SetTicked(Tree(BigsTab)->topLevelItem(0), true);
+        Tick(DuplicatesTab, Row(DuplicatesTab, "p.dat"));
+        Tick(BigsTab, Top(BigsTab, 0));
         ShowTab(BigsTab);
         panel->menu->runAction->trigger();
         QCOMPARE(window->Opened, QList<QUrl>{FileUrl(fixture->Path("big/eight.bin"))});
         window->Opened.clear();
 
+        QApplication::clipboard()->clear();
         panel->menu->copyAction->trigger();
-        const QMimeData* copied = QApplication::clipboard()->mimeData();
-        QVERIFY(copied);
-        QCOMPARE(copied->urls(), QList<QUrl>{FileUrl(fixture->Path("big/eight.bin"))});
+        QTRY_VERIFY(QApplication::clipboard()->mimeData() && !QApplication::clipboard()->mimeData()->urls().isEmpty());
+        QCOMPARE(QApplication::clipboard()->mimeData()->urls(), QList<QUrl>{FileUrl(fixture->Path("big/eight.bin"))});
 
         ShowTab(TempTab);
-        Tree(TempTab)->expandAll();
-        Tree(TempTab)->setCurrentItem(Tree(TempTab)->topLevelItem(0)->child(0));
+        View(TempTab)->expandAll();
+        View(TempTab)->setCurrentIndex(Children(Top(TempTab, 0))[0]);
         panel->menu->openFolderAction->trigger();
         QCOMPARE(window->Opened, QList<QUrl>{FileUrl(fixture->Path("cache/temp") + "/")});
     }
@@ -492,51 +522,51 @@ private slots:
 
         // Tab 0: every copy of a group ticked brings a warning; answered No.
         ShowTab(DuplicatesTab);
-        Tree(DuplicatesTab)->SetTicked(Row(DuplicatesTab, "p.dat"), true);
-        Tree(DuplicatesTab)->SetTicked(Row(DuplicatesTab, "q/p.dat"), true);
+        Tick(DuplicatesTab, Row(DuplicatesTab, "p.dat"));
+        Tick(DuplicatesTab, Row(DuplicatesTab, "q/p.dat"));
         const QString question = DeleteTicked(QMessageBox::No);
         QVERIFY2(question.contains("Von 1 Duplikatgruppe werden damit alle Kopien gelöscht."), qPrintable(question));
         QVERIFY(fixture->Exists("p.dat"));
         panel->selection->clearAction->trigger();
 
         // Two of three copies; the group stays with one file.
-        Tree(DuplicatesTab)->SetTicked(Row(DuplicatesTab, "a/x.txt"), true);
-        Tree(DuplicatesTab)->SetTicked(Row(DuplicatesTab, "b/x.txt"), true);
+        Tick(DuplicatesTab, Row(DuplicatesTab, "a/x.txt"));
+        Tick(DuplicatesTab, Row(DuplicatesTab, "b/x.txt"));
         QCOMPARE(DeleteTicked(), "Sind Sie sicher, dass Sie die gewählten\r\nDateien löschen möchten?");
         QVERIFY(!fixture->Exists("a/x.txt") && !fixture->Exists("b/x.txt") && fixture->Exists("c/y.txt"));
         QCOMPARE(TabText(DuplicatesTab), "Dateiduplikate (3)");
-        QCOMPARE(Tree(DuplicatesTab)->topLevelItemCount(), 2);
+        QCOMPARE(TopRows(Model(DuplicatesTab)).size(), 2);
         QCOMPARE(panel->runPage->currentCaption->text(), "Ausgewählt:");
         QCOMPARE(panel->runPage->currentText->text(), "0 Dateien");
+        QCOMPARE(panel->runPage->cancelButton->text(), "Neuer Scan");
 
         // Answered with No: nothing goes.
         ShowTab(BigsTab);
-        Tree(BigsTab)->SetTicked(Tree(BigsTab)->topLevelItem(0), true);
+        Tick(BigsTab, Top(BigsTab, 0));
         DeleteTicked(QMessageBox::No);
         QVERIFY(fixture->Exists("big/eight.bin"));
         QCOMPARE(panel->runPage->currentText->text(), "1 Dateien");
 
         // Tab 1: a file that changed since the scan keeps its row.
-        Tree(BigsTab)->SetTicked(Tree(BigsTab)->topLevelItem(1), true);
+        Tick(BigsTab, Top(BigsTab, 1));
         fixture->Sparse("big/seven.bin", 9 * MB);
         DeleteTicked();
         QVERIFY(!fixture->Exists("big/eight.bin"));
         QVERIFY(fixture->Exists("big/seven.bin"));
-        QCOMPARE(Texts(TopRows(Tree(BigsTab))), QStringList({QString::fromStdString(fixture->Path("big/seven.bin")),
-                                                             QString::fromStdString(fixture->Path("big/six.bin"))}));
+        QCOMPARE(Texts(TopRows(Model(BigsTab))), QStringList({QString::fromStdString(fixture->Path("big/seven.bin")),
+                                                              QString::fromStdString(fixture->Path("big/six.bin"))}));
         QCOMPARE(TabText(BigsTab), "Speicherfresser (2)");
         QCOMPARE(panel->runPage->currentText->text(), "1 Dateien");
 
         // Tab 2: a whole group; the other group keeps the caption of the scan.
         ShowTab(TempTab);
-        QTreeWidgetItem* others = Tree(TempTab)->topLevelItem(0);
-        for (QTreeWidgetItem* file : Children(others))
-            Tree(TempTab)->SetTicked(file, true);
-        Tree(TempTab)->SetTicked(Tree(TempTab)->topLevelItem(1)->child(0), true);
+        for (const QModelIndex& file : Children(Top(TempTab, 0)))
+            Tick(TempTab, file);
+        Tick(TempTab, Children(Top(TempTab, 1))[0]);
         QVERIFY(!DeleteTicked().contains("Duplikatgruppe")); // temporary groups are no copies
         QVERIFY(!fixture->Exists("d.tmp") && !fixture->Exists("usertemp/a.log"));
-        QCOMPARE(Texts(TopRows(Tree(TempTab))), QStringList({"Temp-Ordner (Benutzer), 2 Dateien"}));
-        QCOMPARE(Tree(TempTab)->topLevelItem(0)->childCount(), 1);
+        QCOMPARE(Texts(TopRows(Model(TempTab))), QStringList({"Temp-Ordner (Benutzer), 2 Dateien"}));
+        QCOMPARE(Children(Top(TempTab, 0)).size(), 1);
         QCOMPARE(TabText(TempTab), "Temporäre Dateien (1)");
         // The other tabs keep their captions.
         QCOMPARE(TabText(DuplicatesTab), "Dateiduplikate (3)");

@@ -40,6 +40,7 @@ void WaitUntilCancelled(const Operation& op)
 
 struct Recorded {
     std::vector<size_t> matches;
+    int batches = 0;
     int currentTexts = 0;
     QString lastCurrent;
     bool finished = false;
@@ -47,9 +48,12 @@ struct Recorded {
 
     void Follow(RunReports* reports)
     {
-        QObject::connect(reports, &RunReports::Matched, [this](const MatchRows& rows) {
-            QCOMPARE(rows.NewFiles.size(), size_t(1));
-            matches.push_back(rows.GroupNumber);
+        QObject::connect(reports, &RunReports::Matched, [this](const std::vector<MatchRows>& batch) {
+            ++batches;
+            for (const MatchRows& rows : batch) {
+                QCOMPARE(rows.NewFiles.size(), size_t(1));
+                matches.push_back(rows.GroupNumber);
+            }
         });
         QObject::connect(reports, &RunReports::Current, [this](const QString& path, int) {
             ++currentTexts;
@@ -148,7 +152,7 @@ private slots:
         QCOMPARE(delivered, (std::vector<size_t>{0, 1, 2}));
     }
 
-    void aFloodOfPathsIsCoalescedWhileEveryMatchArrivesInOrder()
+    void aFloodOfPathsIsCoalescedWhileEveryMatchArrivesInOrderInFewBatches()
     {
         AppState state;
         WorkerRunner runner(state);
@@ -176,6 +180,9 @@ private slots:
         QCOMPARE(seen.matches.size(), Matches);
         for (size_t i = 0; i < Matches; ++i)
             QCOMPARE(seen.matches[i], i);
+        // A list takes each batch as one insertion: a few a second, not one a match.
+        QVERIFY2(seen.batches <= elapsedMs / WorkerRunner::CurrentIntervalMs + 2,
+                 qPrintable(QString("%1 batches in %2 ms").arg(seen.batches).arg(elapsedMs)));
         QVERIFY(seen.currentTexts >= 1);
         QVERIFY2(seen.currentTexts <= elapsedMs / WorkerRunner::CurrentIntervalMs + 2,
                  qPrintable(QString("%1 path texts in %2 ms").arg(seen.currentTexts).arg(elapsedMs)));

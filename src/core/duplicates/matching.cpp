@@ -205,6 +205,7 @@ public:
                  bool firstListed, const DuplicatesData& second)
     {
         auto [it, added] = GroupOfClass.emplace(contentClass, Groups.size());
+        const size_t number = GroupsDropped + it->second;
         if (added)
             Groups.push_back({digest, size, FormatSize(size, Options.DecimalSeparator), {}, {}});
         DuplicateGroup& group = Groups[it->second];
@@ -216,11 +217,18 @@ public:
             group.Stamps.push_back(platform::StampOf(file->Info));
         }
         Found += static_cast<int64_t>(group.Files.size() - firstNew);
-        Progress.Matched({it->second, added, &group, firstNew, Found});
+        Progress.Matched({number, added, &group, firstNew, Found});
     }
 
     // Groups of one run are never found again by a later run: their sizes differ.
-    void EndRun() { GroupOfClass.clear(); }
+    void EndRun()
+    {
+        GroupOfClass.clear();
+        if (!Options.KeepGroups) {
+            GroupsDropped += Groups.size();
+            Groups.clear();
+        }
+    }
 
     DuplicatesResult Take(bool cancelled)
     {
@@ -236,6 +244,7 @@ private:
     ProgressSink& Progress;
     std::vector<DuplicateGroup> Groups; // in order of creation
     std::map<int, size_t> GroupOfClass;
+    size_t GroupsDropped = 0; // reported and let go (KeepGroups off)
     int64_t Found = 0;
 };
 

@@ -29,6 +29,9 @@ struct MatchOptions {
     // groups it reports move on steadily (a window shows them as they come);
     // otherwise largest work first, which ends a little sooner.
     bool Steady = false;
+    // Whether the result keeps the groups; a front end that takes them from
+    // the Matched reports needs no second copy of every path.
+    bool KeepGroups = true;
 };
 
 // One match as it happens: a new group row on top, or file rows appended to

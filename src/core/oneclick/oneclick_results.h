@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace spacelens {
@@ -33,6 +34,14 @@ struct TempGroup {
     int64_t Size = 0;
     std::string SizeText;
     std::deque<TempFileRow> Files; // the latest (largest) first
+};
+
+// A file put on a list as it happens: a big file (TempKind 0) or a
+// temporary file of that kind (1 to 3).
+struct SortedFile {
+    int TempKind = 0;
+    std::string_view Path;
+    const platform::EntryInfo& Info;
 };
 
 class OneclickResults {

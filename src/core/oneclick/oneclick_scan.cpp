@@ -80,10 +80,13 @@ void BigAndTempPass(const OneclickList& list, const OneclickScan& scan, int64_t 
         if (op.Cancelled())
             return;
         if (entry.DupHash != DupAlreadyAdded) {
-            if (entry.IsTempFile != NotTemporary && scan.Options.Temp)
+            if (entry.IsTempFile != NotTemporary && scan.Options.Temp) {
                 results.AddTempFile(entry.IsTempFile, entry.FileName, entry.Info);
-            else if (scan.Options.Bigs && entry.Info.Size > bigsSize)
+                op.Progress.Sorted({entry.IsTempFile, entry.FileName, entry.Info});
+            } else if (scan.Options.Bigs && entry.Info.Size > bigsSize) {
                 results.AddBigFile(entry.FileName, entry.Info);
+                op.Progress.Sorted({NotTemporary, entry.FileName, entry.Info});
+            }
         }
         op.Progress.Position(++done, static_cast<int64_t>(list.size()));
     }

@@ -2,32 +2,27 @@
 
 #include "core/duplicates/duplicate_result.h"
 #include "core/duplicates/matching.h"
+#include "core/oneclick/oneclick_results.h"
 
 #include <QMetaObject>
 
 namespace spacelens::gui {
 
-// Lives on the worker's side: path texts go into one slot that the UI
-// thread's timer reads; everything else is queued to the UI thread in order.
+// Lives on the worker's side: path texts go into one slot, everything else
+// into an ordered list; the UI thread's timer takes both.
 class WorkerRunner::Sink : public ProgressSink {
 public:
     explicit Sink(WorkerRunner& runner) : runner(runner) {}
 
     void Current(std::string_view path, int percent) override
     {
-        std::lock_guard lock(runner.currentMutex);
+        std::lock_guard lock(runner.reportMutex);
         runner.latestCurrent.emplace(std::string(path), percent);
     }
 
-    void Phase(RunPhase phase) override
-    {
-        Queue([phase](RunReports& reports) { emit reports.PhaseChanged(phase); });
-    }
+    void Phase(RunPhase phase) override { Queue(phase); }
 
-    void Position(int64_t done, int64_t count) override
-    {
-        Queue([done, count](RunReports& reports) { emit reports.Position(done, count); });
-    }
+    void Position(int64_t done, int64_t count) override { Queue(PositionReport{done, count}); }
 
     void Matched(const DuplicateMatch& match) override
     {
@@ -38,28 +33,25 @@ public:
         if (const DuplicateGroup* group = match.Group) {
             rows.Digest = group->Digest;
             rows.Size = group->Size;
-            rows.SizeText = group->SizeText;
             rows.NewFiles.assign(group->Files.begin() + static_cast<std::ptrdiff_t>(match.FirstNewFile),
                                  group->Files.end());
             if (group->Stamps.size() == group->Files.size())
                 rows.NewStamps.assign(group->Stamps.begin() + static_cast<std::ptrdiff_t>(match.FirstNewFile),
                                       group->Stamps.end());
         }
-        Queue([rows = std::move(rows)](RunReports& reports) { emit reports.Matched(rows); });
+        Queue(std::move(rows));
+    }
+
+    void Sorted(const SortedFile& file) override
+    {
+        Queue(SortedRow{file.TempKind, std::string(file.Path), platform::StampOf(file.Info)});
     }
 
 private:
-    template <class Emit>
-    void Queue(Emit emitReport)
+    void Queue(OrderedReport report)
     {
-        WorkerRunner* target = &runner;
-        QMetaObject::invokeMethod(
-            target,
-            [target, emitReport = std::move(emitReport)] {
-                if (target->reports)
-                    emitReport(*target->reports);
-            },
-            Qt::QueuedConnection);
+        std::lock_guard lock(runner.reportMutex);
+        runner.ordered.push_back(std::move(report));
     }
 
     WorkerRunner& runner;
@@ -68,8 +60,8 @@ private:
 WorkerRunner::WorkerRunner(AppState& state, QObject* parent)
     : QObject(parent), state(state), sink(std::make_unique<Sink>(*this))
 {
-    currentTimer.setInterval(CurrentIntervalMs);
-    connect(&currentTimer, &QTimer::timeout, this, &WorkerRunner::ShowLatestCurrent);
+    reportTimer.setInterval(CurrentIntervalMs);
+    connect(&reportTimer, &QTimer::timeout, this, &WorkerRunner::DeliverReports);
 }
 
 WorkerRunner::~WorkerRunner()
@@ -86,12 +78,13 @@ RunReports* WorkerRunner::StartErased(std::function<Delivery(const Operation&)> 
     // An Esc pressed while nothing ran must not stop this run.
     state.CancelAction = false;
     {
-        std::lock_guard lock(currentMutex);
+        std::lock_guard lock(reportMutex);
         latestCurrent.reset();
+        ordered.clear();
     }
     reports = new RunReports;
     reports->setParent(this);
-    currentTimer.start();
+    reportTimer.start();
     emit BusyChanged(true);
 
     worker = std::thread([this, work = std::move(work)] {
@@ -103,25 +96,59 @@ RunReports* WorkerRunner::StartErased(std::function<Delivery(const Operation&)> 
     return reports;
 }
 
-void WorkerRunner::ShowLatestCurrent()
+void WorkerRunner::DeliverReports()
 {
-    std::optional<std::pair<std::string, int>> latest;
+    std::optional<std::pair<std::string, int>> current;
+    std::vector<OrderedReport> taken;
     {
-        std::lock_guard lock(currentMutex);
-        latest.swap(latestCurrent);
+        std::lock_guard lock(reportMutex);
+        current.swap(latestCurrent);
+        taken.swap(ordered);
     }
-    if (latest && reports)
-        emit reports->Current(QString::fromStdString(latest->first), latest->second);
+    if (!reports)
+        return;
+    // Runs of matches and sorted files go out as one batch each; a phase
+    // change ends a batch, so that what belongs to a phase follows it.
+    std::vector<MatchRows> matches;
+    std::vector<SortedRow> sorted;
+    std::optional<PositionReport> position;
+    const auto sendBatches = [&] {
+        if (!matches.empty())
+            emit reports->Matched(matches);
+        if (!sorted.empty())
+            emit reports->Sorted(sorted);
+        if (position)
+            emit reports->Position(position->Done, position->Count);
+        matches.clear();
+        sorted.clear();
+        position.reset();
+    };
+    for (OrderedReport& report : taken) {
+        if (auto* phase = std::get_if<RunPhase>(&report)) {
+            sendBatches();
+            emit reports->PhaseChanged(*phase);
+        } else if (auto* at = std::get_if<PositionReport>(&report)) {
+            position = *at;
+        } else if (auto* match = std::get_if<MatchRows>(&report)) {
+            matches.push_back(std::move(*match));
+        } else {
+            sorted.push_back(std::move(std::get<SortedRow>(report)));
+        }
+    }
+    sendBatches();
+    if (current)
+        emit reports->Current(QString::fromStdString(current->first), current->second);
 }
 
 void WorkerRunner::Finish(const Delivery& deliver)
 {
     Join();
-    currentTimer.stop();
+    reportTimer.stop();
     {
-        std::lock_guard lock(currentMutex);
-        latestCurrent.reset();
+        std::lock_guard lock(reportMutex);
+        latestCurrent.reset(); // the run is over: no path to show
     }
+    DeliverReports();
     const bool cancelled = state.CancelAction.load();
     RunReports* finished = reports;
     reports = nullptr;

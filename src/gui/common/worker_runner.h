@@ -1,8 +1,8 @@
 #pragma once
 // Runs one engine operation at a time on a worker thread and brings what it
-// reports to the UI thread: path texts at most about ten times a second (the
-// latest one wins), phases, positions and matches all of them, in order, and
-// at last the result, always after everything the run reported.
+// reports to the UI thread about ten times a second: the latest path text,
+// phases, matches and sorted files all of them in order, the latest position,
+// and at last the result, always after everything the run reported.
 #include "common/app_state.h"
 #include "core/operation.h"
 #include "core/platform/delete_file.h"
@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 namespace spacelens::gui {
@@ -28,21 +29,32 @@ struct MatchRows {
     bool NewGroup = false;
     std::string Digest;
     int64_t Size = 0;
-    std::string SizeText;
     std::vector<std::string> NewFiles;
     std::vector<platform::FileStamp> NewStamps; // beside NewFiles
     int64_t Found = 0;
 };
 
+// A file the one-click scan put on its big-file list (TempKind 0) or its
+// temporary-file list.
+struct SortedRow {
+    int TempKind = 0;
+    std::string Path;
+    platform::FileStamp Stamp;
+};
+
 // The reports of one run, on the UI thread. Connect right after Start: the
 // first report cannot arrive before control returns to the event loop.
+// Matches and sorted files come in batches, all that arrived meanwhile at
+// once, so that a list takes them as one insertion.
 class RunReports : public QObject {
     Q_OBJECT
 signals:
     void Current(const QString& path, int percent);
     void PhaseChanged(spacelens::RunPhase phase);
+    // The latest position of a batch; earlier ones of it are not shown.
     void Position(qint64 done, qint64 count);
-    void Matched(const spacelens::gui::MatchRows& rows);
+    void Matched(const std::vector<spacelens::gui::MatchRows>& matches);
+    void Sorted(const std::vector<spacelens::gui::SortedRow>& files);
     // After the result was handed over.
     void Finished(bool cancelled);
 };
@@ -50,7 +62,8 @@ signals:
 class WorkerRunner : public QObject {
     Q_OBJECT
 public:
-    // Path texts are shown at most this often.
+    // Reports are handed to the UI thread this often: often enough to look
+    // live, seldom enough for views and screen readers to keep up.
     static constexpr int CurrentIntervalMs = 100;
 
     explicit WorkerRunner(AppState& state, QObject* parent = nullptr);
@@ -85,7 +98,7 @@ private:
     using Delivery = std::function<void(bool)>;
 
     RunReports* StartErased(std::function<Delivery(const Operation&)> work);
-    void ShowLatestCurrent();
+    void DeliverReports();
     void Finish(const Delivery& deliver);
     void Join();
 
@@ -94,10 +107,15 @@ private:
     std::thread worker;
     std::unique_ptr<Sink> sink;
     RunReports* reports = nullptr;
-    QTimer currentTimer;
+    QTimer reportTimer;
 
-    std::mutex currentMutex;
+    std::mutex reportMutex;
     std::optional<std::pair<std::string, int>> latestCurrent;
+    struct PositionReport {
+        int64_t Done, Count;
+    };
+    using OrderedReport = std::variant<RunPhase, PositionReport, MatchRows, SortedRow>;
+    std::vector<OrderedReport> ordered;
 };
 
 } // namespace spacelens::gui

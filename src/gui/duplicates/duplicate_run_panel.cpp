@@ -3,7 +3,7 @@
 #include "common/label_style.h"
 #include "core/analysis/shorten_path.h"
 #include "results/result_rows.h"
-#include "results/result_tree.h"
+#include "results/result_view.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -27,8 +27,8 @@ DuplicateRunPanel::DuplicateRunPanel(QWidget* parent)
     : QWidget(parent),
       headline(StyledLabel("Duplikate werden gesucht...", true)),
       foundCounter(new QLabel("0 Duplikate gefunden")),
-      resultTree(new ResultTree(RowLayout::Groups, {"Prüfsumme", "Dateigröße"}, {DigestColumnWidth, SizeColumnWidth},
-                                QAbstractItemView::SingleSelection)),
+      resultView(new ResultView(ListKind::Duplicates, {"Prüfsumme", "Dateigröße"},
+                                {DigestColumnWidth, SizeColumnWidth}, QAbstractItemView::SingleSelection)),
       currentCaption(StyledLabel("Durchsuche:", true)),
       currentText(new QLabel),
       progressBar(new QProgressBar),
@@ -41,8 +41,8 @@ DuplicateRunPanel::DuplicateRunPanel(QWidget* parent)
     foundCounter->setObjectName("foundCounter");
     foundCounter->setAccessibleName("Gefundene Duplikate");
     foundCounter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    resultTree->setObjectName("duplicateResults");
-    resultTree->setAccessibleName("Gefundene Dateiduplikate");
+    resultView->setObjectName("duplicateResults");
+    resultView->setAccessibleName("Gefundene Dateiduplikate");
     currentCaption->setObjectName("currentCaption");
     currentText->setObjectName("currentText");
     currentText->setAccessibleName("Aktuelles Element");
@@ -79,7 +79,7 @@ DuplicateRunPanel::DuplicateRunPanel(QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 6, 10, 6);
     column->addLayout(top);
-    column->addWidget(resultTree, 1);
+    column->addWidget(resultView, 1);
     column->addLayout(current);
     column->addLayout(bottom);
 }

@@ -10,7 +10,7 @@ class QPushButton;
 
 namespace spacelens::gui {
 
-class ResultTree;
+class ResultView;
 
 class DuplicateRunPanel : public QWidget {
     Q_OBJECT
@@ -22,7 +22,7 @@ public:
 
     QLabel* headline;      // "Duplikate werden gesucht..." ... "Suchvorgang beendet"
     QLabel* foundCounter;  // "N Duplikate gefunden"
-    ResultTree* resultTree;
+    ResultView* resultView;
     QLabel* currentCaption; // "Durchsuche:", "Analysiere:", "Ausgewählt:", ...
     QLabel* currentText;
     QProgressBar* progressBar;

@@ -21,7 +21,9 @@ RunReports* StartDuplicateSearch(WorkerRunner& runner, std::vector<std::string> 
             collector.CollectSelection(selection);
             CandidateList candidates = collector.TakeList();
             op.Progress.Position(0, static_cast<int64_t>(candidates.size()));
-            MatchDuplicates(candidates, options.Match, op);
+            MatchOptions match = options.Match;
+            match.KeepGroups = false; // the window keeps them from the reports
+            MatchDuplicates(candidates, match, op);
             return SearchEnd{};
         },
         [](SearchEnd&, bool) {});

@@ -10,7 +10,7 @@
 #include "duplicates/duplicate_search.h"
 #include "duplicates/folder_check_tree.h"
 #include "results/result_menu.h"
-#include "results/result_tree.h"
+#include "results/result_view.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,7 +42,7 @@ std::vector<std::string> TreeRoots(const std::vector<std::string>& drives)
     return roots;
 }
 
-QString FileCountText(int count)
+QString FileCountText(int64_t count)
 {
     return QString("%1 Dateien").arg(count);
 }
@@ -75,13 +75,15 @@ DuplicatesPanel::DuplicatesPanel(AppState& state, WorkerRunner& runner, QWidget*
     work->setContentsMargins(0, 0, 0, 0);
     work->addWidget(pages);
 
-    ResultTree* tree = runPanel->resultTree;
-    resultMenu = new ResultMenu([tree] { return tree; }, [&state](const QUrl& url) { return state.OpenUrl(url); }, this);
-    resultMenu->AttachTo(tree);
-    connect(tree, &ResultTree::TicksChanged, this, &DuplicatesPanel::RecountTicked);
+    ResultView* view = runPanel->resultView;
+    ResultModel* model = view->Model();
+    resultMenu = new ResultMenu([view] { return view; }, runner,
+                                [&state](const QUrl& url) { return state.OpenUrl(url); }, this);
+    resultMenu->AttachTo(view);
+    connect(model, &ResultModel::TicksChanged, this, &DuplicatesPanel::RecountTicked);
     // The rows on show, not the pass's own count: files deleted meanwhile are gone.
-    connect(tree, &ResultTree::MatchesShown, this, [this, tree] { ShowFoundCounter(tree->FileRows().size()); });
-    connect(resultMenu, &ResultMenu::Deleting, this, &DuplicatesPanel::OnDeleting);
+    connect(model, &ResultModel::RowsChanged, this, [this, model] { ShowFoundCounter(model->FileCount()); });
+    connect(resultMenu, &ResultMenu::Working, this, &DuplicatesPanel::FollowFileAction);
     connect(resultMenu, &ResultMenu::DeleteDone, this, &DuplicatesPanel::OnDeleteDone);
     connect(optionsPanel->startButton, &QPushButton::clicked, this, &DuplicatesPanel::OnStartSearch);
     connect(runPanel->cancelButton, &QPushButton::clicked, this, &DuplicatesPanel::OnCancelOrNewSearch);
@@ -109,15 +111,14 @@ void DuplicatesPanel::OnStartSearch()
     pages->setCurrentWidget(runPanel);
     runPanel->bottomText->setText(
         "Um die Duplikatsuche abzubrechen, klicken Sie bitte 'Duplikatsuche abbrechen' an.");
-    runPanel->cancelButton->setText("Duplikatsuche abbrechen");
-    runPanel->cancelButton->setAccessibleName("Duplikatsuche abbrechen");
+    SetButtonCaption("Duplikatsuche abbrechen");
     runPanel->headline->setText(DuplicatesSearchingText);
-    ShowFoundCounter(0);
     runPanel->currentCaption->setText(SearchingCaption);
     runPanel->currentText->clear();
     runPanel->currentText->show();
     runPanel->progressBar->hide();
-    runPanel->resultTree->Clear();
+    runPanel->resultView->Model()->Clear();
+    ShowFoundCounter(0);
     resultMenu->SetTickedCount(0);
     FollowSearch(reports);
     emit ViewCommandsChanged();
@@ -127,13 +128,16 @@ void DuplicatesPanel::FollowSearch(RunReports* reports)
 {
     connect(reports, &RunReports::PhaseChanged, this, &DuplicatesPanel::OnPhase);
     connect(reports, &RunReports::Current, this, &DuplicatesPanel::OnCurrent);
-    connect(reports, &RunReports::Position, this, [this](qint64 done, qint64 count) {
-        // Never 0: a bar without a range shows a busy animation instead of the percentage.
-        runPanel->progressBar->setMaximum(static_cast<int>(std::clamp<qint64>(count, 1, INT_MAX)));
-        runPanel->progressBar->setValue(static_cast<int>(std::min<qint64>(done, INT_MAX)));
-    });
-    connect(reports, &RunReports::Matched, runPanel->resultTree, &ResultTree::QueueDuplicateMatch);
+    connect(reports, &RunReports::Position, this, &DuplicatesPanel::ShowPosition);
+    connect(reports, &RunReports::Matched, runPanel->resultView->Model(), &ResultModel::AddMatches);
     connect(reports, &RunReports::Finished, this, &DuplicatesPanel::OnSearchFinished);
+}
+
+void DuplicatesPanel::ShowPosition(qint64 done, qint64 count)
+{
+    // Never 0: a bar without a range shows a busy animation instead of the percentage.
+    runPanel->progressBar->setMaximum(static_cast<int>(std::clamp<qint64>(count, 1, INT_MAX)));
+    runPanel->progressBar->setValue(static_cast<int>(std::min<qint64>(done, INT_MAX)));
 }
 
 void DuplicatesPanel::OnPhase(RunPhase newPhase)
@@ -159,17 +163,14 @@ void DuplicatesPanel::OnCurrent(const QString& path, int percent)
     runPanel->currentText->setText(path + QString::fromStdString(PercentText(percent)));
 }
 
-
 void DuplicatesPanel::OnSearchFinished()
 {
-    runPanel->resultTree->FlushMatches();
     searching = false;
     phase = RunPhase::Done;
     runPanel->progressBar->hide();
     runPanel->bottomText->setText(
         "Zur Anzeige des Popup-Menüs klicken Sie die Dateiliste bitte mit der rechten Maustaste an.");
-    runPanel->cancelButton->setText("Neue Duplikatsuche");
-    runPanel->cancelButton->setAccessibleName("Neue Duplikatsuche");
+    SetButtonCaption("Neue Duplikatsuche");
     runPanel->headline->setText("Suchvorgang beendet");
     runPanel->currentCaption->setText("Ausgewählt:");
     RecountTicked();
@@ -178,7 +179,7 @@ void DuplicatesPanel::OnSearchFinished()
 
 void DuplicatesPanel::OnCancelOrNewSearch()
 {
-    if (searching) {
+    if (searching || acting) {
         runner.Cancel();
         return;
     }
@@ -186,26 +187,45 @@ void DuplicatesPanel::OnCancelOrNewSearch()
     emit ViewCommandsChanged();
 }
 
+void DuplicatesPanel::SetButtonCaption(const QString& caption)
+{
+    runPanel->cancelButton->setText(caption);
+    runPanel->cancelButton->setAccessibleName(caption);
+}
+
 void DuplicatesPanel::RecountTicked()
 {
-    const int ticked = runPanel->resultTree->TickedCount();
+    const int64_t ticked = runPanel->resultView->Model()->TickedCount();
     resultMenu->SetTickedCount(ticked);
     // While a search runs the line shows what it works on.
-    if (!searching)
+    if (!searching && !acting)
         runPanel->currentText->setText(FileCountText(ticked));
 }
 
-void DuplicatesPanel::OnDeleting()
+void DuplicatesPanel::FollowFileAction(RunReports* reports, const QString& caption)
 {
-    runPanel->currentCaption->setText("Gewählte Dateien werden gelöscht...");
-    runPanel->currentText->hide();
+    acting = true;
+    runPanel->currentCaption->setText(caption);
+    runPanel->currentText->clear();
+    runPanel->progressBar->setValue(0);
+    runPanel->progressBar->show();
+    SetButtonCaption("Abbrechen");
+    connect(reports, &RunReports::Current, runPanel, &DuplicateRunPanel::ShowCurrentPath);
+    connect(reports, &RunReports::Position, this, &DuplicatesPanel::ShowPosition);
+    connect(reports, &RunReports::Finished, this, [this] {
+        acting = false;
+        runPanel->progressBar->hide();
+        SetButtonCaption("Neue Duplikatsuche");
+        runPanel->currentCaption->setText("Ausgewählt:");
+        RecountTicked();
+    });
 }
 
 void DuplicatesPanel::OnDeleteDone()
 {
-    ShowFoundCounter(runPanel->resultTree->FileRows().size());
+    ShowFoundCounter(runPanel->resultView->Model()->FileCount());
     runPanel->currentText->show();
-    if (!searching)
+    if (!searching && !acting)
         runPanel->currentCaption->setText("Ausgewählt:");
     RecountTicked();
     emit ViewCommandsChanged();
@@ -218,14 +238,14 @@ void DuplicatesPanel::ShowFoundCounter(int64_t count)
 
 bool DuplicatesPanel::CanExport() const
 {
-    return pages->currentWidget() == runPanel;
+    // The export is a run of its own: after the search, not beside it.
+    return pages->currentWidget() == runPanel && !runner.Busy();
 }
 
 void DuplicatesPanel::Export()
 {
     if (!CanExport())
         return;
-    runPanel->resultTree->FlushMatches(); // the rows found so far, all of them
     QFileDialog dialog(this, "Duplikatliste exportieren");
     dialog.setObjectName("exportDialog");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -236,24 +256,28 @@ void DuplicatesPanel::Export()
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    const QString fileName = dialog.selectedFiles().constFirst();
-    QString error;
-    if (!ExportTo(fileName, &error))
-        QMessageBox::warning(this, "Spacelens",
-                             QString("Die Duplikatliste konnte nicht gespeichert werden:\n%1\n\n%2")
-                                 .arg(QDir::toNativeSeparators(fileName), error));
+    ExportTo(dialog.selectedFiles().constFirst());
 }
 
-bool DuplicatesPanel::ExportTo(const QString& fileName, QString* error) const
+bool DuplicatesPanel::ExportTo(const QString& fileName)
 {
-    const std::string text = ExportDuplicateList(runPanel->resultTree->AsDuplicatesResult());
-    QFile file(fileName);
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                         file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) &&
-                         file.flush();
-    if (!written && error)
-        *error = file.errorString();
-    return written;
+    RunReports* reports = runner.Start<ExportOutcome>(
+        [list = runPanel->resultView->Model()->ExportSnapshot(), fileName](const Operation& op) {
+            return WriteList(list, fileName, op);
+        },
+        [this, fileName](ExportOutcome& outcome, bool cancelled) {
+            if (outcome.Written || cancelled)
+                return;
+            // Once the run has ended, so that the message does not hold it up.
+            const QString message = QString("Die Duplikatliste konnte nicht gespeichert werden:\n%1\n\n%2")
+                                        .arg(QDir::toNativeSeparators(fileName), outcome.Error);
+            QMetaObject::invokeMethod(
+                this, [this, message] { QMessageBox::warning(this, "Spacelens", message); }, Qt::QueuedConnection);
+        });
+    if (!reports)
+        return false;
+    FollowFileAction(reports, "Duplikatliste wird exportiert...");
+    return true;
 }
 
 } // namespace spacelens::gui

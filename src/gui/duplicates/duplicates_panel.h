@@ -20,18 +20,19 @@ class DuplicateOptionsPanel;
 class DuplicateRunPanel;
 class FolderCheckTree;
 class ResultMenu;
-struct DeleteCount;
 
 class DuplicatesPanel : public ViewPanel {
     Q_OBJECT
 public:
     DuplicatesPanel(AppState& state, WorkerRunner& runner, QWidget* parent = nullptr);
 
-    // The list as shown, from the start of a search on (also while it runs).
+    // The list as shown, once the search has ended.
     bool CanExport() const override;
     void Export() override;
-    // Writes the list to the file; false (with the reason) when it cannot be written.
-    bool ExportTo(const QString& fileName, QString* error) const;
+    // Writes the list to the file on the worker, with progress and Stop; a
+    // file that cannot be written is reported in a message. False when
+    // another operation runs.
+    bool ExportTo(const QString& fileName);
 
     bool Searching() const { return searching; }
 
@@ -52,14 +53,19 @@ private:
     void OnPhase(RunPhase phase);
     void OnCurrent(const QString& path, int percent);
     void OnSearchFinished();
+    void ShowPosition(qint64 done, qint64 count);
+    void SetButtonCaption(const QString& caption);
     void RecountTicked();
-    void OnDeleting();
+    // A file action on the list: its caption, the file at hand, progress,
+    // and the button stops it.
+    void FollowFileAction(RunReports* reports, const QString& caption);
     void OnDeleteDone();
     void ShowFoundCounter(int64_t count);
 
     AppState& state;
     WorkerRunner& runner;
     bool searching = false;
+    bool acting = false; // a file action runs
     RunPhase phase = RunPhase::Done;
 };
 

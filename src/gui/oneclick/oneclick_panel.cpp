@@ -8,14 +8,14 @@
 #include "oneclick/options_page.h"
 #include "oneclick/run_page.h"
 #include "results/result_menu.h"
-#include "results/result_rows.h"
-#include "results/result_tree.h"
+#include "results/result_view.h"
 #include "results/selection_commands.h"
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -27,12 +27,7 @@ const QString RunningHint = "Um den Scanvorgang abzubrechen, klicken Sie bitte '
 const QString ResultsHint =
     "Zur Anzeige des Popup-Menüs klicken Sie die Dateiliste bitte mit der rechten Maustaste an.";
 
-QString Text(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-QString TabCaption(int tab, qsizetype count)
+QString TabCaption(int tab, int64_t count)
 {
     static const char* const names[] = {"Dateiduplikate (%1)", "Speicherfresser (%1)", "Temporäre Dateien (%1)"};
     return QString(names[tab]).arg(count);
@@ -63,19 +58,20 @@ OneclickPanel::OneclickPanel(AppState& state, WorkerRunner& runner, QWidget* par
     work->setContentsMargins(0, 0, 0, 0);
     work->addWidget(pages);
 
-    menu = new ResultMenu([this] { return runPage->ShownTree(); },
+    menu = new ResultMenu([this] { return runPage->ShownView(); }, runner,
                           [&state](const QUrl& url) { return state.OpenUrl(url); }, this);
-    selection = new SelectionCommands([this] { return runPage->ShownTree(); }, menu->menu, this);
+    selection = new SelectionCommands([this] { return runPage->ShownView(); }, menu->menu, this);
     for (int tab : {DuplicatesTab, BigsTab, TempTab}) {
-        ResultTree* tree = runPage->Tree(tab);
-        menu->AttachTo(tree);
-        connect(tree, &ResultTree::TicksChanged, this, &OneclickPanel::OnTicksChanged);
+        ResultView* view = runPage->View(tab);
+        ResultModel* model = view->Model();
+        menu->AttachTo(view);
+        connect(model, &ResultModel::TicksChanged, this, &OneclickPanel::RecountTicked);
+        // The caption follows the rows on show.
+        connect(model, &ResultModel::RowsChanged, this,
+                [this, tab, model] { runPage->tabs->setTabText(tab, TabCaption(tab, model->FileCount())); });
     }
-    // Matches are shown in batches; the caption follows what shows.
-    connect(runPage->duplicatesTree, &ResultTree::MatchesShown, this,
-            [this](qint64 found) { runPage->tabs->setTabText(DuplicatesTab, TabCaption(DuplicatesTab, found)); });
     connect(menu, &ResultMenu::AboutToShow, this, &OneclickPanel::RecountTicked);
-    connect(menu, &ResultMenu::Deleting, this, &OneclickPanel::OnDeleting);
+    connect(menu, &ResultMenu::Working, this, &OneclickPanel::FollowFileAction);
     connect(menu, &ResultMenu::DeleteDone, this, &OneclickPanel::OnDeleteDone);
     connect(selection, &SelectionCommands::TicksSet, this, &OneclickPanel::RecountTicked);
     connect(runPage->tabs, &QTabWidget::currentChanged, this, &OneclickPanel::RecountTicked);
@@ -124,10 +120,7 @@ bool OneclickPanel::ScanFolder(const std::string& folder)
     scan.DecimalSeparator = LocaleDecimalSeparator();
     RunReports* reports = runner.Start<OneclickResults>(
         [scan](const Operation& op) { return RunOneclickScan(scan, op); },
-        [this](OneclickResults& results, bool) {
-            ShowResults(results);
-            EndScan();
-        });
+        [this](OneclickResults&, bool) { EndScan(); });
     if (!reports)
         return false;
     state.MinSize = OneclickMinSize(scan.Options);
@@ -136,7 +129,9 @@ bool OneclickPanel::ScanFolder(const std::string& folder)
     connect(reports, &RunReports::Current, this, &OneclickPanel::OnCurrent);
     connect(reports, &RunReports::PhaseChanged, this, &OneclickPanel::OnPhase);
     connect(reports, &RunReports::Position, this, &OneclickPanel::OnPosition);
-    connect(reports, &RunReports::Matched, this, &OneclickPanel::OnMatched);
+    connect(reports, &RunReports::Matched, runPage->duplicatesView->Model(), &ResultModel::AddMatches);
+    connect(reports, &RunReports::Sorted, runPage->bigsView->Model(), &ResultModel::AddSorted);
+    connect(reports, &RunReports::Sorted, runPage->tempView->Model(), &ResultModel::AddSorted);
     return true;
 }
 
@@ -152,10 +147,8 @@ void OneclickPanel::BeginScan()
     runPage->currentText->clear();
     runPage->currentText->show();
     runPage->ShowProgressBar(false);
-    for (int tab : {DuplicatesTab, BigsTab, TempTab}) {
-        runPage->tabs->setTabText(tab, TabCaption(tab, 0));
-        runPage->Tree(tab)->Clear();
-    }
+    for (int tab : {DuplicatesTab, BigsTab, TempTab})
+        runPage->View(tab)->Model()->Clear();
     runPage->tabs->setEnabled(false);
 }
 
@@ -198,35 +191,6 @@ void OneclickPanel::OnPosition(qint64 done, qint64 count)
     runPage->progressBar->setValue(count > 0 ? static_cast<int>(std::min<qint64>(done, count) * 1000 / count) : 0);
 }
 
-void OneclickPanel::OnMatched(const MatchRows& rows)
-{
-    runPage->duplicatesTree->QueueDuplicateMatch(rows);
-}
-
-void OneclickPanel::ShowResults(const OneclickResults& results)
-{
-    runPage->duplicatesTree->FlushMatches();
-    // A drive can hold hundreds of thousands of temporary files: rows go in
-    // as whole lists.
-    QList<QTreeWidgetItem*> bigRows;
-    for (const BigFileRow& big : results.Bigs)
-        bigRows << NewFileRow(big.Path, platform::StampOf(big.Info), Text(big.SizeText),
-                              big.LightBlue ? FileRowBackground : QColor(Qt::white));
-    runPage->bigsTree->addTopLevelItems(bigRows);
-    for (const TempGroup& group : results.Temp) {
-        QTreeWidgetItem* groupRow = NewGroupRow(Text(group.Caption), Text(group.SizeText), true);
-        QList<QTreeWidgetItem*> fileRows;
-        for (const TempFileRow& file : group.Files)
-            fileRows << NewFileRow(file.Path, platform::StampOf(file.Info), Text(file.SizeText));
-        groupRow->addChildren(fileRows);
-        runPage->tempTree->addTopLevelItem(groupRow);
-        groupRow->setExpanded(false);
-    }
-    runPage->tabs->setTabText(DuplicatesTab, Text(results.DuplicatesCaption()));
-    runPage->tabs->setTabText(BigsTab, Text(results.BigsCaption()));
-    runPage->tabs->setTabText(TempTab, Text(results.TempCaption()));
-}
-
 void OneclickPanel::EndScan()
 {
     scanning = false;
@@ -241,7 +205,7 @@ void OneclickPanel::EndScan()
 
 void OneclickPanel::OnCancelOrNewClicked()
 {
-    if (scanning)
+    if (scanning || acting)
         runner.Cancel();
     else
         pages->setCurrentWidget(optionsPage);
@@ -249,35 +213,41 @@ void OneclickPanel::OnCancelOrNewClicked()
 
 void OneclickPanel::RecountTicked()
 {
-    if (scanning)
+    if (scanning || acting)
         return;
-    const int count = runPage->ShownTree()->TickedCount();
+    const int64_t count = runPage->ShownView()->Model()->TickedCount();
     menu->SetTickedCount(count);
     runPage->currentText->setText(QString("%1 Dateien").arg(count));
 }
 
-void OneclickPanel::OnTicksChanged(QTreeWidgetItem* row)
+void OneclickPanel::FollowFileAction(RunReports* reports, const QString& caption)
 {
-    // On the temporary tab a group's tick passes to its files.
-    ResultTree* tree = qobject_cast<ResultTree*>(sender());
-    if (tree == runPage->tempTree && !row->parent())
-        for (int child = 0; child < row->childCount(); ++child)
-            tree->SetTicked(row->child(child), IsTicked(row));
-    RecountTicked();
-}
-
-void OneclickPanel::OnDeleting()
-{
-    runPage->currentCaption->setText("Gewählte Dateien werden gelöscht...");
-    runPage->currentText->hide();
+    acting = true;
+    runPage->currentCaption->setText(caption);
+    runPage->currentText->clear();
+    runPage->progressBar->setRange(0, 1000);
+    runPage->progressBar->setValue(0);
+    runPage->ShowProgressBar(true);
+    runPage->SetButtonCaption("Abbrechen");
+    runPage->tabs->tabBar()->setEnabled(false); // the action works on the tab on show
+    connect(reports, &RunReports::Current, runPage, &OneclickRunPage::ShowWalkedFolder);
+    connect(reports, &RunReports::Position, this, &OneclickPanel::OnPosition);
+    connect(reports, &RunReports::Finished, this, [this] {
+        acting = false;
+        runPage->ShowProgressBar(false);
+        runPage->SetButtonCaption("Neuer Scan");
+        runPage->tabs->tabBar()->setEnabled(true);
+        runPage->currentCaption->setText("Ausgewählt:");
+        RecountTicked();
+    });
 }
 
 void OneclickPanel::OnDeleteDone()
 {
-    // Temporary group rows keep the counts and sizes of the scan.
-    const int tab = runPage->tabs->currentIndex();
-    runPage->tabs->setTabText(tab, TabCaption(tab, runPage->ShownTree()->FileRows().size()));
-    runPage->currentCaption->setText("Ausgewählt:");
+    // Temporary group rows keep the counts and sizes of the scan; the tab
+    // caption follows the rows.
+    if (!acting)
+        runPage->currentCaption->setText("Ausgewählt:");
     runPage->currentText->show();
     RecountTicked();
 }

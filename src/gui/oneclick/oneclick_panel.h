@@ -12,7 +12,6 @@
 #include <vector>
 
 class QStackedWidget;
-class QTreeWidgetItem;
 
 namespace spacelens {
 class OneclickResults;
@@ -66,16 +65,16 @@ private:
     void OnCurrent(const QString& path, int percent);
     void OnPhase(RunPhase phase);
     void OnPosition(qint64 done, qint64 count);
-    void OnMatched(const MatchRows& rows);
-    void ShowResults(const OneclickResults& results);
     void EndScan();
-    void OnTicksChanged(QTreeWidgetItem* row);
-    void OnDeleting();
+    // A file action on the tab on show: its caption, the file at hand,
+    // progress, and the button stops it.
+    void FollowFileAction(RunReports* reports, const QString& caption);
     void OnDeleteDone();
 
     AppState& state;
     WorkerRunner& runner;
     bool scanning = false;
+    bool acting = false; // a file action runs
     RunPhase phase = RunPhase::Walking;
 };
 

@@ -2,7 +2,7 @@
 
 #include "common/label_style.h"
 #include "core/analysis/shorten_path.h"
-#include "results/result_tree.h"
+#include "results/result_view.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -20,15 +20,15 @@ namespace {
 // The current-item text beside the progress bar.
 constexpr int NarrowCurrentWidth = 258;
 
-ResultTree* NewTree(RowLayout layout, const QString& firstColumn, QAbstractItemView::SelectionMode selection,
+ResultView* NewView(ListKind kind, const QString& firstColumn, QAbstractItemView::SelectionMode selection,
                     const char* name, const QString& accessibleName)
 {
-    auto* tree = new ResultTree(layout, {firstColumn, "Dateigröße"}, {520, 110}, selection);
+    auto* view = new ResultView(kind, {firstColumn, "Dateigröße"}, {520, 110}, selection);
     // The paths take the room the sizes leave.
-    tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    tree->setObjectName(name);
-    tree->setAccessibleName(accessibleName);
-    return tree;
+    view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    view->setObjectName(name);
+    view->setAccessibleName(accessibleName);
+    return view;
 }
 
 } // namespace
@@ -54,18 +54,18 @@ OneclickRunPage::OneclickRunPage(QWidget* parent) : QWidget(parent)
     progressBar->setTextVisible(true);
     progressBar->hide();
 
-    duplicatesTree = NewTree(RowLayout::Groups, "Prüfsumme", QAbstractItemView::SingleSelection,
+    duplicatesView = NewView(ListKind::Duplicates, "Prüfsumme", QAbstractItemView::SingleSelection,
                              "oneclickDuplicatesTree", "Dateiduplikate");
-    bigsTree = NewTree(RowLayout::Flat, "Dateiname", QAbstractItemView::ExtendedSelection, "oneclickBigsTree",
+    bigsView = NewView(ListKind::BigFiles, "Dateiname", QAbstractItemView::ExtendedSelection, "oneclickBigsTree",
                        "Speicherfresser");
-    tempTree = NewTree(RowLayout::Groups, "Dateiname", QAbstractItemView::ExtendedSelection, "oneclickTempTree",
+    tempView = NewView(ListKind::TempFiles, "Dateiname", QAbstractItemView::ExtendedSelection, "oneclickTempTree",
                        "Temporäre Dateien");
     tabs = new QTabWidget;
     tabs->setObjectName("oneclickTabs");
     tabs->setAccessibleName("Ergebnisse");
-    tabs->addTab(duplicatesTree, "Dateiduplikate (0)");
-    tabs->addTab(bigsTree, "Speicherfresser (0)");
-    tabs->addTab(tempTree, "Temporäre Dateien (0)");
+    tabs->addTab(duplicatesView, "Dateiduplikate (0)");
+    tabs->addTab(bigsView, "Speicherfresser (0)");
+    tabs->addTab(tempView, "Temporäre Dateien (0)");
 
     bottomLabel = new QLabel;
     bottomLabel->setObjectName("oneclickRunHint");
@@ -92,19 +92,19 @@ OneclickRunPage::OneclickRunPage(QWidget* parent) : QWidget(parent)
     column->addLayout(bottomRow);
 }
 
-ResultTree* OneclickRunPage::Tree(int tab) const
+ResultView* OneclickRunPage::View(int tab) const
 {
     switch (tab) {
-    case DuplicatesTab: return duplicatesTree;
-    case BigsTab: return bigsTree;
-    case TempTab: return tempTree;
+    case DuplicatesTab: return duplicatesView;
+    case BigsTab: return bigsView;
+    case TempTab: return tempView;
     default: return nullptr;
     }
 }
 
-ResultTree* OneclickRunPage::ShownTree() const
+ResultView* OneclickRunPage::ShownView() const
 {
-    return Tree(tabs->currentIndex());
+    return View(tabs->currentIndex());
 }
 
 void OneclickRunPage::ShowWalkedFolder(const QString& path)

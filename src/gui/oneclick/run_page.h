@@ -11,7 +11,7 @@ class QTabWidget;
 
 namespace spacelens::gui {
 
-class ResultTree;
+class ResultView;
 
 enum OneclickTab { DuplicatesTab = 0, BigsTab = 1, TempTab = 2 };
 
@@ -20,8 +20,8 @@ class OneclickRunPage : public QWidget {
 public:
     explicit OneclickRunPage(QWidget* parent = nullptr);
 
-    ResultTree* Tree(int tab) const;
-    ResultTree* ShownTree() const;
+    ResultView* View(int tab) const;
+    ResultView* ShownView() const;
 
     // The folder being walked, shortened to the label.
     void ShowWalkedFolder(const QString& path);
@@ -35,9 +35,9 @@ public:
     QLabel* currentText;
     QProgressBar* progressBar;
     QTabWidget* tabs;
-    ResultTree* duplicatesTree;
-    ResultTree* bigsTree;
-    ResultTree* tempTree;
+    ResultView* duplicatesView;
+    ResultView* bigsView;
+    ResultView* tempView;
     QLabel* bottomLabel;
     QPushButton* cancelButton; // "Scan abbrechen" / "Neuer Scan"
 };

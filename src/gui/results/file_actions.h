@@ -1,45 +1,62 @@
 #pragma once
-// What the pop-up menu's commands do to a result tree and the files behind
-// its rows.
+// What the pop-up menu's commands do with the files behind a result list's
+// rows. Deleting, copying and exporting take a snapshot of the rows on the
+// UI thread and run on the worker runner: they report the file at hand and
+// how many are done, stop on cancel, and what they did until then stays done.
 #include "common/app_state.h"
+#include "core/operation.h"
+#include "results/result_model.h"
 
+#include <QByteArray>
 #include <QString>
-#include <QUrl>
 
-#include <functional>
+#include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 class QMimeData;
 
 namespace spacelens::gui {
 
-class ResultTree;
+class ResultView;
 
 // Opens each ticked file with the desktop's handler, in tree order.
-void OpenTickedFiles(const ResultTree& tree, const UrlOpener& openUrl);
-
-// The ticked files as a file list that file managers paste: text/uri-list,
-// the file-manager copy format and the plain paths. Null when none is ticked.
-std::unique_ptr<QMimeData> TickedFilesMimeData(const ResultTree& tree);
-std::unique_ptr<QMimeData> FileListMimeData(const std::vector<std::string>& paths);
+void OpenTickedFiles(const ResultModel& model, const UrlOpener& openUrl);
 
 // Opens the folder of the highlighted file row, if it still exists.
-void OpenHighlightedFolder(const ResultTree& tree, const UrlOpener& openUrl);
+void OpenHighlightedFolder(const ResultView& view, const UrlOpener& openUrl);
 
 // The question before deleting: the fixed text, and one more line when the
 // ticked files include every copy of some groups.
-QString DeleteQuestion(int groupsLosingEveryCopy);
+QString DeleteQuestion(int64_t groupsLosingEveryCopy);
 
 struct DeleteCount {
-    int Deleted = 0;
-    int Kept = 0; // could not be deleted, or changed since the search
+    int64_t Deleted = 0;
+    int64_t Kept = 0; // could not be deleted, or changed since the search
+    std::vector<FileId> DeletedFiles;
 };
 
-// Deletes the ticked files from the last row to the first; each deleted
-// file's row goes, and a group row with it when it has no file row left.
-// A file that is not the one the search listed any more is kept, with its row.
-DeleteCount DeleteTickedFiles(ResultTree& tree);
+// Deletes the ticked files from the last row to the first. A file that is
+// not the one the search listed any more is kept.
+DeleteCount DeleteFiles(const ResultModel::TickedPaths& ticked, const Operation& op);
+
+// A file list that file managers paste: text/uri-list, the file-manager
+// copy format and the plain paths.
+struct FileList {
+    QByteArray UriList;
+    QByteArray Copied;
+    QString Text;
+};
+FileList FileListOf(const ResultModel::TickedPaths& ticked, const Operation& op);
+std::unique_ptr<QMimeData> MimeDataOf(const FileList& list);
+
+// Writes the list a line per row in tree order: a group line "digest TAB
+// size TAB", a file line "TAB path TAB", each ending with CR LF. The file is
+// replaced only when the whole list was written; Error tells why not.
+struct ExportOutcome {
+    bool Written = false;
+    QString Error;
+};
+ExportOutcome WriteList(const ResultModel::Snapshot& list, const QString& fileName, const Operation& op);
 
 } // namespace spacelens::gui

@@ -1,17 +1,20 @@
 #include "results/result_menu.h"
 
-#include "results/result_tree.h"
+#include "results/result_view.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QIcon>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 
 namespace spacelens::gui {
 
-ResultMenu::ResultMenu(std::function<ResultTree*()> shownTree, UrlOpener openUrl, QWidget* parent)
-    : QObject(parent), menu(parent), shownTree(std::move(shownTree)), openUrl(std::move(openUrl)), owner(parent)
+ResultMenu::ResultMenu(std::function<ResultView*()> shownView, WorkerRunner& runner, UrlOpener openUrl,
+                       QWidget* parent)
+    : QObject(parent), menu(parent), shownView(std::move(shownView)), runner(runner), openUrl(std::move(openUrl)),
+      owner(parent)
 {
     menu.setObjectName("resultMenu");
     menu.setAccessibleName("Dateiliste");
@@ -26,56 +29,79 @@ ResultMenu::ResultMenu(std::function<ResultTree*()> shownTree, UrlOpener openUrl
     openFolderAction =
         menu.addAction(QIcon::fromTheme("folder-open"), "&Ordner öffnen", this, &ResultMenu::OnOpenFolder);
     connect(&menu, &QMenu::aboutToShow, this, &ResultMenu::AboutToShow);
+    // While a file action or a search runs, the files must not change under it.
+    connect(&runner, &WorkerRunner::BusyChanged, this, [this](bool busy) {
+        copyAction->setEnabled(!busy);
+        deleteAction->setEnabled(!busy);
+    });
 }
 
-void ResultMenu::AttachTo(ResultTree* tree)
+void ResultMenu::AttachTo(ResultView* view)
 {
-    connect(tree, &QWidget::customContextMenuRequested, this,
-            [this, tree](const QPoint& at) { menu.popup(tree->viewport()->mapToGlobal(at)); });
+    connect(view, &QWidget::customContextMenuRequested, this,
+            [this, view](const QPoint& at) { menu.popup(view->viewport()->mapToGlobal(at)); });
 }
 
-void ResultMenu::SetTickedCount(int count)
+void ResultMenu::SetTickedCount(int64_t count)
 {
     headingAction->setText(QString("Ausgewählte Dateien (%1):").arg(count));
 }
 
 void ResultMenu::OnRunTicked()
 {
-    if (ResultTree* tree = shownTree())
-        OpenTickedFiles(*tree, openUrl);
+    if (ResultView* view = shownView())
+        OpenTickedFiles(*view->Model(), openUrl);
 }
 
 void ResultMenu::OnCopyTicked()
 {
-    ResultTree* tree = shownTree();
-    if (!tree)
+    ResultView* view = shownView();
+    if (!view || view->Model()->TickedCount() == 0)
         return;
-    if (std::unique_ptr<QMimeData> data = TickedFilesMimeData(*tree))
-        QApplication::clipboard()->setMimeData(data.release());
+    RunReports* reports = runner.Start<FileList>(
+        [ticked = view->Model()->TickedSnapshot()](const Operation& op) { return FileListOf(ticked, op); },
+        [](FileList& list, bool cancelled) {
+            if (!cancelled)
+                QApplication::clipboard()->setMimeData(MimeDataOf(list).release());
+        });
+    if (reports)
+        emit Working(reports, "Dateiliste wird kopiert...");
 }
 
 void ResultMenu::OnDeleteTicked()
 {
-    ResultTree* tree = shownTree();
-    DeleteCount count;
-    if (tree && tree->TickedCount() > 0) {
-        QMessageBox question(QMessageBox::Question, "Spacelens", DeleteQuestion(tree->GroupsWithEveryFileTicked()),
-                             QMessageBox::Yes | QMessageBox::No, owner);
-        question.setObjectName("deleteQuestion");
-        question.setDefaultButton(QMessageBox::Yes);
-        question.setWindowModality(Qt::ApplicationModal);
-        if (question.exec() == QMessageBox::Yes) {
-            emit Deleting();
-            count = DeleteTickedFiles(*tree);
-        }
+    ResultView* view = shownView();
+    if (!view || view->Model()->TickedCount() == 0 || runner.Busy()) {
+        emit DeleteDone({});
+        return;
     }
-    emit DeleteDone(count);
+    ResultModel* model = view->Model();
+    QMessageBox question(QMessageBox::Question, "Spacelens", DeleteQuestion(model->GroupsWithEveryFileTicked()),
+                         QMessageBox::Yes | QMessageBox::No, owner);
+    question.setObjectName("deleteQuestion");
+    question.setDefaultButton(QMessageBox::Yes);
+    question.setWindowModality(Qt::ApplicationModal);
+    if (question.exec() != QMessageBox::Yes) {
+        emit DeleteDone({});
+        return;
+    }
+    QPointer<ResultModel> target(model);
+    RunReports* reports = runner.Start<DeleteCount>(
+        [ticked = model->TickedSnapshot()](const Operation& op) { return DeleteFiles(ticked, op); },
+        [this, target](DeleteCount& count, bool) {
+            // Stopped or not: what was deleted is gone, the rest keeps its rows.
+            if (target)
+                target->RemoveFiles(count.DeletedFiles);
+            emit DeleteDone(count);
+        });
+    if (reports)
+        emit Working(reports, "Gewählte Dateien werden gelöscht...");
 }
 
 void ResultMenu::OnOpenFolder()
 {
-    if (ResultTree* tree = shownTree())
-        OpenHighlightedFolder(*tree, openUrl);
+    if (ResultView* view = shownView())
+        OpenHighlightedFolder(*view, openUrl);
 }
 
 } // namespace spacelens::gui

@@ -1,6 +1,8 @@
 #pragma once
-// The pop-up menu of the result trees: the heading "Ausgewählte Dateien (N):"
-// and the four file actions, acting on the tree the panel has on show.
+// The pop-up menu of the result lists: the heading "Ausgewählte Dateien (N):"
+// and the four file actions, acting on the list the panel has on show.
+// Deleting and copying run on the worker runner.
+#include "common/worker_runner.h"
 #include "results/file_actions.h"
 
 #include <QMenu>
@@ -9,24 +11,23 @@
 #include <functional>
 
 class QAction;
-class QPoint;
 
 namespace spacelens::gui {
 
-class ResultTree;
+class ResultView;
 
 class ResultMenu : public QObject {
     Q_OBJECT
 public:
-    // shownTree gives the tree on show (one-click: the tab's); openUrl is the
-    // desktop's opener (AppState::OpenUrl).
-    ResultMenu(std::function<ResultTree*()> shownTree, UrlOpener openUrl, QWidget* parent);
+    // shownView gives the list on show (one-click: the tab's); openUrl is
+    // the desktop's opener (AppState::OpenUrl).
+    ResultMenu(std::function<ResultView*()> shownView, WorkerRunner& runner, UrlOpener openUrl, QWidget* parent);
 
-    // Shows the menu for right clicks on this tree.
-    void AttachTo(ResultTree* tree);
+    // Shows the menu for right clicks on this list.
+    void AttachTo(ResultView* view);
 
     // Sets the heading to the number of ticked files.
-    void SetTickedCount(int count);
+    void SetTickedCount(int64_t count);
 
     QMenu menu;
     QAction* headingAction;    // "Ausgewählte Dateien (N):", disabled
@@ -38,20 +39,23 @@ public:
 public slots:
     void OnRunTicked();
     void OnCopyTicked();
-    // Asks, then deletes; Deleting and DeleteDone tell the panel.
+    // Asks, then deletes on the worker; Working and DeleteDone tell the panel.
     void OnDeleteTicked();
     void OnOpenFolder();
 
 signals:
-    // The menu is about to show for the tree (recount there).
+    // The menu is about to show for the list (recount there).
     void AboutToShow();
-    // The user confirmed; files are being deleted.
-    void Deleting();
-    // After a delete command, also when nothing was ticked or the user said no.
+    // A file action runs on the worker: the panel shows its progress, with
+    // this caption, and a way to stop it until the reports' Finished.
+    void Working(spacelens::gui::RunReports* reports, const QString& caption);
+    // After a delete command, also when nothing was ticked or the user said
+    // no; the rows of the deleted files are gone.
     void DeleteDone(const spacelens::gui::DeleteCount& count);
 
 private:
-    std::function<ResultTree*()> shownTree;
+    std::function<ResultView*()> shownView;
+    WorkerRunner& runner;
     UrlOpener openUrl;
     QWidget* owner;
 };

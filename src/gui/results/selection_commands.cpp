@@ -1,68 +1,34 @@
 #include "results/selection_commands.h"
 
-#include "results/result_rows.h"
-#include "results/result_tree.h"
+#include "results/result_view.h"
 
+#include <QItemSelectionModel>
 #include <QMenu>
 
 namespace spacelens::gui {
 
-namespace {
-
-bool UserTickableGroup(const QTreeWidgetItem* row)
+void TickHighlighted(ResultView& view)
 {
-    return !IsFileRow(row) && (row->flags() & Qt::ItemIsUserCheckable);
+    view.Model()->TickRows(view.selectionModel()->selectedRows());
 }
 
-// Every row in tree order: each top-level row followed by its children.
-template <class Visit>
-void ForEachRow(ResultTree& tree, Visit visit)
+void TickAll(ResultView& view)
 {
-    for (int top = 0; top < tree.topLevelItemCount(); ++top) {
-        QTreeWidgetItem* row = tree.topLevelItem(top);
-        visit(row);
-        for (int child = 0; child < row->childCount(); ++child)
-            visit(row->child(child));
-    }
+    view.Model()->TickAll();
 }
 
-void TickTickable(ResultTree& tree, bool ticked)
+void InvertTicks(ResultView& view)
 {
-    ForEachRow(tree, [&](QTreeWidgetItem* row) {
-        if (IsFileRow(row) || UserTickableGroup(row))
-            tree.SetTicked(row, ticked);
-    });
+    view.Model()->InvertTicks();
 }
 
-} // namespace
-
-void TickHighlighted(ResultTree& tree)
+void ClearTicks(ResultView& view)
 {
-    for (QTreeWidgetItem* row : tree.selectedItems())
-        if (IsFileRow(row))
-            tree.SetTicked(row, true);
+    view.Model()->ClearTicks();
 }
 
-void TickAll(ResultTree& tree)
-{
-    TickTickable(tree, true);
-}
-
-void InvertTicks(ResultTree& tree)
-{
-    ForEachRow(tree, [&](QTreeWidgetItem* row) {
-        if (IsFileRow(row))
-            tree.SetTicked(row, !IsTicked(row));
-    });
-}
-
-void ClearTicks(ResultTree& tree)
-{
-    TickTickable(tree, false);
-}
-
-SelectionCommands::SelectionCommands(std::function<ResultTree*()> shownTree, QMenu& menu, QObject* parent)
-    : QObject(parent), shownTree(std::move(shownTree))
+SelectionCommands::SelectionCommands(std::function<ResultView*()> shownView, QMenu& menu, QObject* parent)
+    : QObject(parent), shownView(std::move(shownView))
 {
     menu.addSeparator();
     tickHighlightedAction = menu.addAction("&Markierte auswählen", this, [this] { Apply(TickHighlighted); });
@@ -72,10 +38,10 @@ SelectionCommands::SelectionCommands(std::function<ResultTree*()> shownTree, QMe
     clearAction = menu.addAction("Auswahl auf&heben", this, [this] { Apply(ClearTicks); });
 }
 
-void SelectionCommands::Apply(void (*command)(ResultTree&))
+void SelectionCommands::Apply(void (*command)(ResultView&))
 {
-    if (ResultTree* tree = shownTree())
-        command(*tree);
+    if (ResultView* view = shownView())
+        command(*view);
     emit TicksSet();
 }
 

@@ -1,10 +1,11 @@
 #pragma once
-// The commands that tick or clear many rows of a result tree at once:
+// The commands that tick or clear many rows of a result list at once:
 // "&Markierte auswählen", "All&e auswählen", "Auswahl &umkehren" and
-// "Auswahl auf&heben". Which rows they touch follows from the tree: file rows
-// always; group rows only where the user may tick them (temporary groups),
-// and then only for ticking or clearing all. They set ticks without raising
-// the tree's TicksChanged, so a group's tick does not pass to its files.
+// "Auswahl auf&heben". Which rows they touch follows from the list: file
+// rows always; group rows only where the user may tick them (temporary
+// groups), and then only for ticking or clearing all. They set ticks without
+// raising the model's TicksChanged, so a group's tick does not pass to its
+// files, and cost the same whether a hundred or a million rows are listed.
 #include <QObject>
 
 #include <functional>
@@ -14,23 +15,20 @@ class QMenu;
 
 namespace spacelens::gui {
 
-class ResultTree;
+class ResultView;
 
 // Ticks every highlighted file row.
-void TickHighlighted(ResultTree& tree);
-// Ticks every file row and every group row the user may tick.
-void TickAll(ResultTree& tree);
-// Reverses the tick of every file row; group rows keep theirs.
-void InvertTicks(ResultTree& tree);
-// Clears every file row and every group row the user may tick.
-void ClearTicks(ResultTree& tree);
+void TickHighlighted(ResultView& view);
+void TickAll(ResultView& view);
+void InvertTicks(ResultView& view);
+void ClearTicks(ResultView& view);
 
 // The four commands as entries appended to a menu, after a separator,
-// acting on the tree on show.
+// acting on the list on show.
 class SelectionCommands : public QObject {
     Q_OBJECT
 public:
-    SelectionCommands(std::function<ResultTree*()> shownTree, QMenu& menu, QObject* parent);
+    SelectionCommands(std::function<ResultView*()> shownView, QMenu& menu, QObject* parent);
 
     QAction* tickHighlightedAction; // "&Markierte auswählen"
     QAction* tickAllAction;         // "All&e auswählen"
@@ -42,9 +40,9 @@ signals:
     void TicksSet();
 
 private:
-    void Apply(void (*command)(ResultTree&));
+    void Apply(void (*command)(ResultView&));
 
-    std::function<ResultTree*()> shownTree;
+    std::function<ResultView*()> shownView;
 };
 
 } // namespace spacelens::gui

@@ -1,0 +1,53 @@
+#pragma once
+// The bytes of a result list's paths and digests, one after the other in
+// large blocks instead of a string each. Written on the UI thread only; what
+// was written never moves or changes, so a worker may read it through a
+// Reader while the list grows.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace spacelens::gui {
+
+struct TextRef {
+    uint32_t Block = 0;
+    uint32_t Offset = 0;
+    uint32_t Length = 0;
+};
+
+class PathStore {
+    struct Block {
+        std::unique_ptr<char[]> Bytes;
+        size_t Capacity = 0;
+        size_t Used = 0;
+    };
+
+public:
+    // Gives what was written up to now, also after the store was cleared.
+    class Reader {
+    public:
+        std::string_view View(TextRef ref) const
+        {
+            return {blocks[ref.Block]->Bytes.get() + ref.Offset, ref.Length};
+        }
+
+    private:
+        friend class PathStore;
+        std::vector<std::shared_ptr<const Block>> blocks;
+    };
+
+    TextRef Add(std::string_view text);
+    std::string_view View(TextRef ref) const
+    {
+        return {blocks[ref.Block]->Bytes.get() + ref.Offset, ref.Length};
+    }
+    void Clear() { blocks.clear(); }
+    Reader Read() const;
+
+private:
+    std::vector<std::shared_ptr<Block>> blocks;
+};
+
+} // namespace spacelens::gui

@@ -1,0 +1,192 @@
+#pragma once
+// A result list of the search panels as a model: files and their groups in
+// compact arrays (paths in one store, a stamp per file, a tick bit per file),
+// with running counts, so that a tick, a selection command or a recount never
+// walks every row. Texts and colours are made for the rows asked for.
+//
+// Three kinds of list:
+// - Duplicates: group rows (digest, size; newest on top) each followed by its
+//   file rows, all on one level, so that a million rows need no expanded
+//   state; the view indents the file rows.
+// - BigFiles: file rows only, the newest on top, every second one added on
+//   light blue.
+// - TempFiles: group rows per kind of temporary folder, in the order first
+//   needed, with their files as children, the newest first; the user may
+//   tick a group row.
+//
+// Rows arrive in batches (AddMatches, AddSorted), each announced as one
+// insertion; removals are announced once per batch as a new layout.
+#include "common/worker_runner.h"
+#include "core/platform/delete_file.h"
+#include "results/path_store.h"
+
+#include <QAbstractItemModel>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace spacelens::gui {
+
+enum class ListKind { Duplicates, BigFiles, TempFiles };
+
+using FileId = uint32_t;
+
+class ResultModel : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    ResultModel(ListKind kind, QStringList captions, std::string decimalSeparator, QObject* parent = nullptr);
+
+    ListKind Kind() const { return kind; }
+
+    // Matches of the duplicate pass: a new group on top, or files appended
+    // to the group the pass made before; a group whose rows were all
+    // deleted meanwhile comes back on top.
+    void AddMatches(const std::vector<MatchRows>& matches);
+    // Files of the one-click sorting: big files (TempKind 0) or temporary
+    // files, whichever this list holds.
+    void AddSorted(const std::vector<SortedRow>& files);
+    void Clear();
+
+    // File rows on show; with TempFiles also the files added to each group
+    // so far, which its caption keeps after a deletion.
+    int64_t FileCount() const { return liveCount; }
+    int64_t TickedCount() const { return tickedCount; }
+    int64_t TickedBytes() const { return tickedBytes; }
+    // Groups of copies whose file rows are all ticked.
+    int64_t GroupsWithEveryFileTicked() const { return groupsAllTicked; }
+
+    bool IsFile(const QModelIndex& index) const;
+    FileId FileAt(const QModelIndex& index) const;
+    QModelIndex IndexOf(FileId file) const;
+    std::string_view PathOf(FileId file) const { return paths.View(files[file].Path); }
+    const platform::FileStamp& StampOf(FileId file) const { return files[file].Stamp; }
+    bool IsTicked(FileId file) const { return Bit(tickedBits, file); }
+    // A file's tick, or a group row's.
+    bool IsTicked(const QModelIndex& index) const;
+    // The file rows in tree order.
+    std::vector<FileId> Files() const;
+    std::vector<FileId> TickedFiles() const;
+
+    // Ticks set by the program: no TicksChanged.
+    void SetTicked(FileId file, bool ticked);
+    void TickRows(const QModelIndexList& rows);  // the file rows among them
+    void TickAll();     // every file row and every group row the user may tick
+    void InvertTicks(); // every file row; group rows keep theirs
+    void ClearTicks();  // every file row and group row
+
+    // Rows of deleted files go; a group left without files goes with them.
+    void RemoveFiles(const std::vector<FileId>& removed);
+
+    // What a worker needs to write the list: the rows in tree order, read
+    // from a snapshot of the store.
+    struct ExportRow {
+        bool Group = false;
+        TextRef Text;     // digest or path
+        int64_t Size = 0; // of a group
+    };
+    struct Snapshot {
+        PathStore::Reader Texts;
+        std::vector<ExportRow> Rows;
+        std::string DecimalSeparator;
+    };
+    Snapshot ExportSnapshot() const;
+    // The ticked files' paths in tree order.
+    struct TickedPaths {
+        PathStore::Reader Texts;
+        std::vector<FileId> Files;
+        std::vector<TextRef> Paths;
+        std::vector<platform::FileStamp> Stamps;
+    };
+    TickedPaths TickedSnapshot() const;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+signals:
+    // The user ticked or cleared a row.
+    void TicksChanged();
+    // A batch of rows was added or removed.
+    void RowsChanged();
+
+private:
+    using GroupId = uint32_t;
+    static constexpr uint32_t None = UINT32_MAX;
+    // A row entry: a file id, or a group id with this bit.
+    static constexpr uint32_t GroupBit = 0x80000000u;
+
+    struct File {
+        TextRef Path;
+        GroupId Group = 0;
+        FileId Next = None; // the next file row of its group
+        platform::FileStamp Stamp;
+    };
+    struct Group {
+        TextRef Digest;
+        int64_t Size = 0;
+        int TempKind = 0;
+        int64_t Added = 0;      // files added, and their bytes: a temporary group's caption
+        int64_t AddedBytes = 0;
+        FileId First = None, Last = None;
+        uint32_t Live = 0, Ticked = 0;
+        bool Checked = false; // a temporary group's own tick
+    };
+
+    bool Nested() const { return kind == ListKind::TempFiles; }
+    bool Headers() const { return kind != ListKind::BigFiles; }
+    bool FilesNewestFirst() const { return kind != ListKind::Duplicates; }
+    bool CopiesInGroups() const { return kind == ListKind::Duplicates; }
+
+    static bool Bit(const std::vector<uint64_t>& bits, uint32_t i) { return (bits[i / 64] >> (i % 64)) & 1u; }
+    static void SetBit(std::vector<uint64_t>& bits, uint32_t i, bool on);
+
+    GroupId NewGroup(std::string_view digest, int64_t size, int tempKind);
+    FileId AddFile(GroupId group, std::string_view path, const platform::FileStamp& stamp);
+    void SetFileTick(FileId file, bool ticked);
+    void SetGroupTick(GroupId group, bool ticked);
+    void RecountGroups();
+    void NotifyAllTicks();
+
+    // The rows as the view walks them.
+    std::vector<uint32_t> FlatRows() const;
+    std::vector<GroupId> TopGroups() const;
+    std::vector<FileId> ChildrenOf(GroupId group) const;
+    void ShowNewFlatRows(bool onlyOnTop);
+    void ShowNewNestedRows(size_t groupsBefore, const std::vector<GroupId>& grown);
+    void ShowNewLayout();
+    int TopRowOf(GroupId group) const;
+
+    QVariant GroupData(GroupId group, int column, int role) const;
+    QVariant FileData(FileId file, int column, int role) const;
+
+    ListKind kind;
+    QStringList captions;
+    std::string decimalSeparator;
+
+    PathStore paths;
+    std::vector<File> files;
+    std::vector<Group> groups;
+    std::vector<uint64_t> liveBits, tickedBits;
+    std::vector<GroupId> groupOfNumber;  // Duplicates: by the pass's group number
+    std::array<GroupId, 4> groupOfKind{}; // TempFiles: by temporary kind
+
+    // What the view sees: flat lists their rows; nested ones their groups
+    // and each group's files.
+    std::vector<uint32_t> rows;
+    std::vector<std::vector<FileId>> children; // beside rows, nested only
+
+    int64_t liveCount = 0, liveBytes = 0;
+    int64_t tickedCount = 0, tickedBytes = 0;
+    int64_t groupsAllTicked = 0;
+};
+
+} // namespace spacelens::gui

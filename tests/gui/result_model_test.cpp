@@ -1,0 +1,269 @@
+// The result lists' model: matches in batches, each one insertion, newest
+// group on top and groups found again by the pass's number; the running
+// counts after ticks, selection commands and removals; the temporary list's
+// groups; and a delete stopped half-way.
+#include "core/operation.h"
+#include "core/platform/delete_file.h"
+#include "gui_test_main.h"
+#include "results/file_actions.h"
+#include "results/result_model.h"
+
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+
+using namespace spacelens;
+using namespace spacelens::gui;
+
+namespace {
+
+platform::FileStamp StampOfSize(int64_t size)
+{
+    platform::FileStamp stamp;
+    stamp.Size = size;
+    return stamp;
+}
+
+MatchRows Match(size_t group, bool isNew, std::vector<std::string> files, int64_t size = 10)
+{
+    MatchRows rows;
+    rows.GroupNumber = group;
+    rows.NewGroup = isNew;
+    rows.Digest = "digest" + std::to_string(group);
+    rows.Size = size;
+    rows.NewStamps.assign(files.size(), StampOfSize(size));
+    rows.NewFiles = std::move(files);
+    return rows;
+}
+
+// Every row in tree order, children indented.
+QStringList Texts(const ResultModel& model)
+{
+    QStringList texts;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex index = model.index(row, 0);
+        const bool indented = model.Kind() == ListKind::Duplicates && model.IsFile(index);
+        texts << (indented ? "  " : "") + index.data().toString();
+        for (int child = 0; child < model.rowCount(index); ++child)
+            texts << "  " + model.index(child, 0, index).data().toString();
+    }
+    return texts;
+}
+
+FileId FileNamed(const ResultModel& model, std::string_view path)
+{
+    for (FileId file : model.Files())
+        if (model.PathOf(file) == path)
+            return file;
+    return UINT32_MAX;
+}
+
+// Cancels the operation as soon as it has reported that many done.
+class CancelAfter : public ProgressSink {
+public:
+    CancelAfter(std::atomic<bool>& cancel, int64_t after) : cancel(cancel), after(after) {}
+    void Position(int64_t done, int64_t) override
+    {
+        if (done >= after)
+            cancel = true;
+    }
+
+private:
+    std::atomic<bool>& cancel;
+    int64_t after;
+};
+
+} // namespace
+
+class ResultModelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void matchesArriveAsOneInsertionEachNewestGroupOnTop()
+    {
+        ResultModel model(ListKind::Duplicates, {"Prüfsumme", "Dateigröße"}, ",");
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy relaidOut(&model, &QAbstractItemModel::layoutChanged);
+
+        model.AddMatches({Match(0, true, {"/a/x", "/b/x"}), Match(1, true, {"/a/y", "/b/y"}, 2048)});
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(Texts(model), (QStringList{"digest1", "  /a/y", "  /b/y", "digest0", "  /a/x", "  /b/x"}));
+        QCOMPARE(model.index(0, 1).data().toString(), QString("2,00 KB"));
+
+        // A file for a group made by an earlier batch: one new layout.
+        model.AddMatches({Match(0, false, {"/c/x"}), Match(2, true, {"/a/z", "/b/z"})});
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(relaidOut.count(), 1);
+        QCOMPARE(Texts(model), (QStringList{"digest2", "  /a/z", "  /b/z", "digest1", "  /a/y", "  /b/y", "digest0",
+                                            "  /a/x", "  /b/x", "  /c/x"}));
+        QCOMPARE(model.FileCount(), 7);
+
+        // A group whose rows were all deleted comes back on top with the files that follow.
+        model.RemoveFiles({FileNamed(model, "/a/y"), FileNamed(model, "/b/y")});
+        QCOMPARE(Texts(model), (QStringList{"digest2", "  /a/z", "  /b/z", "digest0", "  /a/x", "  /b/x", "  /c/x"}));
+        model.AddMatches({Match(1, false, {"/c/y"})});
+        QCOMPARE(Texts(model).mid(0, 2), (QStringList{"digest1", "  /c/y"}));
+
+        model.Clear();
+        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(model.FileCount(), 0);
+    }
+
+    void aFloodOfBatchesKeepsTheOrderOfOneMatchAtATime()
+    {
+        // The same matches, once one by one and once in uneven batches.
+        std::vector<MatchRows> matches;
+        for (size_t group = 0; group < 300; ++group) {
+            matches.push_back(Match(group, true, {"/a/" + std::to_string(group), "/b/" + std::to_string(group)}));
+            if (group % 7 == 3) // more copies found for a group made before
+                matches.push_back(Match(group - 2, false, {"/c/" + std::to_string(group - 2)}));
+        }
+        ResultModel single(ListKind::Duplicates, {"Prüfsumme", "Dateigröße"}, ",");
+        for (const MatchRows& match : matches)
+            single.AddMatches({match});
+        ResultModel batched(ListKind::Duplicates, {"Prüfsumme", "Dateigröße"}, ",");
+        QAbstractItemModelTester tester(&batched, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        for (size_t begin = 0, size = 1; begin < matches.size(); begin += size, size = size * 2 + 1)
+            batched.AddMatches({matches.begin() + static_cast<std::ptrdiff_t>(begin),
+                                matches.begin() + static_cast<std::ptrdiff_t>(std::min(begin + size, matches.size()))});
+        QCOMPARE(Texts(batched), Texts(single));
+        QCOMPARE(batched.FileCount(), 600 + 300 / 7 + 1);
+    }
+
+    void countsFollowTicksCommandsAndRemovals()
+    {
+        ResultModel model(ListKind::Duplicates, {"Prüfsumme", "Dateigröße"}, ",");
+        model.AddMatches({Match(0, true, {"/a/x", "/b/x", "/c/x"}, 100), Match(1, true, {"/a/y", "/b/y"}, 7)});
+        QSignalSpy userTicks(&model, &ResultModel::TicksChanged);
+        const FileId ax = FileNamed(model, "/a/x"), bx = FileNamed(model, "/b/x"), ay = FileNamed(model, "/a/y");
+
+        // The user ticks: a signal; the program: none.
+        QVERIFY(model.setData(model.IndexOf(ay), Qt::Checked, Qt::CheckStateRole));
+        QCOMPARE(userTicks.count(), 1);
+        model.SetTicked(FileNamed(model, "/b/y"), true);
+        QCOMPARE(userTicks.count(), 1);
+        QCOMPARE(model.TickedCount(), 2);
+        QCOMPARE(model.TickedBytes(), 14);
+        QCOMPARE(model.GroupsWithEveryFileTicked(), 1);
+        // A group row cannot be ticked.
+        QVERIFY(!model.setData(model.index(0, 0), Qt::Checked, Qt::CheckStateRole));
+
+        struct Step {
+            const char* name;
+            void (ResultModel::*command)();
+            int64_t ticked, bytes, everyCopy;
+        };
+        const Step steps[] = {
+            {"invert", &ResultModel::InvertTicks, 3, 300, 1},
+            {"all", &ResultModel::TickAll, 5, 314, 2},
+            {"clear", &ResultModel::ClearTicks, 0, 0, 0},
+            {"invert again", &ResultModel::InvertTicks, 5, 314, 2},
+        };
+        for (const Step& step : steps) {
+            (model.*step.command)();
+            QVERIFY2(model.TickedCount() == step.ticked, step.name);
+            QVERIFY2(model.TickedBytes() == step.bytes, step.name);
+            QVERIFY2(model.GroupsWithEveryFileTicked() == step.everyCopy, step.name);
+        }
+        QCOMPARE(model.TickedFiles().size(), size_t(5));
+
+        // Removed rows leave the counts; a group left whole counts again.
+        model.SetTicked(ax, false);
+        QCOMPARE(model.GroupsWithEveryFileTicked(), 1);
+        model.RemoveFiles({ax, ay});
+        QCOMPARE(model.FileCount(), 3);
+        QCOMPARE(model.TickedCount(), 3);
+        QCOMPARE(model.TickedBytes(), 207);
+        QCOMPARE(model.GroupsWithEveryFileTicked(), 2);
+        model.InvertTicks();
+        QCOMPARE(model.TickedCount(), 0);
+        QVERIFY(!model.IsTicked(bx));
+    }
+
+    void temporaryGroupsPassTheirTickToTheirFiles()
+    {
+        ResultModel model(ListKind::TempFiles, {"Dateiname", "Dateigröße"}, ",");
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.AddSorted({{3, "/x/a.tmp", StampOfSize(10)}, {0, "/big.iso", StampOfSize(1 << 30)}});
+        model.AddSorted({{1, "/tmp/b", StampOfSize(20)}, {3, "/x/c.tmp", StampOfSize(30)}});
+        QCOMPARE(Texts(model), (QStringList{"Andere Speicherorte, 2 Dateien", "  /x/c.tmp", "  /x/a.tmp",
+                                            "Temp-Ordner (Benutzer), 1 Dateien", "  /tmp/b"}));
+        QCOMPARE(model.index(0, 1).data().toString(), QString("40 Byte"));
+
+        const QModelIndex others = model.index(0, 0);
+        QVERIFY(model.setData(others, Qt::Checked, Qt::CheckStateRole));
+        QVERIFY(model.IsTicked(others));
+        QCOMPARE(model.TickedCount(), 2);
+        QCOMPARE(model.GroupsWithEveryFileTicked(), 0); // temporary files are no copies of each other
+        // The caption keeps the scan's count after a deletion.
+        model.RemoveFiles({FileNamed(model, "/x/a.tmp")});
+        QCOMPARE(Texts(model).first(), QString("Andere Speicherorte, 2 Dateien"));
+        QCOMPARE(model.FileCount(), 2);
+        model.RemoveFiles({FileNamed(model, "/x/c.tmp")});
+        QCOMPARE(Texts(model), (QStringList{"Temp-Ordner (Benutzer), 1 Dateien", "  /tmp/b"}));
+
+        ResultModel bigs(ListKind::BigFiles, {"Dateiname", "Dateigröße"}, ",");
+        bigs.AddSorted({{0, "/1", StampOfSize(1)}, {2, "/tmp/t", StampOfSize(5)}, {0, "/2", StampOfSize(2)}});
+        QCOMPARE(Texts(bigs), (QStringList{"/2", "/1"}));
+    }
+
+    void deleteQuestionCountsGroupsLosingEveryCopy_data()
+    {
+        QTest::addColumn<int>("groups");
+        QTest::addColumn<QString>("question");
+        const QString base = "Sind Sie sicher, dass Sie die gewählten\r\nDateien löschen möchten?";
+        QTest::newRow("none") << 0 << base;
+        QTest::newRow("one") << 1 << base + "\r\nVon 1 Duplikatgruppe werden damit alle Kopien gelöscht.";
+        QTest::newRow("three") << 3 << base + "\r\nVon 3 Duplikatgruppen werden damit alle Kopien gelöscht.";
+    }
+
+    void deleteQuestionCountsGroupsLosingEveryCopy()
+    {
+        QFETCH(int, groups);
+        QFETCH(QString, question);
+        QCOMPARE(DeleteQuestion(groups), question);
+    }
+
+    void aStoppedDeleteKeepsWhatWasDeletedAndTheRowsOfTheRest()
+    {
+        QTemporaryDir dir;
+        constexpr int Files = 600;
+        ResultModel model(ListKind::BigFiles, {"Dateiname", "Dateigröße"}, ",");
+        std::vector<SortedRow> rows;
+        for (int i = 0; i < Files; ++i) {
+            const std::string path = dir.filePath(QString("f%1").arg(i)).toStdString();
+            QFile file(QString::fromStdString(path));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            const std::optional<platform::EntryInfo> info = platform::InfoOfPath(path);
+            QVERIFY(info);
+            rows.push_back({0, path, platform::StampOf(*info)});
+        }
+        model.AddSorted(rows);
+        model.TickAll();
+
+        std::atomic<bool> cancel{false};
+        CancelAfter sink(cancel, 256);
+        const DeleteCount count = DeleteFiles(model.TickedSnapshot(), Operation{cancel, sink});
+        QCOMPARE(count.Deleted, 256);
+        model.RemoveFiles(count.DeletedFiles);
+
+        // Deleted from the last row up; the rest keeps rows and ticks.
+        QCOMPARE(model.FileCount(), Files - 256);
+        QCOMPARE(model.TickedCount(), Files - 256);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), Files - 256);
+        for (FileId file : model.Files())
+            QVERIFY(QFile::exists(QString::fromStdString(std::string(model.PathOf(file)))));
+        QVERIFY(QFile::exists(dir.filePath(QString("f%1").arg(Files - 1))));
+        QVERIFY(!QFile::exists(dir.filePath("f0")));
+    }
+};
+
+SPACELENS_GUI_TEST_MAIN(ResultModelTest)
+#include "result_model_test.moc"
