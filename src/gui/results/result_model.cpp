@@ -63,6 +63,9 @@ FileId ResultModel::AddFile(GroupId groupId, std::string_view path, const platfo
     liveBytes += stamp.Size;
 
     Group& group = groups[groupId];
+    // Nothing is ticked while a search fills the list: no walk over a large group.
+    const uint32_t ticked = CopiesInGroups() && group.Live > 0 && tickedCount > 0 ? TickedIn(group) : 0;
+    CountGroup(group, ticked, -1);
     if (group.First == None) {
         group.First = group.Last = id;
     } else if (FilesNewestFirst()) {
@@ -75,15 +78,13 @@ FileId ResultModel::AddFile(GroupId groupId, std::string_view path, const platfo
     ++group.Live;
     ++group.Added;
     group.AddedBytes += stamp.Size;
-    // A group that was complete is not once it has an unticked file more.
-    if (CopiesInGroups() && group.Live - 1 == group.Ticked && group.Ticked > 0)
-        --groupsAllTicked;
+    CountGroup(group, ticked, +1);
     return id;
 }
 
 void ResultModel::AddMatches(const std::vector<MatchRows>& matches)
 {
-    const size_t groupsBefore = groups.size();
+    const size_t groupsBefore = groups.size(), filesBefore = files.size();
     bool onlyOnTop = true;
     for (const MatchRows& match : matches) {
         if (groupOfNumber.size() <= match.GroupNumber)
@@ -96,12 +97,12 @@ void ResultModel::AddMatches(const std::vector<MatchRows>& matches)
             AddFile(mapped, match.NewFiles[i],
                     i < match.NewStamps.size() ? match.NewStamps[i] : platform::FileStamp{});
     }
-    ShowNewFlatRows(onlyOnTop);
+    ShowNewFlatRows(groupsBefore, filesBefore, onlyOnTop);
 }
 
 void ResultModel::AddSorted(const std::vector<SortedRow>& sorted)
 {
-    const size_t groupsBefore = groups.size();
+    const size_t groupsBefore = groups.size(), filesBefore = files.size();
     std::vector<GroupId> grown;
     for (const SortedRow& file : sorted) {
         const bool temporary = file.TempKind != 0;
@@ -117,22 +118,23 @@ void ResultModel::AddSorted(const std::vector<SortedRow>& sorted)
     if (Nested())
         ShowNewNestedRows(groupsBefore, grown);
     else
-        ShowNewFlatRows(true); // each new big file goes on top
+        ShowNewFlatRows(groupsBefore, filesBefore, true); // each new big file goes on top
 }
 
 void ResultModel::Clear()
 {
     beginResetModel();
     paths.Clear();
-    files = {};
-    groups = {};
+    files.clear();
+    groups.clear();
     liveBits = {};
     tickedBits = {};
     groupOfNumber = {};
     groupOfKind.fill(None);
     rows = {};
     children = {};
-    liveCount = liveBytes = tickedCount = tickedBytes = groupsAllTicked = 0;
+    liveCount = liveBytes = tickedCount = tickedBytes = 0;
+    liveGroups = groupsAllTicked = groupsNoneTicked = 0;
     endResetModel();
     emit RowsChanged();
 }
@@ -174,17 +176,31 @@ std::vector<FileId> ResultModel::ChildrenOf(GroupId group) const
     return rowsOfGroup;
 }
 
-void ResultModel::ShowNewFlatRows(bool onlyOnTop)
+void ResultModel::ShowNewFlatRows(size_t groupsBefore, size_t filesBefore, bool onlyOnTop)
 {
     if (!onlyOnTop) {
         ShowNewLayout();
         emit RowsChanged();
         return;
     }
-    std::vector<uint32_t> flat = FlatRows();
-    if (flat.size() > rows.size()) {
-        beginInsertRows({}, 0, static_cast<int>(flat.size() - rows.size()) - 1);
-        rows.swap(flat);
+    // What is new stands on top: the rows below need not be walked again.
+    std::vector<uint32_t> top;
+    if (Headers()) {
+        for (size_t g = groups.size(); g-- > groupsBefore;) {
+            if (groups[g].Live == 0)
+                continue;
+            top.push_back(GroupBit | static_cast<uint32_t>(g));
+            for (FileId f = groups[g].First; f != None; f = files[f].Next)
+                top.push_back(f);
+        }
+    } else if (!groups.empty()) {
+        size_t added = files.size() - filesBefore;
+        for (FileId f = groups[0].First; f != None && added > 0; f = files[f].Next, --added)
+            top.push_back(f);
+    }
+    if (!top.empty()) {
+        beginInsertRows({}, 0, static_cast<int>(top.size()) - 1);
+        rows.insert(rows.begin(), top.begin(), top.end());
         endInsertRows();
     }
     emit RowsChanged();
@@ -222,32 +238,56 @@ void ResultModel::ShowNewNestedRows(size_t groupsBefore, const std::vector<Group
     emit RowsChanged();
 }
 
-void ResultModel::ShowNewLayout()
+void ResultModel::ShowNewLayout(bool onlyRemoved)
 {
     emit layoutAboutToBeChanged();
     const QModelIndexList before = persistentIndexList();
+    // The rows the persistent indexes stood on are found in one pass; a bit
+    // per file and group says which entries to look up.
+    std::vector<bool> wantedFiles(files.size()), wantedGroups(groups.size());
     std::unordered_map<uint32_t, int> rowOf;
-    for (const QModelIndex& index : before)
-        rowOf.emplace(static_cast<uint32_t>(index.internalId()), -1);
+    for (const QModelIndex& index : before) {
+        const auto entry = static_cast<uint32_t>(index.internalId());
+        (entry & GroupBit) ? wantedGroups[entry & ~GroupBit] = true : wantedFiles[entry] = true;
+        rowOf.emplace(entry, -1);
+    }
+    const auto note = [&](uint32_t entry, size_t row) {
+        const bool wanted = (entry & GroupBit) ? wantedGroups[entry & ~GroupBit] : wantedFiles[entry];
+        if (wanted)
+            rowOf[entry] = static_cast<int>(row);
+    };
+    const auto gone = [this](uint32_t entry) {
+        return (entry & GroupBit) ? groups[entry & ~GroupBit].Live == 0 : !Bit(liveBits, entry);
+    };
 
     if (Nested()) {
-        std::vector<GroupId> top = TopGroups();
-        rows.assign(top.begin(), top.end());
-        children.clear();
-        for (GroupId g : top)
-            children.push_back(ChildrenOf(g));
+        if (onlyRemoved) {
+            for (size_t row = rows.size(); row-- > 0;) {
+                std::erase_if(children[row], gone);
+                if (groups[rows[row]].Live == 0) {
+                    rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(row));
+                    children.erase(children.begin() + static_cast<std::ptrdiff_t>(row));
+                }
+            }
+        } else {
+            std::vector<GroupId> top = TopGroups();
+            rows.assign(top.begin(), top.end());
+            children.clear();
+            for (GroupId g : top)
+                children.push_back(ChildrenOf(g));
+        }
         for (size_t row = 0; row < rows.size(); ++row) {
-            if (auto it = rowOf.find(GroupBit | rows[row]); it != rowOf.end())
-                it->second = static_cast<int>(row);
+            note(GroupBit | rows[row], row);
             for (size_t child = 0; child < children[row].size(); ++child)
-                if (auto it = rowOf.find(children[row][child]); it != rowOf.end())
-                    it->second = static_cast<int>(child);
+                note(children[row][child], child);
         }
     } else {
-        rows = FlatRows();
-        for (size_t row = 0; row < rows.size(); ++row)
-            if (auto it = rowOf.find(rows[row]); it != rowOf.end())
-                it->second = static_cast<int>(row);
+        if (onlyRemoved)
+            std::erase_if(rows, gone);
+        else
+            rows = FlatRows();
+        for (size_t row = 0; !rowOf.empty() && row < rows.size(); ++row)
+            note(rows[row], row);
     }
 
     QModelIndexList after;
@@ -354,20 +394,38 @@ ResultModel::TickedPaths ResultModel::TickedSnapshot() const
 
 // ---- ticks
 
-void ResultModel::SetFileTick(FileId file, bool ticked)
+uint32_t ResultModel::TickedIn(const Group& group) const
+{
+    uint32_t ticked = 0;
+    for (FileId f = group.First; f != None; f = files[f].Next)
+        ticked += Bit(tickedBits, f) ? 1 : 0;
+    return ticked;
+}
+
+void ResultModel::CountGroup(const Group& group, uint32_t ticked, int sign)
+{
+    if (!CopiesInGroups() || group.Live == 0)
+        return;
+    liveGroups += sign;
+    groupsAllTicked += ticked == group.Live ? sign : 0;
+    groupsNoneTicked += ticked == 0 ? sign : 0;
+}
+
+void ResultModel::SetFileTick(FileId file, bool ticked, bool account)
 {
     if (!Bit(liveBits, file) || Bit(tickedBits, file) == ticked)
         return;
+    const Group& group = groups[files[file].Group];
+    const bool counted = account && CopiesInGroups();
+    const uint32_t before = counted ? TickedIn(group) : 0;
+    if (counted)
+        CountGroup(group, before, -1);
     SetBit(tickedBits, file, ticked);
     const int64_t sign = ticked ? 1 : -1;
     tickedCount += sign;
     tickedBytes += sign * files[file].Stamp.Size;
-    Group& group = groups[files[file].Group];
-    const bool wasComplete = group.Live > 0 && group.Ticked == group.Live;
-    group.Ticked = static_cast<uint32_t>(group.Ticked + sign);
-    const bool complete = group.Live > 0 && group.Ticked == group.Live;
-    if (CopiesInGroups() && wasComplete != complete)
-        groupsAllTicked += complete ? 1 : -1;
+    if (counted)
+        CountGroup(group, static_cast<uint32_t>(before + sign), +1);
 }
 
 void ResultModel::SetGroupTick(GroupId group, bool ticked)
@@ -379,11 +437,9 @@ void ResultModel::SetGroupTick(GroupId group, bool ticked)
 
 void ResultModel::RecountGroups()
 {
-    groupsAllTicked = 0;
-    if (!CopiesInGroups())
-        return;
-    for (const Group& group : groups)
-        groupsAllTicked += group.Live > 0 && group.Ticked == group.Live ? 1 : 0;
+    liveGroups = groupsAllTicked = groupsNoneTicked = 0;
+    for (size_t g = 0; CopiesInGroups() && g < groups.size(); ++g)
+        CountGroup(groups[g], TickedIn(groups[g]), +1);
 }
 
 void ResultModel::NotifyAllTicks()
@@ -410,20 +466,23 @@ void ResultModel::TickRows(const QModelIndexList& indexes)
 {
     for (const QModelIndex& index : indexes)
         if (IsFile(index))
-            SetFileTick(FileAt(index), true);
+            SetFileTick(FileAt(index), true, indexes.size() == 1);
+    if (indexes.size() > 1)
+        RecountGroups();
     NotifyAllTicks();
 }
+
+// The commands on every row cost the bits of the files, whatever the rows.
 
 void ResultModel::TickAll()
 {
     tickedBits = liveBits;
     tickedCount = liveCount;
     tickedBytes = liveBytes;
-    for (Group& group : groups) {
-        group.Ticked = group.Live;
-        group.Checked = group.Checked || kind == ListKind::TempFiles;
-    }
-    RecountGroups();
+    groupsAllTicked = liveGroups;
+    groupsNoneTicked = 0;
+    for (size_t g = 0; kind == ListKind::TempFiles && g < groups.size(); ++g)
+        groups[g].Checked = true;
     NotifyAllTicks();
 }
 
@@ -433,9 +492,7 @@ void ResultModel::InvertTicks()
         tickedBits[word] ^= liveBits[word];
     tickedCount = liveCount - tickedCount;
     tickedBytes = liveBytes - tickedBytes;
-    for (Group& group : groups)
-        group.Ticked = group.Live - group.Ticked;
-    RecountGroups();
+    std::swap(groupsAllTicked, groupsNoneTicked);
     NotifyAllTicks();
 }
 
@@ -443,11 +500,10 @@ void ResultModel::ClearTicks()
 {
     std::fill(tickedBits.begin(), tickedBits.end(), 0);
     tickedCount = tickedBytes = 0;
-    for (Group& group : groups) {
-        group.Ticked = 0;
-        group.Checked = false;
-    }
     groupsAllTicked = 0;
+    groupsNoneTicked = liveGroups;
+    for (size_t g = 0; kind == ListKind::TempFiles && g < groups.size(); ++g)
+        groups[g].Checked = false;
     NotifyAllTicks();
 }
 
@@ -456,22 +512,25 @@ void ResultModel::ClearTicks()
 void ResultModel::RemoveFiles(const std::vector<FileId>& removed)
 {
     std::vector<GroupId> touched;
-    for (FileId f : removed) {
-        if (f >= files.size() || !Bit(liveBits, f))
-            continue;
-        SetFileTick(f, false);
-        SetBit(liveBits, f, false);
-        --liveCount;
-        liveBytes -= files[f].Stamp.Size;
-        Group& group = groups[files[f].Group];
-        --group.Live;
-        if (touched.empty() || touched.back() != files[f].Group)
+    for (FileId f : removed)
+        if (f < files.size() && Bit(liveBits, f))
             touched.push_back(files[f].Group);
-    }
     if (touched.empty())
         return;
     std::sort(touched.begin(), touched.end());
     touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    // Only the groups that lose files are counted again.
+    for (GroupId g : touched)
+        CountGroup(groups[g], TickedIn(groups[g]), -1);
+    for (FileId f : removed) {
+        if (f >= files.size() || !Bit(liveBits, f))
+            continue;
+        SetFileTick(f, false, false);
+        SetBit(liveBits, f, false);
+        --liveCount;
+        liveBytes -= files[f].Stamp.Size;
+        --groups[files[f].Group].Live;
+    }
     for (GroupId g : touched) {
         Group& group = groups[g];
         FileId* link = &group.First;
@@ -484,9 +543,9 @@ void ResultModel::RemoveFiles(const std::vector<FileId>& removed)
             group.Last = f;
         }
         *link = None;
+        CountGroup(group, TickedIn(group), +1);
     }
-    RecountGroups();
-    ShowNewLayout();
+    ShowNewLayout(true);
     emit RowsChanged();
 }
 

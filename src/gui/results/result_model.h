@@ -18,6 +18,7 @@
 // insertion; removals are announced once per batch as a new layout.
 #include "common/worker_runner.h"
 #include "core/platform/delete_file.h"
+#include "results/chunked_array.h"
 #include "results/path_store.h"
 
 #include <QAbstractItemModel>
@@ -137,7 +138,7 @@ private:
         int64_t Added = 0;      // files added, and their bytes: a temporary group's caption
         int64_t AddedBytes = 0;
         FileId First = None, Last = None;
-        uint32_t Live = 0, Ticked = 0;
+        uint32_t Live = 0;
         bool Checked = false; // a temporary group's own tick
     };
 
@@ -151,8 +152,13 @@ private:
 
     GroupId NewGroup(std::string_view digest, int64_t size, int tempKind);
     FileId AddFile(GroupId group, std::string_view path, const platform::FileStamp& stamp);
-    void SetFileTick(FileId file, bool ticked);
+    // account: keep the counts of whole and untouched groups of copies (a
+    // walk over the file's group); off for many ticks at once, which
+    // recount the groups after.
+    void SetFileTick(FileId file, bool ticked, bool account = true);
     void SetGroupTick(GroupId group, bool ticked);
+    uint32_t TickedIn(const Group& group) const;
+    void CountGroup(const Group& group, uint32_t ticked, int sign);
     void RecountGroups();
     void NotifyAllTicks();
 
@@ -160,9 +166,11 @@ private:
     std::vector<uint32_t> FlatRows() const;
     std::vector<GroupId> TopGroups() const;
     std::vector<FileId> ChildrenOf(GroupId group) const;
-    void ShowNewFlatRows(bool onlyOnTop);
+    void ShowNewFlatRows(size_t groupsBefore, size_t filesBefore, bool onlyOnTop);
     void ShowNewNestedRows(size_t groupsBefore, const std::vector<GroupId>& grown);
-    void ShowNewLayout();
+    // Rows moved or went: a new layout, the persistent indexes kept on their
+    // rows. onlyRemoved: the rows that stay keep their order.
+    void ShowNewLayout(bool onlyRemoved = false);
     int TopRowOf(GroupId group) const;
 
     QVariant GroupData(GroupId group, int column, int role) const;
@@ -173,8 +181,8 @@ private:
     std::string decimalSeparator;
 
     PathStore paths;
-    std::vector<File> files;
-    std::vector<Group> groups;
+    ChunkedArray<File> files;
+    ChunkedArray<Group> groups;
     std::vector<uint64_t> liveBits, tickedBits;
     std::vector<GroupId> groupOfNumber;  // Duplicates: by the pass's group number
     std::array<GroupId, 4> groupOfKind{}; // TempFiles: by temporary kind
@@ -186,7 +194,10 @@ private:
 
     int64_t liveCount = 0, liveBytes = 0;
     int64_t tickedCount = 0, tickedBytes = 0;
-    int64_t groupsAllTicked = 0;
+    // Groups of copies with at least one file row: all of them, those with
+    // every file ticked, those with none; so that a command on every row
+    // needs no walk over the groups.
+    int64_t liveGroups = 0, groupsAllTicked = 0, groupsNoneTicked = 0;
 };
 
 } // namespace spacelens::gui

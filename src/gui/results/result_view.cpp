@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QHeaderView>
+#include <QPalette>
 
 namespace spacelens::gui {
 
@@ -22,7 +23,11 @@ ResultView::ResultView(ListKind kind, const QStringList& captions, const QList<i
     setAllColumnsShowFocus(true);
     setContextMenuPolicy(Qt::CustomContextMenu);
     setItemDelegate(new ResultRowDelegate(kind == ListKind::Duplicates ? indentation() : 0, this));
-    setStyleSheet("QTreeView { background: white; }");
+    // White behind the rows; a palette, not a style sheet, which would make
+    // every cell paint through the slower style-sheet style.
+    QPalette white = palette();
+    white.setColor(QPalette::Base, Qt::white);
+    setPalette(white);
 }
 
 void ResultView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
