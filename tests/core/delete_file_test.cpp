@@ -130,5 +130,40 @@ TEST(DeleteListedFile, WorksBeyondThePathLengthLimit)
     ::close(levels.front());
 }
 
+TEST(ListedFileDeleter, KeepsFoldersOpenWithoutEverFollowingALinkPutInTheirPlace)
+{
+    testing::TempTree tree;
+    // More folders than it keeps open: the first ones are opened again.
+    std::vector<std::pair<std::string, FileStamp>> files;
+    for (int i = 0; i < 40; ++i) {
+        const std::string folder = "f" + std::to_string(i);
+        for (const char* name : {"a", "b"})
+            files.emplace_back(tree.Write(folder + "/" + name, folder), FileStamp{});
+    }
+    for (auto& [path, stamp] : files) {
+        const std::string folder = path.substr(tree.Root().size(), path.find_last_of('/') - tree.Root().size());
+        stamp = Listed(tree, folder, path.substr(path.find_last_of('/') + 1));
+    }
+    ListedFileDeleter deleter;
+    for (size_t i = 0; i < files.size(); i += 2)
+        EXPECT_EQ(deleter.Delete(files[i].first, files[i].second), DeleteOutcome::Deleted) << files[i].first;
+
+    // f39 is open; it moves away and a link to a look-alike takes its place.
+    const std::string other = tree.Write("other/b", "f39");
+    ASSERT_EQ(::rename(tree.Path("f39").c_str(), tree.Path("moved").c_str()), 0);
+    tree.Symlink("f39", tree.Path("other"));
+    EXPECT_EQ(deleter.Delete(tree.Path("f39/b"), files[79].second), DeleteOutcome::Deleted);
+    EXPECT_TRUE(Exists(other));
+    EXPECT_FALSE(Exists(tree.Path("moved/b")));
+    // A folder not opened before is not reached through the link.
+    const std::string inner = tree.Write("other/inner/c", "c");
+    EXPECT_EQ(deleter.Delete(tree.Path("f39/inner/c"), Listed(tree, "other/inner", "c")), DeleteOutcome::Failed);
+    EXPECT_TRUE(Exists(inner));
+
+    for (size_t i = 1; i + 2 < files.size(); i += 2)
+        EXPECT_EQ(deleter.Delete(files[i].first, files[i].second), DeleteOutcome::Deleted) << files[i].first;
+    EXPECT_EQ(deleter.Delete(files[1].first, files[1].second), DeleteOutcome::Failed); // gone
+}
+
 } // namespace
 } // namespace spacelens::platform

@@ -5,6 +5,7 @@
 #include "core/platform/platform.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace spacelens::platform {
@@ -32,5 +33,22 @@ enum class DeleteOutcome {
 // paths of any length work; the entry is checked and removed relative to its
 // open folder.
 DeleteOutcome DeleteListedFile(const std::string& path, const FileStamp& listed);
+
+// Deletes many listed files as DeleteListedFile does, keeping the last
+// folders it opened for the files that follow: a folder already open is not
+// looked up again, and a new one is opened from its nearest open ancestor.
+class ListedFileDeleter {
+public:
+    ListedFileDeleter();
+    ~ListedFileDeleter();
+    ListedFileDeleter(const ListedFileDeleter&) = delete;
+    ListedFileDeleter& operator=(const ListedFileDeleter&) = delete;
+
+    DeleteOutcome Delete(const std::string& path, const FileStamp& listed);
+
+private:
+    class OpenFolders;
+    std::unique_ptr<OpenFolders> folders;
+};
 
 } // namespace spacelens::platform

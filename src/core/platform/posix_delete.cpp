@@ -3,7 +3,10 @@
 #include "core/platform/posix_entry.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,16 +16,19 @@ namespace spacelens::platform {
 namespace {
 
 constexpr int StepFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+// Enough for the folders of a run of deletions to stay open, few enough to
+// search them one by one.
+constexpr size_t FoldersKept = 32;
 
-// The folder of an absolute path, opened component by component; -1 when a
-// component is missing, not a folder or a link.
-int OpenParentWithoutLinks(std::string_view folder)
+// Opens the components of a relative folder path one by one from an open
+// folder; -1 when a component is missing, not a folder or a link.
+int OpenBelowWithoutLinks(int from, std::string_view rest)
 {
-    Descriptor current(::open("/", StepFlags));
+    Descriptor current(::fcntl(from, F_DUPFD_CLOEXEC, 0));
     size_t at = 0;
-    while (current.Get() >= 0 && at < folder.size()) {
-        const size_t end = std::min(folder.find('/', at), folder.size());
-        const std::string component(folder.substr(at, end - at));
+    while (current.Get() >= 0 && at < rest.size()) {
+        const size_t end = std::min(rest.find('/', at), rest.size());
+        const std::string component(rest.substr(at, end - at));
         at = end + 1;
         if (component.empty() || component == ".")
             continue;
@@ -33,29 +39,96 @@ int OpenParentWithoutLinks(std::string_view folder)
     return current.Release();
 }
 
+bool IsAncestor(std::string_view folder, std::string_view of)
+{
+    return folder.size() < of.size() && of.substr(0, folder.size()) == folder && of[folder.size()] == '/';
+}
+
 } // namespace
+
+// The folders opened last, the latest first; a folder is kept by the path
+// it was opened by, so a link put in its place later is never followed.
+class ListedFileDeleter::OpenFolders {
+public:
+    OpenFolders() = default;
+    OpenFolders(const OpenFolders&) = delete;
+    OpenFolders& operator=(const OpenFolders&) = delete;
+    ~OpenFolders()
+    {
+        for (const Kept& folder : kept)
+            ::close(folder.Fd);
+    }
+
+    // The open folder of an absolute path without a trailing separator ("" is
+    // the root); -1 when it cannot be opened without following a link.
+    int Open(std::string_view folder)
+    {
+        size_t nearest = kept.size();
+        for (size_t i = 0; i < kept.size(); ++i) {
+            if (kept[i].Path == folder) {
+                std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(i),
+                            kept.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+                return kept.front().Fd;
+            }
+            if (IsAncestor(kept[i].Path, folder) &&
+                (nearest == kept.size() || kept[i].Path.size() > kept[nearest].Path.size()))
+                nearest = i;
+        }
+        int opened;
+        if (nearest < kept.size()) {
+            opened = OpenBelowWithoutLinks(kept[nearest].Fd, folder.substr(kept[nearest].Path.size() + 1));
+        } else {
+            Descriptor root(::open("/", StepFlags));
+            opened = root.Get() < 0 ? -1 : OpenBelowWithoutLinks(root.Get(), folder);
+        }
+        if (opened < 0)
+            return -1;
+        if (kept.size() == FoldersKept) {
+            ::close(kept.back().Fd);
+            kept.pop_back();
+        }
+        kept.insert(kept.begin(), {std::string(folder), opened});
+        return opened;
+    }
+
+private:
+    struct Kept {
+        std::string Path;
+        int Fd;
+    };
+    std::vector<Kept> kept;
+};
 
 FileStamp StampOf(const EntryInfo& info)
 {
     return {info.Device, info.Inode, info.Size, info.Modified, info.Created};
 }
 
-DeleteOutcome DeleteListedFile(const std::string& path, const FileStamp& listed)
+ListedFileDeleter::ListedFileDeleter() : folders(std::make_unique<OpenFolders>()) {}
+
+ListedFileDeleter::~ListedFileDeleter() = default;
+
+DeleteOutcome ListedFileDeleter::Delete(const std::string& path, const FileStamp& listed)
 {
     const size_t slash = path.find_last_of('/');
     if (path.empty() || path.front() != '/' || slash == std::string::npos || slash + 1 == path.size())
         return DeleteOutcome::Failed;
-    Descriptor folder(OpenParentWithoutLinks(std::string_view(path).substr(0, slash)));
-    if (folder.Get() < 0)
+    const int folder = folders->Open(std::string_view(path).substr(0, slash));
+    if (folder < 0)
         return DeleteOutcome::Failed;
     const std::string name = path.substr(slash + 1);
 
     EntryInfo now;
-    if (!StatEntry(folder.Get(), name.c_str(), now))
+    if (!StatEntry(folder, name.c_str(), now))
         return DeleteOutcome::Failed;
     if (now.Kind != EntryKind::RegularFile || !(StampOf(now) == listed))
         return DeleteOutcome::Changed;
-    return ::unlinkat(folder.Get(), name.c_str(), 0) == 0 ? DeleteOutcome::Deleted : DeleteOutcome::Failed;
+    return ::unlinkat(folder, name.c_str(), 0) == 0 ? DeleteOutcome::Deleted : DeleteOutcome::Failed;
+}
+
+DeleteOutcome DeleteListedFile(const std::string& path, const FileStamp& listed)
+{
+    return ListedFileDeleter().Delete(path, listed);
 }
 
 } // namespace spacelens::platform

@@ -59,11 +59,12 @@ QString DeleteQuestion(int64_t groupsLosingEveryCopy)
 DeleteCount DeleteFiles(const ResultModel::TickedPaths& ticked, const Operation& op)
 {
     DeleteCount count;
+    platform::ListedFileDeleter deleter;
     const size_t total = ticked.Files.size();
     for (size_t done = 0; done < total && !op.Cancelled(); ++done) {
         const size_t i = total - 1 - done;
         const std::string path(ticked.Texts.View(ticked.Paths[i]));
-        if (platform::DeleteListedFile(path, ticked.Stamps[i]) == platform::DeleteOutcome::Deleted) {
+        if (deleter.Delete(path, ticked.Stamps[i]) == platform::DeleteOutcome::Deleted) {
             count.DeletedFiles.push_back(ticked.Files[i]);
             ++count.Deleted;
         } else {
