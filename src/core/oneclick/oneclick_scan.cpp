@@ -5,7 +5,6 @@
 #include "core/platform/file_identity.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace spacelens {
 
@@ -55,20 +54,19 @@ void DuplicatePass(OneclickList& list, const OneclickScan& scan, OneclickResults
     match.Criteria = OneclickCriteria(scan.Options);
     match.DecimalSeparator = scan.DecimalSeparator;
     match.Threads = scan.Threads;
+    match.KeepGroups = scan.KeepDuplicateGroups;
     results.Duplicates = MatchDuplicates(candidates, match, op);
+    // A grouped file has its digest, never empty here: every candidate has
+    // a size above 0. It takes no part in the next pass.
     auto candidate = candidates.begin();
-    for (OneclickData& entry : list)
-        if (isCandidate(entry))
-            entry.FileName = std::move((candidate++)->DupFileName);
-    candidates = {};
-
-    std::unordered_set<std::string_view> grouped;
-    for (const DuplicateGroup& group : results.Duplicates.Groups)
-        for (const std::string& file : group.Files)
-            grouped.insert(file);
-    for (OneclickData& entry : list)
-        if (grouped.contains(entry.FileName))
+    for (OneclickData& entry : list) {
+        if (!isCandidate(entry))
+            continue;
+        entry.FileName = std::move(candidate->DupFileName);
+        if (!candidate->DupHash.empty())
             entry.DupHash = DupAlreadyAdded;
+        ++candidate;
+    }
 }
 
 void BigAndTempPass(const OneclickList& list, const OneclickScan& scan, int64_t bigsSize,

@@ -50,6 +50,9 @@ struct OneclickScan {
     std::string WinTemp;
     std::string DecimalSeparator = ",";
     unsigned Threads = 0; // of the walk and the duplicate pass; 0: one per core
+    // Whether the result keeps the duplicate groups; a front end that takes
+    // them from the Matched reports needs no second copy.
+    bool KeepDuplicateGroups = true;
 };
 
 // The whole scan; after a cancel, what was found until then. Reports the

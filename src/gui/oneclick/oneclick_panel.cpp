@@ -118,6 +118,7 @@ bool OneclickPanel::ScanFolder(const std::string& folder)
     scan.UserTemp = state.UserTemp;
     scan.WinTemp = state.WinTemp;
     scan.DecimalSeparator = LocaleDecimalSeparator();
+    scan.KeepDuplicateGroups = false; // the tabs keep them from the reports
     RunReports* reports = runner.Start<OneclickResults>(
         [scan](const Operation& op) { return RunOneclickScan(scan, op); },
         [this](OneclickResults&, bool) { EndScan(); });
