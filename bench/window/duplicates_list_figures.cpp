@@ -82,7 +82,7 @@ void MeasureSearch(MainWindow& window, DuplicatesPanel& panel, const QString& fo
 
 // A user's tick on 100 file rows spread over the list, each brought on
 // screen first so that the tick is painted.
-void MeasureTicks(ResultView& view)
+void MeasureTicks(ResultTable& view)
 {
     ResultModel& model = *view.Model();
     std::vector<double> ms;
@@ -202,7 +202,7 @@ void MeasureDuplicatesPanel(MainWindow& window, const DuplicatesPlan& plan)
 {
     window.ShowPanel(MainPanel::Duplicates);
     DuplicatesPanel& panel = *window.duplicatesPanel;
-    ResultView& view = *panel.runPanel->resultView;
+    ResultTable& view = *panel.runPanel->resultView;
     MeasureSearch(window, panel, plan.Folder);
     MeasureTicks(view);
     MeasureSelectionCommands(*view.Model());

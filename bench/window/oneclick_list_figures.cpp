@@ -37,9 +37,9 @@ void MeasureOneclickPanel(MainWindow& window, const QString& folder)
     WaitUntil([&] { return !window.Runner().Busy(); });
 
     const long scannedKb = PeakMemoryKb();
-    Report("oneclick_duplicate_rows", double(panel.runPage->View(DuplicatesTab)->Model()->FileCount()), "rows");
-    Report("oneclick_big_rows", double(panel.runPage->View(BigsTab)->Model()->FileCount()), "rows");
-    Report("oneclick_temp_rows", double(panel.runPage->View(TempTab)->Model()->FileCount()), "rows");
+    Report("oneclick_duplicate_rows", double(ResultsOf(panel.runPage->View(DuplicatesTab))->FileCount()), "rows");
+    Report("oneclick_big_rows", double(ResultsOf(panel.runPage->View(BigsTab))->FileCount()), "rows");
+    Report("oneclick_temp_rows", double(ResultsOf(panel.runPage->View(TempTab))->FileCount()), "rows");
     Report("oneclick_s", seconds, "s");
     Report("oneclick_stall_ms", double(stall), "ms");
     Report("oneclick_peak_mb", scannedKb / 1024.0, "MiB");

@@ -124,7 +124,7 @@ struct Panel {
     TestWindow window;
     DuplicatesPanel* panel;
     DuplicateRunPanel* run;
-    ResultView* view;
+    ResultTable* view;
     ResultModel* model;
 
     Panel()

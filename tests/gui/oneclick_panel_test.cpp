@@ -149,8 +149,9 @@ class OneclickPanelTest : public QObject {
 
     QString Phase() const { return panel->runPage->phaseLabel->text(); }
     QString TabText(int tab) const { return panel->runPage->tabs->tabText(tab); }
-    ResultView* View(int tab) const { return panel->runPage->View(tab); }
-    ResultModel* Model(int tab) const { return View(tab)->Model(); }
+    QAbstractItemView* View(int tab) const { return panel->runPage->View(tab); }
+    ResultModel* Model(int tab) const { return ResultsOf(View(tab)); }
+    ResultTree* TempView() const { return panel->runPage->tempView; }
     QModelIndex Top(int tab, int row) const { return Model(tab)->index(row, 0); }
     void Tick(int tab, const QModelIndex& row) const { Model(tab)->SetTicked(Model(tab)->FileAt(row), true); }
     void Highlight(int tab, const QModelIndex& row) const
@@ -185,7 +186,7 @@ class OneclickPanelTest : public QObject {
     // The user ticks a row with a click on its check box.
     void ClickTick(int tab, const QModelIndex& row)
     {
-        ResultView* view = View(tab);
+        QAbstractItemView* view = View(tab);
         view->scrollTo(row);
         const QRect rect = view->visualRect(row);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 12, rect.center().y()));
@@ -323,7 +324,7 @@ private slots:
         QCOMPARE(Texts(temp), QStringList({"Andere Speicherorte, 3 Dateien", "Temp-Ordner (Benutzer), 2 Dateien"}));
         QCOMPARE(temp[0].siblingAtColumn(1).data().toString(), Size(60));
         QCOMPARE(temp[1].siblingAtColumn(1).data().toString(), Size(105));
-        QVERIFY(!View(TempTab)->isExpanded(temp[0]));
+        QVERIFY(!TempView()->isExpanded(temp[0]));
         QVERIFY(temp[0].flags() & Qt::ItemIsUserCheckable);
         QCOMPARE(Texts(Children(temp[0])), QStringList({QString::fromStdString(fixture->Path("cache/temp/c.dat")),
                                                         QString::fromStdString(fixture->Path("d.tmp")),
@@ -463,7 +464,7 @@ private slots:
         QCOMPARE(panel->runPage->currentText->text(), "0 Dateien");
         // Highlighted group rows are ignored by "Markierte auswählen".
         Highlight(TempTab, Top(TempTab, 1));
-        View(TempTab)->expandAll();
+        TempView()->expandAll();
         Highlight(TempTab, Children(Top(TempTab, 0))[1]);
         commands->tickHighlightedAction->trigger();
         QCOMPARE(temp->TickedCount(), 1);
@@ -486,7 +487,7 @@ private slots:
         QCOMPARE(Model(TempTab)->TickedCount(), 3);
         QCOMPARE(panel->runPage->currentText->text(), "3 Dateien");
         // A file the user clears counts no more; the group keeps its tick.
-        View(TempTab)->expandAll();
+        TempView()->expandAll();
         ClickTick(TempTab, Children(group)[0]);
         QCOMPARE(panel->runPage->currentText->text(), "2 Dateien");
         QVERIFY(Model(TempTab)->IsTicked(group));
@@ -510,7 +511,7 @@ private slots:
         QCOMPARE(QApplication::clipboard()->mimeData()->urls(), QList<QUrl>{FileUrl(fixture->Path("big/eight.bin"))});
 
         ShowTab(TempTab);
-        View(TempTab)->expandAll();
+        TempView()->expandAll();
         View(TempTab)->setCurrentIndex(Children(Top(TempTab, 0))[0]);
         panel->menu->openFolderAction->trigger();
         QCOMPARE(window->Opened, QList<QUrl>{FileUrl(fixture->Path("cache/temp") + "/")});

@@ -27,7 +27,7 @@ DuplicateRunPanel::DuplicateRunPanel(QWidget* parent)
     : QWidget(parent),
       headline(StyledLabel("Duplikate werden gesucht...", true)),
       foundCounter(new QLabel("0 Duplikate gefunden")),
-      resultView(new ResultView(ListKind::Duplicates, {"Prüfsumme", "Dateigröße"},
+      resultView(new ResultTable(ListKind::Duplicates, {"Prüfsumme", "Dateigröße"},
                                 {DigestColumnWidth, SizeColumnWidth}, QAbstractItemView::SingleSelection)),
       currentCaption(StyledLabel("Durchsuche:", true)),
       currentText(new QLabel),

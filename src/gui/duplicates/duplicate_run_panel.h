@@ -10,7 +10,7 @@ class QPushButton;
 
 namespace spacelens::gui {
 
-class ResultView;
+class ResultTable;
 
 class DuplicateRunPanel : public QWidget {
     Q_OBJECT
@@ -22,7 +22,7 @@ public:
 
     QLabel* headline;      // "Duplikate werden gesucht..." ... "Suchvorgang beendet"
     QLabel* foundCounter;  // "N Duplikate gefunden"
-    ResultView* resultView;
+    ResultTable* resultView;
     QLabel* currentCaption; // "Durchsuche:", "Analysiere:", "Ausgewählt:", ...
     QLabel* currentText;
     QProgressBar* progressBar;

@@ -75,7 +75,7 @@ DuplicatesPanel::DuplicatesPanel(AppState& state, WorkerRunner& runner, QWidget*
     work->setContentsMargins(0, 0, 0, 0);
     work->addWidget(pages);
 
-    ResultView* view = runPanel->resultView;
+    ResultTable* view = runPanel->resultView;
     ResultModel* model = view->Model();
     resultMenu = new ResultMenu([view] { return view; }, runner,
                                 [&state](const QUrl& url) { return state.OpenUrl(url); }, this);

@@ -62,8 +62,8 @@ OneclickPanel::OneclickPanel(AppState& state, WorkerRunner& runner, QWidget* par
                           [&state](const QUrl& url) { return state.OpenUrl(url); }, this);
     selection = new SelectionCommands([this] { return runPage->ShownView(); }, menu->menu, this);
     for (int tab : {DuplicatesTab, BigsTab, TempTab}) {
-        ResultView* view = runPage->View(tab);
-        ResultModel* model = view->Model();
+        QAbstractItemView* view = runPage->View(tab);
+        ResultModel* model = ResultsOf(view);
         menu->AttachTo(view);
         connect(model, &ResultModel::TicksChanged, this, &OneclickPanel::RecountTicked);
         // The caption follows the rows on show.
@@ -149,7 +149,7 @@ void OneclickPanel::BeginScan()
     runPage->currentText->show();
     runPage->ShowProgressBar(false);
     for (int tab : {DuplicatesTab, BigsTab, TempTab})
-        runPage->View(tab)->Model()->Clear();
+        ResultsOf(runPage->View(tab))->Clear();
     runPage->tabs->setEnabled(false);
 }
 
@@ -216,7 +216,7 @@ void OneclickPanel::RecountTicked()
 {
     if (scanning || acting)
         return;
-    const int64_t count = runPage->ShownView()->Model()->TickedCount();
+    const int64_t count = ResultsOf(runPage->ShownView())->TickedCount();
     menu->SetTickedCount(count);
     runPage->currentText->setText(QString("%1 Dateien").arg(count));
 }

@@ -20,12 +20,12 @@ namespace {
 // The current-item text beside the progress bar.
 constexpr int NarrowCurrentWidth = 258;
 
-ResultView* NewView(ListKind kind, const QString& firstColumn, QAbstractItemView::SelectionMode selection,
-                    const char* name, const QString& accessibleName)
+ResultTable* NewTable(ListKind kind, const QString& firstColumn, QAbstractItemView::SelectionMode selection,
+                      const char* name, const QString& accessibleName)
 {
-    auto* view = new ResultView(kind, {firstColumn, "Dateigröße"}, {520, 110}, selection);
+    auto* view = new ResultTable(kind, {firstColumn, "Dateigröße"}, {520, 110}, selection);
     // The paths take the room the sizes leave.
-    view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     view->setObjectName(name);
     view->setAccessibleName(accessibleName);
     return view;
@@ -54,12 +54,14 @@ OneclickRunPage::OneclickRunPage(QWidget* parent) : QWidget(parent)
     progressBar->setTextVisible(true);
     progressBar->hide();
 
-    duplicatesView = NewView(ListKind::Duplicates, "Prüfsumme", QAbstractItemView::SingleSelection,
-                             "oneclickDuplicatesTree", "Dateiduplikate");
-    bigsView = NewView(ListKind::BigFiles, "Dateiname", QAbstractItemView::ExtendedSelection, "oneclickBigsTree",
-                       "Speicherfresser");
-    tempView = NewView(ListKind::TempFiles, "Dateiname", QAbstractItemView::ExtendedSelection, "oneclickTempTree",
-                       "Temporäre Dateien");
+    duplicatesView = NewTable(ListKind::Duplicates, "Prüfsumme", QAbstractItemView::SingleSelection,
+                              "oneclickDuplicatesTree", "Dateiduplikate");
+    bigsView = NewTable(ListKind::BigFiles, "Dateiname", QAbstractItemView::ExtendedSelection, "oneclickBigsTree",
+                        "Speicherfresser");
+    tempView = new ResultTree({"Dateiname", "Dateigröße"}, {520, 110}, QAbstractItemView::ExtendedSelection);
+    tempView->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    tempView->setObjectName("oneclickTempTree");
+    tempView->setAccessibleName("Temporäre Dateien");
     tabs = new QTabWidget;
     tabs->setObjectName("oneclickTabs");
     tabs->setAccessibleName("Ergebnisse");
@@ -92,7 +94,7 @@ OneclickRunPage::OneclickRunPage(QWidget* parent) : QWidget(parent)
     column->addLayout(bottomRow);
 }
 
-ResultView* OneclickRunPage::View(int tab) const
+QAbstractItemView* OneclickRunPage::View(int tab) const
 {
     switch (tab) {
     case DuplicatesTab: return duplicatesView;
@@ -102,7 +104,7 @@ ResultView* OneclickRunPage::View(int tab) const
     }
 }
 
-ResultView* OneclickRunPage::ShownView() const
+QAbstractItemView* OneclickRunPage::ShownView() const
 {
     return View(tabs->currentIndex());
 }

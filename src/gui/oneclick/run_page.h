@@ -4,6 +4,7 @@
 // hint and "Scan abbrechen" / "Neuer Scan".
 #include <QWidget>
 
+class QAbstractItemView;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -11,7 +12,8 @@ class QTabWidget;
 
 namespace spacelens::gui {
 
-class ResultView;
+class ResultTable;
+class ResultTree;
 
 enum OneclickTab { DuplicatesTab = 0, BigsTab = 1, TempTab = 2 };
 
@@ -20,8 +22,8 @@ class OneclickRunPage : public QWidget {
 public:
     explicit OneclickRunPage(QWidget* parent = nullptr);
 
-    ResultView* View(int tab) const;
-    ResultView* ShownView() const;
+    QAbstractItemView* View(int tab) const;
+    QAbstractItemView* ShownView() const;
 
     // The folder being walked, shortened to the label.
     void ShowWalkedFolder(const QString& path);
@@ -35,9 +37,9 @@ public:
     QLabel* currentText;
     QProgressBar* progressBar;
     QTabWidget* tabs;
-    ResultView* duplicatesView;
-    ResultView* bigsView;
-    ResultView* tempView;
+    ResultTable* duplicatesView;
+    ResultTable* bigsView;
+    ResultTree* tempView;
     QLabel* bottomLabel;
     QPushButton* cancelButton; // "Scan abbrechen" / "Neuer Scan"
 };

@@ -34,9 +34,9 @@ void OpenTickedFiles(const ResultModel& model, const UrlOpener& openUrl)
         openUrl(FileUrl(model.PathOf(file)));
 }
 
-void OpenHighlightedFolder(const ResultView& view, const UrlOpener& openUrl)
+void OpenHighlightedFolder(const QAbstractItemView& view, const UrlOpener& openUrl)
 {
-    const ResultModel& model = *view.Model();
+    const ResultModel& model = *ResultsOf(&view);
     const QModelIndex row = view.currentIndex();
     if (!model.IsFile(row))
         return;

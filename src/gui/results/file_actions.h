@@ -14,17 +14,16 @@
 #include <memory>
 #include <vector>
 
+class QAbstractItemView;
 class QMimeData;
 
 namespace spacelens::gui {
-
-class ResultView;
 
 // Opens each ticked file with the desktop's handler, in tree order.
 void OpenTickedFiles(const ResultModel& model, const UrlOpener& openUrl);
 
 // Opens the folder of the highlighted file row, if it still exists.
-void OpenHighlightedFolder(const ResultView& view, const UrlOpener& openUrl);
+void OpenHighlightedFolder(const QAbstractItemView& view, const UrlOpener& openUrl);
 
 // The question before deleting: the fixed text, and one more line when the
 // ticked files include every copy of some groups.

@@ -11,7 +11,7 @@
 
 namespace spacelens::gui {
 
-ResultMenu::ResultMenu(std::function<ResultView*()> shownView, WorkerRunner& runner, UrlOpener openUrl,
+ResultMenu::ResultMenu(std::function<QAbstractItemView*()> shownView, WorkerRunner& runner, UrlOpener openUrl,
                        QWidget* parent)
     : QObject(parent), menu(parent), shownView(std::move(shownView)), runner(runner), openUrl(std::move(openUrl)),
       owner(parent)
@@ -36,7 +36,7 @@ ResultMenu::ResultMenu(std::function<ResultView*()> shownView, WorkerRunner& run
     });
 }
 
-void ResultMenu::AttachTo(ResultView* view)
+void ResultMenu::AttachTo(QAbstractItemView* view)
 {
     connect(view, &QWidget::customContextMenuRequested, this,
             [this, view](const QPoint& at) { menu.popup(view->viewport()->mapToGlobal(at)); });
@@ -49,17 +49,17 @@ void ResultMenu::SetTickedCount(int64_t count)
 
 void ResultMenu::OnRunTicked()
 {
-    if (ResultView* view = shownView())
-        OpenTickedFiles(*view->Model(), openUrl);
+    if (QAbstractItemView* view = shownView())
+        OpenTickedFiles(*ResultsOf(view), openUrl);
 }
 
 void ResultMenu::OnCopyTicked()
 {
-    ResultView* view = shownView();
-    if (!view || view->Model()->TickedCount() == 0)
+    QAbstractItemView* view = shownView();
+    if (!view || ResultsOf(view)->TickedCount() == 0)
         return;
     RunReports* reports = runner.Start<FileList>(
-        [ticked = view->Model()->TickedSnapshot()](const Operation& op) { return FileListOf(ticked, op); },
+        [ticked = ResultsOf(view)->TickedSnapshot()](const Operation& op) { return FileListOf(ticked, op); },
         [](FileList& list, bool cancelled) {
             if (!cancelled)
                 QApplication::clipboard()->setMimeData(MimeDataOf(list).release());
@@ -70,12 +70,12 @@ void ResultMenu::OnCopyTicked()
 
 void ResultMenu::OnDeleteTicked()
 {
-    ResultView* view = shownView();
-    if (!view || view->Model()->TickedCount() == 0 || runner.Busy()) {
+    QAbstractItemView* view = shownView();
+    if (!view || ResultsOf(view)->TickedCount() == 0 || runner.Busy()) {
         emit DeleteDone({});
         return;
     }
-    ResultModel* model = view->Model();
+    ResultModel* model = ResultsOf(view);
     QMessageBox question(QMessageBox::Question, "Spacelens", DeleteQuestion(model->GroupsWithEveryFileTicked()),
                          QMessageBox::Yes | QMessageBox::No, owner);
     question.setObjectName("deleteQuestion");
@@ -100,7 +100,7 @@ void ResultMenu::OnDeleteTicked()
 
 void ResultMenu::OnOpenFolder()
 {
-    if (ResultView* view = shownView())
+    if (QAbstractItemView* view = shownView())
         OpenHighlightedFolder(*view, openUrl);
 }
 

@@ -10,21 +10,21 @@
 
 #include <functional>
 
+class QAbstractItemView;
 class QAction;
 
 namespace spacelens::gui {
 
-class ResultView;
 
 class ResultMenu : public QObject {
     Q_OBJECT
 public:
     // shownView gives the list on show (one-click: the tab's); openUrl is
     // the desktop's opener (AppState::OpenUrl).
-    ResultMenu(std::function<ResultView*()> shownView, WorkerRunner& runner, UrlOpener openUrl, QWidget* parent);
+    ResultMenu(std::function<QAbstractItemView*()> shownView, WorkerRunner& runner, UrlOpener openUrl, QWidget* parent);
 
     // Shows the menu for right clicks on this list.
-    void AttachTo(ResultView* view);
+    void AttachTo(QAbstractItemView* view);
 
     // Sets the heading to the number of ticked files.
     void SetTickedCount(int64_t count);
@@ -54,7 +54,7 @@ signals:
     void DeleteDone(const spacelens::gui::DeleteCount& count);
 
 private:
-    std::function<ResultView*()> shownView;
+    std::function<QAbstractItemView*()> shownView;
     WorkerRunner& runner;
     UrlOpener openUrl;
     QWidget* owner;

@@ -1,11 +1,14 @@
 #pragma once
-// A result list on screen: a plain tree view of its own ResultModel with
-// uniform rows, check boxes and the pop-up menu on the right mouse button.
+// A result list on screen, over a ResultModel of its own, with uniform rows,
+// check boxes and the pop-up menu on the right mouse button:
+// - ResultTable for the lists of one level (the duplicates with their group
+//   rows, the big files): a table lays out no row it does not draw, so a
+//   batch of rows costs the same at a thousand rows as at a million;
+// - ResultTree for the temporary files, whose groups fold.
 //
 // How a panel uses the result folder:
-// - Make a ResultView per list (ListKind::Duplicates, BigFiles, TempFiles).
-//   Feed its model with the runner's Matched or Sorted batches; each batch
-//   is one insertion.
+// - Make a view per list and feed its model with the runner's Matched or
+//   Sorted batches; each batch is one insertion.
 // - Make one ResultMenu (result_menu.h) with a function that gives the view
 //   on show; it owns the pop-up menu, the file actions, which run on the
 //   worker runner, and the heading "Ausgewählte Dateien (N):".
@@ -13,16 +16,32 @@
 //   and RowsChanged, and to the menu's signals, to set the panel's labels.
 #include "results/result_model.h"
 
+#include <QTableView>
 #include <QTreeView>
 
 namespace spacelens::gui {
 
-class ResultView : public QTreeView {
+// The model of a result list's view.
+ResultModel* ResultsOf(const QAbstractItemView* view);
+
+class ResultTable : public QTableView {
     Q_OBJECT
 public:
     // Two columns with these captions and initial widths.
-    ResultView(ListKind kind, const QStringList& captions, const QList<int>& widths,
-               QAbstractItemView::SelectionMode selection, QWidget* parent = nullptr);
+    ResultTable(ListKind kind, const QStringList& captions, const QList<int>& widths,
+                QAbstractItemView::SelectionMode selection, QWidget* parent = nullptr);
+
+    ResultModel* Model() const { return results; }
+
+private:
+    ResultModel* results;
+};
+
+class ResultTree : public QTreeView {
+    Q_OBJECT
+public:
+    ResultTree(const QStringList& captions, const QList<int>& widths, QAbstractItemView::SelectionMode selection,
+               QWidget* parent = nullptr);
 
     ResultModel* Model() const { return results; }
 

@@ -7,27 +7,27 @@
 
 namespace spacelens::gui {
 
-void TickHighlighted(ResultView& view)
+void TickHighlighted(QAbstractItemView& view)
 {
-    view.Model()->TickRows(view.selectionModel()->selectedRows());
+    ResultsOf(&view)->TickRows(view.selectionModel()->selectedRows());
 }
 
-void TickAll(ResultView& view)
+void TickAll(QAbstractItemView& view)
 {
-    view.Model()->TickAll();
+    ResultsOf(&view)->TickAll();
 }
 
-void InvertTicks(ResultView& view)
+void InvertTicks(QAbstractItemView& view)
 {
-    view.Model()->InvertTicks();
+    ResultsOf(&view)->InvertTicks();
 }
 
-void ClearTicks(ResultView& view)
+void ClearTicks(QAbstractItemView& view)
 {
-    view.Model()->ClearTicks();
+    ResultsOf(&view)->ClearTicks();
 }
 
-SelectionCommands::SelectionCommands(std::function<ResultView*()> shownView, QMenu& menu, QObject* parent)
+SelectionCommands::SelectionCommands(std::function<QAbstractItemView*()> shownView, QMenu& menu, QObject* parent)
     : QObject(parent), shownView(std::move(shownView))
 {
     menu.addSeparator();
@@ -38,9 +38,9 @@ SelectionCommands::SelectionCommands(std::function<ResultView*()> shownView, QMe
     clearAction = menu.addAction("Auswahl auf&heben", this, [this] { Apply(ClearTicks); });
 }
 
-void SelectionCommands::Apply(void (*command)(ResultView&))
+void SelectionCommands::Apply(void (*command)(QAbstractItemView&))
 {
-    if (ResultView* view = shownView())
+    if (QAbstractItemView* view = shownView())
         command(*view);
     emit TicksSet();
 }

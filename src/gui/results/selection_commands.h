@@ -10,25 +10,24 @@
 
 #include <functional>
 
+class QAbstractItemView;
 class QAction;
 class QMenu;
 
 namespace spacelens::gui {
 
-class ResultView;
-
 // Ticks every highlighted file row.
-void TickHighlighted(ResultView& view);
-void TickAll(ResultView& view);
-void InvertTicks(ResultView& view);
-void ClearTicks(ResultView& view);
+void TickHighlighted(QAbstractItemView& view);
+void TickAll(QAbstractItemView& view);
+void InvertTicks(QAbstractItemView& view);
+void ClearTicks(QAbstractItemView& view);
 
 // The four commands as entries appended to a menu, after a separator,
 // acting on the list on show.
 class SelectionCommands : public QObject {
     Q_OBJECT
 public:
-    SelectionCommands(std::function<ResultView*()> shownView, QMenu& menu, QObject* parent);
+    SelectionCommands(std::function<QAbstractItemView*()> shownView, QMenu& menu, QObject* parent);
 
     QAction* tickHighlightedAction; // "&Markierte auswählen"
     QAction* tickAllAction;         // "All&e auswählen"
@@ -40,9 +39,9 @@ signals:
     void TicksSet();
 
 private:
-    void Apply(void (*command)(ResultView&));
+    void Apply(void (*command)(QAbstractItemView&));
 
-    std::function<ResultView*()> shownView;
+    std::function<QAbstractItemView*()> shownView;
 };
 
 } // namespace spacelens::gui
