@@ -1,5 +1,6 @@
 #include "results/result_row_delegate.h"
 
+#include <QApplication>
 #include <QPainter>
 
 namespace spacelens::gui {
@@ -35,19 +36,33 @@ void ResultRowDelegate::initStyleOption(QStyleOptionViewItem* option, const QMod
         option->state &= ~QStyle::State_Enabled;
 }
 
+int ResultRowDelegate::CheckStripWidth() const
+{
+    const QStyle* style = QApplication::style();
+    return indent + style->pixelMetric(QStyle::PM_IndicatorWidth) +
+           2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+}
+
 void ResultRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const int by = IndentOf(index);
-    if (by == 0) {
-        QStyledItemDelegate::paint(painter, option, index);
-        return;
+    if (by > 0) {
+        // The room left of the file stays in the row's colour.
+        const QRect room(option.rect.left(), option.rect.top(), by, option.rect.height());
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->fillRect(room, selected ? option.palette.highlight()
+                                         : qvariant_cast<QBrush>(index.data(Qt::BackgroundRole)));
     }
-    // The room left of the file stays in the row's colour.
-    const QRect room(option.rect.left(), option.rect.top(), by, option.rect.height());
-    const bool selected = option.state & QStyle::State_Selected;
-    painter->fillRect(room, selected ? option.palette.highlight()
-                                     : qvariant_cast<QBrush>(index.data(Qt::BackgroundRole)));
-    QStyledItemDelegate::paint(painter, Indented(option, by), index);
+    QStyleOptionViewItem cell = Indented(option, by);
+    initStyleOption(&cell, index);
+    // Laying out a path is most of a cell's cost: not for a repaint that
+    // covers no text.
+    QRect text = option.rect;
+    text.setLeft(option.rect.left() + CheckStripWidth());
+    if (index.column() == 0 && !paintRegion.isEmpty() && !paintRegion.intersects(text))
+        cell.text.clear();
+    const QWidget* widget = cell.widget;
+    (widget ? widget->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
 }
 
 QSize ResultRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -3,6 +3,7 @@
 // tick (a duplicate group row) as disabled while the row stays selectable
 // and keeps its colours, and, where groups and files share one level, the
 // file rows indented below their group row.
+#include <QRegion>
 #include <QStyledItemDelegate>
 
 namespace spacelens::gui {
@@ -16,6 +17,12 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+    // The view tells what the paint at hand covers: a repaint of the check
+    // boxes alone (after a command on every row) then lays out no text.
+    void SetPaintRegion(const QRegion& region) { paintRegion = region; }
+    // Where the check boxes of column 0 stand, from its left edge.
+    int CheckStripWidth() const;
+
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
@@ -25,6 +32,7 @@ private:
     int IndentOf(const QModelIndex& index) const;
 
     int indent;
+    QRegion paintRegion;
 };
 
 } // namespace spacelens::gui

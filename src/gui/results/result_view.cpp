@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QHeaderView>
+#include <QPaintEvent>
 #include <QPalette>
 #include <QStyle>
 
@@ -35,6 +36,37 @@ void SetUpColumns(QHeaderView& header, const QList<int>& widths)
     header.setStretchLastSection(false);
     for (int column = 0; column < widths.size(); ++column)
         header.resizeSection(column, widths[column]);
+}
+
+void TellDelegate(QAbstractItemView& view, const QRegion& region)
+{
+    static_cast<ResultRowDelegate*>(view.itemDelegate())->SetPaintRegion(region);
+}
+
+// Ticks of many rows change no text and no row's height: only the strip of
+// check boxes is painted again, with no walk over the rows. False for any
+// other change.
+bool ShowTicksOnly(QAbstractItemView& view, const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                   const QList<int>& roles, int firstColumnAt)
+{
+    if (roles != QList<int>{Qt::CheckStateRole} || topLeft == bottomRight)
+        return false;
+    const int strip = static_cast<ResultRowDelegate*>(view.itemDelegate())->CheckStripWidth();
+    // A tree puts its rows in by their level (two at most here).
+    const auto* tree = qobject_cast<QTreeView*>(&view);
+    const int width = strip + (tree ? 2 * tree->indentation() : 0);
+    view.viewport()->update(QRect(firstColumnAt, 0, width, view.viewport()->height()));
+#if QT_CONFIG(accessibility)
+    if (QAccessible::isActive()) {
+        QAccessibleTableModelChangeEvent changed(&view, QAccessibleTableModelChangeEvent::DataChanged);
+        changed.setFirstRow(topLeft.row());
+        changed.setFirstColumn(topLeft.column());
+        changed.setLastRow(bottomRight.row());
+        changed.setLastColumn(bottomRight.column());
+        QAccessible::updateAccessibility(&changed);
+    }
+#endif
+    return true;
 }
 
 } // namespace
@@ -76,25 +108,31 @@ ResultTree::ResultTree(const QStringList& captions, const QList<int>& widths,
     setAllColumnsShowFocus(true);
 }
 
+void ResultTable::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    if (!ShowTicksOnly(*this, topLeft, bottomRight, roles, columnViewportPosition(0)))
+        QTableView::dataChanged(topLeft, bottomRight, roles);
+}
+
+void ResultTable::paintEvent(QPaintEvent* event)
+{
+    TellDelegate(*this, event->region());
+    QTableView::paintEvent(event);
+    TellDelegate(*this, {});
+}
+
 void ResultTree::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
 {
-    // Ticks change no row's height: a command that ticks every row needs a
-    // repaint, not a walk over every row.
-    if (roles == QList<int>{Qt::CheckStateRole} && topLeft != bottomRight) {
-        viewport()->update();
-#if QT_CONFIG(accessibility)
-        if (QAccessible::isActive()) {
-            QAccessibleTableModelChangeEvent changed(this, QAccessibleTableModelChangeEvent::DataChanged);
-            changed.setFirstRow(topLeft.row());
-            changed.setFirstColumn(topLeft.column());
-            changed.setLastRow(bottomRight.row());
-            changed.setLastColumn(bottomRight.column());
-            QAccessible::updateAccessibility(&changed);
-        }
-#endif
-        return;
-    }
-    QTreeView::dataChanged(topLeft, bottomRight, roles);
+    // A command on every row also walks every row's height otherwise.
+    if (!ShowTicksOnly(*this, topLeft, bottomRight, roles, columnViewportPosition(0)))
+        QTreeView::dataChanged(topLeft, bottomRight, roles);
+}
+
+void ResultTree::paintEvent(QPaintEvent* event)
+{
+    TellDelegate(*this, event->region());
+    QTreeView::paintEvent(event);
+    TellDelegate(*this, {});
 }
 
 } // namespace spacelens::gui

@@ -33,6 +33,10 @@ public:
 
     ResultModel* Model() const { return results; }
 
+protected:
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     ResultModel* results;
 };
@@ -47,6 +51,7 @@ public:
 
 protected:
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     ResultModel* results;
