@@ -6,6 +6,7 @@
 //
 // The duplicates run deletes DELETE_COUNT (100,000) files of FOLDER and
 // writes their paths to DELETED_LIST. bench/window_results.sh runs it all.
+#include "core/platform/platform.h"
 #include "event_loop_probe.h"
 #include "result_lists_figures.h"
 
@@ -39,6 +40,9 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
     qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
+    // As the program starts.
+    spacelens::platform::GiveLargeBuffersBack();
+    spacelens::platform::KeepFreesBrief();
     QApplication app(argc, argv);
     const QString mode = argc > 2 ? QString(argv[1]) : QString();
     if (!(mode == "duplicates" && argc >= 5) && !(mode == "oneclick" && argc == 3)) {

@@ -121,6 +121,12 @@ void ReleaseFreedMemory();
 // once one has been freed. For a program's start, before any thread.
 void GiveLargeBuffersBack();
 
+// Makes a free never wait for the allocator to merge the small blocks
+// another thread freed (its fast bins): a window's thread frees what the
+// worker made while the worker frees its own by the million. For a
+// program's start, before any thread.
+void KeepFreesBrief();
+
 // Counts what this process has had read from storage devices, not from the
 // page cache: work that adds to it waits on the device.
 class DeviceReadCounter {

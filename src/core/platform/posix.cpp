@@ -335,6 +335,13 @@ void GiveLargeBuffersBack()
 #endif
 }
 
+void KeepFreesBrief()
+{
+#ifdef __GLIBC__
+    ::mallopt(M_MXFAST, 0);
+#endif
+}
+
 DeviceReadCounter::DeviceReadCounter() : Handle(::open("/proc/self/io", O_RDONLY | O_CLOEXEC)) {}
 
 DeviceReadCounter::~DeviceReadCounter()

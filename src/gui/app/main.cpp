@@ -11,6 +11,7 @@
 int main(int argc, char** argv)
 {
     spacelens::platform::GiveLargeBuffersBack();
+    spacelens::platform::KeepFreesBrief();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Spacelens");
     QApplication::setOrganizationName("Korvane");

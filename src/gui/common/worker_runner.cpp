@@ -22,7 +22,20 @@ public:
 
     void Phase(RunPhase phase) override { Queue(phase); }
 
-    void Position(int64_t done, int64_t count) override { Queue(PositionReport{done, count}); }
+    void Position(int64_t done, int64_t count) override
+    {
+        // Only the latest of a run of positions is shown: a pass over a
+        // million files queues one, not a million.
+        {
+            std::lock_guard lock(runner.reportMutex);
+            if (!runner.ordered.empty())
+                if (auto* last = std::get_if<PositionReport>(&runner.ordered.back())) {
+                    *last = {done, count};
+                    return;
+                }
+        }
+        Queue(PositionReport{done, count});
+    }
 
     void Matched(const DuplicateMatch& match) override
     {
