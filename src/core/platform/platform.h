@@ -127,6 +127,11 @@ void GiveLargeBuffersBack();
 // program's start, before any thread.
 void KeepFreesBrief();
 
+// Lets the calling thread, and every thread it starts from now on, give way
+// to the program's other threads when the cores are busy: a window's worker
+// then never keeps the window's own thread waiting for a core.
+void YieldToOtherThreads();
+
 // Counts what this process has had read from storage devices, not from the
 // page cache: work that adds to it waits on the device.
 class DeviceReadCounter {

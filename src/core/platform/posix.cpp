@@ -21,6 +21,7 @@
 #include <malloc.h>
 #include <pwd.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
@@ -340,6 +341,13 @@ void KeepFreesBrief()
 #ifdef __GLIBC__
     ::mallopt(M_MXFAST, 0);
 #endif
+}
+
+void YieldToOtherThreads()
+{
+    // Linux keeps a nice value per thread; new threads take their creator's.
+    constexpr int BelowNormal = 5;
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), BelowNormal);
 }
 
 DeviceReadCounter::DeviceReadCounter() : Handle(::open("/proc/self/io", O_RDONLY | O_CLOEXEC)) {}

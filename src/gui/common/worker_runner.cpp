@@ -3,6 +3,7 @@
 #include "core/duplicates/duplicate_result.h"
 #include "core/duplicates/matching.h"
 #include "core/oneclick/oneclick_results.h"
+#include "core/platform/platform.h"
 
 #include <QMetaObject>
 
@@ -101,6 +102,8 @@ RunReports* WorkerRunner::StartErased(std::function<Delivery(const Operation&)> 
     emit BusyChanged(true);
 
     worker = std::thread([this, work = std::move(work)] {
+        // The window's thread first: it shows what this one finds.
+        platform::YieldToOtherThreads();
         const Operation op{state.CancelAction, *sink};
         Delivery deliver = work(op);
         QMetaObject::invokeMethod(this, [this, deliver = std::move(deliver)] { Finish(deliver); },
