@@ -188,6 +188,29 @@ private slots:
                  qPrintable(QString("%1 path texts in %2 ms").arg(seen.currentTexts).arg(elapsedMs)));
     }
 
+    void aLargeBatchIsHandedOnInTurnsAndTheResultComesAfterItAll()
+    {
+        AppState state;
+        WorkerRunner runner(state);
+        Recorded seen;
+        constexpr size_t Matches = 3 * WorkerRunner::RowsPerTurn + 5;
+        size_t seenWhenDelivered = 0;
+        RunReports* reports = runner.Start<int>(
+            [](const Operation& op) {
+                for (size_t i = 0; i < Matches; ++i)
+                    ReportMatch(op, i);
+                return 0;
+            },
+            [&](int&, bool) { seenWhenDelivered = seen.matches.size(); });
+        seen.Follow(reports);
+        QTRY_VERIFY_WITH_TIMEOUT(seen.finished, 20000);
+        QCOMPARE(seenWhenDelivered, Matches);
+        QCOMPARE(seen.matches.size(), Matches);
+        for (size_t i = 0; i < Matches; ++i)
+            QCOMPARE(seen.matches[i], i);
+        QVERIFY2(seen.batches >= 4, qPrintable(QString("%1 batches").arg(seen.batches)));
+    }
+
     void escWhileIdleDoesNotCancelTheNextRun()
     {
         TestWindow window;

@@ -7,6 +7,8 @@
 
 #include <QMetaObject>
 
+#include <iterator>
+
 namespace spacelens::gui {
 
 // Lives on the worker's side: path texts go into one slot, everything else
@@ -96,6 +98,7 @@ RunReports* WorkerRunner::StartErased(std::function<Delivery(const Operation&)> 
         latestCurrent.reset();
         ordered.clear();
     }
+    backlog.clear();
     reports = new RunReports;
     reports->setParent(this);
     reportTimer.start();
@@ -115,19 +118,24 @@ RunReports* WorkerRunner::StartErased(std::function<Delivery(const Operation&)> 
 void WorkerRunner::DeliverReports()
 {
     std::optional<std::pair<std::string, int>> current;
-    std::vector<OrderedReport> taken;
     {
         std::lock_guard lock(reportMutex);
         current.swap(latestCurrent);
-        taken.swap(ordered);
+        std::move(ordered.begin(), ordered.end(), std::back_inserter(backlog));
+        ordered.clear();
     }
-    if (!reports)
+    if (!reports) {
+        backlog.clear();
         return;
+    }
     // Runs of matches and sorted files go out as one batch each; a phase
-    // change ends a batch, so that what belongs to a phase follows it.
+    // change ends a batch, so that what belongs to a phase follows it. A
+    // batch takes at most RowsPerTurn rows: the rest waits for the next turn
+    // of the event loop, so that no batch holds the window up for long.
     std::vector<MatchRows> matches;
     std::vector<SortedRow> sorted;
     std::optional<PositionReport> position;
+    size_t rows = 0;
     const auto sendBatches = [&] {
         if (!matches.empty())
             emit reports->Matched(matches);
@@ -139,21 +147,32 @@ void WorkerRunner::DeliverReports()
         sorted.clear();
         position.reset();
     };
-    for (OrderedReport& report : taken) {
+    while (!backlog.empty() && rows < RowsPerTurn) {
+        OrderedReport& report = backlog.front();
         if (auto* phase = std::get_if<RunPhase>(&report)) {
             sendBatches();
             emit reports->PhaseChanged(*phase);
         } else if (auto* at = std::get_if<PositionReport>(&report)) {
             position = *at;
         } else if (auto* match = std::get_if<MatchRows>(&report)) {
+            rows += match->NewFiles.size();
             matches.push_back(std::move(*match));
         } else {
+            ++rows;
             sorted.push_back(std::move(std::get<SortedRow>(report)));
         }
+        backlog.pop_front();
     }
     sendBatches();
     if (current)
         emit reports->Current(QString::fromStdString(current->first), current->second);
+    if (!backlog.empty() && !turnPending) {
+        turnPending = true;
+        QTimer::singleShot(0, this, [this] {
+            turnPending = false;
+            DeliverReports();
+        });
+    }
 }
 
 void WorkerRunner::Finish(const Delivery& deliver)
@@ -165,6 +184,11 @@ void WorkerRunner::Finish(const Delivery& deliver)
         latestCurrent.reset(); // the run is over: no path to show
     }
     DeliverReports();
+    // The result comes after every report, each batch in a turn of its own.
+    if (!backlog.empty()) {
+        QMetaObject::invokeMethod(this, [this, deliver] { Finish(deliver); }, Qt::QueuedConnection);
+        return;
+    }
     const bool cancelled = state.CancelAction.load();
     RunReports* finished = reports;
     reports = nullptr;

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -65,6 +66,8 @@ public:
     // Reports are handed to the UI thread this often: often enough to look
     // live, seldom enough for views and screen readers to keep up.
     static constexpr int CurrentIntervalMs = 100;
+    // Rows a batch hands a list at most in one turn of the event loop.
+    static constexpr size_t RowsPerTurn = 8192;
 
     explicit WorkerRunner(AppState& state, QObject* parent = nullptr);
     // Cancels a run and waits for its thread; its result is not delivered.
@@ -116,6 +119,10 @@ private:
     };
     using OrderedReport = std::variant<RunPhase, PositionReport, MatchRows, SortedRow>;
     std::vector<OrderedReport> ordered;
+    // Taken from the worker, not yet handed on; UI thread only.
+    std::deque<OrderedReport> backlog;
+    bool turnPending = false;
+
 };
 
 } // namespace spacelens::gui
