@@ -67,7 +67,7 @@ public:
     // live, seldom enough for views and screen readers to keep up.
     static constexpr int CurrentIntervalMs = 100;
     // Rows a batch hands a list at most in one turn of the event loop.
-    static constexpr size_t RowsPerTurn = 8192;
+    static constexpr size_t RowsPerTurn = 4096;
 
     explicit WorkerRunner(AppState& state, QObject* parent = nullptr);
     // Cancels a run and waits for its thread; its result is not delivered.
