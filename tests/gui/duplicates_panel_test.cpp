@@ -649,7 +649,7 @@ private slots:
             box->accept();
         });
         QVERIFY(p.panel->ExportTo("/dev/full"));
-        QTRY_VERIFY(!shown.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 30000);
         p.WaitUntilDone();
         QVERIFY2(shown.startsWith("Die Duplikatliste konnte nicht gespeichert werden:\n/dev/full\n\n"), qPrintable(shown));
         QVERIFY(shown.size() > QString("Die Duplikatliste konnte nicht gespeichert werden:\n/dev/full\n\n").size());

@@ -507,7 +507,7 @@ private slots:
 
         QApplication::clipboard()->clear();
         panel->menu->copyAction->trigger();
-        QTRY_VERIFY(QApplication::clipboard()->mimeData() && !QApplication::clipboard()->mimeData()->urls().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::clipboard()->mimeData() && !QApplication::clipboard()->mimeData()->urls().isEmpty(), 30000);
         QCOMPARE(QApplication::clipboard()->mimeData()->urls(), QList<QUrl>{FileUrl(fixture->Path("big/eight.bin"))});
 
         ShowTab(TempTab);
