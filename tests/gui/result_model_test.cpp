@@ -250,9 +250,9 @@ private slots:
 
         std::atomic<bool> cancel{false};
         CancelAfter sink(cancel, 256);
-        const DeleteCount count = DeleteFiles(model.TickedSnapshot(), Operation{cancel, sink});
-        QCOMPARE(count.Deleted, 256);
-        model.RemoveFiles(count.DeletedFiles);
+        const std::vector<FileId> deleted = DeleteFiles(model.TickedSnapshot(), Operation{cancel, sink});
+        QCOMPARE(deleted.size(), size_t(256));
+        model.RemoveFiles(deleted);
 
         // Deleted from the last row up; the rest keeps rows and ticks.
         QCOMPARE(model.FileCount(), Files - 256);

@@ -45,7 +45,6 @@ public:
         MatchRows rows;
         rows.GroupNumber = match.GroupNumber;
         rows.NewGroup = match.NewGroup;
-        rows.Found = match.Found;
         if (const DuplicateGroup* group = match.Group) {
             rows.Digest = group->Digest;
             rows.Size = group->Size;

@@ -32,7 +32,6 @@ struct MatchRows {
     int64_t Size = 0;
     std::vector<std::string> NewFiles;
     std::vector<platform::FileStamp> NewStamps; // beside NewFiles
-    int64_t Found = 0;
 };
 
 // A file the one-click scan put on its big-file list (TempKind 0) or its

@@ -56,23 +56,19 @@ QString DeleteQuestion(int64_t groupsLosingEveryCopy)
     return question;
 }
 
-DeleteCount DeleteFiles(const ResultModel::TickedPaths& ticked, const Operation& op)
+std::vector<FileId> DeleteFiles(const ResultModel::TickedPaths& ticked, const Operation& op)
 {
-    DeleteCount count;
+    std::vector<FileId> deleted;
     platform::ListedFileDeleter deleter;
     const size_t total = ticked.Files.size();
     for (size_t done = 0; done < total && !op.Cancelled(); ++done) {
         const size_t i = total - 1 - done;
         const std::string path(ticked.Texts.View(ticked.Paths[i]));
-        if (deleter.Delete(path, ticked.Stamps[i]) == platform::DeleteOutcome::Deleted) {
-            count.DeletedFiles.push_back(ticked.Files[i]);
-            ++count.Deleted;
-        } else {
-            ++count.Kept;
-        }
+        if (deleter.Delete(path, ticked.Stamps[i]) == platform::DeleteOutcome::Deleted)
+            deleted.push_back(ticked.Files[i]);
         Report(op, done + 1, total, path);
     }
-    return count;
+    return deleted;
 }
 
 FileList FileListOf(const ResultModel::TickedPaths& ticked, const Operation& op)

@@ -29,15 +29,10 @@ void OpenHighlightedFolder(const QAbstractItemView& view, const UrlOpener& openU
 // ticked files include every copy of some groups.
 QString DeleteQuestion(int64_t groupsLosingEveryCopy);
 
-struct DeleteCount {
-    int64_t Deleted = 0;
-    int64_t Kept = 0; // could not be deleted, or changed since the search
-    std::vector<FileId> DeletedFiles;
-};
-
-// Deletes the ticked files from the last row to the first. A file that is
-// not the one the search listed any more is kept.
-DeleteCount DeleteFiles(const ResultModel::TickedPaths& ticked, const Operation& op);
+// Deletes the ticked files from the last row to the first; gives those
+// deleted. A file that is not the one the search listed any more is kept,
+// like one that cannot be deleted.
+std::vector<FileId> DeleteFiles(const ResultModel::TickedPaths& ticked, const Operation& op);
 
 // A file list that file managers paste: text/uri-list, the file-manager
 // copy format and the plain paths.

@@ -72,7 +72,7 @@ void ResultMenu::OnDeleteTicked()
 {
     QAbstractItemView* view = shownView();
     if (!view || ResultsOf(view)->TickedCount() == 0 || runner.Busy()) {
-        emit DeleteDone({});
+        emit DeleteDone();
         return;
     }
     ResultModel* model = ResultsOf(view);
@@ -82,17 +82,17 @@ void ResultMenu::OnDeleteTicked()
     question.setDefaultButton(QMessageBox::Yes);
     question.setWindowModality(Qt::ApplicationModal);
     if (question.exec() != QMessageBox::Yes) {
-        emit DeleteDone({});
+        emit DeleteDone();
         return;
     }
     QPointer<ResultModel> target(model);
-    RunReports* reports = runner.Start<DeleteCount>(
+    RunReports* reports = runner.Start<std::vector<FileId>>(
         [ticked = model->TickedSnapshot()](const Operation& op) { return DeleteFiles(ticked, op); },
-        [this, target](DeleteCount& count, bool) {
+        [this, target](std::vector<FileId>& deleted, bool) {
             // Stopped or not: what was deleted is gone, the rest keeps its rows.
             if (target)
-                target->RemoveFiles(count.DeletedFiles);
-            emit DeleteDone(count);
+                target->RemoveFiles(deleted);
+            emit DeleteDone();
         });
     if (reports)
         emit Working(reports, "Gewählte Dateien werden gelöscht...");

@@ -51,7 +51,7 @@ signals:
     void Working(spacelens::gui::RunReports* reports, const QString& caption);
     // After a delete command, also when nothing was ticked or the user said
     // no; the rows of the deleted files are gone.
-    void DeleteDone(const spacelens::gui::DeleteCount& count);
+    void DeleteDone();
 
 private:
     std::function<QAbstractItemView*()> shownView;
