@@ -1,0 +1,17 @@
+#pragma once
+// A file a result list deleted: what other panels need to forget it
+// (the storage panel's deep-scan figures of the folders it lay in).
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+
+namespace spacelens::gui {
+
+struct DeletedFile {
+    QString Path;
+    int64_t Size = 0;
+};
+using DeletedFiles = QList<DeletedFile>;
+
+} // namespace spacelens::gui
