@@ -1,6 +1,7 @@
 #pragma once
 // Texts that the window and the CLI both show while a long operation runs
 // and when it ends.
+#include <cstdint>
 #include <string>
 
 namespace spacelens {
@@ -19,5 +20,8 @@ inline constexpr const char* DriveScanningText = "Datenträger wird gescannt..."
 
 // " (P%)", written after the name of the file being read.
 std::string PercentText(int percent);
+
+// "1 Datei", "N Dateien".
+std::string FileCountText(int64_t count);
 
 } // namespace spacelens

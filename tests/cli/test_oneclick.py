@@ -170,7 +170,7 @@ class OneclickAgainstIndependentRules(unittest.TestCase):
     def test_without_minimum_size(self):
         report = self.check("--no-min-size", min_size=0)
         self.assertEqual([t["caption"] for t in report["temp"]],
-                         ["Andere Speicherorte, 4 Dateien", "Temp-Ordner (Benutzer), 1 Dateien"])
+                         ["Andere Speicherorte, 4 Dateien", "Temp-Ordner (Benutzer), 1 Datei"])
 
     def test_same_name_and_smaller_big_file_limit(self):
         self.check("--no-min-size", "--same-name", "--bigs-size", "5", min_size=0, bigs_size=5 * MB - 1,

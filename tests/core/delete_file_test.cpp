@@ -52,7 +52,13 @@ TEST(DeleteListedFile, DeletesTheUnchangedFile)
     const std::string path = tree.Write("d/a.txt", "same");
     EXPECT_EQ(DeleteListedFile(path, Listed(tree, "d", "a.txt")), DeleteOutcome::Deleted);
     EXPECT_FALSE(Exists(path));
-    EXPECT_EQ(DeleteListedFile(path, Listed(tree, "d", "a.txt")), DeleteOutcome::Failed); // gone
+    const FileStamp listed = Listed(tree, "d", "a.txt");
+    ListedFileDeleter deleter;
+    EXPECT_EQ(deleter.Delete(path, listed), DeleteOutcome::Gone);
+    EXPECT_EQ(deleter.LastError(), ENOENT);
+    // Its folder gone too: still nothing to delete, not a failure.
+    ASSERT_EQ(::rmdir(tree.Path("d").c_str()), 0);
+    EXPECT_EQ(deleter.Delete(tree.Path("d/b.txt"), listed), DeleteOutcome::Gone);
 }
 
 TEST(DeleteListedFile, KeepsAFileThatChangedSinceTheListing)

@@ -1,5 +1,6 @@
 #include "core/duplicates/candidates.h"
 #include "core/duplicates/matching.h"
+#include "core/texts.h"
 #include "core/hashing/crc32.h"
 #include "core/hashing/hash_context.h"
 
@@ -107,6 +108,17 @@ TEST(MatchDuplicates, ThreeIdenticalFilesFormOneGroupInListOrder)
     EXPECT_EQ(result.Groups[0].SizeText, "97,66 KB");
     EXPECT_EQ(result.Found, 3);
     EXPECT_EQ(FoundCounterText(result.Found), "3 Duplikate gefunden");
+}
+
+TEST(MatchDuplicates, CountTextsTakeTheSingularForOne)
+{
+    const std::pair<int64_t, const char*> found[] = {
+        {0, "0 Duplikate gefunden"}, {1, "1 Duplikat gefunden"}, {2, "2 Duplikate gefunden"}};
+    for (const auto& [count, text] : found)
+        EXPECT_EQ(FoundCounterText(count), text);
+    const std::pair<int64_t, const char*> files[] = {{0, "0 Dateien"}, {1, "1 Datei"}, {11, "11 Dateien"}};
+    for (const auto& [count, text] : files)
+        EXPECT_EQ(FileCountText(count), text);
 }
 
 TEST(MatchDuplicates, LargerGroupsOnTopAndEmptyFilesAtTheBottom)

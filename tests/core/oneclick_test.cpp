@@ -168,7 +168,7 @@ TEST(OneclickScan, TemporaryCopiesAndGroupedFilesStayInTheirOwnSection)
     ASSERT_EQ(results.Bigs.size(), 1u);
     EXPECT_EQ(results.Bigs[0].Path, tree.Path("docs/other.bin"));
     ASSERT_EQ(results.Temp.size(), 1u);
-    EXPECT_EQ(results.Temp[0].Caption, "Temp-Ordner (Benutzer), 1 Dateien");
+    EXPECT_EQ(results.Temp[0].Caption, "Temp-Ordner (Benutzer), 1 Datei");
     EXPECT_EQ(results.Temp[0].Files[0].Path, tree.Path("usertmp/copy.bin"));
     EXPECT_EQ(results.TempCaption(), "Temporäre Dateien (1)");
 }
@@ -199,7 +199,7 @@ TEST(OneclickScan, ListsAndCaptionsInTreeOrder)
 
     // Groups in the order their smallest file was met; files largest first.
     ASSERT_EQ(results.Temp.size(), 2u);
-    EXPECT_EQ(results.Temp[0].Caption, "Temp-Ordner (Windows), 2 Dateien");
+    EXPECT_EQ(results.Temp[0].Caption, "Temp-Ordner (System), 2 Dateien");
     EXPECT_EQ(results.Temp[0].Files[0].Path, tree.Path("systmp/s2"));
     EXPECT_EQ(results.Temp[0].Size, 110);
     EXPECT_EQ(results.Temp[0].SizeText, "110 Byte");

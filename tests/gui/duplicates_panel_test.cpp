@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -271,10 +272,11 @@ private slots:
             QVERIFY(QDir().mkpath(QString::fromStdString(root + folder)));
         QVERIFY(QFile::link(QString::fromStdString(root + "b"), QString::fromStdString(root + "link")));
 
+        using Folders = std::vector<SelectedFolder>;
         FolderCheckTree tree({root});
         QVERIFY(tree.Selection().empty());
         QVERIFY(tree.CheckFolder(root));
-        QCOMPARE(tree.Selection(), std::vector<std::string>{root + "*"});
+        QCOMPARE(tree.Selection(), (Folders{{root, true}}));
 
         // Listed on expanding: hidden folders shown, links not; they take the folder's tick.
         QTreeWidgetItem* top = tree.topLevelItem(0);
@@ -283,14 +285,30 @@ private slots:
         for (int child = 0; child < top->childCount(); ++child)
             names << top->child(child)->text(0);
         QCOMPARE(names, (QStringList{".hidden", "a", "b"}));
-        QCOMPARE(tree.Selection(), std::vector<std::string>{root + "*"});
+        QCOMPARE(tree.Selection(), (Folders{{root, true}}));
 
-        top->child(1)->setCheckState(0, Qt::Unchecked); // the user clears "a"
+        // The user clears "a": the folder's own files stay in the search.
+        top->child(1)->setCheckState(0, Qt::Unchecked);
         QCOMPARE(top->checkState(0), Qt::PartiallyChecked);
-        QCOMPARE(tree.Selection(), (std::vector<std::string>{root + ".hidden/*", root + "b/*"}));
+        QCOMPARE(tree.Selection(), (Folders{{root, false}, {root + ".hidden/", true}, {root + "b/", true}}));
 
         QVERIFY(tree.CheckFolder(root + "a/deep/"));
-        QCOMPARE(tree.Selection(), (std::vector<std::string>{root + ".hidden/*", root + "a/deep/*", root + "b/*"}));
+        QCOMPARE(tree.Selection(),
+                 (Folders{{root, false}, {root + ".hidden/", true}, {root + "a/deep/", true}, {root + "b/", true}}));
+
+        // Clearing every subfolder still leaves the own files; clearing the folder drops them.
+        for (int child = 0; child < top->childCount(); ++child)
+            top->child(child)->setCheckState(0, Qt::Unchecked);
+        QCOMPARE(top->checkState(0), Qt::PartiallyChecked);
+        QCOMPARE(tree.Selection(), (Folders{{root, false}}));
+        top->setCheckState(0, Qt::Checked);
+        top->setCheckState(0, Qt::Unchecked);
+        QVERIFY(tree.Selection().empty());
+
+        // A subfolder checked alone leaves the folder's own files out.
+        top->child(2)->setCheckState(0, Qt::Checked);
+        QCOMPARE(top->checkState(0), Qt::PartiallyChecked);
+        QCOMPARE(tree.Selection(), (Folders{{root + "b/", true}}));
         QVERIFY(!tree.CheckFolder("/elsewhere/"));
     }
 
@@ -375,29 +393,36 @@ private slots:
             << QStringList{} << "0 Duplikate gefunden";
     }
 
-    void aFilterWithoutAMaskIsRefused_data()
+    void aSearchThatCannotFindAnythingIsRefused_data()
     {
         QTest::addColumn<QString>("filter");
-        QTest::newRow("empty") << "";
-        QTest::newRow("only a separator") << ";";
-        QTest::newRow("only a blank") << " ";
+        QTest::addColumn<bool>("folderTicked");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty filter") << "" << true << "keine Dateimaske";
+        QTest::newRow("only a separator") << ";" << true << "keine Dateimaske";
+        QTest::newRow("only a blank") << " " << true << "keine Dateimaske";
+        QTest::newRow("no folder ticked") << "*.*" << false << "kein Ordner ausgewählt";
     }
 
-    void aFilterWithoutAMaskIsRefused()
+    void aSearchThatCannotFindAnythingIsRefused()
     {
         QFETCH(QString, filter);
+        QFETCH(bool, folderTicked);
+        QFETCH(QString, message);
         Fixture files;
         Panel p;
         p.panel->optionsPanel->filterEdit->setText(filter);
-        QVERIFY(p.panel->folderTree->CheckFolder(files.root));
+        if (folderTicked)
+            QVERIFY(p.panel->folderTree->CheckFolder(files.root));
         QString shown;
         AnswerNextBox<QMessageBox>([&](QMessageBox* box) {
             shown = box->text();
             box->accept();
         });
         QTest::mouseClick(p.panel->optionsPanel->startButton, Qt::LeftButton);
-        QVERIFY2(shown.contains("keine Dateimaske"), qPrintable(shown));
+        QVERIFY2(shown.contains(message), qPrintable(shown));
         QVERIFY(!p.panel->Searching() && !p.window->State().IsScanning);
+        QCOMPARE(p.panel->pages->currentWidget(), static_cast<QWidget*>(p.panel->optionsPanel));
     }
 
     void criteriaAndFilterChangeWhatIsFound()
@@ -470,7 +495,9 @@ private slots:
             sizes << group.first;
         QVERIFY(!sizes.isEmpty());
         QVERIFY(!sizes.contains(SizeText(3000 * MB)));
-        QCOMPARE(p.run->headline->text(), QString("Suchvorgang beendet"));
+        // The partial list says so.
+        QCOMPARE(p.run->headline->text(), QString("Suchvorgang abgebrochen"));
+        QVERIFY(p.run->bottomText->text().startsWith("Die Suche wurde abgebrochen, die Liste ist unvollständig."));
         QCOMPARE(p.run->cancelButton->text(), QString("Neue Duplikatsuche"));
     }
 
@@ -484,7 +511,7 @@ private slots:
         QCOMPARE(p.run->currentText->text(), QString("2 Dateien"));
         QCOMPARE(p.panel->resultMenu->headingAction->text(), QString("Ausgewählte Dateien (2):"));
         p.Tick(files.Path("two/copy.bin"), false);
-        QCOMPARE(p.run->currentText->text(), QString("1 Dateien"));
+        QCOMPARE(p.run->currentText->text(), QString("1 Datei"));
         QCOMPARE(p.panel->resultMenu->headingAction->text(), QString("Ausgewählte Dateien (1):"));
     }
 
@@ -495,29 +522,70 @@ private slots:
         p.Search(files.root);
         for (const char* name : {"one/movie.bin", "two/movie.bin", "two/copy.bin", "docs/report.txt"})
             p.Tick(files.Path(name));
-        // Gone before the delete: a failed deletion keeps its row.
+        // Gone before the delete: nothing left to delete, so its row goes too.
         QVERIFY(QFile::remove(QString::fromStdString(files.Path("docs/report.txt"))));
+        QSignalSpy forgotten(p.panel, &DuplicatesPanel::FilesDeleted);
 
         QString question;
+        QString byDefault;
         AnswerNextBox<QMessageBox>([&](QMessageBox* box) {
             question = box->text();
+            byDefault = box->defaultButton() ? box->defaultButton()->text() : QString();
             QCOMPARE(box->windowTitle(), QString("Spacelens"));
             box->button(QMessageBox::Yes)->click();
         });
         p.panel->resultMenu->deleteAction->trigger();
+        QString summary;
+        AnswerNextBox<QMessageBox>([&](QMessageBox* box) {
+            summary = box->text();
+            box->accept();
+        });
         p.WaitUntilDone();
         QCOMPARE(question, QString("Sind Sie sicher, dass Sie die gewählten\r\nDateien löschen möchten?\r\n"
+                                   "Es werden 4 Dateien (11,00 MB) endgültig gelöscht.\r\n"
                                    "Von 1 Duplikatgruppe werden damit alle Kopien gelöscht."));
+        QVERIFY2(byDefault.contains("Nein") || byDefault.contains("No"), qPrintable(byDefault));
 
         for (const char* name : {"one/movie.bin", "two/movie.bin", "two/copy.bin"})
             QVERIFY(!QFile::exists(QString::fromStdString(files.Path(name))));
         const auto groups = p.Groups();
         QCOMPARE(groups.size(), size_t(1)); // the emptied group is gone
-        QCOMPARE(groups[0].second.size(), size_t(2));
-        QVERIFY(p.model->IsTicked(p.Row(files.Path("docs/report.txt"))));
-        QCOMPARE(p.run->foundCounter->text(), QString("2 Duplikate gefunden"));
+        QCOMPARE(groups[0].second, std::vector<std::string>{files.Path("docs/report-copy.txt")});
+        QCOMPARE(p.run->foundCounter->text(), QString("1 Duplikat gefunden"));
         QCOMPARE(p.run->currentCaption->text(), QString("Ausgewählt:"));
-        QCOMPARE(p.run->currentText->text(), QString("1 Dateien"));
+        QCOMPARE(p.run->currentText->text(), QString("0 Dateien"));
+        QTRY_VERIFY(summary.contains("1 Datei war bereits nicht mehr vorhanden"));
+        QCOMPARE(forgotten.size(), 1);
+        QCOMPARE(forgotten[0][0].value<DeletedFiles>().size(), 4);
+    }
+
+    void deleteSaysWhatItKeptAndWhy()
+    {
+        Fixture files;
+        Panel p;
+        p.Search(files.root);
+        p.Tick(files.Path("two/copy.bin"));
+        p.Tick(files.Path("docs/report.txt"));
+        // A folder on the way that became a link is not followed: the file stays.
+        const QString folder = QString::fromStdString(files.Path("two"));
+        QVERIFY(QDir().rename(folder, folder + "-moved"));
+        QVERIFY(QFile::link(folder + "-moved", folder));
+
+        AnswerNextBox<QMessageBox>([&](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+        p.panel->resultMenu->deleteAction->trigger();
+        QString summary;
+        AnswerNextBox<QMessageBox>([&](QMessageBox* box) {
+            summary = box->text();
+            box->accept();
+        });
+        p.WaitUntilDone();
+        QTRY_VERIFY(!summary.isEmpty());
+        QVERIFY(QFile::exists(folder + "-moved/copy.bin"));
+        QCOMPARE(summary, "1 Datei wurde nicht gelöscht und bleibt in der Liste:\n" +
+                              QString::fromStdString(files.Path("two/copy.bin")) +
+                              " (ein Ordner auf dem Weg ist eine Verknüpfung oder keiner mehr)");
+        QVERIFY(p.model->IsTicked(p.Row(files.Path("two/copy.bin"))));
+        QVERIFY(!p.Row(files.Path("docs/report.txt")).isValid());
     }
 
     void deleteKeepsAFileThatChangedSinceTheSearch()
@@ -534,7 +602,13 @@ private slots:
 
         AnswerNextBox<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
         p.panel->resultMenu->deleteAction->trigger();
+        QString summary;
+        AnswerNextBox<QMessageBox>([&](QMessageBox* box) {
+            summary = box->text();
+            box->accept();
+        });
         p.WaitUntilDone();
+        QTRY_VERIFY(summary.contains("(seit der Suche verändert)"));
         QVERIFY(QFile::exists(QString::fromStdString(files.Path("docs/report.txt"))));
         QVERIFY(!QFile::exists(QString::fromStdString(files.Path("docs/report-copy.txt"))));
         QVERIFY(p.Row(files.Path("docs/report.txt")).isValid());
@@ -548,13 +622,14 @@ private slots:
         p.Search(files.root);
         p.Tick(files.Path("two/copy.bin"));
         AnswerNextBox<QMessageBox>([](QMessageBox* box) {
-            QCOMPARE(box->text(), QString("Sind Sie sicher, dass Sie die gewählten\r\nDateien löschen möchten?"));
+            QCOMPARE(box->text(), QString("Sind Sie sicher, dass Sie die gewählten\r\nDateien löschen möchten?\r\n"
+                                          "Es wird 1 Datei (3,00 MB) endgültig gelöscht."));
             box->button(QMessageBox::No)->click();
         });
         p.panel->resultMenu->deleteAction->trigger();
         QVERIFY(QFile::exists(QString::fromStdString(files.Path("two/copy.bin"))));
         QCOMPARE(p.model->FileCount(), 5);
-        QCOMPARE(p.run->currentText->text(), QString("1 Dateien"));
+        QCOMPARE(p.run->currentText->text(), QString("1 Datei"));
     }
 
     void copyPutsTheTickedPathsOnTheClipboardInTreeOrder()

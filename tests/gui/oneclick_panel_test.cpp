@@ -153,7 +153,12 @@ class OneclickPanelTest : public QObject {
     ResultModel* Model(int tab) const { return ResultsOf(View(tab)); }
     ResultTree* TempView() const { return panel->runPage->tempView; }
     QModelIndex Top(int tab, int row) const { return Model(tab)->index(row, 0); }
-    void Tick(int tab, const QModelIndex& row) const { Model(tab)->SetTicked(Model(tab)->FileAt(row), true); }
+    // As the program's own commands tick: no check event, then a recount.
+    void Tick(int tab, const QModelIndex& row) const
+    {
+        Model(tab)->SetTicked(Model(tab)->FileAt(row), true);
+        panel->RecountTicked();
+    }
     void Highlight(int tab, const QModelIndex& row) const
     {
         View(tab)->selectionModel()->select(row, QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -192,15 +197,34 @@ class OneclickPanelTest : public QObject {
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 12, rect.center().y()));
     }
 
-    QString DeleteTicked(QMessageBox::StandardButton answer = QMessageBox::Yes)
+    // Deletes the ticked files with this answer; gives the question. The
+    // message after a delete that kept files lands in summary.
+    QString DeleteTicked(QMessageBox::StandardButton answer = QMessageBox::Yes, bool summaryExpected = false)
     {
         QString question;
         AnswerDeleteQuestion(answer, question);
+        summary.clear();
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box && box->objectName() != "deleteQuestion") {
+                summary = box->text();
+                box->accept();
+            }
+        });
+        poll.start();
         panel->menu->deleteAction->trigger();
         if (!QTest::qWaitFor([this] { return !(*window)->Runner().Busy(); }, 20000))
             qWarning("the delete did not end");
+        // A message would show right after the run.
+        QTest::qWaitFor([this] { return !summary.isEmpty(); }, summaryExpected ? 5000 : 50);
+        if (summaryExpected == summary.isEmpty())
+            qWarning("unexpected message after the delete: %s", qPrintable(summary));
         return question;
     }
+
+    QString summary;
 
 private slots:
     void init()
@@ -245,6 +269,14 @@ private slots:
         QCOMPARE(page->methodCombo->itemText(3), "SHA-512 (512 Bit)");
         QCOMPARE(page->bottomLabel->text(), StartHint);
         QCOMPARE((*window)->oneclickPanel->driveList->headerItem()->text(1), "Freier Speicher");
+        // The system's temporary folder is no Windows folder on Linux.
+        QCOMPARE(page->tempUserCheck->text(), "Temp-Ordner (Benutzer)");
+        QCOMPARE(page->tempWindowsCheck->text(), "Temp-Ordner (System)");
+        QStringList lines;
+        for (const QLabel* label : page->findChildren<QLabel*>())
+            lines << label->text();
+        QVERIFY(lines.contains("Scannt den Temp-Ordner des Systems."));
+        QVERIFY(!lines.join('\n').contains("Windows"));
 
         // The section's box follows the sections: their heights plus 18.
         (*window)->ShowPanel(MainPanel::Oneclick);
@@ -364,7 +396,10 @@ private slots:
         // Clicked before the window took any report: the walk has only begun.
         QTest::mouseClick(panel->runPage->cancelButton, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!panel->Scanning(), 20000);
-        QCOMPARE(Phase(), "Scanvorgang beendet");
+        // Empty tabs of a stopped scan say that they are no clean result.
+        QCOMPARE(Phase(), "Scanvorgang abgebrochen");
+        QVERIFY(panel->runPage->bottomLabel->text().startsWith(
+            "Der Scan wurde abgebrochen, die Listen sind unvollständig."));
         QCOMPARE(panel->runPage->cancelButton->text(), "Neuer Scan");
         // With the flag still set both passes end at once.
         for (int tab : {DuplicatesTab, BigsTab, TempTab})
@@ -395,7 +430,7 @@ private slots:
         QVERIFY(panel->runPage->progressBar->isVisible());
         QTest::mouseClick(panel->runPage->cancelButton, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!panel->Scanning(), 20000);
-        QCOMPARE(Phase(), "Scanvorgang beendet");
+        QCOMPARE(Phase(), "Scanvorgang abgebrochen");
         QCOMPARE(panel->runPage->cancelButton->text(), "Neuer Scan");
         for (FileId file : Model(DuplicatesTab)->Files())
             QVERIFY(Model(DuplicatesTab)->PathOf(file).find("/huge/") == std::string_view::npos);
@@ -422,7 +457,7 @@ private slots:
         QCOMPARE(duplicates->TickedCount(), 1);
         QVERIFY(duplicates->IsTicked(lastOfSecond));
         QCOMPARE(panel->menu->headingAction->text(), "Ausgewählte Dateien (1):");
-        QCOMPARE(panel->runPage->currentText->text(), "1 Dateien");
+        QCOMPARE(panel->runPage->currentText->text(), "1 Datei");
         commands->invertAction->trigger();
         QCOMPARE(duplicates->TickedCount(), 4);
         QVERIFY(!duplicates->IsTicked(Top(DuplicatesTab, 0)));
@@ -533,7 +568,8 @@ private slots:
         // Two of three copies; the group stays with one file.
         Tick(DuplicatesTab, Row(DuplicatesTab, "a/x.txt"));
         Tick(DuplicatesTab, Row(DuplicatesTab, "b/x.txt"));
-        QCOMPARE(DeleteTicked(), "Sind Sie sicher, dass Sie die gewählten\r\nDateien löschen möchten?");
+        QCOMPARE(DeleteTicked(), "Sind Sie sicher, dass Sie die gewählten\r\nDateien löschen möchten?\r\n"
+                                 "Es werden 2 Dateien (10 Byte) endgültig gelöscht.");
         QVERIFY(!fixture->Exists("a/x.txt") && !fixture->Exists("b/x.txt") && fixture->Exists("c/y.txt"));
         QCOMPARE(TabText(DuplicatesTab), "Dateiduplikate (3)");
         QCOMPARE(TopRows(Model(DuplicatesTab)).size(), 2);
@@ -546,27 +582,29 @@ private slots:
         Tick(BigsTab, Top(BigsTab, 0));
         DeleteTicked(QMessageBox::No);
         QVERIFY(fixture->Exists("big/eight.bin"));
-        QCOMPARE(panel->runPage->currentText->text(), "1 Dateien");
+        QCOMPARE(panel->runPage->currentText->text(), "1 Datei");
 
         // Tab 1: a file that changed since the scan keeps its row.
         Tick(BigsTab, Top(BigsTab, 1));
         fixture->Sparse("big/seven.bin", 9 * MB);
-        DeleteTicked();
+        DeleteTicked(QMessageBox::Yes, true);
+        QVERIFY2(summary.contains(QString::fromStdString(fixture->Path("big/seven.bin")) + " (seit der Suche verändert)"),
+                 qPrintable(summary));
         QVERIFY(!fixture->Exists("big/eight.bin"));
         QVERIFY(fixture->Exists("big/seven.bin"));
         QCOMPARE(Texts(TopRows(Model(BigsTab))), QStringList({QString::fromStdString(fixture->Path("big/seven.bin")),
                                                               QString::fromStdString(fixture->Path("big/six.bin"))}));
         QCOMPARE(TabText(BigsTab), "Speicherfresser (2)");
-        QCOMPARE(panel->runPage->currentText->text(), "1 Dateien");
+        QCOMPARE(panel->runPage->currentText->text(), "1 Datei");
 
-        // Tab 2: a whole group; the other group keeps the caption of the scan.
+        // Tab 2: a whole group goes; the other group's caption follows its rows.
         ShowTab(TempTab);
         for (const QModelIndex& file : Children(Top(TempTab, 0)))
             Tick(TempTab, file);
         Tick(TempTab, Children(Top(TempTab, 1))[0]);
         QVERIFY(!DeleteTicked().contains("Duplikatgruppe")); // temporary groups are no copies
         QVERIFY(!fixture->Exists("d.tmp") && !fixture->Exists("usertemp/a.log"));
-        QCOMPARE(Texts(TopRows(Model(TempTab))), QStringList({"Temp-Ordner (Benutzer), 2 Dateien"}));
+        QCOMPARE(Texts(TopRows(Model(TempTab))), QStringList({"Temp-Ordner (Benutzer), 1 Datei"}));
         QCOMPARE(Children(Top(TempTab, 0)).size(), 1);
         QCOMPARE(TabText(TempTab), "Temporäre Dateien (1)");
         // The other tabs keep their captions.

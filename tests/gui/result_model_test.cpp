@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -193,7 +194,7 @@ private slots:
         model.AddSorted({{3, "/x/a.tmp", StampOfSize(10)}, {0, "/big.iso", StampOfSize(1 << 30)}});
         model.AddSorted({{1, "/tmp/b", StampOfSize(20)}, {3, "/x/c.tmp", StampOfSize(30)}});
         QCOMPARE(Texts(model), (QStringList{"Andere Speicherorte, 2 Dateien", "  /x/c.tmp", "  /x/a.tmp",
-                                            "Temp-Ordner (Benutzer), 1 Dateien", "  /tmp/b"}));
+                                            "Temp-Ordner (Benutzer), 1 Datei", "  /tmp/b"}));
         QCOMPARE(model.index(0, 1).data().toString(), QString("40 Byte"));
 
         const QModelIndex others = model.index(0, 0);
@@ -201,33 +202,45 @@ private slots:
         QVERIFY(model.IsTicked(others));
         QCOMPARE(model.TickedCount(), 2);
         QCOMPARE(model.GroupsWithEveryFileTicked(), 0); // temporary files are no copies of each other
-        // The caption keeps the scan's count after a deletion.
+        // The caption and size follow a deletion.
         model.RemoveFiles({FileNamed(model, "/x/a.tmp")});
-        QCOMPARE(Texts(model).first(), QString("Andere Speicherorte, 2 Dateien"));
+        QCOMPARE(Texts(model).first(), QString("Andere Speicherorte, 1 Datei"));
+        QCOMPARE(model.index(0, 1).data().toString(), QString("30 Byte"));
         QCOMPARE(model.FileCount(), 2);
         model.RemoveFiles({FileNamed(model, "/x/c.tmp")});
-        QCOMPARE(Texts(model), (QStringList{"Temp-Ordner (Benutzer), 1 Dateien", "  /tmp/b"}));
+        QCOMPARE(Texts(model), (QStringList{"Temp-Ordner (Benutzer), 1 Datei", "  /tmp/b"}));
 
         ResultModel bigs(ListKind::BigFiles, {"Dateiname", "Dateigröße"}, ",");
         bigs.AddSorted({{0, "/1", StampOfSize(1)}, {2, "/tmp/t", StampOfSize(5)}, {0, "/2", StampOfSize(2)}});
         QCOMPARE(Texts(bigs), (QStringList{"/2", "/1"}));
     }
 
-    void deleteQuestionCountsGroupsLosingEveryCopy_data()
+    void deleteQuestionNamesWhatGoes_data()
     {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<qint64>("bytes");
         QTest::addColumn<int>("groups");
         QTest::addColumn<QString>("question");
         const QString base = "Sind Sie sicher, dass Sie die gewählten\r\nDateien löschen möchten?";
-        QTest::newRow("none") << 0 << base;
-        QTest::newRow("one") << 1 << base + "\r\nVon 1 Duplikatgruppe werden damit alle Kopien gelöscht.";
-        QTest::newRow("three") << 3 << base + "\r\nVon 3 Duplikatgruppen werden damit alle Kopien gelöscht.";
+        QTest::newRow("one file") << 1 << qint64(1536) << 0 << base + "\r\nEs wird 1 Datei (1,50 KB) endgültig gelöscht.";
+        QTest::newRow("every copy of one group")
+            << 2 << qint64(2048) << 1
+            << base + "\r\nEs werden 2 Dateien (2,00 KB) endgültig gelöscht."
+                      "\r\nVon 1 Duplikatgruppe werden damit alle Kopien gelöscht.";
+        QTest::newRow("of three groups")
+            << 7 << qint64(0) << 3
+            << base + "\r\nEs werden 7 Dateien (0 Byte) endgültig gelöscht."
+                      "\r\nVon 3 Duplikatgruppen werden damit alle Kopien gelöscht.";
     }
 
-    void deleteQuestionCountsGroupsLosingEveryCopy()
+    void deleteQuestionNamesWhatGoes()
     {
+        QFETCH(int, files);
+        QFETCH(qint64, bytes);
         QFETCH(int, groups);
         QFETCH(QString, question);
-        QCOMPARE(DeleteQuestion(groups), question);
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QCOMPARE(DeleteQuestion(files, bytes, groups), question);
     }
 
     void aStoppedDeleteKeepsWhatWasDeletedAndTheRowsOfTheRest()
@@ -250,9 +263,11 @@ private slots:
 
         std::atomic<bool> cancel{false};
         CancelAfter sink(cancel, 256);
-        const std::vector<FileId> deleted = DeleteFiles(model.TickedSnapshot(), Operation{cancel, sink});
-        QCOMPARE(deleted.size(), size_t(256));
-        model.RemoveFiles(deleted);
+        const DeleteReport report = DeleteFiles(model.TickedSnapshot(), Operation{cancel, sink});
+        QCOMPARE(report.Deleted.size(), size_t(256));
+        QCOMPARE(report.Forgotten.size(), 256);
+        QVERIFY(report.Gone.empty() && report.Kept.empty());
+        model.RemoveFiles(report.Deleted);
 
         // Deleted from the last row up; the rest keeps rows and ticks.
         QCOMPARE(model.FileCount(), Files - 256);

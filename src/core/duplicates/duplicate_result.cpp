@@ -15,7 +15,7 @@ std::string ExportDuplicateList(const DuplicatesResult& result)
 
 std::string FoundCounterText(int64_t found)
 {
-    return std::to_string(found) + " Duplikate gefunden";
+    return std::to_string(found) + (found == 1 ? " Duplikat gefunden" : " Duplikate gefunden");
 }
 
 } // namespace spacelens

@@ -1,6 +1,7 @@
 #include "core/oneclick/oneclick_results.h"
 
 #include "core/analysis/format_size.h"
+#include "core/texts.h"
 
 #include <algorithm>
 
@@ -8,9 +9,9 @@ namespace spacelens {
 
 std::string TempGroupCaption(int kind, int64_t count)
 {
-    static const char* const names[] = {"Temp-Ordner (Benutzer), ", "Temp-Ordner (Windows), ",
+    static const char* const names[] = {"Temp-Ordner (Benutzer), ", "Temp-Ordner (System), ",
                                         "Andere Speicherorte, "};
-    return names[std::clamp(kind, 1, 3) - 1] + std::to_string(count) + " Dateien";
+    return names[std::clamp(kind, 1, 3) - 1] + FileCountText(count);
 }
 
 OneclickResults::OneclickResults(std::string decimalSeparator)

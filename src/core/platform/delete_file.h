@@ -25,7 +25,8 @@ FileStamp StampOf(const EntryInfo& info);
 enum class DeleteOutcome {
     Deleted,
     Changed, // not the listed regular file any more (replaced, rewritten, a link now)
-    Failed,  // gone, no permission, a folder on the way is a link, ...
+    Gone,    // no such file or folder any more
+    Failed,  // no permission, a folder on the way is a link, ...
 };
 
 // Deletes the file at this absolute path permanently. The folders on the way
@@ -45,10 +46,15 @@ public:
     ListedFileDeleter& operator=(const ListedFileDeleter&) = delete;
 
     DeleteOutcome Delete(const std::string& path, const FileStamp& listed);
+    // The system's error number of the last Failed or Gone outcome, else 0.
+    int LastError() const { return lastError; }
 
 private:
+    DeleteOutcome Failure(int error);
+
     class OpenFolders;
     std::unique_ptr<OpenFolders> folders;
+    int lastError = 0;
 };
 
 } // namespace spacelens::platform

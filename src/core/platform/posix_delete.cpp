@@ -3,6 +3,7 @@
 #include "core/platform/posix_entry.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,7 +35,10 @@ int OpenBelowWithoutLinks(int from, std::string_view rest)
             continue;
         if (component == "..")
             return -1; // listed paths never hold one
-        current.Reset(::openat(current.Get(), component.c_str(), StepFlags));
+        const int next = ::openat(current.Get(), component.c_str(), StepFlags);
+        const int error = errno; // closing the folder above must not hide why
+        current.Reset(next);
+        errno = error;
     }
     return current.Release();
 }
@@ -110,20 +114,27 @@ ListedFileDeleter::~ListedFileDeleter() = default;
 
 DeleteOutcome ListedFileDeleter::Delete(const std::string& path, const FileStamp& listed)
 {
+    lastError = 0;
     const size_t slash = path.find_last_of('/');
     if (path.empty() || path.front() != '/' || slash == std::string::npos || slash + 1 == path.size())
-        return DeleteOutcome::Failed;
+        return Failure(EINVAL);
     const int folder = folders->Open(std::string_view(path).substr(0, slash));
     if (folder < 0)
-        return DeleteOutcome::Failed;
+        return Failure(errno);
     const std::string name = path.substr(slash + 1);
 
     EntryInfo now;
     if (!StatEntry(folder, name.c_str(), now))
-        return DeleteOutcome::Failed;
+        return Failure(errno);
     if (now.Kind != EntryKind::RegularFile || !(StampOf(now) == listed))
         return DeleteOutcome::Changed;
-    return ::unlinkat(folder, name.c_str(), 0) == 0 ? DeleteOutcome::Deleted : DeleteOutcome::Failed;
+    return ::unlinkat(folder, name.c_str(), 0) == 0 ? DeleteOutcome::Deleted : Failure(errno);
+}
+
+DeleteOutcome ListedFileDeleter::Failure(int error)
+{
+    lastError = error;
+    return error == ENOENT ? DeleteOutcome::Gone : DeleteOutcome::Failed;
 }
 
 DeleteOutcome DeleteListedFile(const std::string& path, const FileStamp& listed)

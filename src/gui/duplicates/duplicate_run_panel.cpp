@@ -37,15 +37,12 @@ DuplicateRunPanel::DuplicateRunPanel(QWidget* parent)
 {
     setObjectName("duplicateRun");
     headline->setObjectName("searchHeadline");
-    headline->setAccessibleName("Status der Duplikatsuche");
     foundCounter->setObjectName("foundCounter");
-    foundCounter->setAccessibleName("Gefundene Duplikate");
     foundCounter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     resultView->setObjectName("duplicateResults");
     resultView->setAccessibleName("Gefundene Dateiduplikate");
     currentCaption->setObjectName("currentCaption");
     currentText->setObjectName("currentText");
-    currentText->setAccessibleName("Aktuelles Element");
     currentText->setMinimumWidth(CurrentTextWidthWithProgress);
     currentText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     SetTextColor(currentText, GroupRowText);

@@ -12,13 +12,15 @@ struct SearchEnd {};
 
 } // namespace
 
-RunReports* StartDuplicateSearch(WorkerRunner& runner, std::vector<std::string> selection,
+RunReports* StartDuplicateSearch(WorkerRunner& runner, std::vector<SelectedFolder> selection,
                                  DuplicateSearchOptions options)
 {
     return runner.Start<SearchEnd>(
         [selection = std::move(selection), options = std::move(options)](const Operation& op) {
             CandidateCollector collector(options.Collect, op);
-            collector.CollectSelection(selection);
+            for (const SelectedFolder& folder : selection)
+                if (!op.Cancelled())
+                    collector.CollectCandidates(folder.Folder, folder.WithSubfolders);
             CandidateList candidates = collector.TakeList();
             op.Progress.Position(0, static_cast<int64_t>(candidates.size()));
             MatchOptions match = options.Match;

@@ -4,6 +4,7 @@
 // the runner's Matched reports.
 #include "common/worker_runner.h"
 #include "duplicates/duplicate_options_panel.h"
+#include "duplicates/folder_check_tree.h"
 
 #include <string>
 #include <vector>
@@ -12,7 +13,7 @@ namespace spacelens::gui {
 
 // Starts the search; its end is the reports' Finished. Null when another
 // operation runs.
-RunReports* StartDuplicateSearch(WorkerRunner& runner, std::vector<std::string> selection,
+RunReports* StartDuplicateSearch(WorkerRunner& runner, std::vector<SelectedFolder> selection,
                                  DuplicateSearchOptions options);
 
 } // namespace spacelens::gui

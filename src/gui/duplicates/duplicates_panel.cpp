@@ -42,11 +42,6 @@ std::vector<std::string> TreeRoots(const std::vector<std::string>& drives)
     return roots;
 }
 
-QString FileCountText(int64_t count)
-{
-    return QString("%1 Dateien").arg(count);
-}
-
 } // namespace
 
 DuplicatesPanel::DuplicatesPanel(AppState& state, WorkerRunner& runner, QWidget* parent)
@@ -85,6 +80,7 @@ DuplicatesPanel::DuplicatesPanel(AppState& state, WorkerRunner& runner, QWidget*
     connect(model, &ResultModel::RowsChanged, this, [this, model] { ShowFoundCounter(model->FileCount()); });
     connect(resultMenu, &ResultMenu::Working, this, &DuplicatesPanel::FollowFileAction);
     connect(resultMenu, &ResultMenu::DeleteDone, this, &DuplicatesPanel::OnDeleteDone);
+    connect(resultMenu, &ResultMenu::FilesDeleted, this, &DuplicatesPanel::FilesDeleted);
     connect(optionsPanel->startButton, &QPushButton::clicked, this, &DuplicatesPanel::OnStartSearch);
     connect(runPanel->cancelButton, &QPushButton::clicked, this, &DuplicatesPanel::OnCancelOrNewSearch);
 }
@@ -102,8 +98,16 @@ void DuplicatesPanel::OnStartSearch()
                                  "wie *.* oder *.jpg an.");
         return;
     }
+    std::vector<SelectedFolder> selection = folderTree->Selection();
+    if (selection.empty()) {
+        // Otherwise the search would end at once and look like one that found nothing.
+        QMessageBox::information(this, "Spacelens",
+                                 "Es ist kein Ordner ausgewählt. Setzen Sie bitte im Ordnerbaum links ein Häkchen "
+                                 "vor jeden Ordner, der durchsucht werden soll.");
+        return;
+    }
     state.MinSize = options.Collect.MinSize;
-    RunReports* reports = StartDuplicateSearch(runner, folderTree->Selection(), options);
+    RunReports* reports = StartDuplicateSearch(runner, std::move(selection), options);
     if (!reports)
         return;
     searching = true;
@@ -163,15 +167,18 @@ void DuplicatesPanel::OnCurrent(const QString& path, int percent)
     runPanel->currentText->setText(path + QString::fromStdString(PercentText(percent)));
 }
 
-void DuplicatesPanel::OnSearchFinished()
+void DuplicatesPanel::OnSearchFinished(bool cancelled)
 {
     searching = false;
     phase = RunPhase::Done;
     runPanel->progressBar->hide();
-    runPanel->bottomText->setText(
-        "Zur Anzeige des Popup-Menüs klicken Sie die Dateiliste bitte mit der rechten Maustaste an.");
+    const QString menuHint =
+        "Zur Anzeige des Popup-Menüs klicken Sie die Dateiliste bitte mit der rechten Maustaste an.";
+    // A stopped search must not pass for a complete one: more copies may exist.
+    runPanel->bottomText->setText(cancelled ? "Die Suche wurde abgebrochen, die Liste ist unvollständig. " + menuHint
+                                            : menuHint);
     SetButtonCaption("Neue Duplikatsuche");
-    runPanel->headline->setText("Suchvorgang beendet");
+    runPanel->headline->setText(cancelled ? "Suchvorgang abgebrochen" : "Suchvorgang beendet");
     runPanel->currentCaption->setText("Ausgewählt:");
     RecountTicked();
     emit ViewCommandsChanged();
@@ -199,7 +206,7 @@ void DuplicatesPanel::RecountTicked()
     resultMenu->SetTickedCount(ticked);
     // While a search runs the line shows what it works on.
     if (!searching && !acting)
-        runPanel->currentText->setText(FileCountText(ticked));
+        runPanel->currentText->setText(QString::fromStdString(FileCountText(ticked)));
 }
 
 void DuplicatesPanel::FollowFileAction(RunReports* reports, const QString& caption)

@@ -2,6 +2,7 @@
 // The duplicates panel: the folder tree with check boxes in its side panel;
 // beside it the search options, or, from the start of a search on, the run
 // panel with the result tree that fills while the search runs.
+#include "common/deleted_file.h"
 #include "common/app_state.h"
 #include "common/side_panel_splitter.h"
 #include "common/view_panel.h"
@@ -48,11 +49,15 @@ public slots:
     // Cancels a running search; after one, back to the options.
     void OnCancelOrNewSearch();
 
+signals:
+    // Files a delete from the lists removed (or found gone).
+    void FilesDeleted(const spacelens::gui::DeletedFiles& files);
+
 private:
     void FollowSearch(RunReports* reports);
     void OnPhase(RunPhase phase);
     void OnCurrent(const QString& path, int percent);
-    void OnSearchFinished();
+    void OnSearchFinished(bool cancelled);
     void ShowPosition(qint64 done, qint64 count);
     void SetButtonCaption(const QString& caption);
     void RecountTicked();

@@ -12,7 +12,11 @@ namespace spacelens::gui {
 
 namespace {
 
-enum { FolderRole = Qt::UserRole + 1, ListedRole };
+enum {
+    FolderRole = Qt::UserRole + 1,
+    ListedRole,
+    OwnFilesRole, // the folder's own files are searched: it was checked as a whole
+};
 
 std::string FolderOf(const QTreeWidgetItem* row)
 {
@@ -72,13 +76,15 @@ void FolderCheckTree::OnTickChanged(QTreeWidgetItem* row, int column)
         QTreeWidgetItem* folder = below.back();
         below.pop_back();
         folder->setCheckState(0, state);
+        folder->setData(0, OwnFilesRole, state == Qt::Checked);
         for (int child = 0; child < folder->childCount(); ++child)
             below.push_back(folder->child(child));
     }
-    // ... and a folder above is in part checked while something below it is;
-    // only the user checks a folder as a whole.
+    // ... and a folder above is in part checked while something below it is,
+    // or while its own files are still searched; only the user checks a
+    // folder as a whole.
     for (QTreeWidgetItem* above = row->parent(); above; above = above->parent()) {
-        bool any = false;
+        bool any = above->data(0, OwnFilesRole).toBool();
         for (int child = 0; !any && child < above->childCount(); ++child)
             any = above->child(child)->checkState(0) != Qt::Unchecked;
         above->setCheckState(0, any ? Qt::PartiallyChecked : Qt::Unchecked);
@@ -104,28 +110,32 @@ void FolderCheckTree::ListSubfolders(QTreeWidgetItem* row)
     // New rows take the folder's tick: a checked folder stands for all below it.
     const Qt::CheckState inherited = row->checkState(0) == Qt::Checked ? Qt::Checked : Qt::Unchecked;
     QList<QTreeWidgetItem*> children;
-    for (const auto& [caption, name] : shown)
+    for (const auto& [caption, name] : shown) {
         children << NewFolderRow(caption, folder + name + "/", inherited);
+        children.back()->setData(0, OwnFilesRole, inherited == Qt::Checked);
+    }
     row->addChildren(children);
     if (children.isEmpty())
         row->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
 }
 
-std::vector<std::string> FolderCheckTree::Selection() const
+std::vector<SelectedFolder> FolderCheckTree::Selection() const
 {
-    std::vector<std::string> selection;
+    std::vector<SelectedFolder> selection;
     for (int top = 0; top < topLevelItemCount(); ++top)
         CollectSelection(topLevelItem(top), selection);
     return selection;
 }
 
-void FolderCheckTree::CollectSelection(const QTreeWidgetItem* row, std::vector<std::string>& selection) const
+void FolderCheckTree::CollectSelection(const QTreeWidgetItem* row, std::vector<SelectedFolder>& selection) const
 {
     switch (row->checkState(0)) {
     case Qt::Checked:
-        selection.push_back(FolderOf(row) + "*");
+        selection.push_back({FolderOf(row), true});
         return;
     case Qt::PartiallyChecked:
+        if (row->data(0, OwnFilesRole).toBool())
+            selection.push_back({FolderOf(row), false});
         for (int child = 0; child < row->childCount(); ++child)
             CollectSelection(row->child(child), selection);
         return;

@@ -2,7 +2,8 @@
 // The duplicates panel's folder tree: the home folder and the drives, every
 // folder below them (hidden ones too, links not) with a check box. Folders
 // are listed when first expanded; a checked folder stands for everything
-// below it, and a folder checked in part for its checked subfolders.
+// below it, and a folder checked in part for its checked subfolders, and for
+// its own files when the user checked it and then cleared some below.
 #include <QTreeWidget>
 
 #include <string>
@@ -10,14 +11,22 @@
 
 namespace spacelens::gui {
 
+// A folder to search (with a trailing separator): with everything below it,
+// or its own files only.
+struct SelectedFolder {
+    std::string Folder;
+    bool WithSubfolders = true;
+    bool operator==(const SelectedFolder&) const = default;
+};
+
 class FolderCheckTree : public QTreeWidget {
     Q_OBJECT
 public:
     // roots: folders with a trailing separator, shown in this order.
     explicit FolderCheckTree(const std::vector<std::string>& roots, QWidget* parent = nullptr);
 
-    // The checked folders as selection entries ("FOLDER/*"), in tree order.
-    std::vector<std::string> Selection() const;
+    // The folders to search, in tree order.
+    std::vector<SelectedFolder> Selection() const;
 
     // Expands the tree down to the folder (a path with a trailing
     // separator), listing what it needs, and checks it. False when the
@@ -27,7 +36,7 @@ public:
 private:
     void OnTickChanged(QTreeWidgetItem* row, int column);
     void ListSubfolders(QTreeWidgetItem* row);
-    void CollectSelection(const QTreeWidgetItem* row, std::vector<std::string>& selection) const;
+    void CollectSelection(const QTreeWidgetItem* row, std::vector<SelectedFolder>& selection) const;
 
     bool updating = false; // while ticks follow a change
 };

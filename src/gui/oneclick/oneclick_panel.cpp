@@ -4,6 +4,7 @@
 #include "common/panel_header.h"
 #include "core/oneclick/oneclick_scan.h"
 #include "core/platform/delete_file.h"
+#include "core/texts.h"
 #include "oneclick/drive_list.h"
 #include "oneclick/options_page.h"
 #include "oneclick/run_page.h"
@@ -73,6 +74,7 @@ OneclickPanel::OneclickPanel(AppState& state, WorkerRunner& runner, QWidget* par
     connect(menu, &ResultMenu::AboutToShow, this, &OneclickPanel::RecountTicked);
     connect(menu, &ResultMenu::Working, this, &OneclickPanel::FollowFileAction);
     connect(menu, &ResultMenu::DeleteDone, this, &OneclickPanel::OnDeleteDone);
+    connect(menu, &ResultMenu::FilesDeleted, this, &OneclickPanel::FilesDeleted);
     connect(selection, &SelectionCommands::TicksSet, this, &OneclickPanel::RecountTicked);
     connect(runPage->tabs, &QTabWidget::currentChanged, this, &OneclickPanel::RecountTicked);
     connect(optionsPage, &OneclickOptionsPage::StartRequested, this, &OneclickPanel::OnStartClicked);
@@ -121,7 +123,7 @@ bool OneclickPanel::ScanFolder(const std::string& folder)
     scan.KeepDuplicateGroups = false; // the tabs keep them from the reports
     RunReports* reports = runner.Start<OneclickResults>(
         [scan](const Operation& op) { return RunOneclickScan(scan, op); },
-        [this](OneclickResults&, bool) { EndScan(); });
+        [this](OneclickResults&, bool cancelled) { EndScan(cancelled); });
     if (!reports)
         return false;
     state.MinSize = OneclickMinSize(scan.Options);
@@ -192,13 +194,15 @@ void OneclickPanel::OnPosition(qint64 done, qint64 count)
     runPage->progressBar->setValue(count > 0 ? static_cast<int>(std::min<qint64>(done, count) * 1000 / count) : 0);
 }
 
-void OneclickPanel::EndScan()
+void OneclickPanel::EndScan(bool cancelled)
 {
     scanning = false;
     runPage->ShowProgressBar(false);
-    runPage->bottomLabel->setText(ResultsHint);
+    // Empty tabs of a stopped scan must not read as a clean disk.
+    runPage->bottomLabel->setText(cancelled ? "Der Scan wurde abgebrochen, die Listen sind unvollständig. " + ResultsHint
+                                            : ResultsHint);
     runPage->SetButtonCaption("Neuer Scan");
-    runPage->phaseLabel->setText("Scanvorgang beendet");
+    runPage->phaseLabel->setText(cancelled ? "Scanvorgang abgebrochen" : "Scanvorgang beendet");
     runPage->currentCaption->setText("Ausgewählt:");
     runPage->tabs->setEnabled(true);
     RecountTicked();
@@ -218,7 +222,7 @@ void OneclickPanel::RecountTicked()
         return;
     const int64_t count = ResultsOf(runPage->ShownView())->TickedCount();
     menu->SetTickedCount(count);
-    runPage->currentText->setText(QString("%1 Dateien").arg(count));
+    runPage->currentText->setText(QString::fromStdString(FileCountText(count)));
 }
 
 void OneclickPanel::FollowFileAction(RunReports* reports, const QString& caption)
@@ -245,8 +249,6 @@ void OneclickPanel::FollowFileAction(RunReports* reports, const QString& caption
 
 void OneclickPanel::OnDeleteDone()
 {
-    // Temporary group rows keep the counts and sizes of the scan; the tab
-    // caption follows the rows.
     if (!acting)
         runPage->currentCaption->setText("Ausgewählt:");
     runPage->currentText->show();

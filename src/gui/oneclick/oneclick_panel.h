@@ -1,12 +1,12 @@
 #pragma once
 // The one-click panel: the drive list in its side panel; beside it the scan
 // options, or the scan's progress and its three result tabs.
-#include "common/side_panel_splitter.h"
-#include "oneclick/oneclick_options.h"
-
 #include "common/app_state.h"
+#include "common/deleted_file.h"
+#include "common/side_panel_splitter.h"
 #include "common/view_panel.h"
 #include "common/worker_runner.h"
+#include "oneclick/oneclick_options.h"
 
 #include <string>
 #include <vector>
@@ -60,12 +60,16 @@ public slots:
     // Sets the menu's heading and "N Dateien" from the tab on show.
     void RecountTicked();
 
+signals:
+    // Files a delete from the lists removed (or found gone).
+    void FilesDeleted(const spacelens::gui::DeletedFiles& files);
+
 private:
     void BeginScan();
     void OnCurrent(const QString& path, int percent);
     void OnPhase(RunPhase phase);
     void OnPosition(qint64 done, qint64 count);
-    void EndScan();
+    void EndScan(bool cancelled);
     // A file action on the tab on show: its caption, the file at hand,
     // progress, and the button stops it.
     void FollowFileAction(RunReports* reports, const QString& caption);

@@ -3,6 +3,8 @@
 #include "core/analysis/format_size.h"
 #include "core/platform/delete_file.h"
 #include "core/platform/paths.h"
+#include "common/locale_numbers.h"
+#include "core/texts.h"
 #include "results/result_rows.h"
 #include "results/result_view.h"
 
@@ -10,6 +12,10 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QSaveFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace spacelens::gui {
 
@@ -26,29 +32,48 @@ void Report(const Operation& op, size_t done, size_t count, std::string_view pat
     }
 }
 
-} // namespace
-
-void OpenTickedFiles(const ResultModel& model, const UrlOpener& openUrl)
+// Why the system refused; its own texts are not German.
+QString DeleteErrorText(int error)
 {
-    for (FileId file : model.TickedFiles())
-        openUrl(FileUrl(model.PathOf(file)));
+    switch (error) {
+    case EACCES:
+    case EPERM: return "keine Berechtigung";
+    case EROFS: return "Datenträger schreibgeschützt";
+    case EBUSY:
+    case ETXTBSY: return "in Benutzung";
+    case ELOOP:
+    case ENOTDIR: return "ein Ordner auf dem Weg ist eine Verknüpfung oder keiner mehr";
+    default: return QString::fromLocal8Bit(std::strerror(error));
+    }
 }
 
-void OpenHighlightedFolder(const QAbstractItemView& view, const UrlOpener& openUrl)
+} // namespace
+
+QStringList OpenTickedFiles(const ResultModel& model, const UrlOpener& openUrl)
+{
+    QStringList unopened;
+    for (FileId file : model.TickedFiles())
+        if (!openUrl(FileUrl(model.PathOf(file))))
+            unopened << DisplayPath(model.PathOf(file));
+    return unopened;
+}
+
+std::string HighlightedFolder(const QAbstractItemView& view)
 {
     const ResultModel& model = *ResultsOf(&view);
     const QModelIndex row = view.currentIndex();
-    if (!model.IsFile(row))
-        return;
+    if (!row.isValid() || !model.IsFile(row))
+        return {};
     const std::string_view path = model.PathOf(model.FileAt(row));
-    const std::string folder(path.substr(0, path.find_last_of('/') + 1));
-    if (!folder.empty() && platform::IsFolder(folder))
-        openUrl(FileUrl(folder));
+    return std::string(path.substr(0, path.find_last_of('/') + 1));
 }
 
-QString DeleteQuestion(int64_t groupsLosingEveryCopy)
+QString DeleteQuestion(int64_t files, int64_t bytes, int64_t groupsLosingEveryCopy)
 {
     QString question = "Sind Sie sicher, dass Sie die gewählten\r\nDateien löschen möchten?";
+    question += QString(files == 1 ? "\r\nEs wird %1 (%2) endgültig gelöscht." : "\r\nEs werden %1 (%2) endgültig gelöscht.")
+                    .arg(QString::fromStdString(FileCountText(files)),
+                         QString::fromStdString(FormatSize(bytes, LocaleDecimalSeparator())));
     if (groupsLosingEveryCopy == 1)
         question += "\r\nVon 1 Duplikatgruppe werden damit alle Kopien gelöscht.";
     else if (groupsLosingEveryCopy > 1)
@@ -56,19 +81,57 @@ QString DeleteQuestion(int64_t groupsLosingEveryCopy)
     return question;
 }
 
-std::vector<FileId> DeleteFiles(const ResultModel::TickedPaths& ticked, const Operation& op)
+DeleteReport DeleteFiles(const ResultModel::TickedPaths& ticked, const Operation& op)
 {
-    std::vector<FileId> deleted;
+    DeleteReport report;
     platform::ListedFileDeleter deleter;
     const size_t total = ticked.Files.size();
     for (size_t done = 0; done < total && !op.Cancelled(); ++done) {
         const size_t i = total - 1 - done;
         const std::string path(ticked.Texts.View(ticked.Paths[i]));
-        if (deleter.Delete(path, ticked.Stamps[i]) == platform::DeleteOutcome::Deleted)
-            deleted.push_back(ticked.Files[i]);
+        switch (deleter.Delete(path, ticked.Stamps[i])) {
+        case platform::DeleteOutcome::Deleted:
+            report.Deleted.push_back(ticked.Files[i]);
+            report.Forgotten.push_back({DisplayPath(path), ticked.Stamps[i].Size});
+            break;
+        case platform::DeleteOutcome::Gone:
+            report.Gone.push_back(ticked.Files[i]);
+            report.Forgotten.push_back({DisplayPath(path), ticked.Stamps[i].Size});
+            break;
+        case platform::DeleteOutcome::Changed:
+            report.Kept.push_back({DisplayPath(path), "seit der Suche verändert"});
+            break;
+        case platform::DeleteOutcome::Failed:
+            report.Kept.push_back({DisplayPath(path), DeleteErrorText(deleter.LastError())});
+            break;
+        }
         Report(op, done + 1, total, path);
     }
-    return deleted;
+    return report;
+}
+
+QString DeleteSummary(const DeleteReport& report)
+{
+    constexpr size_t PathsNamed = 10;
+    QString summary;
+    if (!report.Kept.empty()) {
+        summary = report.Kept.size() == 1
+                      ? QString("1 Datei wurde nicht gelöscht und bleibt in der Liste:")
+                      : QString("%1 Dateien wurden nicht gelöscht und bleiben in der Liste:").arg(report.Kept.size());
+        for (size_t i = 0; i < std::min(report.Kept.size(), PathsNamed); ++i)
+            summary += QString("\n%1 (%2)").arg(report.Kept[i].Path, report.Kept[i].Reason);
+        if (report.Kept.size() > PathsNamed)
+            summary += QString("\nund %1 weitere").arg(report.Kept.size() - PathsNamed);
+    }
+    if (!report.Gone.empty()) {
+        if (!summary.isEmpty())
+            summary += "\n\n";
+        summary += report.Gone.size() == 1
+                       ? QString("1 Datei war bereits nicht mehr vorhanden; ihre Zeile wurde entfernt.")
+                       : QString("%1 Dateien waren bereits nicht mehr vorhanden; ihre Zeilen wurden entfernt.")
+                             .arg(report.Gone.size());
+    }
+    return summary;
 }
 
 FileList FileListOf(const ResultModel::TickedPaths& ticked, const Operation& op)

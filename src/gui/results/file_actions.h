@@ -4,14 +4,17 @@
 // UI thread and run on the worker runner: they report the file at hand and
 // how many are done, stop on cancel, and what they did until then stays done.
 #include "common/app_state.h"
+#include "common/deleted_file.h"
 #include "core/operation.h"
 #include "results/result_model.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QAbstractItemView;
@@ -19,20 +22,38 @@ class QMimeData;
 
 namespace spacelens::gui {
 
-// Opens each ticked file with the desktop's handler, in tree order.
-void OpenTickedFiles(const ResultModel& model, const UrlOpener& openUrl);
+// Opens each ticked file with the desktop's handler, in tree order; gives
+// those that no handler opened.
+QStringList OpenTickedFiles(const ResultModel& model, const UrlOpener& openUrl);
 
-// Opens the folder of the highlighted file row, if it still exists.
-void OpenHighlightedFolder(const QAbstractItemView& view, const UrlOpener& openUrl);
+// The folder of the highlighted file row (with a trailing separator);
+// empty when no file row is highlighted.
+std::string HighlightedFolder(const QAbstractItemView& view);
 
-// The question before deleting: the fixed text, and one more line when the
-// ticked files include every copy of some groups.
-QString DeleteQuestion(int64_t groupsLosingEveryCopy);
+// The question before deleting: the fixed text, what goes (count and size),
+// and one more line when the ticked files include every copy of some groups.
+QString DeleteQuestion(int64_t files, int64_t bytes, int64_t groupsLosingEveryCopy);
 
-// Deletes the ticked files from the last row to the first; gives those
-// deleted. A file that is not the one the search listed any more is kept,
-// like one that cannot be deleted.
-std::vector<FileId> DeleteFiles(const ResultModel::TickedPaths& ticked, const Operation& op);
+// What a delete did. A file that is not the one the search listed any more
+// is kept, like one that cannot be deleted; one that was already gone loses
+// its row like a deleted one.
+struct DeleteReport {
+    std::vector<FileId> Deleted;
+    std::vector<FileId> Gone;
+    DeletedFiles Forgotten; // the deleted and the gone, for other views of the disk
+    struct Kept {
+        QString Path;
+        QString Reason;
+    };
+    std::vector<Kept> Kept;
+};
+
+// Deletes the ticked files from the last row to the first.
+DeleteReport DeleteFiles(const ResultModel::TickedPaths& ticked, const Operation& op);
+
+// The message after a delete that kept or missed files; empty when every
+// file was deleted.
+QString DeleteSummary(const DeleteReport& report);
 
 // A file list that file managers paste: text/uri-list, the file-manager
 // copy format and the plain paths.

@@ -1,5 +1,8 @@
 #include "results/result_menu.h"
 
+#include "common/theme_icon.h"
+#include "core/platform/paths.h"
+#include "results/result_rows.h"
 #include "results/result_view.h"
 
 #include <QApplication>
@@ -8,6 +11,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
+#include <QShortcut>
 
 namespace spacelens::gui {
 
@@ -21,36 +25,68 @@ ResultMenu::ResultMenu(std::function<QAbstractItemView*()> shownView, WorkerRunn
     headingAction = menu.addAction("Ausgewählte Dateien (0):");
     headingAction->setEnabled(false);
     menu.addSeparator();
-    runAction = menu.addAction(QIcon::fromTheme("system-run"), "&Ausführen", this, &ResultMenu::OnRunTicked);
+    runAction = menu.addAction(ThemeIcon("system-run", QStyle::SP_MediaPlay), "&Ausführen", this, &ResultMenu::OnRunTicked);
     menu.addSeparator();
-    copyAction = menu.addAction(QIcon::fromTheme("edit-copy"), "&Kopieren", this, &ResultMenu::OnCopyTicked);
-    deleteAction = menu.addAction(QIcon::fromTheme("edit-delete"), "&Löschen", this, &ResultMenu::OnDeleteTicked);
+    copyAction = menu.addAction(ThemeIcon("edit-copy", ":/resources/icons/copy.svg"), "&Kopieren", this, &ResultMenu::OnCopyTicked);
+    deleteAction = menu.addAction(ThemeIcon("edit-delete", QStyle::SP_TrashIcon), "&Löschen", this, &ResultMenu::OnDeleteTicked);
     menu.addSeparator();
     openFolderAction =
-        menu.addAction(QIcon::fromTheme("folder-open"), "&Ordner öffnen", this, &ResultMenu::OnOpenFolder);
+        menu.addAction(ThemeIcon("folder-open", QStyle::SP_DirOpenIcon), "&Ordner öffnen", this, &ResultMenu::OnOpenFolder);
     connect(&menu, &QMenu::aboutToShow, this, &ResultMenu::AboutToShow);
+    connect(&menu, &QMenu::aboutToShow, this, &ResultMenu::UpdateActions);
     // While a file action or a search runs, the files must not change under it.
-    connect(&runner, &WorkerRunner::BusyChanged, this, [this](bool busy) {
-        copyAction->setEnabled(!busy);
-        deleteAction->setEnabled(!busy);
-    });
+    connect(&runner, &WorkerRunner::BusyChanged, this, &ResultMenu::UpdateActions);
+    UpdateActions();
 }
 
 void ResultMenu::AttachTo(QAbstractItemView* view)
 {
     connect(view, &QWidget::customContextMenuRequested, this,
             [this, view](const QPoint& at) { menu.popup(view->viewport()->mapToGlobal(at)); });
+    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, &ResultMenu::UpdateActions);
+    connect(ResultsOf(view), &QAbstractItemModel::layoutChanged, this, &ResultMenu::UpdateActions);
+    for (const QKeySequence& keys : {QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)}) {
+        auto* shortcut = new QShortcut(keys, view, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, view] {
+            const QRect row = view->visualRect(view->currentIndex());
+            const QPoint at = row.isValid() ? row.bottomLeft() : QPoint(0, 0);
+            menu.popup(view->viewport()->mapToGlobal(at));
+        });
+    }
 }
 
 void ResultMenu::SetTickedCount(int64_t count)
 {
     headingAction->setText(QString("Ausgewählte Dateien (%1):").arg(count));
+    UpdateActions();
+}
+
+void ResultMenu::UpdateActions()
+{
+    const QAbstractItemView* view = shownView();
+    const bool some = view && ResultsOf(view)->TickedCount() > 0;
+    runAction->setEnabled(some);
+    copyAction->setEnabled(some && !runner.Busy());
+    deleteAction->setEnabled(some && !runner.Busy());
+    openFolderAction->setEnabled(view && !HighlightedFolder(*view).empty());
+}
+
+void ResultMenu::TellLater(const QString& message)
+{
+    QMetaObject::invokeMethod(
+        this, [this, message] { QMessageBox::warning(owner, "Spacelens", message); }, Qt::QueuedConnection);
 }
 
 void ResultMenu::OnRunTicked()
 {
-    if (QAbstractItemView* view = shownView())
-        OpenTickedFiles(*ResultsOf(view), openUrl);
+    QAbstractItemView* view = shownView();
+    if (!view)
+        return;
+    const QStringList unopened = OpenTickedFiles(*ResultsOf(view), openUrl);
+    if (!unopened.isEmpty())
+        QMessageBox::warning(owner, "Spacelens",
+                             "Für diese Dateien ist kein Programm zum Öffnen eingerichtet:\n" +
+                                 unopened.mid(0, 10).join('\n'));
 }
 
 void ResultMenu::OnCopyTicked()
@@ -76,23 +112,33 @@ void ResultMenu::OnDeleteTicked()
         return;
     }
     ResultModel* model = ResultsOf(view);
-    QMessageBox question(QMessageBox::Question, "Spacelens", DeleteQuestion(model->GroupsWithEveryFileTicked()),
+    QMessageBox question(QMessageBox::Question, "Spacelens",
+                         DeleteQuestion(model->TickedCount(), model->TickedBytes(),
+                                        model->GroupsWithEveryFileTicked()),
                          QMessageBox::Yes | QMessageBox::No, owner);
     question.setObjectName("deleteQuestion");
-    question.setDefaultButton(QMessageBox::Yes);
+    // Deleting cannot be undone: a stray Enter must not do it.
+    question.setDefaultButton(QMessageBox::No);
     question.setWindowModality(Qt::ApplicationModal);
     if (question.exec() != QMessageBox::Yes) {
         emit DeleteDone();
         return;
     }
     QPointer<ResultModel> target(model);
-    RunReports* reports = runner.Start<std::vector<FileId>>(
+    RunReports* reports = runner.Start<DeleteReport>(
         [ticked = model->TickedSnapshot()](const Operation& op) { return DeleteFiles(ticked, op); },
-        [this, target](std::vector<FileId>& deleted, bool) {
+        [this, target](DeleteReport& report, bool) {
             // Stopped or not: what was deleted is gone, the rest keeps its rows.
-            if (target)
-                target->RemoveFiles(deleted);
+            if (target) {
+                target->RemoveFiles(report.Deleted);
+                target->RemoveFiles(report.Gone);
+            }
+            if (!report.Forgotten.isEmpty())
+                emit FilesDeleted(report.Forgotten);
             emit DeleteDone();
+            const QString summary = DeleteSummary(report);
+            if (!summary.isEmpty())
+                TellLater(summary);
         });
     if (reports)
         emit Working(reports, "Gewählte Dateien werden gelöscht...");
@@ -100,8 +146,17 @@ void ResultMenu::OnDeleteTicked()
 
 void ResultMenu::OnOpenFolder()
 {
-    if (QAbstractItemView* view = shownView())
-        OpenHighlightedFolder(*view, openUrl);
+    const QAbstractItemView* view = shownView();
+    const std::string folder = view ? HighlightedFolder(*view) : std::string();
+    if (folder.empty())
+        return;
+    if (!platform::IsFolder(folder))
+        QMessageBox::warning(owner, "Spacelens",
+                             "Der Ordner „" + DisplayPath(folder) + "“ ist nicht mehr vorhanden.");
+    else if (!openUrl(FileUrl(folder)))
+        QMessageBox::warning(owner, "Spacelens",
+                             "Der Ordner „" + DisplayPath(folder) +
+                                 "“ konnte nicht geöffnet werden. Es ist kein Dateimanager eingerichtet.");
 }
 
 } // namespace spacelens::gui

@@ -23,10 +23,12 @@ public:
     // the desktop's opener (AppState::OpenUrl).
     ResultMenu(std::function<QAbstractItemView*()> shownView, WorkerRunner& runner, UrlOpener openUrl, QWidget* parent);
 
-    // Shows the menu for right clicks on this list.
+    // Shows the menu for right clicks on this list, and for Shift+F10 and
+    // the menu key at its highlighted row.
     void AttachTo(QAbstractItemView* view);
 
-    // Sets the heading to the number of ticked files.
+    // Sets the heading to the number of ticked files; the commands on ticked
+    // files are enabled while there are some.
     void SetTickedCount(int64_t count);
 
     QMenu menu;
@@ -52,8 +54,14 @@ signals:
     // After a delete command, also when nothing was ticked or the user said
     // no; the rows of the deleted files are gone.
     void DeleteDone();
+    // Files a delete removed, or found already gone.
+    void FilesDeleted(const spacelens::gui::DeletedFiles& files);
 
 private:
+    void UpdateActions();
+    // A message that waits until the run that caused it has ended.
+    void TellLater(const QString& message);
+
     std::function<QAbstractItemView*()> shownView;
     WorkerRunner& runner;
     UrlOpener openUrl;

@@ -66,8 +66,7 @@ FileId ResultModel::AddFile(GroupId groupId, std::string_view path, const platfo
         group.Last = id;
     }
     ++group.Live;
-    ++group.Added;
-    group.AddedBytes += stamp.Size;
+    group.LiveBytes += stamp.Size;
     CountGroup(group, ticked, +1);
     return id;
 }
@@ -273,9 +272,9 @@ QVariant ResultModel::GroupData(GroupId g, int column, int role) const
     switch (role) {
     case Qt::DisplayRole:
         if (column == 1)
-            return Text(FormatSize(kind == ListKind::TempFiles ? group.AddedBytes : group.Size, decimalSeparator));
+            return Text(FormatSize(kind == ListKind::TempFiles ? group.LiveBytes : group.Size, decimalSeparator));
         if (kind == ListKind::TempFiles)
-            return Text(TempGroupCaption(group.TempKind, group.Added));
+            return Text(TempGroupCaption(group.TempKind, group.Live));
         return Text(std::string(paths.View(group.Digest)));
     case Qt::CheckStateRole:
         if (column == 0)
@@ -299,6 +298,11 @@ QVariant ResultModel::FileData(FileId f, int column, int role) const
         if (kind == ListKind::Duplicates)
             return QString();
         return Text(FormatSize(files[f].Stamp.Size, decimalSeparator));
+    case Qt::ToolTipRole:
+        // Copies deep in one folder differ only at the end of a long path.
+        if (column == 0)
+            return DisplayPath(PathOf(f));
+        return {};
     case Qt::CheckStateRole:
         if (column == 0)
             return IsTicked(f) ? Qt::Checked : Qt::Unchecked;

@@ -135,10 +135,9 @@ private:
         TextRef Digest;
         int64_t Size = 0;
         int TempKind = 0;
-        int64_t Added = 0;      // files added, and their bytes: a temporary group's caption
-        int64_t AddedBytes = 0;
         FileId First = None, Last = None;
         uint32_t Live = 0;
+        int64_t LiveBytes = 0; // a temporary group's caption
         bool Checked = false; // a temporary group's own tick
     };
 

@@ -193,6 +193,7 @@ void ResultModel::RemoveFiles(const std::vector<FileId>& removed)
         --liveCount;
         liveBytes -= files[f].Stamp.Size;
         --groups[files[f].Group].Live;
+        groups[files[f].Group].LiveBytes -= files[f].Stamp.Size;
     }
     for (GroupId g : touched) {
         Group& group = groups[g];

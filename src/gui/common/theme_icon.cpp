@@ -1,0 +1,17 @@
+#include "common/theme_icon.h"
+
+#include <QApplication>
+
+namespace spacelens::gui {
+
+QIcon ThemeIcon(const QString& name, QStyle::StandardPixmap fallback)
+{
+    return QIcon::fromTheme(name, QApplication::style()->standardIcon(fallback));
+}
+
+QIcon ThemeIcon(const QString& name, const QString& fallbackResource)
+{
+    return QIcon::fromTheme(name, QIcon(fallbackResource));
+}
+
+} // namespace spacelens::gui
