@@ -345,8 +345,11 @@ private slots:
         QVERIFY(file.flags() & Qt::ItemIsUserCheckable);
         QCOMPARE(p.model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Prüfsumme"));
         QCOMPARE(p.model->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Dateigröße"));
-        QCOMPARE(p.view->columnWidth(0), 323);
         QCOMPARE(p.view->columnWidth(1), 100);
+        // The paths take the free width; a path too long for it shows whole as a tooltip.
+        QCOMPARE(p.view->columnWidth(0) + p.view->columnWidth(1), p.view->viewport()->width());
+        QVERIFY(p.view->columnWidth(0) > 323);
+        QCOMPARE(file.data(Qt::ToolTipRole).toString(), file.data().toString());
 
         QCOMPARE(p.run->foundCounter->text(), QString("5 Duplikate gefunden"));
         QCOMPARE(p.run->headline->text(), QString("Suchvorgang beendet"));

@@ -218,8 +218,8 @@ class OneclickPanelTest : public QObject {
         if (!QTest::qWaitFor([this] { return !(*window)->Runner().Busy(); }, 20000))
             qWarning("the delete did not end");
         // A message would show right after the run.
-        QTest::qWaitFor([this] { return !summary.isEmpty(); }, summaryExpected ? 5000 : 50);
-        if (summaryExpected == summary.isEmpty())
+        const bool told = QTest::qWaitFor([this] { return !summary.isEmpty(); }, summaryExpected ? 5000 : 50);
+        if (told != summaryExpected)
             qWarning("unexpected message after the delete: %s", qPrintable(summary));
         return question;
     }
@@ -269,6 +269,12 @@ private slots:
         QCOMPARE(page->methodCombo->itemText(3), "SHA-512 (512 Bit)");
         QCOMPARE(page->bottomLabel->text(), StartHint);
         QCOMPARE((*window)->oneclickPanel->driveList->headerItem()->text(1), "Freier Speicher");
+        // Drives read as the storage panel names them.
+        DriveList drives;
+        drives.SetDrives({"/", "/home/"});
+        QCOMPARE(drives.topLevelItem(0)->text(0), "(/)");
+        QCOMPARE(drives.topLevelItem(1)->text(0), "(/home)");
+        QVERIFY(!drives.topLevelItem(0)->text(1).isEmpty());
         // The system's temporary folder is no Windows folder on Linux.
         QCOMPARE(page->tempUserCheck->text(), "Temp-Ordner (Benutzer)");
         QCOMPARE(page->tempWindowsCheck->text(), "Temp-Ordner (System)");
@@ -584,6 +590,10 @@ private slots:
         QVERIFY(fixture->Exists("big/eight.bin"));
         QCOMPARE(panel->runPage->currentText->text(), "1 Datei");
 
+        // The free space is asked again after a delete.
+        QTreeWidgetItem* drive = panel->driveList->topLevelItem(0);
+        QVERIFY(drive);
+        drive->setText(1, "veraltet");
         // Tab 1: a file that changed since the scan keeps its row.
         Tick(BigsTab, Top(BigsTab, 1));
         fixture->Sparse("big/seven.bin", 9 * MB);
@@ -595,6 +605,7 @@ private slots:
         QCOMPARE(Texts(TopRows(Model(BigsTab))), QStringList({QString::fromStdString(fixture->Path("big/seven.bin")),
                                                               QString::fromStdString(fixture->Path("big/six.bin"))}));
         QCOMPARE(TabText(BigsTab), "Speicherfresser (2)");
+        QVERIFY(drive->text(1) != "veraltet");
         QCOMPARE(panel->runPage->currentText->text(), "1 Datei");
 
         // Tab 2: a whole group goes; the other group's caption follows its rows.

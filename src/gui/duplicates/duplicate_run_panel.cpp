@@ -7,6 +7,7 @@
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -40,6 +41,9 @@ DuplicateRunPanel::DuplicateRunPanel(QWidget* parent)
     foundCounter->setObjectName("foundCounter");
     foundCounter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     resultView->setObjectName("duplicateResults");
+    // Copies deep in one folder differ at the end of their paths: the paths
+    // take the room the sizes leave.
+    resultView->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     resultView->setAccessibleName("Gefundene Dateiduplikate");
     currentCaption->setObjectName("currentCaption");
     currentText->setObjectName("currentText");

@@ -22,20 +22,47 @@ DriveList::DriveList(QWidget* parent) : QTreeWidget(parent)
     header()->setStretchLastSection(false);
 }
 
+namespace {
+
+// "(/home)" as the storage panel names it; the root stays "(/)".
+QString DriveCaption(std::string drive)
+{
+    if (drive.size() > 1 && drive.back() == '/')
+        drive.pop_back();
+    return QString::fromStdString("(" + drive + ")");
+}
+
+} // namespace
+
 void DriveList::SetDrives(const std::vector<std::string>& drives)
 {
     clear();
-    const std::string separator = LocaleDecimalSeparator();
     const QIcon icon = style()->standardIcon(QStyle::SP_DriveHDIcon);
     for (const std::string& drive : drives) {
-        const platform::DriveSpace space = platform::QueryDriveSpace(drive);
-        // A drive that cannot be asked shows no figure rather than a wrong one.
-        const QString free = space.Free >= 0 ? QString::fromStdString(FormatSize(space.Free, separator)) : QString();
-        auto* row = new QTreeWidgetItem(this, {QString::fromStdString("(" + drive + ")"), free});
+        auto* row = new QTreeWidgetItem(this, {DriveCaption(drive), QString()});
         row->setIcon(0, icon);
         row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        row->setData(0, Qt::UserRole, QString::fromStdString(drive));
+        row->setData(0, Qt::UserRole, QByteArray::fromStdString(drive));
     }
+    RefreshFreeSpace();
+}
+
+void DriveList::RefreshFreeSpace()
+{
+    const std::string separator = LocaleDecimalSeparator();
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = topLevelItem(i);
+        const platform::DriveSpace space =
+            platform::QueryDriveSpace(row->data(0, Qt::UserRole).toByteArray().toStdString());
+        // A drive that cannot be asked shows no figure rather than a wrong one.
+        row->setText(1, space.Free >= 0 ? QString::fromStdString(FormatSize(space.Free, separator)) : QString());
+    }
+}
+
+void DriveList::showEvent(QShowEvent* event)
+{
+    RefreshFreeSpace();
+    QTreeWidget::showEvent(event);
 }
 
 int DriveList::SelectedDrive() const

@@ -15,10 +15,16 @@ public:
 
     // One row per drive root, in the given order.
     void SetDrives(const std::vector<std::string>& drives);
+    // Asks every drive again for its free space: after a scan or a delete,
+    // and whenever the list shows.
+    void RefreshFreeSpace();
     // Position of the selected drive, -1 for none.
     int SelectedDrive() const;
     // A position outside the list selects none.
     void SelectDrive(int position);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 } // namespace spacelens::gui

@@ -205,6 +205,7 @@ void OneclickPanel::EndScan(bool cancelled)
     runPage->phaseLabel->setText(cancelled ? "Scanvorgang abgebrochen" : "Scanvorgang beendet");
     runPage->currentCaption->setText("Ausgewählt:");
     runPage->tabs->setEnabled(true);
+    driveList->RefreshFreeSpace();
     RecountTicked();
 }
 
@@ -249,6 +250,7 @@ void OneclickPanel::FollowFileAction(RunReports* reports, const QString& caption
 
 void OneclickPanel::OnDeleteDone()
 {
+    driveList->RefreshFreeSpace();
     if (!acting)
         runPage->currentCaption->setText("Ausgewählt:");
     runPage->currentText->show();
