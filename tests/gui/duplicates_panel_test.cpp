@@ -23,6 +23,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QMimeData>
@@ -516,6 +517,30 @@ private slots:
         p.Tick(files.Path("two/copy.bin"), false);
         QCOMPARE(p.run->currentText->text(), QString("1 Datei"));
         QCOMPARE(p.panel->resultMenu->headingAction->text(), QString("Ausgewählte Dateien (1):"));
+    }
+
+    void keyboardOpensTheMenuAndItsCommandsFollowTheTicks()
+    {
+        Fixture files;
+        Panel p;
+        p.Search(files.root);
+        QMenu& menu = p.panel->resultMenu->menu;
+        // Nothing ticked, no row highlighted: nothing that could act.
+        QVERIFY(!p.panel->resultMenu->deleteAction->isEnabled());
+        QVERIFY(!p.panel->resultMenu->copyAction->isEnabled());
+        QVERIFY(!p.panel->resultMenu->runAction->isEnabled());
+        QVERIFY(!p.panel->resultMenu->openFolderAction->isEnabled());
+
+        p.view->setFocus();
+        p.view->setCurrentIndex(p.Row(files.Path("two/copy.bin")));
+        p.Tick(files.Path("two/copy.bin"));
+        for (const QKeySequence& keys : {QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)}) {
+            QTest::keySequence(p.view, keys);
+            QTRY_VERIFY(menu.isVisible());
+            QVERIFY(p.panel->resultMenu->deleteAction->isEnabled());
+            QVERIFY(p.panel->resultMenu->openFolderAction->isEnabled());
+            menu.hide();
+        }
     }
 
     void deleteRemovesFilesAndTheirRows()
