@@ -16,7 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 
 using namespace spacelens;
 using namespace spacelens::gui;
@@ -213,6 +215,58 @@ private slots:
         ResultModel bigs(ListKind::BigFiles, {"Dateiname", "Dateigröße"}, ",");
         bigs.AddSorted({{0, "/1", StampOfSize(1)}, {2, "/tmp/t", StampOfSize(5)}, {0, "/2", StampOfSize(2)}});
         QCOMPARE(Texts(bigs), (QStringList{"/2", "/1"}));
+    }
+
+    void keeperRulesLeaveOneCopyOfEachGroup_data()
+    {
+        QTest::addColumn<std::function<void(ResultModel&)>>("rule");
+        QTest::addColumn<QStringList>("ticked"); // in tree order
+        using Rule = std::function<void(ResultModel&)>;
+        // Group 0 (listed last): /a/x (time 20), /b/x (30), /c/x (10).
+        // Group 1 (on top): /a/y (5), /b/y (5), /a/sub/y (1).
+        QTest::newRow("all but the newest")
+            << Rule([](ResultModel& m) { m.TickAllButOne(ResultModel::Keeper::Newest); })
+            << QStringList{"/b/y", "/a/sub/y", "/a/x", "/c/x"}; // a tie keeps the first
+        QTest::newRow("all but the oldest")
+            << Rule([](ResultModel& m) { m.TickAllButOne(ResultModel::Keeper::Oldest); })
+            << QStringList{"/a/y", "/b/y", "/a/x", "/b/x"};
+        QTest::newRow("all but the first")
+            << Rule([](ResultModel& m) { m.TickAllButOne(ResultModel::Keeper::First); })
+            << QStringList{"/b/y", "/a/sub/y", "/b/x", "/c/x"};
+        QTest::newRow("in a folder, not below it") << Rule([](ResultModel& m) { m.TickInFolder("/a/"); })
+                                                   << QStringList{"/a/y", "/a/x"};
+        QTest::newRow("in a folder, never the last unticked copy")
+            << Rule([](ResultModel& m) {
+                   m.TickInFolder("/b/");
+                   m.TickInFolder("/c/");
+                   m.TickInFolder("/a/");
+               })
+            << QStringList{"/b/y", "/a/y", "/b/x", "/c/x"};
+    }
+
+    void keeperRulesLeaveOneCopyOfEachGroup()
+    {
+        QFETCH(std::function<void(ResultModel&)>, rule);
+        QFETCH(QStringList, ticked);
+        ResultModel model(ListKind::Duplicates, {"Prüfsumme", "Dateigröße"}, ",");
+        const auto at = [](MatchRows rows, std::vector<int64_t> seconds) {
+            for (size_t i = 0; i < seconds.size(); ++i)
+                rows.NewStamps[i].Modified.Seconds = seconds[i];
+            return rows;
+        };
+        model.AddMatches({at(Match(0, true, {"/a/x", "/b/x", "/c/x"}), {20, 30, 10}),
+                          at(Match(1, true, {"/a/y", "/b/y", "/a/sub/y"}), {5, 5, 1})});
+        model.SetTicked(FileNamed(model, "/a/y"), true); // a tick from before is overruled or kept
+        rule(model);
+        QStringList shown;
+        for (FileId file : model.TickedFiles())
+            shown << QString::fromStdString(std::string(model.PathOf(file)));
+        std::sort(shown.begin(), shown.end());
+        std::sort(ticked.begin(), ticked.end());
+        QCOMPARE(shown, ticked);
+        QCOMPARE(model.TickedCount(), ticked.size());
+        QCOMPARE(model.TickedBytes(), 10 * ticked.size());
+        QCOMPARE(model.GroupsWithEveryFileTicked(), 0);
     }
 
     void deleteQuestionNamesWhatGoes_data()

@@ -9,6 +9,7 @@
 #include "duplicates/duplicate_run_panel.h"
 #include "duplicates/duplicate_search.h"
 #include "duplicates/folder_check_tree.h"
+#include "results/keeper_commands.h"
 #include "results/result_menu.h"
 #include "results/result_view.h"
 
@@ -75,6 +76,8 @@ DuplicatesPanel::DuplicatesPanel(AppState& state, WorkerRunner& runner, QWidget*
     resultMenu = new ResultMenu([view] { return view; }, runner,
                                 [&state](const QUrl& url) { return state.OpenUrl(url); }, this);
     resultMenu->AttachTo(view);
+    keeperCommands = new KeeperCommands(*view, resultMenu->menu, this);
+    connect(keeperCommands, &KeeperCommands::TicksSet, this, &DuplicatesPanel::RecountTicked);
     connect(model, &ResultModel::TicksChanged, this, &DuplicatesPanel::RecountTicked);
     // The rows on show, not the pass's own count: files deleted meanwhile are gone.
     connect(model, &ResultModel::RowsChanged, this, [this, model] { ShowFoundCounter(model->FileCount()); });

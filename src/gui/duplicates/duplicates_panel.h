@@ -20,6 +20,7 @@ namespace spacelens::gui {
 class DuplicateOptionsPanel;
 class DuplicateRunPanel;
 class FolderCheckTree;
+class KeeperCommands;
 class ResultMenu;
 
 class DuplicatesPanel : public ViewPanel {
@@ -43,6 +44,7 @@ public:
     DuplicateOptionsPanel* optionsPanel;
     DuplicateRunPanel* runPanel;
     ResultMenu* resultMenu;
+    KeeperCommands* keeperCommands;
 
 public slots:
     void OnStartSearch();

@@ -79,6 +79,14 @@ public:
     void InvertTicks(); // every file row; group rows keep theirs
     void ClearTicks();  // every file row and group row
 
+    // Keeper rules for groups of copies: every file of each group but the
+    // one kept is ticked, the kept one cleared. Ties go to the first.
+    enum class Keeper { Newest, Oldest, First };
+    void TickAllButOne(Keeper keeper);
+    // Ticks the files directly in the folder (with a trailing separator),
+    // but never a group's last unticked copy.
+    void TickInFolder(std::string_view folder);
+
     // Rows of deleted files go; a group left without files goes with them.
     void RemoveFiles(const std::vector<FileId>& removed);
 
