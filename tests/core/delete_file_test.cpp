@@ -164,11 +164,12 @@ TEST(ListedFileDeleter, KeepsFoldersOpenWithoutEverFollowingALinkPutInTheirPlace
     // A folder not opened before is not reached through the link.
     const std::string inner = tree.Write("other/inner/c", "c");
     EXPECT_EQ(deleter.Delete(tree.Path("f39/inner/c"), Listed(tree, "other/inner", "c")), DeleteOutcome::Failed);
+    EXPECT_EQ(deleter.LastError(), ELOOP); // there by its path, so not gone
     EXPECT_TRUE(Exists(inner));
 
     for (size_t i = 1; i + 2 < files.size(); i += 2)
         EXPECT_EQ(deleter.Delete(files[i].first, files[i].second), DeleteOutcome::Deleted) << files[i].first;
-    EXPECT_EQ(deleter.Delete(files[1].first, files[1].second), DeleteOutcome::Failed); // gone
+    EXPECT_EQ(deleter.Delete(files[1].first, files[1].second), DeleteOutcome::Gone);
 }
 
 } // namespace

@@ -50,7 +50,7 @@ public:
     int LastError() const { return lastError; }
 
 private:
-    DeleteOutcome Failure(int error);
+    DeleteOutcome Failure(int error, const std::string& path);
 
     class OpenFolders;
     std::unique_ptr<OpenFolders> folders;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace spacelens::platform {
@@ -117,22 +118,27 @@ DeleteOutcome ListedFileDeleter::Delete(const std::string& path, const FileStamp
     lastError = 0;
     const size_t slash = path.find_last_of('/');
     if (path.empty() || path.front() != '/' || slash == std::string::npos || slash + 1 == path.size())
-        return Failure(EINVAL);
+        return Failure(EINVAL, path);
     const int folder = folders->Open(std::string_view(path).substr(0, slash));
     if (folder < 0)
-        return Failure(errno);
+        return Failure(errno, path);
     const std::string name = path.substr(slash + 1);
 
     EntryInfo now;
     if (!StatEntry(folder, name.c_str(), now))
-        return Failure(errno);
+        return Failure(errno, path);
     if (now.Kind != EntryKind::RegularFile || !(StampOf(now) == listed))
         return DeleteOutcome::Changed;
-    return ::unlinkat(folder, name.c_str(), 0) == 0 ? DeleteOutcome::Deleted : Failure(errno);
+    return ::unlinkat(folder, name.c_str(), 0) == 0 ? DeleteOutcome::Deleted : Failure(errno, path);
 }
 
-DeleteOutcome ListedFileDeleter::Failure(int error)
+DeleteOutcome ListedFileDeleter::Failure(int error, const std::string& path)
 {
+    // Missing where the kept folders lead, yet there by its path: a folder
+    // on the way was replaced by a link, which is never followed.
+    struct stat st {};
+    if (error == ENOENT && ::lstat(path.c_str(), &st) == 0)
+        error = ELOOP;
     lastError = error;
     return error == ENOENT ? DeleteOutcome::Gone : DeleteOutcome::Failed;
 }
