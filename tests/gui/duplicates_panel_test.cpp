@@ -616,6 +616,43 @@ private slots:
         QVERIFY(!p.Row(files.Path("docs/report.txt")).isValid());
     }
 
+    void deleteKeyMovesIntoTheTrashAndShiftDeleteDeletes()
+    {
+        Fixture files;
+        Panel p;
+        p.Search(files.root);
+        p.Tick(files.Path("two/copy.bin"));
+        p.view->setFocus();
+        QString question, byDefault;
+        const auto answerYes = [&](QMessageBox* box) {
+            question = box->text();
+            byDefault = box->defaultButton() ? box->defaultButton()->text() : QString();
+            box->button(QMessageBox::Yes)->click();
+        };
+        AnswerNextBox<QMessageBox>(answerYes);
+        QTest::keyClick(p.view, Qt::Key_Delete);
+        p.WaitUntilDone();
+        QCOMPARE(question, QString("Soll 1 Datei (3,00 MB) in den Papierkorb verschoben werden?"));
+        QVERIFY2(byDefault.contains("Ja") || byDefault.contains("Yes"), qPrintable(byDefault));
+        const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/";
+        QVERIFY(!QFile::exists(QString::fromStdString(files.Path("two/copy.bin"))));
+        QCOMPARE(QFile(trash + "files/copy.bin").size(), 3 * MB);
+        QVERIFY(QFile(trash + "info/copy.bin.trashinfo").exists());
+        QVERIFY(!p.Row(files.Path("two/copy.bin")).isValid());
+
+        p.Tick(files.Path("docs/report.txt"));
+        AnswerNextBox<QMessageBox>(answerYes);
+        // The modal question took the focus; the offscreen window does not get it back by itself.
+        p.view->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p.view->window()));
+        p.view->setFocus();
+        QTest::keyClick(p.view, Qt::Key_Delete, Qt::ShiftModifier);
+        p.WaitUntilDone();
+        QVERIFY2(question.startsWith("Sind Sie sicher"), qPrintable(question));
+        QVERIFY(!QFile::exists(QString::fromStdString(files.Path("docs/report.txt"))));
+        QVERIFY(!QFile::exists(trash + "files/report.txt"));
+    }
+
     void deleteKeepsAFileThatChangedSinceTheSearch()
     {
         Fixture files;

@@ -317,7 +317,7 @@ private slots:
 
         std::atomic<bool> cancel{false};
         CancelAfter sink(cancel, 256);
-        const DeleteReport report = DeleteFiles(model.TickedSnapshot(), Operation{cancel, sink});
+        const DeleteReport report = DeleteFiles(model.TickedSnapshot(), Removal::Delete, Operation{cancel, sink});
         QCOMPARE(report.Deleted.size(), size_t(256));
         QCOMPARE(report.Forgotten.size(), 256);
         QVERIFY(report.Gone.empty() && report.Kept.empty());

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace spacelens::platform {
@@ -27,6 +28,7 @@ enum class DeleteOutcome {
     Changed, // not the listed regular file any more (replaced, rewritten, a link now)
     Gone,    // no such file or folder any more
     Failed,  // no permission, a folder on the way is a link, ...
+    NoTrash, // no trash on the file's own file system can take it
 };
 
 // Deletes the file at this absolute path permanently. The folders on the way
@@ -46,11 +48,19 @@ public:
     ListedFileDeleter& operator=(const ListedFileDeleter&) = delete;
 
     DeleteOutcome Delete(const std::string& path, const FileStamp& listed);
+    // Moves the file into the trash of its file system (the home trash or
+    // the one at the top of its mount), after the same checks. A rename
+    // only: never a copy, and never a delete when no trash can be used.
+    DeleteOutcome Trash(const std::string& path, const FileStamp& listed);
     // The system's error number of the last Failed or Gone outcome, else 0.
     int LastError() const { return lastError; }
 
 private:
     DeleteOutcome Failure(int error, const std::string& path);
+    // Opens the file's folder and checks that the entry is still the listed
+    // file; an outcome when it is not, else the folder and the name.
+    std::optional<DeleteOutcome> CheckListed(const std::string& path, const FileStamp& listed, int& folder,
+                                             std::string& name);
 
     class OpenFolders;
     std::unique_ptr<OpenFolders> folders;

@@ -1,9 +1,11 @@
 #include "core/platform/delete_file.h"
 #include "core/platform/posix_descriptor.h"
 #include "core/platform/posix_entry.h"
+#include "core/platform/posix_trash.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -113,23 +115,62 @@ ListedFileDeleter::ListedFileDeleter() : folders(std::make_unique<OpenFolders>()
 
 ListedFileDeleter::~ListedFileDeleter() = default;
 
-DeleteOutcome ListedFileDeleter::Delete(const std::string& path, const FileStamp& listed)
+std::optional<DeleteOutcome> ListedFileDeleter::CheckListed(const std::string& path, const FileStamp& listed,
+                                                            int& folder, std::string& name)
 {
     lastError = 0;
     const size_t slash = path.find_last_of('/');
     if (path.empty() || path.front() != '/' || slash == std::string::npos || slash + 1 == path.size())
         return Failure(EINVAL, path);
-    const int folder = folders->Open(std::string_view(path).substr(0, slash));
+    folder = folders->Open(std::string_view(path).substr(0, slash));
     if (folder < 0)
         return Failure(errno, path);
-    const std::string name = path.substr(slash + 1);
+    name = path.substr(slash + 1);
 
     EntryInfo now;
     if (!StatEntry(folder, name.c_str(), now))
         return Failure(errno, path);
     if (now.Kind != EntryKind::RegularFile || !(StampOf(now) == listed))
         return DeleteOutcome::Changed;
+    return std::nullopt;
+}
+
+DeleteOutcome ListedFileDeleter::Delete(const std::string& path, const FileStamp& listed)
+{
+    int folder = -1;
+    std::string name;
+    if (const auto refused = CheckListed(path, listed, folder, name))
+        return *refused;
     return ::unlinkat(folder, name.c_str(), 0) == 0 ? DeleteOutcome::Deleted : Failure(errno, path);
+}
+
+DeleteOutcome ListedFileDeleter::Trash(const std::string& path, const FileStamp& listed)
+{
+    int folder = -1;
+    std::string name;
+    if (const auto refused = CheckListed(path, listed, folder, name))
+        return *refused;
+    struct stat entry {};
+    if (::fstatat(folder, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
+        return Failure(errno, path);
+    const std::optional<TrashFolders> trash = TrashFor(entry.st_dev, path);
+    if (!trash) {
+        lastError = errno;
+        return DeleteOutcome::NoTrash;
+    }
+    const std::optional<std::string> trashName = ReserveTrashName(*trash, name, TrashInfoText(path, std::time(nullptr)));
+    if (!trashName)
+        return Failure(errno, path);
+    // Same file system, so a rename; a file that moved meanwhile stays where it is.
+    if (::renameat(folder, name.c_str(), trash->Files.Get(), trashName->c_str()) == 0)
+        return DeleteOutcome::Deleted;
+    const int error = errno;
+    ::unlinkat(trash->Info.Get(), (*trashName + ".trashinfo").c_str(), 0);
+    if (error == EXDEV) {
+        lastError = error;
+        return DeleteOutcome::NoTrash;
+    }
+    return Failure(error, path);
 }
 
 DeleteOutcome ListedFileDeleter::Failure(int error, const std::string& path)

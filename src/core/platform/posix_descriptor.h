@@ -11,6 +11,12 @@ public:
     explicit Descriptor(int fd = -1) : Value(fd) {}
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor(Descriptor&& other) noexcept : Value(other.Release()) {}
+    Descriptor& operator=(Descriptor&& other) noexcept
+    {
+        Reset(other.Release());
+        return *this;
+    }
     ~Descriptor() { Reset(-1); }
 
     int Get() const { return Value; }

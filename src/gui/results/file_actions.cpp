@@ -81,7 +81,15 @@ QString DeleteQuestion(int64_t files, int64_t bytes, int64_t groupsLosingEveryCo
     return question;
 }
 
-DeleteReport DeleteFiles(const ResultModel::TickedPaths& ticked, const Operation& op)
+QString TrashQuestion(int64_t files, int64_t bytes)
+{
+    return QString(files == 1 ? "Soll %1 (%2) in den Papierkorb verschoben werden?"
+                              : "Sollen %1 (%2) in den Papierkorb verschoben werden?")
+        .arg(QString::fromStdString(FileCountText(files)),
+             QString::fromStdString(FormatSize(bytes, LocaleDecimalSeparator())));
+}
+
+DeleteReport DeleteFiles(const ResultModel::TickedPaths& ticked, Removal removal, const Operation& op)
 {
     DeleteReport report;
     platform::ListedFileDeleter deleter;
@@ -89,7 +97,9 @@ DeleteReport DeleteFiles(const ResultModel::TickedPaths& ticked, const Operation
     for (size_t done = 0; done < total && !op.Cancelled(); ++done) {
         const size_t i = total - 1 - done;
         const std::string path(ticked.Texts.View(ticked.Paths[i]));
-        switch (deleter.Delete(path, ticked.Stamps[i])) {
+        const platform::DeleteOutcome outcome = removal == Removal::Trash ? deleter.Trash(path, ticked.Stamps[i])
+                                                                          : deleter.Delete(path, ticked.Stamps[i]);
+        switch (outcome) {
         case platform::DeleteOutcome::Deleted:
             report.Deleted.push_back(ticked.Files[i]);
             report.Forgotten.push_back({DisplayPath(path), ticked.Stamps[i].Size});
@@ -104,20 +114,25 @@ DeleteReport DeleteFiles(const ResultModel::TickedPaths& ticked, const Operation
         case platform::DeleteOutcome::Failed:
             report.Kept.push_back({DisplayPath(path), DeleteErrorText(deleter.LastError())});
             break;
+        case platform::DeleteOutcome::NoTrash:
+            report.Kept.push_back({DisplayPath(path), "kein Papierkorb auf diesem Datenträger: " +
+                                                          DeleteErrorText(deleter.LastError())});
+            break;
         }
         Report(op, done + 1, total, path);
     }
     return report;
 }
 
-QString DeleteSummary(const DeleteReport& report)
+QString DeleteSummary(const DeleteReport& report, Removal removal)
 {
     constexpr size_t PathsNamed = 10;
     QString summary;
     if (!report.Kept.empty()) {
+        const QString done = removal == Removal::Trash ? "in den Papierkorb verschoben" : "gelöscht";
         summary = report.Kept.size() == 1
-                      ? QString("1 Datei wurde nicht gelöscht und bleibt in der Liste:")
-                      : QString("%1 Dateien wurden nicht gelöscht und bleiben in der Liste:").arg(report.Kept.size());
+                      ? QString("1 Datei wurde nicht %1 und bleibt in der Liste:").arg(done)
+                      : QString("%1 Dateien wurden nicht %2 und bleiben in der Liste:").arg(report.Kept.size()).arg(done);
         for (size_t i = 0; i < std::min(report.Kept.size(), PathsNamed); ++i)
             summary += QString("\n%1 (%2)").arg(report.Kept[i].Path, report.Kept[i].Reason);
         if (report.Kept.size() > PathsNamed)

@@ -48,12 +48,17 @@ struct DeleteReport {
     std::vector<Kept> Kept;
 };
 
-// Deletes the ticked files from the last row to the first.
-DeleteReport DeleteFiles(const ResultModel::TickedPaths& ticked, const Operation& op);
+// Deletes the ticked files from the last row to the first, or moves them
+// into the trash.
+enum class Removal { Delete, Trash };
+DeleteReport DeleteFiles(const ResultModel::TickedPaths& ticked, Removal removal, const Operation& op);
+
+// The question before moving files into the trash.
+QString TrashQuestion(int64_t files, int64_t bytes);
 
 // The message after a delete that kept or missed files; empty when every
 // file was deleted.
-QString DeleteSummary(const DeleteReport& report);
+QString DeleteSummary(const DeleteReport& report, Removal removal = Removal::Delete);
 
 // A file list that file managers paste: text/uri-list, the file-manager
 // copy format and the plain paths.

@@ -28,7 +28,10 @@ ResultMenu::ResultMenu(std::function<QAbstractItemView*()> shownView, WorkerRunn
     runAction = menu.addAction(ThemeIcon("system-run", QStyle::SP_MediaPlay), "&Ausführen", this, &ResultMenu::OnRunTicked);
     menu.addSeparator();
     copyAction = menu.addAction(ThemeIcon("edit-copy", ":/resources/icons/copy.svg"), "&Kopieren", this, &ResultMenu::OnCopyTicked);
-    deleteAction = menu.addAction(ThemeIcon("edit-delete", QStyle::SP_TrashIcon), "&Löschen", this, &ResultMenu::OnDeleteTicked);
+    trashAction = menu.addAction(ThemeIcon("user-trash", QStyle::SP_TrashIcon), "In den &Papierkorb verschieben", this,
+                                 &ResultMenu::OnTrashTicked);
+    deleteAction = menu.addAction(ThemeIcon("edit-delete", QStyle::SP_DialogDiscardButton), "&Löschen", this,
+                                  &ResultMenu::OnDeleteTicked);
     menu.addSeparator();
     openFolderAction =
         menu.addAction(ThemeIcon("folder-open", QStyle::SP_DirOpenIcon), "&Ordner öffnen", this, &ResultMenu::OnOpenFolder);
@@ -45,6 +48,17 @@ void ResultMenu::AttachTo(QAbstractItemView* view)
             [this, view](const QPoint& at) { menu.popup(view->viewport()->mapToGlobal(at)); });
     connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, &ResultMenu::UpdateActions);
     connect(ResultsOf(view), &QAbstractItemModel::layoutChanged, this, &ResultMenu::UpdateActions);
+    // Delete moves into the trash or deletes, as the settings say; Shift+Delete deletes.
+    auto* deleteKey = new QShortcut(QKeySequence(Qt::Key_Delete), view, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(deleteKey, &QShortcut::activated, this, [this] {
+        if (deleteKeyTrashes)
+            trashAction->trigger();
+        else
+            deleteAction->trigger();
+    });
+    auto* shiftDelete =
+        new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete), view, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(shiftDelete, &QShortcut::activated, deleteAction, &QAction::trigger);
     for (const QKeySequence& keys : {QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)}) {
         auto* shortcut = new QShortcut(keys, view, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, view] {
@@ -67,6 +81,7 @@ void ResultMenu::UpdateActions()
     const bool some = view && ResultsOf(view)->TickedCount() > 0;
     runAction->setEnabled(some);
     copyAction->setEnabled(some && !runner.Busy());
+    trashAction->setEnabled(some && !runner.Busy());
     deleteAction->setEnabled(some && !runner.Busy());
     openFolderAction->setEnabled(view && !HighlightedFolder(*view).empty());
 }
@@ -106,19 +121,31 @@ void ResultMenu::OnCopyTicked()
 
 void ResultMenu::OnDeleteTicked()
 {
+    RemoveTicked(Removal::Delete);
+}
+
+void ResultMenu::OnTrashTicked()
+{
+    RemoveTicked(Removal::Trash);
+}
+
+void ResultMenu::RemoveTicked(Removal removal)
+{
     QAbstractItemView* view = shownView();
     if (!view || ResultsOf(view)->TickedCount() == 0 || runner.Busy()) {
         emit DeleteDone();
         return;
     }
     ResultModel* model = ResultsOf(view);
+    const bool trash = removal == Removal::Trash;
     QMessageBox question(QMessageBox::Question, "Spacelens",
-                         DeleteQuestion(model->TickedCount(), model->TickedBytes(),
-                                        model->GroupsWithEveryFileTicked()),
+                         trash ? TrashQuestion(model->TickedCount(), model->TickedBytes())
+                               : DeleteQuestion(model->TickedCount(), model->TickedBytes(),
+                                                model->GroupsWithEveryFileTicked()),
                          QMessageBox::Yes | QMessageBox::No, owner);
     question.setObjectName("deleteQuestion");
-    // Deleting cannot be undone: a stray Enter must not do it.
-    question.setDefaultButton(QMessageBox::No);
+    // Deleting cannot be undone: a stray Enter must not do it. The trash can.
+    question.setDefaultButton(trash ? QMessageBox::Yes : QMessageBox::No);
     question.setWindowModality(Qt::ApplicationModal);
     if (question.exec() != QMessageBox::Yes) {
         emit DeleteDone();
@@ -126,8 +153,8 @@ void ResultMenu::OnDeleteTicked()
     }
     QPointer<ResultModel> target(model);
     RunReports* reports = runner.Start<DeleteReport>(
-        [ticked = model->TickedSnapshot()](const Operation& op) { return DeleteFiles(ticked, op); },
-        [this, target](DeleteReport& report, bool) {
+        [ticked = model->TickedSnapshot(), removal](const Operation& op) { return DeleteFiles(ticked, removal, op); },
+        [this, target, removal](DeleteReport& report, bool) {
             // Stopped or not: what was deleted is gone, the rest keeps its rows.
             if (target) {
                 target->RemoveFiles(report.Deleted);
@@ -136,12 +163,13 @@ void ResultMenu::OnDeleteTicked()
             if (!report.Forgotten.isEmpty())
                 emit FilesDeleted(report.Forgotten);
             emit DeleteDone();
-            const QString summary = DeleteSummary(report);
+            const QString summary = DeleteSummary(report, removal);
             if (!summary.isEmpty())
                 TellLater(summary);
         });
     if (reports)
-        emit Working(reports, "Gewählte Dateien werden gelöscht...");
+        emit Working(reports, trash ? "Gewählte Dateien werden in den Papierkorb verschoben..."
+                                    : "Gewählte Dateien werden gelöscht...");
 }
 
 void ResultMenu::OnOpenFolder()

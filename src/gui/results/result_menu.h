@@ -35,6 +35,7 @@ public:
     QAction* headingAction;    // "Ausgewählte Dateien (N):", disabled
     QAction* runAction;        // "&Ausführen"
     QAction* copyAction;       // "&Kopieren"
+    QAction* trashAction;      // "In den &Papierkorb verschieben"
     QAction* deleteAction;     // "&Löschen"
     QAction* openFolderAction; // "&Ordner öffnen"
 
@@ -43,6 +44,10 @@ public slots:
     void OnCopyTicked();
     // Asks, then deletes on the worker; Working and DeleteDone tell the panel.
     void OnDeleteTicked();
+    // The same, into the trash.
+    void OnTrashTicked();
+    // What the Delete key does: move into the trash (else delete).
+    void SetDeleteKeyTrashes(bool trashes) { deleteKeyTrashes = trashes; }
     void OnOpenFolder();
 
 signals:
@@ -59,6 +64,7 @@ signals:
 
 private:
     void UpdateActions();
+    void RemoveTicked(Removal removal);
     // A message that waits until the run that caused it has ended.
     void TellLater(const QString& message);
 
@@ -66,6 +72,7 @@ private:
     WorkerRunner& runner;
     UrlOpener openUrl;
     QWidget* owner;
+    bool deleteKeyTrashes = true;
 };
 
 } // namespace spacelens::gui
