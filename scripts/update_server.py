@@ -14,7 +14,8 @@ and "UpdateServer=http://127.0.0.1:8080" in ~/.config/Korvane/Spacelens.conf.
 Options for the download's edge cases: --no-length sends the body without Content-Length (the end
 of the body is the end of the connection); --rate BYTES slows the download to about that many bytes
 a second; --delay SECONDS waits before answering /update.ini; --redirect URL answers /update.ini
-with a redirect to URL."""
+with a redirect to URL; --cut BYTES ends the connection after that many bytes of a body (the
+update information or the program file), its whole length announced unless --no-length."""
 import argparse
 import hashlib
 import http.server
@@ -84,9 +85,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         rate = self.options.rate if download else 0
         step = max(1, rate // 20) if rate else 65536
+        sent = body if self.options.cut is None else body[:self.options.cut]
         try:
-            for at in range(0, len(body), step):
-                self.wfile.write(body[at:at + step])
+            for at in range(0, len(sent), step):
+                self.wfile.write(sent[at:at + step])
                 self.wfile.flush()
                 if rate:
                     time.sleep(step / rate)
@@ -104,6 +106,7 @@ def main():
     parser.add_argument("--rate", type=int, default=0, help="download speed in bytes a second")
     parser.add_argument("--delay", type=float, default=0, help="seconds before answering /update.ini")
     parser.add_argument("--redirect", metavar="URL", help="answer /update.ini with a redirect to URL")
+    parser.add_argument("--cut", type=int, metavar="BYTES", help="end the connection after BYTES of a body")
     options = parser.parse_args()
     if bool(options.offer) != bool(options.program):
         parser.error("--offer and --program go together")

@@ -33,7 +33,7 @@ const char* const OneclickUsage =
     "  --bigs-size 5|10|20|50|100|200|500      Minimale Dateigröße der Speicherfresser in MB (10)\n"
     "  --no-temp                               keine temporären Dateien suchen\n"
     "  --no-temp-user                          ohne Temp-Ordner (Benutzer)\n"
-    "  --no-temp-system                        ohne Temp-Ordner des Systems\n"
+    "  --no-temp-system                        ohne Temp-Ordner (System)\n"
     "  --no-temp-others                        ohne andere Speicherorte\n"
     "  --json                                  Ergebnis als JSON\n"
     "  --threads N                             Lese-Threads der Duplikatsuche\n";

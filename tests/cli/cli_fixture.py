@@ -90,11 +90,14 @@ def mount_points():
 def reference_walk(top):
     """Per folder: (size, files) of everything below it that is not a
     folder, links not followed, mount points below it (other file systems,
-    bind mounts) left out."""
+    bind mounts) left out. A file with several paths (hard links) counts
+    once, at its first path in a sequential walk: a folder's own files in
+    listing order, then its subfolders in listing order."""
     top = os.fsencode(top)
     device = os.lstat(top).st_dev
     mounts = mount_points()
     own = {}
+    seen = set()
 
     def visit(folder):
         size = files = 0
@@ -102,16 +105,23 @@ def reference_walk(top):
             entries = list(os.scandir(folder))
         except OSError:
             entries = []
+        subfolders = []
         for entry in entries:
             st = entry.stat(follow_symlinks=False)
             if stat.S_ISDIR(st.st_mode):
                 path = os.path.join(folder, entry.name)
                 if st.st_dev == device and path not in mounts:
-                    visit(path)
+                    subfolders.append(path)
             else:
+                if st.st_nlink > 1:
+                    if (st.st_dev, st.st_ino) in seen:
+                        continue
+                    seen.add((st.st_dev, st.st_ino))
                 size += st.st_size
                 files += 1
         own[folder] = (size, files)
+        for path in subfolders:
+            visit(path)
 
     visit(top)
     top_key = top.rstrip(b"/") + b"/"

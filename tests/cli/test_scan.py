@@ -78,6 +78,39 @@ class ScanReport(unittest.TestCase):
         self.assertIn("6.68 MB", text)  # c.wav, 7,000,000 bytes
 
 
+class ScanHardLinks(unittest.TestCase):
+    """A hard-linked file was counted once per path: /usr showed 9.32 GB where du -sb shows 9.08 GB."""
+
+    def setUp(self):
+        self.tree = TempTree()
+        t = self.tree
+        t.file("a/driver.ko", 300_000)
+        os.link(t.path("a/driver.ko"), t.path("a/same.ko"))
+        for i in range(1, 13):
+            os.makedirs(t.path("m%d/deep" % i))
+            os.link(t.path("a/driver.ko"), t.path("m%d/deep/driver.ko" % i))
+        t.file("b/plain.bin", 1000)
+        os.link(t.path("b/plain.bin"), t.path("plain-again.bin"))  # top's own file comes first
+
+    def tearDown(self):
+        self.tree.cleanup()
+
+    def test_each_file_counts_once_as_du_counts_it(self):
+        report = scan_json(self.tree.root, "--folders")
+        self.assertEqual((report["size"], report["files"]), (301_000, 2))
+        du = subprocess.run(["du", "-sb", self.tree.root], capture_output=True, check=True)
+        folders = sum(os.lstat(folder).st_size for folder, _, _ in os.walk(self.tree.root))
+        self.assertEqual(report["size"], int(du.stdout.split()[0]) - folders)
+        records = {fs_bytes(r["key"]): (r["size"], r["files"]) for r in report["records"]}
+        self.assertEqual(records, reference_walk(self.tree.root))
+        self.assertEqual(records[os.fsencode(self.tree.path("b/"))], (0, 0))
+
+    def test_the_same_folders_get_the_file_on_every_run(self):
+        first = scan_json(self.tree.root, "--folders", "--threads", "1")["records"]
+        for threads in ("2", "4", "8", "2"):
+            self.assertEqual(scan_json(self.tree.root, "--folders", "--threads", threads)["records"], first)
+
+
 class ScanErrors(unittest.TestCase):
     def test_bad_paths_and_options_exit_with_2_and_a_message(self):
         tree = TempTree()

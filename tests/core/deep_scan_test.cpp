@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace spacelens {
@@ -159,6 +161,174 @@ TEST(DeepScan, LinksAreCountedWithTheirOwnSizeAndNeverFollowed)
     EXPECT_EQ(table.at(tree.Key("L/data")).FilesCount, 3);
     EXPECT_EQ(table.at(tree.Key("L")).FolderSize, 1006 + 13 + 7);
     EXPECT_EQ(table.at(tree.Key("L")).FilesCount, 6);
+}
+
+// A hard-linked file was counted once per path: /usr showed 9.32 GB where
+// du -sb shows 9.08 GB (one driver with 13 paths added 309 MB).
+TEST(DeepScan, AFileWithSeveralPathsCountsOnceAtTheFirstInWalkOrder)
+{
+    const struct {
+        const char* Name;
+        std::function<void(const TempTree&)> Make; // below H/, the scanned folder
+        int64_t Size, Files;                       // of H/
+        std::vector<std::pair<std::string, int64_t>> Folders; // the size of each folder below H/
+    } cases[] = {
+        {"two paths in one folder",
+         [](const TempTree& t) {
+             t.Write("H/a.bin", std::string(1000, 'a'));
+             t.HardLink("H/b.bin", "H/a.bin");
+         },
+         1000, 1, {}},
+        {"a folder's own files before its subfolder's",
+         [](const TempTree& t) {
+             t.Write("H/sub/deep.bin", std::string(1000, 'a'));
+             t.HardLink("H/top.bin", "H/sub/deep.bin");
+         },
+         1000, 1, {{"sub", 0}}},
+        {"before the subfolder's subfolders",
+         [](const TempTree& t) {
+             t.Write("H/x/y/z/deep.bin", std::string(1000, 'a'));
+             t.HardLink("H/x/top.bin", "H/x/y/z/deep.bin");
+         },
+         1000, 1, {{"x", 1000}, {"x/y", 0}, {"x/y/z", 0}}},
+        {"thirteen paths, one each in a folder of its own",
+         [](const TempTree& t) {
+             t.Write("H/d0/driver.ko", std::string(1000, 'a'));
+             for (int i = 1; i < 13; ++i)
+                 t.HardLink("H/d" + std::to_string(i) + "/driver.ko", "H/d0/driver.ko");
+             t.Write("H/d5/other.txt", std::string(10, 'b'));
+         },
+         1010, 2, {}},
+        {"the other path outside the scanned folder, as du counts it",
+         [](const TempTree& t) {
+             t.Write("Outside/x.bin", std::string(1000, 'a'));
+             t.HardLink("H/in.bin", "Outside/x.bin");
+         },
+         1000, 1, {}},
+        {"copies count each",
+         [](const TempTree& t) {
+             t.Write("H/a.bin", std::string(1000, 'a'));
+             t.Write("H/b.bin", std::string(1000, 'a'));
+         },
+         2000, 2, {}},
+        {"a link to a linked file counts with its own size",
+         [](const TempTree& t) {
+             t.Write("H/a.bin", std::string(1000, 'a'));
+             t.HardLink("H/sub/b.bin", "H/a.bin");
+             t.Symlink("H/sub/c", "b.bin");
+         },
+         1005, 2, {{"sub", 5}}},
+    };
+    for (const auto& c : cases) {
+        TempTree tree;
+        c.Make(tree);
+        for (unsigned threads : {1u, 4u}) {
+            FolderRecords table;
+            Scan(tree.Key("H"), table, threads);
+            const FolderData& h = table.at(tree.Key("H"));
+            EXPECT_EQ(h.FolderSize, c.Size) << c.Name;
+            EXPECT_EQ(h.FilesCount, c.Files) << c.Name;
+            for (const auto& [folder, size] : c.Folders)
+                EXPECT_EQ(table.at(tree.Key("H/" + folder)).FolderSize, size) << c.Name << ": " << folder;
+            // Each file is in the largest-file list of its folder once.
+            EXPECT_EQ(static_cast<int64_t>(LargestFilesBySize(h).size()), c.Files) << c.Name;
+            // The folders below add up to the whole.
+            int64_t below = 0;
+            for (const auto& [key, record] : table)
+                if (ParentFolderKey(key, platform::MountPoints::Read()) == tree.Key("H"))
+                    below += record.FolderSize;
+            int64_t own = 0;
+            for (const FileData& file : LargestFilesBySize(h))
+                if (file.Path().find('/', tree.Key("H").size()) == std::string_view::npos)
+                    own += file.FileSize;
+            EXPECT_EQ(below + own, c.Size) << c.Name;
+        }
+    }
+}
+
+// The walk runs on several threads; which folder gets a linked file is the
+// same on every run: the first in the order of a sequential walk.
+TEST(DeepScan, WhichFolderGetsALinkedFileIsTheSameOnEveryRun)
+{
+    TempTree tree;
+    for (int f = 0; f < 20; ++f) {
+        const std::string first = "T/a" + std::to_string(f % 5) + "/b" + std::to_string(f % 3) + "/f" +
+                                  std::to_string(f) + ".so.1";
+        tree.Write(first, std::string(size_t(100 + f), 'x'));
+        for (int l = 1; l < 6; ++l)
+            tree.HardLink("T/a" + std::to_string((f + l) % 5) + "/b" + std::to_string((f * l) % 4) + "/l" +
+                              std::to_string(f) + "-" + std::to_string(l),
+                          first);
+    }
+    FolderRecords sequential;
+    Scan(tree.Key("T"), sequential, 1);
+    int64_t expected = 0;
+    for (int f = 0; f < 20; ++f)
+        expected += 100 + f;
+    EXPECT_EQ(sequential.at(tree.Key("T")).FolderSize, expected);
+    EXPECT_EQ(sequential.at(tree.Key("T")).FilesCount, 20);
+    for (int run = 0; run < 6; ++run) {
+        FolderRecords parallel;
+        Scan(tree.Key("T"), parallel, run % 2 ? 4 : 0);
+        ASSERT_EQ(sequential.size(), parallel.size());
+        for (const auto& [key, record] : sequential) {
+            const FolderData& other = parallel.at(key);
+            EXPECT_EQ(record.FolderSize, other.FolderSize) << key;
+            EXPECT_EQ(record.AllocatedSize, other.AllocatedSize) << key;
+            EXPECT_EQ(record.FilesCount, other.FilesCount) << key;
+            EXPECT_EQ(SlotPaths(record), SlotPaths(other)) << key;
+        }
+    }
+}
+
+int64_t BlocksOf(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? int64_t(st.st_blocks) * 512 : -1;
+}
+
+// Beside the size of its files, each folder holds what they take on the
+// drive: a sparse file takes less than its size, a small one a whole block.
+TEST(DeepScan, EveryFolderHoldsWhatItsFilesTakeOnTheDrive)
+{
+    TempTree tree;
+    tree.File("S/vm/disk.img", 64 * 1024 * 1024); // sparse: no data written
+    tree.Write("S/small.txt", "hello");
+    tree.Write("S/vm/data.bin", std::string(20000, 'd'));
+    tree.HardLink("S/vm/again.bin", "S/vm/data.bin");
+    FolderRecords table;
+    Scan(tree.Key("S"), table);
+    const FolderData& vm = table.at(tree.Key("S/vm"));
+    const FolderData& s = table.at(tree.Key("S"));
+    const int64_t image = BlocksOf(tree.Path("S/vm/disk.img")), data = BlocksOf(tree.Path("S/vm/data.bin")),
+                  small = BlocksOf(tree.Path("S/small.txt"));
+    EXPECT_LT(image, 64 * 1024 * 1024);
+    EXPECT_GE(data, 20000);
+    EXPECT_EQ(vm.FolderSize, 64 * 1024 * 1024 + 20000);
+    EXPECT_EQ(vm.AllocatedSize, image + data);
+    EXPECT_EQ(s.FolderSize, vm.FolderSize + 5);
+    EXPECT_EQ(s.AllocatedSize, vm.AllocatedSize + small);
+}
+
+TEST(DeepScan, ProgramsAndLibrariesByTheirLinuxNames)
+{
+    TempTree tree;
+    tree.Write("P/bin/tool", std::string(30, 't'));
+    tree.Chmod("P/bin/tool", 0755);
+    tree.Write("P/bin/python3.11", std::string(40, 'p'));
+    tree.Chmod("P/bin/python3.11", 0755);
+    tree.Write("P/lib/libz.so.1.2.13", std::string(50, 'z'));
+    tree.Symlink("P/lib/libz.so.1", "libz.so.1.2.13");
+    tree.Write("P/share/README", std::string(7, 'r'));
+    FolderRecords table;
+    Scan(tree.Key("P"), table);
+    const FolderData& p = table.at(tree.Key("P"));
+    EXPECT_EQ(p.ExecFilesCount, 2);
+    EXPECT_EQ(p.ExecFilesSize, 70);
+    EXPECT_EQ(p.LibraryFilesCount, 2);
+    EXPECT_EQ(p.LibraryFilesSize, 50 + 14);
+    EXPECT_EQ(p.OtherFilesCount, 1);
+    EXPECT_EQ(p.OtherFilesSize, 7);
 }
 
 TEST(DeepScan, AnUnreadableFolderCountsAsEmpty)

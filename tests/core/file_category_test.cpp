@@ -55,6 +55,51 @@ TEST(FileCategoryOf, ClassifiesByLastExtension)
         EXPECT_EQ(FileCategoryOf(c.Name), c.Expected) << c.Name;
 }
 
+// On /usr nine files in ten were "Sonstige Dateien": Linux names its
+// libraries and programs differently from Windows.
+TEST(FileCategoryOf, LinuxLibrariesAndProgramsByNameAndExecuteBits)
+{
+    constexpr uint32_t Regular = 0100000, Folder = 0040000, Link = 0120000;
+    const struct {
+        const char* Name;
+        uint32_t Mode;
+        FileCategory Expected;
+    } cases[] = {
+        {"libz.so", Regular | 0644, FileCategory::Library},
+        {"libz.so.1", Regular | 0644, FileCategory::Library},
+        {"libz.so.1.2.13", Regular | 0755, FileCategory::Library},
+        {"/usr/lib/x86_64-linux-gnu/libstdc++.so.6.0.30", Regular | 0644, FileCategory::Library},
+        {"ld-linux-x86-64.so.2", Link | 0777, FileCategory::Library}, // by name, whatever it is
+        {"libz.so.1a", Regular | 0644, FileCategory::Other},
+        {"libz.so.", Regular | 0644, FileCategory::Other},
+        {"libz.SO", Regular | 0644, FileCategory::Other},
+        {".so", Regular | 0644, FileCategory::Other},
+        {"/lib/.so.1", Regular | 0644, FileCategory::Other},
+        {"notes.so.txt", Regular | 0644, FileCategory::Text},
+        {"/usr/lib/x.so.d/readme", Regular | 0644, FileCategory::Other},
+        {"ls", Regular | 0755, FileCategory::Exec},
+        {"/usr/bin/python3.11", Regular | 0755, FileCategory::Exec},
+        {"run-me", Regular | 0700, FileCategory::Exec},
+        {"group-may", Regular | 0650, FileCategory::Exec},
+        {"others-may", Regular | 0601, FileCategory::Exec},
+        {".hidden-tool", Regular | 0755, FileCategory::Exec},
+        {"Makefile", Regular | 0644, FileCategory::Other},
+        {"Makefile", 0, FileCategory::Other}, // mode unknown
+        {"script.sh", Regular | 0755, FileCategory::Other},
+        {"photo.jpg", Regular | 0755, FileCategory::Image},
+        {"setup.exe", Regular | 0644, FileCategory::Exec},
+        {"bin", Folder | 0755, FileCategory::Other},
+        {"link-to-ls", Link | 0777, FileCategory::Other},
+        {"name.", Regular | 0755, FileCategory::Other},
+        {"/opt/tool.d/run", Regular | 0755, FileCategory::Exec},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileCategoryOf(c.Name, c.Mode), c.Expected) << c.Name << " " << std::oct << c.Mode;
+    // By name alone a library is found, a program is not.
+    EXPECT_EQ(FileCategoryOf("libz.so.1"), FileCategory::Library);
+    EXPECT_EQ(FileCategoryOf("ls"), FileCategory::Other);
+}
+
 TEST(FileCategoryOf, TableHoldsEveryExtensionOnceAndMapsItBack)
 {
     const size_t expectedCounts[] = {10, 59, 22, 31, 10, 5, 3, 0};

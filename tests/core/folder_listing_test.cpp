@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,29 @@ TEST(ListFolderFiles, UnreadableOrMissingFolderAddsNothing)
         EXPECT_TRUE(files.empty()) << key;
         EXPECT_EQ(totals.TextFilesCount, 0) << key;
     }
+}
+
+TEST(ListFolder, ProgramsAndLibrariesByTheirLinuxNamesAndTheClickFindsThemAgain)
+{
+    TempTree tree;
+    tree.Write("bin/tool", std::string(30, 't'));
+    tree.Chmod("bin/tool", 0755);
+    tree.Write("bin/libz.so.1", std::string(20, 'z'));
+    tree.Write("bin/notes", std::string(5, 'n'));
+    tree.Write("bin/run.sh", std::string(3, 'r'));
+    tree.Chmod("bin/run.sh", 0755);
+    const std::atomic<bool> never{false};
+    const FolderListing listing = ListFolder(tree.Key("bin"), {never});
+    EXPECT_EQ(listing.Totals.ExecFilesCount, 1);
+    EXPECT_EQ(listing.Totals.ExecFilesSize, 30);
+    EXPECT_EQ(listing.Totals.LibraryFilesCount, 1);
+    EXPECT_EQ(listing.Totals.OtherFilesCount, 2);
+    // The type chart's slice selects its files by the same rule.
+    EXPECT_EQ(CategoryOfListedFile(tree.Path("bin/tool")), FileCategory::Exec);
+    EXPECT_EQ(CategoryOfListedFile(tree.Path("bin/libz.so.1")), FileCategory::Library);
+    EXPECT_EQ(CategoryOfListedFile(tree.Path("bin/notes")), FileCategory::Other);
+    EXPECT_EQ(CategoryOfListedFile(tree.Path("bin/run.sh")), FileCategory::Other);
+    EXPECT_EQ(CategoryOfListedFile(tree.Path("bin/gone")), FileCategory::Other);
 }
 
 TEST(ListSubfolders, GivesFullPathsOfFoldersOnly)

@@ -74,6 +74,41 @@ TEST(FindLargestFileSlot, APathAlreadyListedIsNotOfferedAgain)
     EXPECT_EQ(FindLargestFileSlot("/D/F0", partial, 1), 2);
 }
 
+// A folder of sparse files (VM images) counted more than its drive used, and
+// the window called the system's figures wrong: the share is taken of the
+// blocks the folder holds.
+TEST(ShareOfDrive, TheFolderCountsWithTheBlocksItHolds)
+{
+    constexpr int64_t GB = 1'000'000'000;
+    const platform::DriveSpace drive{100 * GB, 46 * GB, 50 * GB}; // 4 GB reserved
+    const struct {
+        const char* Name;
+        int64_t Size, Allocated;
+        platform::DriveSpace Space;
+        bool Known, Consistent;
+        int64_t Rest;
+    } cases[] = {
+        {"a folder of ordinary files", 10 * GB, 11 * GB, drive, true, true, 35 * GB},
+        {"sparse files larger than the drive's used space", 300 * GB, 20 * GB, drive, true, true, 26 * GB},
+        {"the whole used space", 50 * GB, 46 * GB, drive, true, true, 0},
+        {"more blocks than the drive uses", 10 * GB, 47 * GB, drive, true, false, -1 * GB},
+        {"a drive that cannot be queried", 10 * GB, 10 * GB, platform::DriveSpace{}, false, false, 0},
+    };
+    for (const auto& c : cases) {
+        FolderData record;
+        record.FolderSize = c.Size;
+        record.AllocatedSize = c.Allocated;
+        const auto share = ShareOfDrive(record, c.Space);
+        ASSERT_EQ(share.has_value(), c.Known) << c.Name;
+        if (!share)
+            continue;
+        EXPECT_EQ(share->Consistent(), c.Consistent) << c.Name;
+        EXPECT_EQ(share->Rest, c.Rest) << c.Name;
+        EXPECT_EQ(share->Folder, c.Allocated) << c.Name;
+        EXPECT_EQ(share->Free, c.Space.Free) << c.Name;
+    }
+}
+
 TEST(FolderKey, ExactlyOneTrailingSeparator)
 {
     EXPECT_EQ(FolderKey("/data"), "/data/");

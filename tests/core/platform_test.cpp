@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 namespace spacelens::platform {
 namespace {
@@ -67,6 +68,59 @@ TEST(DriveSpace, KnownForTheRootAndMinusOneWhenItCannotBeQueried)
     const DriveSpace missing = QueryDriveSpace("/no/such/drive");
     EXPECT_EQ(missing.Capacity, -1);
     EXPECT_EQ(missing.Free, -1);
+}
+
+// df's percentage: used of used and available, rounded up.
+int64_t DfPercent(const DriveSpace& space)
+{
+    return (space.Used * 100 + space.Usable() - 1) / space.Usable();
+}
+
+// The blocks kept in reserve were once counted as used: a disk df shows at
+// 21 % showed at 70 % (and one at 46 % at 80 %).
+TEST(DriveSpace, UsedAndFreeAsDfCountsThemWithTheReserveOnNeitherSide)
+{
+    const struct {
+        const char* Name;
+        uint64_t Blocks, FreeBlocks, AvailableBlocks, Unit;
+        int64_t Capacity, Used, Free, Percent;
+    } cases[] = {
+        {"no reserve", 1000, 400, 400, 4096, 4096000, 2457600, 1638400, 60},
+        {"ext4, 5 % reserved", 1000, 500, 450, 4096, 4096000, 2048000, 1843200, 53},
+        {"a VM's disk with a large reserve", 66053021, 60979457, 20010733, 4096, 270553174016, 20781318144,
+         81963962368, 21},
+        {"only the reserve left", 1000, 50, 0, 1024, 1024000, 972800, 0, 100},
+        {"empty", 1000, 1000, 950, 512, 512000, 0, 486400, 0},
+        {"more free than blocks", 1000, 1200, 1000, 512, 512000, 0, 512000, 0},
+    };
+    for (const auto& c : cases) {
+        const DriveSpace space = DriveSpaceOfBlocks(c.Blocks, c.FreeBlocks, c.AvailableBlocks, c.Unit);
+        EXPECT_EQ(space.Capacity, c.Capacity) << c.Name;
+        EXPECT_EQ(space.Used, c.Used) << c.Name;
+        EXPECT_EQ(space.Free, c.Free) << c.Name;
+        EXPECT_EQ(space.Usable(), c.Used + c.Free) << c.Name;
+        EXPECT_EQ(DfPercent(space), c.Percent) << c.Name;
+    }
+}
+
+TEST(DriveSpace, TheRootDriveAsStatvfsGivesIt)
+{
+    // Asked until nothing changed on the drive between the two looks.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        struct statvfs before {}, after {};
+        ASSERT_EQ(::statvfs("/", &before), 0);
+        const DriveSpace space = QueryDriveSpace("/");
+        ASSERT_EQ(::statvfs("/", &after), 0);
+        if (before.f_bfree != after.f_bfree || before.f_bavail != after.f_bavail)
+            continue;
+        const auto unit = static_cast<int64_t>(before.f_frsize);
+        EXPECT_EQ(space.Capacity, static_cast<int64_t>(before.f_blocks) * unit);
+        EXPECT_EQ(space.Used, static_cast<int64_t>(before.f_blocks - before.f_bfree) * unit);
+        EXPECT_EQ(space.Free, static_cast<int64_t>(before.f_bavail) * unit);
+        EXPECT_LE(space.Usable(), space.Capacity);
+        return;
+    }
+    GTEST_SKIP() << "the root drive kept changing";
 }
 
 TEST(RefreshDriveList, HoldsTheRootSortedAndEachDriveOnce)

@@ -74,6 +74,13 @@ void TempTree::Symlink(const std::string& relative, const std::string& target) c
     Check(::symlink(target.c_str(), Path(relative).c_str()) == 0, "symlink " + relative);
 }
 
+void TempTree::HardLink(const std::string& relative, const std::string& existing) const
+{
+    const fs::path path = Path(relative);
+    fs::create_directories(path.parent_path());
+    Check(::link(Path(existing).c_str(), path.c_str()) == 0, "link " + relative);
+}
+
 void TempTree::Fifo(const std::string& relative) const
 {
     Check(::mkfifo(Path(relative).c_str(), 0644) == 0, "mkfifo " + relative);

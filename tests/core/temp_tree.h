@@ -25,6 +25,8 @@ public:
     // A file with these bytes; gives its full path.
     std::string Write(const std::string& relative, const std::string& bytes) const;
     void Symlink(const std::string& relative, const std::string& target) const;
+    // A further path (hard link) of the existing file; its folders are created as needed.
+    void HardLink(const std::string& relative, const std::string& existing) const;
     void Fifo(const std::string& relative) const;
     void Chmod(const std::string& relative, unsigned mode) const;
 

@@ -1,6 +1,6 @@
 // The update check against the stand-in server on 127.0.0.1: what the panel
-// shows for each answer, the request it sends, one request at a time, where
-// it may go, and the check at program start.
+// shows for each answer and for none, trying again, the request it sends,
+// one request at a time, where it may go, and the check at program start.
 #include "common/app_state.h"
 #include "core/update/update_info.h"
 #include "gui_test_main.h"
@@ -17,6 +17,8 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 using namespace spacelens;
 using namespace spacelens::gui;
@@ -42,8 +44,9 @@ struct Panel {
     UpdatePanel panel;
 };
 
-const QStringList Pending{"Wird ermittelt...", "Wird ermittelt...", "Wird ermittelt..."};
-const QStringList Failed{"Fehlgeschlagen.", "Fehlgeschlagen.", "Fehlgeschlagen."};
+// The own version shows from the start and stays when the check fails.
+const QStringList Pending{"2.004", "Wird ermittelt...", "Wird ermittelt..."};
+const QStringList Failed{"2.004", "Fehlgeschlagen.", "Fehlgeschlagen."};
 
 void StoreUpdateServer(const QString& address)
 {
@@ -64,6 +67,8 @@ private slots:
         QCOMPARE(p.Values(), Pending);
         QVERIFY(p.panel.downloadButton->isVisible());
         QCOMPARE(p.panel.downloadButton->text(), "Download");
+        QVERIFY(!p.panel.retryButton->isVisible());
+        QCOMPARE(p.panel.retryButton->text(), "Erneut prüfen");
         QVERIFY(!p.panel.statusLabel->isVisible());
         QCOMPARE(p.panel.statusLabel->text(), "Datei wird heruntergeladen...");
         QVERIFY(!p.panel.progressBar->isVisible() && !p.panel.cancelButton->isVisible());
@@ -114,8 +119,9 @@ private slots:
         QTRY_COMPARE(p.Values(), values);
         QCOMPARE(newerFound.count(), newer ? 1 : 0);
         const bool failed = values == Failed;
-        // A failed check leaves the button as it was: visible from the start.
-        QCOMPARE(p.panel.downloadButton->isVisible(), newer || failed);
+        // A failed check offers no download but another check.
+        QCOMPARE(p.panel.downloadButton->isVisible(), newer);
+        QCOMPARE(p.panel.retryButton->isVisible(), failed);
         QCOMPARE(p.panel.statusLabel->isVisible(), !newer && !failed);
         if (newer || failed) {
             QCOMPARE(p.panel.statusLabel->text(), "Datei wird heruntergeladen...");
@@ -138,9 +144,61 @@ private slots:
         p.panel.StartCheck();
         QTRY_COMPARE(p.Values(), Failed);
         QVERIFY(!p.panel.downloadButton->isVisible() && !p.panel.statusLabel->isVisible());
+        QVERIFY(p.panel.retryButton->isVisible());
         QCOMPARE(p.panel.statusLabel->text(), "Datei wird heruntergeladen...");
         QVERIFY(!p.panel.statusLabel->font().bold());
         QVERIFY(p.panel.statusLabel->palette().color(QPalette::WindowText) != QColor(0, 128, 255));
+    }
+
+    // Each of these once read "Wird ermittelt..." for good: the request
+    // ended without a signal, or a cut answer was read as it came.
+    void checkWithoutAWholeAnswerFails_data()
+    {
+        QTest::addColumn<bool>("listening"); // false: nobody listens at the address
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("answer");
+        const QByteArray offer = UpdateBlock("2.0.0.5", "2150 KB");
+        QTest::newRow("nobody listens") << false << QStringList() << QByteArray();
+        QTest::newRow("empty answer") << true << QStringList() << QByteArray("");
+        QTest::newRow("cut after a whole block")
+            << true << QStringList{"--cut", QString::number(offer.size())} << offer + QByteArray(4000, '\n');
+        QTest::newRow("cut at the first byte") << true << QStringList{"--cut", "0"} << offer;
+    }
+
+    void checkWithoutAWholeAnswerFails()
+    {
+        QFETCH(bool, listening);
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, answer);
+        std::unique_ptr<UpdateServer> server;
+        if (listening) {
+            server = std::make_unique<UpdateServer>(options);
+            server->SetUpdateInfo(answer);
+        }
+        Panel p(server ? server->Address() : NoUpdateServer);
+        p.panel.StartCheck();
+        QCOMPARE(p.Values(), Pending);
+        QTRY_COMPARE_WITH_TIMEOUT(p.Values(), Failed, 10000);
+        QVERIFY(p.panel.retryButton->isVisible() && !p.panel.downloadButton->isVisible());
+        QCOMPARE(p.panel.retryButton->accessibleName(), "Erneut prüfen");
+    }
+
+    void failedCheckCanBeTriedAgain()
+    {
+        UpdateServer server({"--cut", "10"});
+        server.SetUpdateInfo(UpdateBlock("2.0.0.5", "2150 KB"));
+        Panel p(server.Address());
+        p.panel.StartCheck();
+        QTRY_COMPARE(p.Values(), Failed);
+        UpdateServer whole;
+        whole.SetUpdateInfo(UpdateBlock("2.0.0.5", "2150 KB"));
+        p.state.UpdateServer = whole.Address();
+        p.panel.retryButton->click();
+        QCOMPARE(p.Values(), Pending);
+        QVERIFY(!p.panel.retryButton->isVisible());
+        QTRY_COMPARE(p.Values(), (QStringList{"2.004", "2.005", "2150 KB"}));
+        QVERIFY(p.panel.downloadButton->isVisible() && !p.panel.retryButton->isVisible());
+        QCOMPARE(whole.Count("/update.ini"), 1);
     }
 
     void requestCarriesTheUpdateHeaders()
@@ -249,7 +307,8 @@ private slots:
         TestWindow window;
         QTest::qWait(300);
         QCOMPARE(server.Count("/update.ini"), 0);
-        QCOMPARE(window->updatePanel->currentVersionValue->text(), "Wird ermittelt...");
+        QCOMPARE(window->updatePanel->currentVersionValue->text(), QString::fromStdString(OwnShortVersion()));
+        QCOMPARE(window->updatePanel->availableVersionValue->text(), "Wird ermittelt...");
         window->updateAction->trigger();
         QCOMPARE(window->VisiblePanel(), MainPanel::Update);
         QTRY_COMPARE(window->updatePanel->availableVersionValue->text(), "0.000");
@@ -279,6 +338,7 @@ private slots:
         QCOMPARE(name(p.panel.downloadSizeValue), "Download-Größe: 2150 KB");
         QCOMPARE(name(p.panel.statusLabel), "Derzeit ist keine neue Version verfügbar!");
         QCOMPARE(name(p.panel.progressBar), "Download-Fortschritt");
+        QCOMPARE(name(p.panel.retryButton), "Erneut prüfen");
         QCOMPARE(name(p.panel.cancelButton), "Abbrechen");
     }
 };

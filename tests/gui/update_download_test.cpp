@@ -1,6 +1,7 @@
 // The update download against the stand-in server on 127.0.0.1: a verified
-// program is started, everything else ends in a box or a new check, and
-// cancel, a missing length and an earlier file in the way behave.
+// program is started, everything else ends in a box or a new check, a failed
+// transfer can be tried again, and cancel, a missing length, a transfer cut
+// midway and an earlier file in the way behave.
 #include "app/main_panel.h"
 #include "common/app_state.h"
 #include "gui_test_main.h"
@@ -223,27 +224,75 @@ private slots:
         QTRY_VERIFY(offer.panel.downloadButton->isVisible());
     }
 
-    void transferWithoutAFileReportsAndWaitsForTheNextCheck_data()
+    void transferWithoutAFileReportsAndOffersTheDownloadAgain_data()
     {
         QTest::addColumn<QString>("server");
         QTest::newRow("nobody listens") << NoUpdateServer;
         QTest::newRow("plain HTTP elsewhere") << "http://192.0.2.1";
     }
 
-    void transferWithoutAFileReportsAndWaitsForTheNextCheck()
+    void transferWithoutAFileReportsAndOffersTheDownloadAgain()
     {
         QFETCH(QString, server);
         Offer offer;
+        const QString working = offer.state.UpdateServer;
         offer.state.UpdateServer = server;
         BoxAnswerer boxes;
+        QSignalSpy started(&offer.panel, &UpdatePanel::UpdateStarted);
         offer.panel.downloadButton->click();
         QTRY_COMPARE_WITH_TIMEOUT(boxes.Shown.size(), 1, 10000);
         QCOMPARE(boxes.Shown[0].Text, TransferFailed);
         QCOMPARE(boxes.Shown[0].Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QVERIFY(offer.DownloadRowHidden());
+        // The offer stands: the button is back, and a second try can succeed.
+        QVERIFY(offer.panel.downloadButton->isVisible());
         QTest::qWait(200);
-        QVERIFY(!offer.panel.downloadButton->isVisible());
         QCOMPARE(offer.server.Count("/update.ini"), 1);
+        offer.state.UpdateServer = working;
+        offer.panel.downloadButton->click();
+        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 15000);
+        QCOMPARE(boxes.Shown.size(), 1);
+    }
+
+    // A transfer cut midway once ended in the checksum box: what reached the
+    // file was checked as if it were the program.
+    void transferCutMidwayIsAFailedDownload_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("offeredAgain"); // the button is back at once, without a new check
+        QTest::newRow("length announced") << QStringList{"--cut", "100000"} << TransferFailed << true;
+        // Without a length the end of the connection is the end of the body:
+        // the checksum is what finds the file incomplete.
+        QTest::newRow("no length announced")
+            << QStringList{"--cut", "100000", "--no-length"} << ChecksumMismatch << false;
+    }
+
+    void transferCutMidwayIsAFailedDownload()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, message);
+        QFETCH(bool, offeredAgain);
+        Offer offer(options);
+        BoxAnswerer boxes;
+        QSignalSpy started(&offer.panel, &UpdatePanel::UpdateStarted);
+        offer.panel.downloadButton->click();
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.Shown.size(), 1, 10000);
+        QCOMPARE(boxes.Shown[0].Text, message);
+        QCOMPARE(boxes.Shown[0].Icon, QMessageBox::Warning);
+        QVERIFY(offer.DownloadRowHidden());
+        // Nothing of the cut file is kept or started.
+        QVERIFY(!QFile::exists(offer.panel.TargetPath()));
+        QCOMPARE(started.count(), 0);
+        QVERIFY(!QFile::exists(offer.Marker()));
+        if (offeredAgain) {
+            QVERIFY(offer.panel.downloadButton->isVisible());
+            QTest::qWait(200);
+            QCOMPARE(offer.server.Count("/update.ini"), 1);
+        } else {
+            QTRY_COMPARE(offer.server.Count("/update.ini"), 2);
+            QTRY_VERIFY(offer.panel.downloadButton->isVisible());
+        }
     }
 };
 

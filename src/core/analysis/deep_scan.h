@@ -12,7 +12,11 @@ namespace spacelens {
 // Walks the folder (key with trailing separator) and every folder below it,
 // without following links and without entering mount points below it
 // (another drive, or a bind mount that would count data twice), and adds a
-// record with Scanned false for each folder not yet in FolderSizes. Folders
+// record with Scanned false for each folder not yet in FolderSizes. Each file
+// counts once: one with several paths (hard links) counts in the folder of
+// its first path in the order of a sequential walk (a folder's files before
+// its subfolders', each in listing order), as du counts it; files in
+// folders already in the table are not looked at. Folders
 // that cannot be read are reported as Unreadable. Folders
 // already in the table are not listed again, but the walk goes on below
 // them. Folders are listed on `threads` threads (0: one per core); the table

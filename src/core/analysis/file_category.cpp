@@ -2,6 +2,7 @@
 
 #include "core/ascii.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
@@ -66,6 +67,59 @@ constexpr int64_t CategoryTotals::*CountFields[FileCategoryCount] = {
     &CategoryTotals::TablesFilesCount, &CategoryTotals::ExecFilesCount,
     &CategoryTotals::LibraryFilesCount, &CategoryTotals::OtherFilesCount};
 
+#ifdef _WIN32
+constexpr bool UnixNames = false;
+#else
+constexpr bool UnixNames = true; // libraries and programs as Linux names them
+#endif
+
+constexpr std::string_view NameEnds = ".\\:/"; // the dot, then the separators
+
+bool IsDigits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The dot that starts the name's extension, or npos when it has none. A dot
+// that starts the name makes it hidden, not an extension.
+size_t ExtensionDot(std::string_view fileName)
+{
+    const size_t last = fileName.find_last_of(NameEnds);
+    if (last == std::string_view::npos || fileName[last] != '.')
+        return std::string_view::npos;
+    if (last == 0 || NameEnds.substr(1).find(fileName[last - 1]) != std::string_view::npos)
+        return std::string_view::npos;
+    return last;
+}
+
+// "libz.so", "libz.so.1", "libz.so.1.2.13": ".so", then version numbers.
+bool IsSharedLibraryName(std::string_view fileName)
+{
+    std::string_view rest = fileName;
+    for (;;) {
+        const size_t dot = ExtensionDot(rest);
+        if (dot == std::string_view::npos)
+            return false;
+        const std::string_view part = rest.substr(dot + 1);
+        if (part == "so")
+            return true;
+        if (!IsDigits(part))
+            return false;
+        rest = rest.substr(0, dot);
+    }
+}
+
+// A regular file with an execute bit (of owner, group or others), named
+// without an extension (or with a version number in its place).
+bool IsProgramWithoutExtension(std::string_view fileName, uint32_t mode)
+{
+    constexpr uint32_t TypeBits = 0170000, RegularFile = 0100000, AnyExecute = 0111;
+    if ((mode & TypeBits) != RegularFile || (mode & AnyExecute) == 0)
+        return false;
+    const size_t dot = ExtensionDot(fileName);
+    return dot == std::string_view::npos || IsDigits(fileName.substr(dot + 1));
+}
+
 } // namespace
 
 std::string_view DisplayName(FileCategory category)
@@ -99,12 +153,26 @@ FileCategory FileCategoryOf(std::string_view fileName)
     const std::string ext = LowerAsciiLetters(fileName.substr(last));
     const auto& map = ExtensionMap();
     const auto found = map.find(ext);
-    return found == map.end() ? FileCategory::Other : found->second;
+    if (found != map.end())
+        return found->second;
+    return UnixNames && IsSharedLibraryName(fileName) ? FileCategory::Library : FileCategory::Other;
+}
+
+FileCategory FileCategoryOf(std::string_view fileName, uint32_t mode)
+{
+    const FileCategory byName = FileCategoryOf(fileName);
+    if (byName == FileCategory::Other && UnixNames && IsProgramWithoutExtension(fileName, mode))
+        return FileCategory::Exec;
+    return byName;
 }
 
 void AddToCategoryTotals(std::string_view fileName, int64_t size, CategoryTotals& totals)
 {
-    const FileCategory category = FileCategoryOf(fileName);
+    AddToCategoryTotals(FileCategoryOf(fileName), size, totals);
+}
+
+void AddToCategoryTotals(FileCategory category, int64_t size, CategoryTotals& totals)
+{
     // Plain two's-complement sums, as the totals have always been kept.
     totals.SizeOf(category) = static_cast<int64_t>(static_cast<uint64_t>(totals.SizeOf(category)) +
                                                    static_cast<uint64_t>(size));

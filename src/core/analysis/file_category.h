@@ -1,5 +1,6 @@
 #pragma once
-// The eight file-type categories, chosen by extension alone.
+// The eight file-type categories, chosen by extension, and on Linux also by
+// the names of shared libraries and the execute bits of a file.
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -34,12 +35,19 @@ struct CategoryTotals {
 
 // The extension is what follows the last ".", "\" or ":" when that is a dot
 // (Windows names keep their meaning); "/" ends it too, so a dot in a folder
-// name never counts.
+// name never counts. On Linux the name of a shared library ("libz.so",
+// "libz.so.1", "libz.so.1.2.13") is a library too.
 FileCategory FileCategoryOf(std::string_view fileName);
+
+// The same, and on Linux a regular file with an execute bit whose name has no
+// extension, or a version number in its place ("python3.11"), is a program.
+// mode: the type and permission bits (EntryInfo::Mode); 0 when not known.
+FileCategory FileCategoryOf(std::string_view fileName, uint32_t mode);
 
 // The extensions of one category, in table order (lower case, with the dot).
 const std::vector<std::string_view>& ExtensionsOf(FileCategory category);
 
 void AddToCategoryTotals(std::string_view fileName, int64_t size, CategoryTotals& totals);
+void AddToCategoryTotals(FileCategory category, int64_t size, CategoryTotals& totals);
 
 } // namespace spacelens

@@ -7,11 +7,16 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace spacelens {
+
+namespace platform {
+struct DriveSpace;
+}
 
 // File paths in the largest-file lists are shared between a folder and its
 // ancestors instead of copied.
@@ -29,7 +34,8 @@ inline constexpr int LargestFilesSlots = 10;
 using LargestFileSlots = std::array<FileData, LargestFilesSlots>;
 
 struct FolderData : CategoryTotals {
-    int64_t FolderSize = 0;
+    int64_t FolderSize = 0;    // the files' own sizes, each file once (see DeepScanFolder)
+    int64_t AllocatedSize = 0; // what the same files take on the drive (their blocks)
     int64_t FilesCount = 0;
     bool Scanned = false;
     LargestFileSlots LargestFiles; // occupied slots form a prefix, in no order
@@ -60,5 +66,35 @@ const FolderData* UsableRecord(const FolderRecords& FolderSizes, const std::stri
 
 // The up to ten largest files of a record, largest first (equal sizes by slot).
 std::vector<FileData> LargestFilesBySize(const FolderData& record);
+
+// A file that is gone since the deep scan (the program deleted it).
+struct GoneFile {
+    std::string Path;      // full
+    int64_t Size = 0;
+    int64_t Allocated = 0; // its blocks, as far as known
+    FileCategory Category = FileCategory::Other;
+};
+// Takes the file out of the record of its folder and of every folder above
+// it on its drive: size, allocated size, file count, category totals and
+// largest-file lists (these keep the others; which file would come next is
+// not kept). No figure goes below zero. A file whose own folder has no
+// record was counted nowhere and changes nothing. Gives how many records
+// changed.
+int ForgetGoneFile(FolderRecords& FolderSizes, const GoneFile& file, const platform::MountPoints& mounts);
+
+// A deep-scanned folder's part of its drive: the drive's used space split
+// into the folder and the rest, and the free space. The folder counts with
+// what its files take on the drive (AllocatedSize), so sparse files count
+// only the blocks they hold.
+struct DriveShare {
+    int64_t Rest = 0; // used by everything else; below 0 when the figures disagree
+    int64_t Folder = 0;
+    int64_t Free = 0;
+    // The folder takes no more than the drive has in use. Otherwise the
+    // system's figures are wrong (or the drive changed since the scan).
+    bool Consistent() const { return Rest >= 0; }
+};
+// Nothing when the drive cannot be queried.
+std::optional<DriveShare> ShareOfDrive(const FolderData& record, const platform::DriveSpace& space);
 
 } // namespace spacelens

@@ -28,12 +28,13 @@ public:
         std::string path = FolderKey + std::string(name);
         if (Listing.Entries.size() % EntriesPerReport == EntriesPerReport - 1)
             Op.Progress.Current(path, -1);
-        Listing.Entries.push_back({std::string(name), folder, folder ? 0 : info.Size, info.Modified});
+        Listing.Entries.push_back(
+            {std::string(name), folder, info.Kind == platform::EntryKind::Link, folder ? 0 : info.Size, info.Modified});
         if (folder) {
             Listing.Subfolders.push_back(std::move(path));
         } else {
             auto shared = std::make_shared<const std::string>(std::move(path));
-            AddToCategoryTotals(*shared, info.Size, Listing.Totals);
+            AddToCategoryTotals(FileCategoryOf(*shared, info.Mode), info.Size, Listing.Totals);
             Listing.Files.push_back({std::move(shared), info.Size});
         }
         return true;
@@ -72,7 +73,7 @@ FolderListing ListFolder(const std::string& folderKey, const Operation& op)
     const auto folder = platform::FolderHandle::OpenPath(folderKey);
     FolderListing listing;
     EntryCollector collector(folderKey, listing, op);
-    folder.ListEntries(collector);
+    listing.Error = folder.Valid() ? folder.ListEntries(collector) : folder.Error();
     SortBySizeKey(listing.Files, [](const FileData& f) { return f.FileSize; });
     return listing;
 }
@@ -90,6 +91,15 @@ void ListSubfolders(const std::string& folderPath, std::vector<std::string>& sub
     const auto folder = platform::FolderHandle::OpenPath(folderPath);
     SubfolderCollector collector(FolderKey(folderPath), subfolders);
     folder.List(collector, false);
+}
+
+FileCategory CategoryOfListedFile(const std::string& path)
+{
+    const FileCategory byName = FileCategoryOf(path);
+    if (byName != FileCategory::Other)
+        return byName;
+    const auto info = platform::InfoOfPath(path);
+    return info ? FileCategoryOf(path, info->Mode) : byName;
 }
 
 std::vector<SubfolderRecord> LargestScannedSubfolders(const std::string& folderKey,

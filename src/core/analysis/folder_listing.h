@@ -14,6 +14,7 @@ namespace spacelens {
 struct FolderEntry {
     std::string Name;
     bool Folder = false;
+    bool Link = false; // a symbolic link, with its own size (the length of its target text)
     int64_t Size = 0; // 0 for folders
     platform::FileTime Modified;
 };
@@ -23,6 +24,9 @@ struct FolderListing {
     CategoryTotals Totals;
     std::vector<std::string> Subfolders; // full paths, no trailing separator, in listing order
     std::vector<FolderEntry> Entries;    // subfolders and files, in listing order
+    // The system's error number when the folder, or part of it, could not be
+    // read; 0 when it was read whole.
+    int Error = 0;
 };
 
 // Everything the folder analysis shows of one folder (key with trailing
@@ -36,6 +40,10 @@ FolderListing ListFolder(const std::string& folderKey, const Operation& op);
 // The files of ListFolder into AllFiles, in size-key order, and into the
 // quick-scan totals. The caller has emptied AllFiles and zeroed the totals.
 void ListFolderFiles(const std::string& folderKey, FileList& AllFiles, CategoryTotals& totals);
+
+// The category a listing gives the file at the path: by its name, and where
+// the name tells nothing, by its type and permission bits now.
+FileCategory CategoryOfListedFile(const std::string& path);
 
 // Appends the full path (no trailing separator) of each immediate subfolder,
 // in listing order.

@@ -23,7 +23,7 @@ struct OneclickOptions {
     int BigsSize = 1;                      // "5 MB" ... "500 MB"
     bool Temp = true;                      // section " Temporäre Dateien"
     bool TempUser = true;                  // "Temp-Ordner (Benutzer)"
-    bool TempWindows = true;               // "Temp-Ordner (Windows)"
+    bool TempWindows = true;               // "Temp-Ordner (System)"
     bool TempOthers = true;                // "Andere Speicherorte"
 
     bool operator==(const OneclickOptions&) const = default;

@@ -68,7 +68,7 @@ private:
     std::string DecimalSeparator;
 };
 
-// "Temp-Ordner (Benutzer), ", "Temp-Ordner (Windows), ", "Andere Speicherorte, ".
+// "Temp-Ordner (Benutzer), ", "Temp-Ordner (System), ", "Andere Speicherorte, ".
 std::string TempGroupCaption(int kind, int64_t count);
 
 } // namespace spacelens

@@ -14,14 +14,29 @@ inline constexpr char PathSeparator = '/';
 
 // --- Folder listing -------------------------------------------------------
 
+// What a listing knows of a non-directory entry (regular file, link, device,
+// FIFO, socket), links not followed.
+struct ListedFile {
+    int64_t Size = -1;      // its own size in bytes; -1 when sizes are not wanted
+    int64_t Allocated = -1; // the bytes it takes on its drive (its blocks); its
+                            // size where the system does not tell; -1 without sizes
+    uint32_t Mode = 0;      // type and permission bits; 0 without sizes
+    uint64_t Device = 0;    // with Inode: the file, whichever path names it
+    uint64_t Inode = 0;     // 0 without sizes
+    uint64_t Links = 1;     // how many paths name the file (hard links)
+};
+
 // Receives the entries of one folder in the order the file system returns
 // them. "." and ".." never arrive. Returning false stops the listing.
 class FolderVisitor {
 public:
     virtual ~FolderVisitor() = default;
-    // A non-directory entry (regular file, link, device, FIFO, socket) with
-    // its own size; links are never followed.
-    virtual bool File(std::string_view name, int64_t size) = 0;
+    // A non-directory entry with its own size (-1 when sizes are not
+    // wanted); links are never followed. By default the listing goes on.
+    virtual bool File(std::string_view, int64_t) { return true; }
+    // The same entry with everything the listing knows of it; by default
+    // File(name, size).
+    virtual bool FileListed(std::string_view name, const ListedFile& file) { return File(name, file.Size); }
     virtual bool Subfolder(std::string_view name) = 0;
 };
 
@@ -213,11 +228,48 @@ std::vector<std::string> DrivesOfMountTable(std::string_view mountTable);
 // store data), sorted, each once; gives the count.
 int RefreshDriveList(std::vector<std::string>& DriveList);
 
+// Tells when a file system is mounted or unmounted while the program runs
+// (in the process's mount namespace). Its handle turns "exceptional" at each
+// change of the mount table: poll() reports POLLPRI and POLLERR, a
+// QSocketNotifier of type Exception fires. Each poll that reports a change
+// takes note of it, so the next one reports only a later change.
+class MountTableWatch {
+public:
+    MountTableWatch();
+    MountTableWatch(const MountTableWatch&) = delete;
+    MountTableWatch& operator=(const MountTableWatch&) = delete;
+    ~MountTableWatch();
+
+    // The descriptor to watch; -1 where the system offers none.
+    int Handle() const { return Fd; }
+    // Whether the table changed since the last look, waiting up to timeoutMs
+    // for a change (0: only looks).
+    bool Changed(int timeoutMs = 0) const;
+
+private:
+    int Fd = -1;
+};
+
+// A drive's space as df counts it. Blocks the file system keeps in reserve
+// (for root, 5 % on ext4 by default) are neither used nor free.
 struct DriveSpace {
-    int64_t Capacity = -1; // -1: the drive cannot be queried
+    int64_t Capacity = -1; // the file system's size; -1: the drive cannot be queried
+    int64_t Used = -1;     // bytes taken by files (size minus all free blocks)
     int64_t Free = -1;     // bytes available to the user
+    // What df takes its percentage of: used and available together.
+    int64_t Usable() const { return Used + Free; }
 };
 DriveSpace QueryDriveSpace(const std::string& path);
+
+// From a file system's block counts (as statvfs gives them: all blocks, the
+// free ones, those free for a user) and the bytes per block. Used is what is
+// not free at all, as df computes it.
+inline DriveSpace DriveSpaceOfBlocks(uint64_t blocks, uint64_t freeBlocks, uint64_t availableBlocks, uint64_t unit)
+{
+    freeBlocks = freeBlocks < blocks ? freeBlocks : blocks;
+    const auto bytes = [unit](uint64_t count) { return static_cast<int64_t>(count * unit); };
+    return {bytes(blocks), bytes(blocks - freeBlocks), bytes(availableBlocks)};
+}
 
 // --- Program environment ---------------------------------------------------
 

@@ -281,19 +281,27 @@ void NoteFailedLook(int& firstError)
 
 int FolderHandle::List(FolderVisitor& visitor, bool wantSizes) const
 {
+    constexpr unsigned fields = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_BLOCKS | STATX_INO | STATX_NLINK;
     int lookError = 0;
     const int listError = ForEachEntry(Fd, [&](const char* name, unsigned char type) {
-        int64_t size = -1;
+        ListedFile file;
         if (type == DT_UNKNOWN || (type != DT_DIR && wantSizes)) {
             struct statx st {};
-            if (::statx(Fd, name, AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC, STATX_TYPE | STATX_SIZE, &st) != 0) {
+            if (::statx(Fd, name, AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC, fields, &st) != 0) {
                 NoteFailedLook(lookError);
                 return true;
             }
             type = S_ISDIR(st.stx_mode) ? DT_DIR : DT_REG;
-            size = static_cast<int64_t>(st.stx_size);
+            if (wantSizes) {
+                file.Size = static_cast<int64_t>(st.stx_size);
+                file.Allocated = (st.stx_mask & STATX_BLOCKS) ? static_cast<int64_t>(st.stx_blocks) * 512 : file.Size;
+                file.Mode = st.stx_mode;
+                file.Device = DeviceOf(st);
+                file.Inode = st.stx_ino;
+                file.Links = (st.stx_mask & STATX_NLINK) ? st.stx_nlink : 1;
+            }
         }
-        return type == DT_DIR ? visitor.Subfolder(name) : visitor.File(name, wantSizes ? size : -1);
+        return type == DT_DIR ? visitor.Subfolder(name) : visitor.FileListed(name, file);
     });
     return listError ? listError : lookError;
 }
@@ -620,8 +628,8 @@ DriveSpace QueryDriveSpace(const std::string& path)
     struct statvfs fs {};
     if (::statvfs(path.c_str(), &fs) != 0 || fs.f_blocks == 0)
         return {};
-    const auto unit = static_cast<int64_t>(fs.f_frsize ? fs.f_frsize : fs.f_bsize);
-    return {static_cast<int64_t>(fs.f_blocks) * unit, static_cast<int64_t>(fs.f_bavail) * unit};
+    // The reserve counts for neither side, as in df.
+    return DriveSpaceOfBlocks(fs.f_blocks, fs.f_bfree, fs.f_bavail, fs.f_frsize ? fs.f_frsize : fs.f_bsize);
 }
 
 // --- Program environment ---------------------------------------------------

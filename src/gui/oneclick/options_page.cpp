@@ -51,11 +51,11 @@ OneclickOptionsPage::OneclickOptionsPage(QWidget* parent) : QWidget(parent)
     tempSection = new OptionSection(" Temporäre Dateien", "Sucht nach temporären Dateien.", Checked);
     tempSection->setObjectName("oneclickTempSection");
     tempUserCheck = NewCheck("Temp-Ordner (Benutzer)", initial.TempUser);
-    tempWindowsCheck = NewCheck("Temp-Ordner (Windows)", initial.TempWindows);
+    tempWindowsCheck = NewCheck("Temp-Ordner (System)", initial.TempWindows);
     tempOthersCheck = NewCheck("Andere Speicherorte", initial.TempOthers);
     tempSection->Body()->addWidget(
         CheckRow(tempUserCheck, "Scannt den Temp-Ordner des aktuell angemeldeten Benutzers."));
-    tempSection->Body()->addWidget(CheckRow(tempWindowsCheck, "Scannt den Temp-Ordner von Windows."));
+    tempSection->Body()->addWidget(CheckRow(tempWindowsCheck, "Scannt den Temp-Ordner des Systems."));
     tempSection->Body()->addWidget(
         CheckRow(tempOthersCheck, "Scannt in allen anderen Ordnern nach temporären Dateien."));
 

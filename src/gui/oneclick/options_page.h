@@ -44,7 +44,7 @@ public:
     QComboBox* bigsSizeCombo;     // "Minimale Dateigröße:"
     OptionSection* tempSection;
     QCheckBox* tempUserCheck;     // "Temp-Ordner (Benutzer)"
-    QCheckBox* tempWindowsCheck;  // "Temp-Ordner (Windows)"
+    QCheckBox* tempWindowsCheck;  // "Temp-Ordner (System)"
     QCheckBox* tempOthersCheck;   // "Andere Speicherorte"
     OptionStack* scrollArea;
     QWidget* sectionsBox; // the sections' holder

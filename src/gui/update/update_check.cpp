@@ -37,7 +37,7 @@ void UpdateCheck::Start(const QUrl& address)
     busy = true;
     if (!IsAllowedUpdateAddress(address)) {
         qWarning("Update-Adresse %s abgelehnt: nur https, http nur zu diesem Rechner.", qPrintable(address.toString()));
-        emit Refused();
+        emit Failed();
         busy = false;
         return;
     }
@@ -65,10 +65,13 @@ void UpdateCheck::Finish()
     QNetworkReply* done = reply;
     reply = nullptr;
     done->deleteLater();
-    if (RedirectRefused(done))
-        emit Refused();
-    else if (!answer.isEmpty())
+    // An answer over the limit was aborted here; it is handed on, and
+    // reading it fails.
+    const bool tooLong = answer.size() > qsizetype(MaxUpdateInfoSize);
+    if (!RedirectRefused(done) && !answer.isEmpty() && (tooLong || ServerAnswered(done)))
         emit Answered(answer);
+    else
+        emit Failed();
     busy = false;
 }
 

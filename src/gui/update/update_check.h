@@ -26,12 +26,14 @@ public:
 
 signals:
     // The body of the answer, whatever the HTTP status, when it has at least
-    // one byte. A body cut off after MaxUpdateInfoSize + 1 bytes arrives so
-    // long, and reading it fails. A request that delivers nothing ends
-    // without a signal.
+    // one byte and arrived whole. A body cut off after MaxUpdateInfoSize + 1
+    // bytes arrives so long, and reading it fails.
     void Answered(const QByteArray& answer);
-    // The address or a redirect was refused; nothing was asked.
-    void Refused();
+    // No answer to read: the address or a redirect was refused (then
+    // nothing was asked), the transfer failed or broke off (no network, no
+    // server, a timeout), or the answer was empty. Every request ends with
+    // Answered or Failed.
+    void Failed();
 
 private:
     void ReadAvailable();

@@ -82,8 +82,8 @@ void UpdateDownload::Finish()
     done->deleteLater();
     file.close();
     const QVariant length = done->header(QNetworkRequest::ContentLengthHeader);
-    const bool complete = done->error() == QNetworkReply::NoError && !writeFailed && length.isValid() &&
-                          length.toLongLong() == read;
+    const bool complete =
+        ServerAnswered(done) && !writeFailed && (!length.isValid() || length.toLongLong() == read);
     if (complete)
         emit Finished(file.fileName(), read);
     else

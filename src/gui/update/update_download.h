@@ -27,12 +27,14 @@ public:
 
 signals:
     void Progress(qint64 announced, qint64 read); // announced is -1 when unknown
-    // Only when the server announced a length and exactly that many bytes
-    // arrived without an error.
+    // The server's whole answer is in the file, whatever its HTTP status:
+    // exactly the announced length, or all up to the end of the connection
+    // when none was announced.
     void Finished(const QString& filePath, qint64 size);
-    // Everything else, also a complete body whose length was not announced.
-    // Emitted on the next pass of the event loop for an address that is
-    // refused.
+    // The transfer failed: no connection, broken off midway (fewer bytes than
+    // announced), aborted, or the file could not be written. What reached
+    // the file is left there. Emitted on the next pass of the event loop for
+    // an address that is refused.
     void Failed();
 
 private:

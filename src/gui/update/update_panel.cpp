@@ -99,7 +99,8 @@ UpdatePanel::UpdatePanel(AppState& state, std::string thisVersion, QWidget* pare
                                        "Prüft auf die Existenz einer neueren Version im Internet."), BuildBody());
 
     connect(&check, &UpdateCheck::Answered, this, &UpdatePanel::OnAnswered);
-    connect(&check, &UpdateCheck::Refused, this, &UpdatePanel::OnCheckFailed);
+    connect(&check, &UpdateCheck::Failed, this, &UpdatePanel::OnCheckFailed);
+    connect(retryButton, &QPushButton::clicked, this, &UpdatePanel::StartCheck);
     connect(downloadButton, &QPushButton::clicked, this, &UpdatePanel::OnDownloadClicked);
     connect(cancelButton, &QPushButton::clicked, this, &UpdatePanel::OnCancelClicked);
     connect(&download, &UpdateDownload::Progress, this, &UpdatePanel::OnDownloadProgress);
@@ -125,6 +126,8 @@ QWidget* UpdatePanel::BuildBody()
     title->addStretch(1);
 
     currentVersionValue = ValueLabel("currentVersionValue", "Aktuelle Version:");
+    // The program knows its own version without asking.
+    SetValue(currentVersionValue, QString::fromStdString(thisVersion));
     availableVersionValue = ValueLabel("availableVersionValue", "Verfügbare Version:");
     downloadSizeValue = ValueLabel("downloadSizeValue", "Download-Größe:");
     auto* rows = new QGridLayout;
@@ -140,6 +143,10 @@ QWidget* UpdatePanel::BuildBody()
     }
     rows->setColumnStretch(2, 1);
 
+    retryButton = new QPushButton("Erneut prüfen");
+    retryButton->setObjectName("retryButton");
+    retryButton->setAccessibleName("Erneut prüfen");
+    retryButton->hide();
     downloadButton = new QPushButton("Download");
     downloadButton->setObjectName("downloadButton");
     downloadButton->setAccessibleName("Download");
@@ -164,6 +171,7 @@ QWidget* UpdatePanel::BuildBody()
     column->addSpacing(12);
     column->addLayout(rows);
     column->addSpacing(12);
+    column->addWidget(retryButton, 0, Qt::AlignLeft);
     column->addWidget(downloadButton, 0, Qt::AlignLeft);
     column->addWidget(statusLabel);
     column->addWidget(progressBar);
@@ -181,6 +189,13 @@ QString UpdatePanel::TargetPath() const
 
 void UpdatePanel::StartCheck()
 {
+    if (check.Busy())
+        return;
+    if (!retryButton->isHidden()) {
+        retryButton->hide();
+        for (QLabel* value : {availableVersionValue, downloadSizeValue})
+            SetValue(value, Pending);
+    }
     check.Start(UpdateAddress(state.UpdateServer, QStringLiteral("/update.ini")));
 }
 
@@ -217,6 +232,8 @@ void UpdatePanel::OnAnswered(const QByteArray& answer)
         return;
     }
     publishedChecksum = info->NetChecksum;
+    newerOffered = offer->Newer;
+    retryButton->hide();
     SetValue(currentVersionValue, QString::fromStdString(offer->CurrentVersion));
     SetValue(availableVersionValue, QString::fromStdString(offer->AvailableVersion));
     SetValue(downloadSizeValue, QString::fromLocal8Bit(offer->DownloadSize));
@@ -238,9 +255,14 @@ void UpdatePanel::OnAnswered(const QByteArray& answer)
 void UpdatePanel::OnCheckFailed()
 {
     publishedChecksum.clear();
-    for (QLabel* value : {currentVersionValue, availableVersionValue, downloadSizeValue})
+    newerOffered = false;
+    // The own version stays: it is known without the server.
+    for (QLabel* value : {availableVersionValue, downloadSizeValue})
         SetValue(value, Failed);
     ResetDownloadLabel();
+    // Nothing is offered to download; the check can be tried again.
+    downloadButton->hide();
+    retryButton->show();
 }
 
 void UpdatePanel::OnDownloadClicked()
@@ -263,6 +285,7 @@ void UpdatePanel::StartUpdateDownload()
     if (state.AppDataDir.empty()) {
         Warn(TransferFailedText);
         HideDownloadRow();
+        downloadButton->setVisible(newerOffered);
         return;
     }
     const QString target = TargetPath();
@@ -294,15 +317,15 @@ void UpdatePanel::OnDownloadFailed()
 {
     if (state.NoHTTPErr)
         return;
-    // Also what a server sends without announcing its length ends here.
-    const QFileInfo written(TargetPath());
-    if (written.exists()) {
-        FinishDownload(written.filePath(), written.size());
-        return;
-    }
+    // A transfer that broke off leaves part of the file: it is no program
+    // and no checksum is to be compared with it.
+    if (!state.AppDataDir.empty())
+        RemoveEarlierDownload(TargetPath());
     Warn(TransferFailedText);
     download.Abort();
     HideDownloadRow();
+    // The offer stands: the download can be tried again.
+    downloadButton->setVisible(newerOffered);
 }
 
 void UpdatePanel::FinishDownload(const QString& filePath, qint64 size)

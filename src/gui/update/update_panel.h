@@ -1,7 +1,8 @@
 #pragma once
 // The update assistant: the program's and the server's version, and the
 // download of a newer one, which is started once its SHA-256 matches and
-// then takes this program's place.
+// then takes this program's place. A check or a download that fails can be
+// tried again from the panel.
 #include "update/update_check.h"
 #include "update/update_download.h"
 
@@ -27,6 +28,8 @@ public:
     explicit UpdatePanel(AppState& state, std::string thisVersion = OwnShortVersion(), QWidget* parent = nullptr);
 
     // Asks the update server; does nothing while the last check is busy.
+    // After a failed check the server's values read "Wird ermittelt..."
+    // again until the answer.
     void StartCheck();
     // The same at program start, unless the system reports no network
     // connection (a server on this machine is asked regardless).
@@ -37,6 +40,10 @@ public:
     QLabel* currentVersionValue;
     QLabel* availableVersionValue;
     QLabel* downloadSizeValue;
+    // "Erneut prüfen": shown while the last check has failed.
+    QPushButton* retryButton;
+    // Shown from the start, while a newer version is offered, and again
+    // after a download failed; hidden after a failed check.
     QPushButton* downloadButton;
     QLabel* statusLabel;
     QProgressBar* progressBar;
@@ -69,6 +76,7 @@ private:
     AppState& state;
     const std::string thisVersion;
     std::string publishedChecksum; // of the last answer that could be read
+    bool newerOffered = false;     // the last answer offers a newer version
     QNetworkAccessManager network;
     UpdateCheck check;
     UpdateDownload download;

@@ -75,4 +75,16 @@ bool RedirectRefused(const QNetworkReply* reply)
     return reply->property(RefusedProperty).toBool();
 }
 
+bool ServerAnswered(const QNetworkReply* reply)
+{
+    // An HTTP error status comes with the whole page the server sent; every
+    // other error means the transfer itself failed.
+    const QNetworkReply::NetworkError error = reply->error();
+    const bool statusError =
+        (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError) ||
+        (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+    return error == QNetworkReply::NoError ||
+           (statusError && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid());
+}
+
 } // namespace spacelens::gui

@@ -28,4 +28,9 @@ QNetworkRequest UpdateRequest(const QUrl& address);
 void FollowOnlyAllowedRedirects(QNetworkReply* reply);
 bool RedirectRefused(const QNetworkReply* reply);
 
+// Whether the finished reply brought the server's whole answer, whatever its
+// HTTP status: false when the connection failed or broke off (no server,
+// no network, a timeout, a transfer cut midway) or the reply was aborted.
+bool ServerAnswered(const QNetworkReply* reply);
+
 } // namespace spacelens::gui
