@@ -10,6 +10,7 @@
 #include "storage_views/storage_panel.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>

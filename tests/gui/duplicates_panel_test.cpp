@@ -14,6 +14,7 @@
 #include "results/result_view.h"
 
 #include <QAction>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -361,6 +362,9 @@ private slots:
                  QString("Zur Anzeige des Popup-Menüs klicken Sie die Dateiliste bitte mit der rechten Maustaste an."));
         QVERIFY(p.run->progressBar->isHidden());
         QCOMPARE(p.panel->resultMenu->headingAction->text(), QString("Ausgewählte Dateien (0):"));
+        // A screen reader reads what the status lines show.
+        for (QLabel* label : {p.run->headline, p.run->foundCounter, p.run->currentCaption, p.run->currentText})
+            QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), label->text());
 
         // "Neue Duplikatsuche" leads back to the options; the rows stay until the next search.
         QTest::mouseClick(p.run->cancelButton, Qt::LeftButton);

@@ -13,8 +13,11 @@
 #include "gui_test_main.h"
 #include "update/update_panel.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
+#include <QSignalSpy>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QMessageBox>
@@ -95,8 +98,8 @@ private slots:
         TestWindow window;
         const QList<std::pair<QString, QString>> commands{
             {"storageAction", "&Speicherbelegung"}, {"duplicatesAction", "&Dateiduplikate"},  {"oneclickAction", "&One-click KLARO"},
-            {"settingsAction", "&Einstellungen"},    {"refreshAction", "&Aktualisieren"},   {"exportAction", "&Exportieren"},
-            {"printAction", "&Drucken"},          {"updateAction", "&Update-Assistent"}, {"helpAction", "&Hilfe"},
+            {"settingsAction", "&Einstellungen"},    {"refreshAction", "&Aktualisieren"},   {"exportAction", "E&xportieren"},
+            {"printAction", "D&rucken"},          {"updateAction", "&Update-Assistent"}, {"helpAction", "&Hilfe"},
             {"infoAction", "&Info"}};
         int left = -1;
         for (const auto& [action, caption] : commands) {
@@ -170,24 +173,128 @@ private slots:
         QTRY_VERIFY(!window->isVisible());
     }
 
+    // Every ribbon command has a letter of its own ("Dateiduplikate" and
+    // "Drucken" shared D, "Einstellungen" and "Exportieren" E, so Alt+D and
+    // Alt+E only moved the focus).
+    void accessLettersAreUnique()
+    {
+        TestWindow window;
+        QStringList letters;
+        for (const QToolButton* button : window->ribbon->findChildren<QToolButton*>(QRegularExpression("^RibbonButton"))) {
+            const QKeySequence letter = QKeySequence::mnemonic(button->text());
+            QVERIFY2(!letter.isEmpty(), qPrintable(button->objectName()));
+            QVERIFY2(!letters.contains(letter.toString()), qPrintable(button->objectName() + " " + letter.toString()));
+            letters << letter.toString();
+        }
+        QCOMPARE(letters.size(), 10);
+    }
+
     void accessLettersRunTheCommands_data()
     {
         QTest::addColumn<int>("letter");
-        QTest::addColumn<QString>("panel");
-        QTest::newRow("Alt+U Update-Assistent") << int(Qt::Key_U) << "updatePanel";
-        QTest::newRow("Alt+O One-click KLARO") << int(Qt::Key_O) << "oneclickPanel";
-        QTest::newRow("Alt+I Info") << int(Qt::Key_I) << "infoPanel";
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("panel"); // the panel on show after it; empty: the one before
+        QTest::newRow("Alt+S Speicherbelegung") << int(Qt::Key_S) << "storageAction" << "storagePanel";
+        QTest::newRow("Alt+D Dateiduplikate") << int(Qt::Key_D) << "duplicatesAction" << "duplicatesPanel";
+        QTest::newRow("Alt+O One-click KLARO") << int(Qt::Key_O) << "oneclickAction" << "oneclickPanel";
+        QTest::newRow("Alt+E Einstellungen") << int(Qt::Key_E) << "settingsAction" << "settingsPanel";
+        QTest::newRow("Alt+A Aktualisieren") << int(Qt::Key_A) << "refreshAction" << "";
+        QTest::newRow("Alt+X Exportieren") << int(Qt::Key_X) << "exportAction" << "";
+        QTest::newRow("Alt+R Drucken") << int(Qt::Key_R) << "printAction" << "";
+        QTest::newRow("Alt+U Update-Assistent") << int(Qt::Key_U) << "updateAction" << "updatePanel";
+        QTest::newRow("Alt+H Hilfe") << int(Qt::Key_H) << "helpAction" << "";
+        QTest::newRow("Alt+I Info") << int(Qt::Key_I) << "infoAction" << "infoPanel";
     }
 
     void accessLettersRunTheCommands()
     {
         QFETCH(int, letter);
+        QFETCH(QString, action);
         QFETCH(QString, panel);
         TestWindow window;
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&*window));
+        // Export and print ask for a file or a printer first: no, thanks.
+        QTimer closeDialogs;
+        QObject::connect(&closeDialogs, &QTimer::timeout, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        closeDialogs.start(20);
+        QSignalSpy triggered(window->findChild<QAction*>(action), &QAction::triggered);
         QTest::keyClick(&*window, Qt::Key(letter), Qt::AltModifier);
-        QTRY_COMPARE(VisiblePanelNames(window), QStringList{panel}); // the button shows its press first
+        QTRY_COMPARE(triggered.count(), 1); // the button shows its press first
+        QCOMPARE(VisiblePanelNames(window), QStringList{panel.isEmpty() ? QString("storagePanel") : panel});
+    }
+
+    // A screen reader presses or toggles a ribbon command as a click does:
+    // the panel opens, and only its command is shown pressed.
+    void ribbonCommandsWorkThroughTheirAccessibleActions_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("accessibleAction");
+        for (const QString& accessibleAction : {QAccessibleActionInterface::pressAction(),
+                                                QAccessibleActionInterface::toggleAction()}) {
+            const QList<std::pair<const char*, const char*>> commands{
+                {"storageAction", "storagePanel"}, {"duplicatesAction", "duplicatesPanel"},
+                {"oneclickAction", "oneclickPanel"}, {"settingsAction", "settingsPanel"},
+                {"updateAction", "updatePanel"},   {"infoAction", "infoPanel"}};
+            for (const auto& [action, panel] : commands)
+                QTest::addRow("%s %s", action, qPrintable(accessibleAction)) << action << panel << accessibleAction;
+        }
+    }
+
+    void ribbonCommandsWorkThroughTheirAccessibleActions()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, panel);
+        QFETCH(QString, accessibleAction);
+        TestWindow window;
+        const auto interfaceOf = [&](const QString& name) {
+            return QAccessible::queryAccessibleInterface(RibbonButton(window, name));
+        };
+        // Start from another panel, then the command: as "Info" or "Einstellungen" does.
+        const QString other = action == "infoAction" ? "settingsAction" : "infoAction";
+        interfaceOf(other)->actionInterface()->doAction(accessibleAction);
+        QCOMPARE(VisiblePanelNames(window), QStringList{other == "infoAction" ? "infoPanel" : "settingsPanel"});
+
+        QAccessibleInterface* command = interfaceOf(action);
+        QVERIFY(command && command->actionInterface());
+        QCOMPARE(command->role(), QAccessible::Button);
+        QVERIFY(command->state().checkable);
+        QVERIFY(!command->state().checked);
+        QVERIFY(command->actionInterface()->actionNames().contains(accessibleAction));
+        QCOMPARE(command->text(QAccessible::Name), RibbonButton(window, action)->accessibleName());
+        command->actionInterface()->doAction(accessibleAction);
+        QCOMPARE(VisiblePanelNames(window), QStringList{panel});
+        QVERIFY(command->state().checked);
+        QCOMPARE(CheckedRibbonButtons(window), QStringList{"RibbonButton" + action});
+        // Again on the open panel: it stays open and pressed.
+        command->actionInterface()->doAction(accessibleAction);
+        QCOMPARE(VisiblePanelNames(window), QStringList{panel});
+        QCOMPARE(CheckedRibbonButtons(window), QStringList{"RibbonButton" + action});
+        // Its access key is told, as Alt and the letter.
+        QCOMPARE(command->text(QAccessible::Accelerator),
+                 QKeySequence::mnemonic(RibbonButton(window, action)->text()).toString(QKeySequence::NativeText));
+    }
+
+    // The view commands too: "Press" runs them once.
+    void viewCommandsWorkThroughTheirAccessibleActions()
+    {
+        QTemporaryDir helpFolder;
+        const QString document = PutHelpDocument(helpFolder);
+        TestWindow window;
+        window->State().HelpFolders = {helpFolder.path()};
+        QAccessibleInterface* help = QAccessible::queryAccessibleInterface(RibbonButton(window, "helpAction"));
+        QVERIFY(!help->state().checkable);
+        help->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(window.Opened, QList<QUrl>{QUrl::fromLocalFile(document)});
+        QSignalSpy refreshed(window->refreshAction, &QAction::triggered);
+        QAccessible::queryAccessibleInterface(RibbonButton(window, "refreshAction"))
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(refreshed.count(), 1);
     }
 
     void switchingPanelsKeepsTheirState()

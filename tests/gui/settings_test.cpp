@@ -75,6 +75,7 @@ private slots:
         TestWindow window;
         QVERIFY(window->State().IgnoreZerofiles && window->State().CheckUpdate && window->State().LargeIcons && window->State().SaveConfig);
         QVERIFY(!window->State().AbsUtilization);
+        QVERIFY(window->State().TrashOnDelete && window->settingsPanel->trashOnDeleteBox->isChecked());
         const BoxStates boxes = CheckedBoxes(window);
         QVERIFY(!boxes.Small && boxes.Large && boxes.Relative && !boxes.Absolute);
         QVERIFY(boxes.Save && boxes.Ignore && boxes.Update);
@@ -87,7 +88,7 @@ private slots:
                                    {"AbsUtilization", 0},  {"SaveConfig", 1},      {"DrivesMenuWidth", 250},
                                    {"DuplicatesMenuWidth", 250}, {"OneclickMenuWidth", 250}, {"CurrentMenu", 1},
                                    {"OneclickDrive", hasDrives ? 0 : -1}, {"OneclickDuplicatesFilesize", 1},
-                                   {"OneclickDuplicatesFilename", 0}, {"OneclickBigsSize", 1}};
+                                   {"OneclickDuplicatesFilename", 0}, {"OneclickBigsSize", 1}, {"TrashOnDelete", 1}};
         for (auto it = expected.begin(); it != expected.end(); ++it)
             QCOMPARE(Stored(it.key()).toInt(), it.value().toInt());
         for (const QString& name : OneclickValueNames)
@@ -104,6 +105,7 @@ private slots:
             Click(panel->absoluteBox);
             Click(panel->ignoreEmptyFilesBox);
             Click(panel->checkUpdateBox);
+            Click(panel->trashOnDeleteBox);
             window->storagePanel->splitter->SetMenuWidth(300);
             window->duplicatesPanel->splitter->SetMenuWidth(320);
             window->oneclickPanel->splitter->SetMenuWidth(340);
@@ -120,6 +122,7 @@ private slots:
         const BoxStates boxes = CheckedBoxes(window);
         QVERIFY(boxes.Small && !boxes.Large && !boxes.Relative && boxes.Absolute);
         QVERIFY(!boxes.Ignore && !boxes.Update && boxes.Save);
+        QVERIFY(!window->State().TrashOnDelete && !window->settingsPanel->trashOnDeleteBox->isChecked());
         QCOMPARE(window->storagePanel->splitter->MenuWidth(), 300);
         QCOMPARE(window->duplicatesPanel->splitter->MenuWidth(), 320);
         QCOMPARE(window->oneclickPanel->splitter->MenuWidth(), 340);

@@ -10,6 +10,7 @@
 #include "settings/settings_panel.h"
 #include "storage_views/chart_output.h"
 #include "storage_views/chart_texts.h"
+#include "storage_views/deep_scan_figures.h"
 #include "storage_views/deep_scan_view.h"
 #include "storage_views/drive_chart.h"
 #include "storage_views/file_browser.h"
@@ -31,6 +32,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -152,6 +154,49 @@ private slots:
             QVERIFY2(c.Index == c.Expected, c.What);
         QCOMPARE(GaugePixmap(7, true).size(), QSize(32, 16));
         QCOMPARE(GaugePixmap(7, false).size(), QSize(16, 16));
+    }
+
+    // The total chart once counted the drive's reserved blocks as used, and
+    // called the system's figures wrong for a folder of sparse files: used
+    // is taken as df takes it, the folder's share as the blocks it holds.
+    void totalChartUsesDfsFiguresAndTheFoldersBlocks()
+    {
+        const platform::DriveSpace drive{100 * GB, 46 * GB, 50 * GB}; // 4 GB reserved
+        const UsageFigures root = UsageOf(true, "/", drive, nullptr);
+        QCOMPARE(root.Points.size(), size_t(2));
+        QCOMPARE(root.Points[0].Value, double(46 * GB));
+        QVERIFY(root.Points[0].Label.endsWith("<br>" + SizeText(46 * GB)));
+        QCOMPARE(root.Points[1].Value, double(50 * GB));
+        QVERIFY(!root.Inconsistent);
+
+        struct Case {
+            const char* What;
+            int64_t Size, Allocated;
+            platform::DriveSpace Space;
+            std::vector<double> Values; // rest, folder, free; none: no chart
+            bool Inconsistent;
+        };
+        const Case cases[] = {
+            {"ordinary files", 10 * GB, 11 * GB, drive, {35. * GB, 11. * GB, 50. * GB}, false},
+            {"sparse files larger than the used space", 300 * GB, 20 * GB, drive, {26. * GB, 20. * GB, 50. * GB},
+             false},
+            {"more blocks than the drive uses", 10 * GB, 47 * GB, drive, {}, true},
+            {"a drive that cannot be queried", 10 * GB, 10 * GB, platform::DriveSpace{}, {}, false},
+        };
+        for (const Case& c : cases) {
+            FolderData record;
+            record.FolderSize = c.Size;
+            record.AllocatedSize = c.Allocated;
+            record.FilesCount = 3;
+            const UsageFigures figures = UsageOf(false, "/", c.Space, &record);
+            QVERIFY2(figures.Inconsistent == c.Inconsistent, c.What);
+            QVERIFY2(figures.Points.size() == c.Values.size(), c.What);
+            for (size_t i = 0; i < c.Values.size(); ++i)
+                QVERIFY2(figures.Points[i].Value == c.Values[i], c.What);
+            // The folder's label keeps the size of its files.
+            if (!c.Values.empty())
+                QVERIFY2(figures.Points[1].Label.endsWith("<br>" + SizeText(c.Size)), c.What);
+        }
     }
 
     void selectingAFolderFillsTopTenAndFileTypes()
@@ -332,8 +377,10 @@ private slots:
         QTest::mouseClick(deep->scanPrompt, Qt::LeftButton);
         QVERIFY(state.IsScanning);
         QVERIFY(!panel->folderTree->isEnabled());
-        QCOMPARE(deep->scanPrompt->text(), QString("Ordner werden gescannt... Abbruch mit ESC"));
+        QCOMPARE(deep->scanningLine->text(), QString("Ordner werden gescannt... Abbruch mit ESC"));
+        QVERIFY(deep->scanningLine->isVisible() && deep->cancelButton->isVisible() && deep->scanPrompt->isHidden());
         WaitForScan(*panel, state);
+        QVERIFY(deep->scanningRow->isHidden());
 
         QVERIFY(deep->promptPanel->isHidden());
         const std::vector<ChartPoint>& total = deep->totalChart->Points();
@@ -348,14 +395,17 @@ private slots:
         QCOMPARE(Values(deep->totalFoldersChart), (std::vector<double>{4096, 5}));
         QVERIFY(deep->totalFoldersChart->Points()[0].Label.startsWith("big<br>("));
 
-        // The paths give way when the chart narrows, and come back when it widens.
-        const QString fullPath = QString::fromStdString(fixture.Key("big")) + "e.bin (Größe: ";
+        // The paths give way when the chart narrows, and come back when it
+        // widens; the size stays whole.
+        const QString size = "(Größe: " + SizeText(int64_t(4096)) + ")";
+        const QString fullPath = QString::fromStdString(fixture.Key("big")) + "e.bin " + size;
         deep->chartChooser->setCurrentIndex(DeepScanView::TopChart);
         QTRY_VERIFY(deep->totalTopChart->isVisible());
         deep->totalTopChart->resize(2000, 400);
-        QVERIFY(deep->totalTopChart->Points().back().Label.startsWith(fullPath));
+        QTRY_COMPARE(deep->totalTopChart->ShownLabels().value(4), fullPath);
         deep->totalTopChart->resize(200, 400);
-        QVERIFY(deep->totalTopChart->Points().back().Label.startsWith("e.bin (Größe: "));
+        QTRY_VERIFY(deep->totalTopChart->ShownLabels().value(4).endsWith("e.bin " + size));
+        QVERIFY(deep->totalTopChart->ShownLabels().value(4) != fullPath);
 
         // Every scanned folder has a gauge now.
         QVERIFY(UsableRecord(state.FolderSizes, fixture.Key("sub")));
@@ -382,25 +432,31 @@ private slots:
         QCOMPARE(panel->fileBrowser->SelectedFiles(), QStringList{"e.bin"});
     }
 
-    void escDuringADeepScanRemovesItsResults()
+    void escDuringADeepScanLeavesTheResultsBeforeIt()
     {
         Fixture fixture;
         TestWindow window;
         StoragePanel* panel = window->storagePanel;
         const AppState& state = window->State();
-        QVERIFY(SelectAndList(*panel, fixture.root));
+        QVERIFY(SelectAndList(*panel, fixture.root + "/big"));
         panel->folderPages->setCurrentIndex(StoragePanel::DeepScanPage);
         QTest::mouseClick(panel->deepScanView->scanPrompt, Qt::LeftButton);
         WaitForScan(*panel, state);
-        QVERIFY(UsableRecord(state.FolderSizes, fixture.Key()));
+        QVERIFY(UsableRecord(state.FolderSizes, fixture.Key("big")));
 
-        // Again, and Esc before it can end: nothing of the folder is left.
+        // The folder above, and Esc before it can end: none of its results,
+        // and those of "big" as they were.
+        QVERIFY(SelectAndList(*panel, fixture.root));
         QTest::mouseClick(panel->deepScanView->scanPrompt, Qt::LeftButton);
         QVERIFY(state.IsScanning);
-        QTest::keyClick(&*window, Qt::Key_Escape);
+        // The key goes where the focus is: the cancel button.
+        QCOMPARE(window->focusWidget(), panel->deepScanView->cancelButton);
+        QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
         WaitForScan(*panel, state);
-        for (const char* folder : {"", "sub", "big"})
+        for (const char* folder : {"", "sub"})
             QVERIFY2(!state.FolderSizes.count(fixture.Key(folder)), folder);
+        QVERIFY(UsableRecord(state.FolderSizes, fixture.Key("big")));
+        QCOMPARE(UsableRecord(state.FolderSizes, fixture.Key("big"))->FolderSize, 4096);
         QVERIFY(!panel->deepScanView->promptPanel->isHidden());
         QVERIFY(panel->deepScanView->totalChart->Points().empty());
         QVERIFY(window->ribbon->isEnabled());
@@ -430,10 +486,16 @@ private slots:
         QVERIFY(UsableRecord(state.FolderSizes, fixture.Key("inner")));
         QVERIFY(UsableRecord(state.FolderSizes, fixture.Key("sub")));
 
+        // A cancelled scan leaves what was there before it, on every drive.
+        const FolderRecords before = state.FolderSizes;
         scan(fixture.root, true);
         QVERIFY(!state.FolderSizes.count(fixture.Key()));
-        QVERIFY(!state.FolderSizes.count(fixture.Key("sub"))); // its drive's earlier results go too
-        QVERIFY(UsableRecord(state.FolderSizes, fixture.Key("inner")));
+        QCOMPARE(state.FolderSizes.size(), before.size());
+        for (const char* folder : {"sub", "inner"}) {
+            QVERIFY2(UsableRecord(state.FolderSizes, fixture.Key(folder)), folder);
+            QCOMPARE(UsableRecord(state.FolderSizes, fixture.Key(folder))->FolderSize,
+                     before.at(fixture.Key(folder)).FolderSize);
+        }
 
         // The drive root's record leaves the inner drive out.
         scan(fixture.root, false);
@@ -478,8 +540,26 @@ private slots:
         QCOMPARE(tree->iconSize().width(), 32 + 2 + 16);
     }
 
-    void exportWritesABitmapOfTheChartOnShow()
+    void exportWritesThePictureOfTheChartOnShow_data()
     {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("name");      // as typed in the dialog
+        QTest::addColumn<QString>("written");   // the file that results
+        QTest::addColumn<QByteArray>("start");  // how such a file begins
+        QTest::newRow("PNG, the first offered") << "PNG-Bilder (*.png)" << "diagramm" << "diagramm.png"
+                                                << QByteArray("\x89PNG");
+        QTest::newRow("SVG") << "SVG-Grafiken (*.svg)" << "diagramm" << "diagramm.svg" << QByteArray("<?xml");
+        QTest::newRow("BMP") << "Bitmaps (*.bmp)" << "diagramm" << "diagramm.bmp" << QByteArray("BM");
+        QTest::newRow("the extension decides") << "PNG-Bilder (*.png)" << "bild.svg" << "bild.svg"
+                                               << QByteArray("<?xml");
+    }
+
+    void exportWritesThePictureOfTheChartOnShow()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, name);
+        QFETCH(QString, written);
+        QFETCH(QByteArray, start);
         Fixture fixture;
         TestWindow window;
         StoragePanel* panel = window->storagePanel;
@@ -489,25 +569,32 @@ private slots:
         QCOMPARE(panel->ChartOnShow(), panel->typesChart);
 
         QTemporaryDir out;
-        const QString target = out.filePath("diagramm"); // the extension is added
-        bool answered = false;
+        QStringList offered;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             QVERIFY(dialog);
             QCOMPARE(dialog->windowTitle(), QString("Diagramm exportieren"));
-            dialog->selectFile(target);
+            offered = dialog->nameFilters();
+            dialog->selectNameFilter(filter);
+            dialog->selectFile(out.filePath(name));
             static_cast<QDialog*>(dialog)->accept();
-            answered = true;
         });
         window->exportAction->trigger();
-        QVERIFY(answered);
-        QFile written(target + ".bmp");
-        QVERIFY(written.open(QIODevice::ReadOnly));
-        QCOMPARE(written.read(2), QByteArray("BM"));
-        QImage picture(target + ".bmp");
-        QCOMPARE(picture.size(), panel->typesChart->size());
+        QCOMPARE(offered, (QStringList{"PNG-Bilder (*.png)", "SVG-Grafiken (*.svg)", "Bitmaps (*.bmp)"}));
+        QFile file(out.filePath(written));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(written));
+        const QByteArray content = file.readAll();
+        QVERIFY(content.startsWith(start));
+        if (written.endsWith(".svg")) {
+            QVERIFY(content.contains("<svg"));
+            QVERIFY(content.contains("Textdokumente")); // text stays text
+        } else {
+            QCOMPARE(QImage(out.filePath(written)).size(), panel->typesChart->size());
+        }
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{written});
 
-        QVERIFY(!SaveChartBitmap(panel->typesChart, out.filePath("no/such/folder/x.bmp")));
+        for (const ChartFormat format : {ChartFormat::Png, ChartFormat::Svg, ChartFormat::Bmp})
+            QVERIFY(!SaveChart(panel->typesChart, out.filePath("no/such/folder/x"), format));
     }
 
     void printPutsTheChartOnShowOnOnePage()

@@ -6,10 +6,13 @@
 #include "app/ribbon.h"
 #include "settings/settings_panel.h"
 #include "settings/settings_store.h"
+#include "common/enter_clicks_buttons.h"
 #include "core/oneclick/temp_files.h"
 #include "core/platform/platform.h"
 #include "duplicates/duplicates_panel.h"
+#include "oneclick/drive_list.h"
 #include "oneclick/oneclick_panel.h"
+#include "results/result_menu.h"
 #include "storage_views/storage_panel.h"
 #include "update/update_panel.h"
 
@@ -24,10 +27,13 @@
 #include <QProcessEnvironment>
 #include <QScreen>
 #include <QSettings>
+#include <QSocketNotifier>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWindowStateChangeEvent>
+
+#include <algorithm>
 
 namespace spacelens::gui {
 
@@ -43,11 +49,13 @@ QSettings Store()
 MainWindow::MainWindow(const QStringList& arguments, QWidget* parent)
     : QMainWindow(parent)
 {
-    // The drives are read once; every panel lists them from here.
+    // Every panel lists the drives from here; they are read again on
+    // "Aktualisieren" and whenever something is mounted or unmounted.
     platform::RefreshDriveList(state.DriveList);
     state.OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     state.HelpFolders = HelpDocumentFolders();
     BuildWindow();
+    WatchMounts();
 
     // 1. Crash reports of earlier runs go out; this run's would be written.
     const std::string version = platform::ShortVersionText(platform::GetProgramVersion());
@@ -105,10 +113,11 @@ void MainWindow::BuildWindow()
     settingsAction = Command("settingsAction", "&Einstellungen", "settings");
     helpAction = Command("helpAction", "&Hilfe", "help");
     infoAction = Command("infoAction", "&Info", "info");
-    printAction = Command("printAction", "&Drucken", "print");
+    // Every command its own access letter, so that Alt and the letter run it.
+    printAction = Command("printAction", "D&rucken", "print");
     updateAction = Command("updateAction", "&Update-Assistent", "update");
     refreshAction = Command("refreshAction", "&Aktualisieren", "refresh");
-    exportAction = Command("exportAction", "&Exportieren", "export");
+    exportAction = Command("exportAction", "E&xportieren", "export");
     oneclickAction = Command("oneclickAction", "&One-click KLARO", "oneclick");
 
     // The panel commands show which panel is open.
@@ -170,7 +179,15 @@ void MainWindow::BuildWindow()
     connect(infoAction, &QAction::triggered, this, [this] { ShowPanel(MainPanel::Info); });
     connect(helpAction, &QAction::triggered, this, &MainWindow::OpenHelp);
     connect(ribbon, &Ribbon::HelpRequested, helpAction, &QAction::trigger);
-    connect(infoPanel, &InfoPanel::LinkActivated, this, [this](const QUrl& url) { state.OpenUrl(url); });
+    connect(infoPanel, &InfoPanel::LinkActivated, this, [this](const QUrl& url) {
+        if (!state.OpenUrl(url))
+            QMessageBox::warning(this, "Spacelens",
+                                 "Die Adresse " + url.toDisplayString() +
+                                     " konnte nicht geöffnet werden. Es ist kein Programm dafür eingerichtet.");
+    });
+    // Files deleted from a result list leave the storage panel's figures.
+    connect(duplicatesPanel, &DuplicatesPanel::FilesDeleted, storagePanel, &StoragePanel::ForgetDeletedFiles);
+    connect(oneclickPanel, &OneclickPanel::FilesDeleted, storagePanel, &StoragePanel::ForgetDeletedFiles);
     ConnectSettingsPanel();
     ConnectViewCommands();
     // No other command while an operation runs.
@@ -178,6 +195,7 @@ void MainWindow::BuildWindow()
 
     // Keys reach the window before the control that has the focus.
     qApp->installEventFilter(this);
+    qApp->installEventFilter(new EnterClicksButtons(this));
 }
 
 void MainWindow::ConnectViewCommands()
@@ -185,7 +203,10 @@ void MainWindow::ConnectViewCommands()
     const auto onShow = [this](void (ViewPanel::*command)()) {
         return [this, command] { (VisibleViewPanel()->*command)(); };
     };
-    connect(refreshAction, &QAction::triggered, this, onShow(&ViewPanel::Refresh));
+    connect(refreshAction, &QAction::triggered, this, [this] {
+        ReadDrives();
+        VisibleViewPanel()->Refresh();
+    });
     connect(exportAction, &QAction::triggered, this, onShow(&ViewPanel::Export));
     connect(printAction, &QAction::triggered, this, onShow(&ViewPanel::Print));
     for (int i = 0; i < panels->count(); ++i)
@@ -218,6 +239,52 @@ void MainWindow::SetCommandsBusy(bool busy)
         command->setEnabled(!busy);
     helpAction->setEnabled(!busy);
     UpdateViewCommands();
+    // Drives that came or went during the run.
+    if (!busy && drivesPending)
+        ReadDrives();
+}
+
+void MainWindow::WatchMounts()
+{
+    mountWatch = std::make_unique<platform::MountTableWatch>();
+    if (mountWatch->Handle() < 0)
+        return;
+    // Mounts come in bursts (a stick with three partitions): one look after
+    // the last of them.
+    mountPause.setSingleShot(true);
+    mountPause.setInterval(MountPauseMs);
+    connect(&mountPause, &QTimer::timeout, this, &MainWindow::ReadDrives);
+    mountNotifier = new QSocketNotifier(mountWatch->Handle(), QSocketNotifier::Exception, this);
+    connect(mountNotifier, &QSocketNotifier::activated, this, [this] { mountPause.start(); });
+}
+
+bool MainWindow::ReadDrives()
+{
+    // A run walks the drives it was started on; the change waits for its end.
+    if (runner.Busy()) {
+        drivesPending = true;
+        return false;
+    }
+    drivesPending = false;
+    std::vector<std::string> drives;
+    platform::RefreshDriveList(drives);
+    if (drives == state.DriveList)
+        return false;
+    // The one-click list stands for the same drives, by position: it keeps
+    // its drive where that is still there.
+    const int selected = oneclickPanel->driveList->SelectedDrive();
+    const std::string selectedRoot =
+        selected >= 0 && size_t(selected) < state.DriveList.size() ? state.DriveList[size_t(selected)] : std::string();
+    state.DriveList = std::move(drives);
+    storagePanel->SetDrives();
+    oneclickPanel->driveList->SetDrives(state.DriveList);
+    const auto kept = std::find(state.DriveList.begin(), state.DriveList.end(), selectedRoot);
+    if (kept != state.DriveList.end())
+        oneclickPanel->driveList->SelectDrive(int(kept - state.DriveList.begin()));
+    else
+        oneclickPanel->SelectFirstDriveIfNone();
+    emit DrivesChanged();
+    return true;
 }
 
 void MainWindow::ConnectSettingsPanel()
@@ -235,6 +302,11 @@ void MainWindow::ConnectSettingsPanel()
     connect(settings->ignoreEmptyFilesBox, &QCheckBox::toggled, this,
             [this](bool on) { state.IgnoreZerofiles = on; });
     connect(settings->checkUpdateBox, &QCheckBox::toggled, this, [this](bool on) { state.CheckUpdate = on; });
+    connect(settings->trashOnDeleteBox, &QCheckBox::toggled, this, [this](bool on) {
+        state.TrashOnDelete = on;
+        duplicatesPanel->resultMenu->SetDeleteKeyTrashes(on);
+        oneclickPanel->menu->SetDeleteKeyTrashes(on);
+    });
 }
 
 void MainWindow::ShowAtStart()
@@ -288,6 +360,7 @@ void MainWindow::LoadSettings()
     state.LargeIcons = general.LargeIcons;
     state.AbsUtilization = general.AbsUtilization;
     state.SaveConfig = general.SaveConfig;
+    state.TrashOnDelete = general.TrashOnDelete;
     state.UpdateServer = values.UpdateServer;
     storagePanel->splitter->SetMenuWidth(values.DrivesMenuWidth);
     duplicatesPanel->splitter->SetMenuWidth(values.DuplicatesMenuWidth);
@@ -303,7 +376,7 @@ void MainWindow::ApplySettings()
     // Setting a box runs its reaction only when its state changes; the
     // reactions then agree with the fields just read.
     const bool large = state.LargeIcons, absolute = state.AbsUtilization, ignore = state.IgnoreZerofiles, update = state.CheckUpdate,
-               save = state.SaveConfig;
+               save = state.SaveConfig, trash = state.TrashOnDelete;
     SettingsPanel* settings = settingsPanel;
     settings->smallIconsBox->setChecked(!large);
     settings->largeIconsBox->setChecked(large);
@@ -312,12 +385,14 @@ void MainWindow::ApplySettings()
     settings->ignoreEmptyFilesBox->setChecked(ignore);
     settings->checkUpdateBox->setChecked(update);
     settings->saveSettingsBox->setChecked(save);
+    settings->trashOnDeleteBox->setChecked(trash);
 }
 
 void MainWindow::SaveSettings()
 {
     SettingsValues values;
-    values.General = {state.IgnoreZerofiles, state.CheckUpdate, state.LargeIcons, state.AbsUtilization, state.SaveConfig};
+    values.General = {state.IgnoreZerofiles, state.CheckUpdate,  state.LargeIcons,
+                      state.AbsUtilization,  state.SaveConfig, state.TrashOnDelete};
     values.DrivesMenuWidth = storagePanel->splitter->MenuWidth();
     values.DuplicatesMenuWidth = duplicatesPanel->splitter->MenuWidth();
     values.OneclickMenuWidth = oneclickPanel->splitter->MenuWidth();

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QSize>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 
 #include <atomic>
@@ -18,7 +19,12 @@
 #include <vector>
 
 class QAction;
+class QSocketNotifier;
 class QStackedWidget;
+
+namespace spacelens::platform {
+class MountTableWatch;
+}
 
 namespace spacelens::gui {
 
@@ -35,6 +41,9 @@ class ViewPanel;
 inline constexpr int MainWindowMinimumWidth = 850;
 inline constexpr int MainWindowMinimumHeight = 640;
 inline constexpr int RestoreNarrowing = 350;
+// How long the window waits after a change of the mount table for the next
+// one before it reads the drives again.
+inline constexpr int MountPauseMs = 300;
 
 // 850 x 640, or less where the screen is smaller.
 inline QSize MinimumSizeOn(const QSize& screen)
@@ -87,8 +96,18 @@ public:
     UpdatePanel* updatePanel;
     InfoPanel* infoPanel;
 
+    // Watches the mount table; null where the system offers no way.
+    QSocketNotifier* mountNotifier = nullptr;
+
 public slots:
     void OpenHelp();
+    // Reads the drives again; where they changed, the panels list the new
+    // ones (after the run, while one runs). Gives whether they changed now.
+    bool ReadDrives();
+
+signals:
+    // The drive list (State().DriveList) changed.
+    void DrivesChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -103,12 +122,16 @@ private:
     ViewPanel* VisibleViewPanel() const;
     void UpdateViewCommands();
     void SetCommandsBusy(bool busy);
+    void WatchMounts();
     void ApplySettings();
     void KeyDown(int key);
 
     AppState state;
     WorkerRunner runner{state};
     std::unique_ptr<CrashReporter> crashReporter;
+    std::unique_ptr<platform::MountTableWatch> mountWatch;
+    QTimer mountPause;
+    bool drivesPending = false;
 };
 
 } // namespace spacelens::gui

@@ -2,10 +2,13 @@
 
 #include "common/label_style.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QTabBar>
 #include <QToolButton>
@@ -43,6 +46,71 @@ QFont CaptionFont(QFont font)
     return font;
 }
 
+// Marks the command buttons, for their accessible interface.
+const char* const CommandButtonProperty = "spacelensRibbonCommand";
+
+// What a screen reader sees of a command button: a button that may stay
+// pressed while its panel shows, whose "Press" and "Toggle" both do what a
+// click does. Qt's own interface of a checkable tool button is a check box
+// whose "Toggle" only marks it.
+class CommandButtonInterface : public QAccessibleWidget {
+public:
+    explicit CommandButtonInterface(QToolButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        const QToolButton* button = Button();
+        state.checkable = button->isCheckable();
+        state.checked = button->isCheckable() && button->isChecked();
+        state.pressed = button->isDown();
+        return state;
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Accelerator)
+            return QKeySequence::mnemonic(Button()->text()).toString(QKeySequence::NativeText);
+        return QAccessibleWidget::text(kind);
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        if (widget()->isEnabled())
+            names << pressAction() << toggleAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction() || action == toggleAction()) {
+            if (widget()->isEnabled())
+                Button()->click();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+    QStringList keyBindingsForAction(const QString& action) const override
+    {
+        const QString key = text(QAccessible::Accelerator);
+        if ((action == pressAction() || action == toggleAction()) && !key.isEmpty())
+            return {key};
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+
+private:
+    QToolButton* Button() const { return static_cast<QToolButton*>(widget()); }
+};
+
+QAccessibleInterface* CommandButtonFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("QToolButton") && object && object->property(CommandButtonProperty).toBool())
+        return new CommandButtonInterface(static_cast<QToolButton*>(object));
+    return nullptr;
+}
+
 } // namespace
 
 Ribbon::Ribbon(QWidget* parent)
@@ -50,6 +118,8 @@ Ribbon::Ribbon(QWidget* parent)
       captionLabel(new QLabel), groups(new QHBoxLayout)
 {
     setObjectName("Ribbon");
+    static const bool factoryInstalled = (QAccessible::installFactory(CommandButtonFactory), true);
+    Q_UNUSED(factoryInstalled);
     tabs->setObjectName("RibbonTabs");
     tabs->addTab("Hauptmenü");
     tabs->setDrawBase(false);
@@ -145,6 +215,7 @@ QToolButton* Ribbon::LargeButton(QAction* command)
     // The button keeps the "&" of the caption, so it shows and answers to its
     // access letter.
     auto* button = new QToolButton;
+    button->setProperty(CommandButtonProperty, true);
     button->setObjectName("RibbonButton" + command->objectName());
     button->setText(TwoLineCaption(command->text()));
     button->setIcon(command->icon());

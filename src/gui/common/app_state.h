@@ -35,6 +35,7 @@ struct AppState {
     bool IgnoreZerofiles = true;
     bool CheckUpdate = true;
     bool SaveConfig = true;
+    bool TrashOnDelete = true;
     bool NoHTTPErr = false;
     // Base address of the update server ("UpdateServer").
     QString UpdateServer;

@@ -56,6 +56,12 @@ SettingsPanel::SettingsPanel(QWidget* parent) : ViewPanel(parent)
         "Legen Sie bitte fest, ob beim Programmstart auf die Existenz einer neueren Version "
         "geprüft werden soll.");
     checkUpdateBox = AddCheckBox(e, "checkUpdateBox", "Update-Prüfung durchführen", true);
+
+    QVBoxLayout* f = AddSection(sections, "F", "Papierkorb",
+        "Legen Sie bitte fest, ob die Entf-Taste in den Ergebnislisten Dateien in den Papierkorb "
+        "verschiebt, aus dem sie sich wiederherstellen lassen, oder endgültig löscht.");
+    trashOnDeleteBox = AddCheckBox(f, "trashOnDeleteBox",
+                                   "Dateien in den Papierkorb verschieben statt endgültig zu löschen", true);
     sections->addStretch(1);
 
     MakePair(smallIconsBox, largeIconsBox);

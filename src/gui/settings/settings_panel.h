@@ -1,5 +1,5 @@
 #pragma once
-// The settings panel: five sections "A" to "E" with their check boxes. The
+// The settings panel: six sections "A" to "F" with their check boxes. The
 // boxes of a pair always keep exactly one of the two checked.
 #include "common/view_panel.h"
 
@@ -20,6 +20,7 @@ public:
     QCheckBox* saveSettingsBox;
     QCheckBox* ignoreEmptyFilesBox;
     QCheckBox* checkUpdateBox;
+    QCheckBox* trashOnDeleteBox;
 
 private:
     QCheckBox* AddCheckBox(QVBoxLayout* section, const QString& name, const QString& text, bool checked);

@@ -151,7 +151,7 @@ bool IsKnownKey(const QString& key)
     static const QStringList known = [] {
         QStringList names{"IgnoreZerofiles", "CheckUpdate",        "LargeIcons",        "AbsUtilization",
                           "SaveConfig",      "DrivesMenuWidth",    "DuplicatesMenuWidth", "OneclickMenuWidth",
-                          "CurrentMenu",     "OneclickDrive",      "UpdateServer"};
+                          "CurrentMenu",     "OneclickDrive",      "UpdateServer",        "TrashOnDelete"};
         for (const OneclickValue& value : OneclickValues)
             names << value.Name;
         return names;
@@ -176,6 +176,7 @@ void ReadSettings(QSettings& store, SettingsValues& values)
     ReadSwitch(store, "CheckUpdate", general.CheckUpdate);
     ReadSwitch(store, "LargeIcons", general.LargeIcons);
     ReadSwitch(store, "AbsUtilization", general.AbsUtilization);
+    ReadSwitch(store, "TrashOnDelete", general.TrashOnDelete);
     values.UpdateServer = StoredUpdateServer(store);
 
     const auto saveConfig = StoredSwitch(store, "SaveConfig");
@@ -202,6 +203,7 @@ bool WriteSettings(QSettings& store, const SettingsValues& values)
     WriteSwitch(store, "CheckUpdate", general.CheckUpdate);
     WriteSwitch(store, "LargeIcons", general.LargeIcons);
     WriteSwitch(store, "AbsUtilization", general.AbsUtilization);
+    WriteSwitch(store, "TrashOnDelete", general.TrashOnDelete);
     WriteSwitch(store, "SaveConfig", general.SaveConfig);
     if (general.SaveConfig) {
         store.setValue("DrivesMenuWidth", values.DrivesMenuWidth);

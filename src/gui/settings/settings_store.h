@@ -15,6 +15,7 @@ struct GeneralSettings {
     bool LargeIcons = true;
     bool AbsUtilization = false;
     bool SaveConfig = true;
+    bool TrashOnDelete = true; // what the Delete key does in the result lists
 };
 
 // Where the update check and download go unless "UpdateServer" names

@@ -32,7 +32,7 @@ BrowserEntries BrowserEntriesOf(std::vector<FolderEntry> entries)
     for (size_t i : order) {
         const FolderEntry& entry = entries[i];
         const qint64 modifiedMs = entry.Modified.Seconds * 1000 + entry.Modified.Nanoseconds / 1000000;
-        rows.push_back({std::move(names[i]), entry.Folder, entry.Size, modifiedMs, int(rows.size())});
+        rows.push_back({std::move(names[i]), entry.Folder, entry.Link, entry.Size, modifiedMs, int(rows.size())});
     }
     return rows;
 }

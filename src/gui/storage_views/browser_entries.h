@@ -14,6 +14,7 @@ namespace spacelens::gui {
 struct BrowserEntry {
     QString Name;
     bool Folder = false;
+    bool Link = false; // a symbolic link: its own size, never its target's
     int64_t Size = 0; // 0 for folders
     qint64 ModifiedMs = 0; // since the epoch
     int NameRank = 0;      // the place in name order

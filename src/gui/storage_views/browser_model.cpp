@@ -2,8 +2,13 @@
 
 #include "storage_views/chart_texts.h"
 
+#include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFileIconProvider>
+#include <QFileInfo>
+#include <QFont>
+#include <QStyle>
 
 #include <algorithm>
 #include <numeric>
@@ -15,6 +20,7 @@ BrowserModel::BrowserModel(QObject* parent) : QAbstractTableModel(parent)
     const QFileIconProvider icons;
     folderIcon = icons.icon(QFileIconProvider::Folder);
     fileIcon = icons.icon(QFileIconProvider::File);
+    linkIcon = QApplication::style()->standardIcon(QStyle::SP_FileLinkIcon);
 }
 
 void BrowserModel::SetEntries(BrowserEntries listed)
@@ -54,7 +60,23 @@ QVariant BrowserModel::data(const QModelIndex& index, int role) const
             return entry.Folder ? QVariant() : SizeText(entry.Size);
         return locale.toString(QDateTime::fromMSecsSinceEpoch(entry.ModifiedMs), QLocale::ShortFormat);
     case Qt::DecorationRole:
-        return index.column() == NameColumn ? (entry.Folder ? folderIcon : fileIcon) : QVariant();
+        if (index.column() != NameColumn)
+            return {};
+        return entry.Folder ? folderIcon : entry.Link ? linkIcon : fileIcon;
+    // A link shows as a link: its own size, in italics, and where it leads.
+    case Qt::FontRole:
+        if (entry.Link) {
+            QFont italic;
+            italic.setItalic(true);
+            return italic;
+        }
+        return {};
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
+        if (entry.Link && index.column() == NameColumn)
+            return "Symbolische Verknüpfung auf „" +
+                   QFileInfo(QDir(folder).filePath(entry.Name)).symLinkTarget() + "“";
+        return {};
     case Qt::TextAlignmentRole:
         return index.column() == SizeColumn ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
     default:

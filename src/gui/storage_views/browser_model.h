@@ -21,6 +21,8 @@ public:
     // The entries in name order, as BrowserEntriesOf gives them; they take
     // the order of the last sort.
     void SetEntries(BrowserEntries entries);
+    // The folder the entries lie in, for the targets of links.
+    void SetFolder(const QString& path) { folder = path; }
     const BrowserEntry& Entry(int row) const { return entries[size_t(row)]; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -36,7 +38,8 @@ private:
     BrowserEntries entries;
     int sortColumn = NameColumn;
     Qt::SortOrder sortOrder = Qt::AscendingOrder;
-    QIcon folderIcon, fileIcon;
+    QIcon folderIcon, fileIcon, linkIcon;
+    QString folder;
     QLocale locale;
 };
 

@@ -7,20 +7,81 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSvgGenerator>
 #include <QWidget>
 
 #include <algorithm>
 
 namespace spacelens::gui {
 
-bool SaveChartBitmap(QWidget* chart, const QString& fileName)
+namespace {
+
+struct FormatInfo {
+    ChartFormat Format;
+    const char* Suffix;
+    const char* Filter;
+};
+// In the dialog's order: the first is what it offers first.
+const FormatInfo Formats[] = {
+    {ChartFormat::Png, "png", "PNG-Bilder (*.png)"},
+    {ChartFormat::Svg, "svg", "SVG-Grafiken (*.svg)"},
+    {ChartFormat::Bmp, "bmp", "Bitmaps (*.bmp)"},
+};
+
+bool SaveRaster(QWidget* chart, const QString& fileName, const char* format)
 {
     QImage picture(chart->size(), QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);
     chart->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
     painter.end();
-    return picture.save(fileName, "BMP");
+    return picture.save(fileName, format);
+}
+
+bool SaveSvg(QWidget* chart, const QString& fileName)
+{
+    // Lines and text stay lines and text: the picture scales without steps.
+    QSvgGenerator picture;
+    picture.setFileName(fileName);
+    picture.setSize(chart->size());
+    picture.setViewBox(QRect(QPoint(), chart->size()));
+    picture.setTitle(chart->accessibleName());
+    picture.setDescription("Spacelens");
+    QPainter painter;
+    if (!painter.begin(&picture))
+        return false;
+    painter.fillRect(QRect(QPoint(), chart->size()), Qt::white);
+    chart->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    return painter.end() && QFileInfo(fileName).size() > 0;
+}
+
+} // namespace
+
+std::optional<ChartFormat> ChartFormatOf(const QString& fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    for (const FormatInfo& info : Formats)
+        if (suffix == QLatin1String(info.Suffix))
+            return info.Format;
+    return std::nullopt;
+}
+
+bool SaveChart(QWidget* chart, const QString& fileName, ChartFormat format)
+{
+    switch (format) {
+    case ChartFormat::Png:
+        return SaveRaster(chart, fileName, "PNG");
+    case ChartFormat::Svg:
+        return SaveSvg(chart, fileName);
+    case ChartFormat::Bmp:
+        return SaveRaster(chart, fileName, "BMP");
+    }
+    return false;
+}
+
+bool SaveChartBitmap(QWidget* chart, const QString& fileName)
+{
+    return SaveChart(chart, fileName, ChartFormat::Bmp);
 }
 
 void ExportChart(QWidget* chart, QWidget* dialogParent)
@@ -28,14 +89,26 @@ void ExportChart(QWidget* chart, QWidget* dialogParent)
     QFileDialog dialog(dialogParent, "Diagramm exportieren");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter("Bitmaps (*.bmp)");
-    dialog.setDefaultSuffix("bmp");
+    QStringList filters;
+    for (const FormatInfo& info : Formats)
+        filters << info.Filter;
+    dialog.setNameFilters(filters);
     // A file that exists is overwritten without a question.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    const QString fileName = dialog.selectedFiles().constFirst();
-    if (!SaveChartBitmap(chart, fileName))
+    QString fileName = dialog.selectedFiles().constFirst();
+    // The extension decides; without one of ours, the chosen type's is added.
+    std::optional<ChartFormat> format = ChartFormatOf(fileName);
+    if (!format) {
+        const FormatInfo* chosen = &Formats[0];
+        for (const FormatInfo& info : Formats)
+            if (dialog.selectedNameFilter() == QLatin1String(info.Filter))
+                chosen = &info;
+        fileName += QString(".") + chosen->Suffix;
+        format = chosen->Format;
+    }
+    if (!SaveChart(chart, fileName, *format))
         QMessageBox::warning(dialogParent, "Spacelens",
                              "Das Diagramm konnte nicht als „" + QFileInfo(fileName).fileName() +
                                  "“ gespeichert werden.\nBitte prüfen Sie, ob der Ordner existiert und "

@@ -1,17 +1,27 @@
 #pragma once
-// Puts a chart onto paper or into a Windows bitmap file.
+// Puts a chart onto paper or into a picture file: PNG, SVG or a Windows
+// bitmap.
 #include <QString>
+
+#include <optional>
 
 class QWidget;
 
 namespace spacelens::gui {
 
-// Writes the chart as drawn on the screen, on white, as a BMP file; false
+enum class ChartFormat { Png, Svg, Bmp };
+
+// The format a file name's extension asks for; none for another extension.
+std::optional<ChartFormat> ChartFormatOf(const QString& fileName);
+
+// Writes the chart as drawn on the screen, on white, in the format; false
 // when the file cannot be written.
+bool SaveChart(QWidget* chart, const QString& fileName, ChartFormat format);
 bool SaveChartBitmap(QWidget* chart, const QString& fileName);
 
-// The picture dialog "Diagramm exportieren", then the file; a file that
-// cannot be written is reported in a message box.
+// The picture dialog "Diagramm exportieren" (PNG, SVG or BMP), then the
+// file; a name without one of their extensions gets the chosen type's. A
+// file that cannot be written is reported in a message box.
 void ExportChart(QWidget* chart, QWidget* dialogParent);
 
 // The print dialog, then one page with the chart in its on-screen

@@ -7,7 +7,6 @@
 #include "storage_views/drive_chart.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace spacelens::gui {
 
@@ -16,11 +15,11 @@ UsageFigures UsageOf(bool driveRoot, const std::string& drive, const platform::D
 {
     UsageFigures figures;
     const QString label = DriveLabel(drive).toHtmlEscaped();
-    const double capacity = double(space.Capacity), free = double(space.Free);
+    const double used = double(space.Used), free = double(space.Free);
     if (driveRoot) {
         figures.Subtitle = "Zeigt die Gesamtauslastung des gewählten Laufwerks an.";
-        if (space.Capacity > 0 && space.Free > -1) {
-            figures.Points.push_back({capacity - free, "Belegter Speicherplatz " + label + "<br>" + SizeText(capacity - free)});
+        if (space.Capacity > 0 && space.Used > -1 && space.Free > -1) {
+            figures.Points.push_back({used, "Belegter Speicherplatz " + label + "<br>" + SizeText(used)});
             figures.Points.push_back({free, "Freier Speicherplatz " + label + "<br>" + SizeText(free)});
         }
         return figures;
@@ -28,17 +27,20 @@ UsageFigures UsageOf(bool driveRoot, const std::string& drive, const platform::D
     figures.Subtitle = "Zeigt den von diesem Verzeichnis belegten Speicherplatz in Bezug auf das gesamte Laufwerk an.";
     if (!record)
         return figures;
-    try {
-        const double rest = capacity - free - double(record->FolderSize);
-        std::vector<ChartPoint> points;
-        points.push_back({rest, "Übriges Laufwerk " + label + "<br>" + SizeText(rest)});
-        points.push_back({double(record->FolderSize), "Dieses Verzeichnis (" + CountText(record->FilesCount) +
-                                                          " Dateien)<br>" + SizeText(record->FolderSize)});
-        points.push_back({free, "Freier Speicherplatz " + label + "<br>" + SizeText(free)});
-        figures.Points = std::move(points);
-    } catch (const std::domain_error&) {
+    // The folder's slice is what it takes on the drive; its label keeps the
+    // size of its files.
+    const auto share = ShareOfDrive(*record, space);
+    if (!share)
+        return figures;
+    if (!share->Consistent()) {
         figures.Inconsistent = true;
+        return figures;
     }
+    const double rest = double(share->Rest);
+    figures.Points.push_back({rest, "Übriges Laufwerk " + label + "<br>" + SizeText(rest)});
+    figures.Points.push_back({double(share->Folder), "Dieses Verzeichnis (" + CountText(record->FilesCount) +
+                                                         " Dateien)<br>" + SizeText(record->FolderSize)});
+    figures.Points.push_back({free, "Freier Speicherplatz " + label + "<br>" + SizeText(free)});
     return figures;
 }
 
@@ -49,14 +51,51 @@ std::vector<FileData> TopFilesAscending(const FolderData& record)
     return files;
 }
 
-std::vector<ChartPoint> TopFilesPoints(const std::vector<FileData>& files, int width, const MeasureText& measure)
+DeepChartTexts DeepChartTextsOf(bool driveRoot, const FolderData* record, const UsageFigures& usage,
+                                size_t subfolders, size_t scannedSubfolders)
+{
+    const QString notScanned = "Für diesen Ordner liegt noch kein Intensiv-Scan vor. Starten Sie ihn mit dem "
+                               "Hinweis oben (Mausklick, Eingabe- oder Leertaste).";
+    const QString noSpace = "Der Speicherplatz dieses Laufwerks kann nicht abgefragt werden.";
+    DeepChartTexts texts;
+    if (usage.Inconsistent)
+        texts.Total = "Die Systemangaben zur Festplattenauslastung sind inkorrekt: Dieser Ordner belegt mehr, als "
+                      "auf dem Laufwerk belegt ist. Wählen Sie „Aktualisieren“, um neu zu messen.";
+    else if (usage.Points.empty())
+        texts.Total = driveRoot || record ? noSpace : notScanned;
+    if (!record) {
+        texts.Top = texts.Types = texts.Folders = notScanned;
+        return texts;
+    }
+    if (record->FilesCount == 0)
+        texts.Top = texts.Types = "In diesem Ordner und seinen Unterordnern liegen keine Dateien.";
+    if (subfolders == 0)
+        texts.Folders = "Dieser Ordner hat keine Unterordner. Seine Dateien zeigen „Top 10“ und „Dateitypen“.";
+    else if (scannedSubfolders == 0)
+        texts.Folders = "Die Unterordner dieses Ordners hat der Intensiv-Scan nicht erfasst: Sie liegen auf anderen "
+                        "Laufwerken oder sind erst danach entstanden. Wählen Sie „Aktualisieren“ oder einen "
+                        "Unterordner im Ordnerbaum.";
+    return texts;
+}
+
+QString TopFileSizeText(int64_t size)
+{
+    return "(Größe: " + SizeText(size) + ")";
+}
+
+std::vector<ChartPoint> TopFilesPoints(const std::vector<FileData>& files)
 {
     std::vector<ChartPoint> points;
     for (const FileData& file : files) {
         // The size stays readable: the path gives way to it.
-        const QString size = " (Größe: " + SizeText(file.FileSize) + ")";
-        const int pathWidth = width - measure(size.toStdString());
-        points.push_back({double(file.FileSize), LabelText(ShortenPath(file.Path(), pathWidth, measure)) + size});
+        ChartPoint point;
+        point.Value = double(file.FileSize);
+        point.Name = QString::fromStdString(std::string(file.Path()));
+        point.NameIsPath = true;
+        point.Size = TopFileSizeText(file.FileSize);
+        point.Label = LabelText(point.Name) + " " + point.Size;
+        point.ToolTip = point.Name + "\n" + SizeText(file.FileSize);
+        points.push_back(std::move(point));
     }
     return points;
 }
@@ -64,10 +103,15 @@ std::vector<ChartPoint> TopFilesPoints(const std::vector<FileData>& files, int w
 std::vector<FolderBar> LargestSubfoldersOf(std::vector<std::string> subfolders, const FolderRecords& FolderSizes)
 {
     std::vector<FolderBar> bars;
-    for (const SubfolderRecord& sub : LargestScannedSubfolders(std::move(subfolders), FolderSizes))
-        bars.push_back({FolderKey(sub.Path), {double(sub.Record->FolderSize),
-                                              LabelText(std::string(platform::FileNameOf(sub.Path))) + "<br>(" +
-                                                  SizeText(sub.Record->FolderSize) + ")"}});
+    for (const SubfolderRecord& sub : LargestScannedSubfolders(std::move(subfolders), FolderSizes)) {
+        const QString size = "(" + SizeText(sub.Record->FolderSize) + ")";
+        ChartPoint point{double(sub.Record->FolderSize),
+                         LabelText(std::string(platform::FileNameOf(sub.Path))) + "<br>" + size};
+        point.Name = QString::fromStdString(std::string(platform::FileNameOf(sub.Path)));
+        point.Size = size;
+        point.ToolTip = QString::fromStdString(sub.Path) + "\n" + SizeText(sub.Record->FolderSize);
+        bars.push_back({FolderKey(sub.Path), std::move(point)});
+    }
     return bars;
 }
 

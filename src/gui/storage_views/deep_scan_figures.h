@@ -15,8 +15,9 @@ namespace spacelens::gui {
 struct UsageFigures {
     std::vector<ChartPoint> Points;
     QString Subtitle;
-    // The folder counts more than its drive uses: the system's figures
-    // cannot be right, and the chart stays empty.
+    // The folder takes more of its drive than the drive has in use (both in
+    // blocks): the system's figures cannot be right, and the chart stays
+    // empty.
     bool Inconsistent = false;
 };
 
@@ -27,8 +28,22 @@ UsageFigures UsageOf(bool driveRoot, const std::string& drive, const platform::D
 
 // The record's largest files, smallest first (the largest bar on top).
 std::vector<FileData> TopFilesAscending(const FolderData& record);
-// Their labels: the path, then its size, shortened to fit the width together.
-std::vector<ChartPoint> TopFilesPoints(const std::vector<FileData>& files, int width, const MeasureText& measure);
+// Their bars: the path, which the chart shortens to half its width, then the
+// size, kept whole.
+std::vector<ChartPoint> TopFilesPoints(const std::vector<FileData>& files);
+
+// "(Größe: 1,50 MB)": a top file's size as its label ends.
+QString TopFileSizeText(int64_t size);
+
+// What the deep-scan charts say while they are empty: why, and what to do.
+struct DeepChartTexts {
+    QString Total, Top, Types, Folders;
+};
+// For the selected folder: whether it is a drive root, its record (null
+// before its deep scan), its usage figures, how many immediate subfolders it
+// has and how many of them the deep scan holds.
+DeepChartTexts DeepChartTextsOf(bool driveRoot, const FolderData* record, const UsageFigures& usage,
+                                size_t subfolders, size_t scannedSubfolders);
 
 struct FolderBar {
     std::string Key;

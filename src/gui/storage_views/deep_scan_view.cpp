@@ -3,8 +3,9 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -28,7 +29,10 @@ MeasureText MeasureIn(const QFont& font)
 DeepScanView::DeepScanView(QWidget* parent)
     : QWidget(parent),
       promptPanel(new QWidget),
-      scanPrompt(new QLabel(FolderPrompt)),
+      scanPrompt(new QPushButton(FolderPrompt)),
+      scanningRow(new QWidget),
+      scanningLine(new QLabel(ScanningPrompt)),
+      cancelButton(new QPushButton("Abbrechen")),
       progressLine(new QLabel),
       chartChooser(new QComboBox),
       charts(new QStackedWidget),
@@ -40,22 +44,51 @@ DeepScanView::DeepScanView(QWidget* parent)
     setObjectName("deepScanView");
     setAccessibleName("Intensiv-Scan");
     charts->setAccessibleName("Diagramme des Intensiv-Scans");
+
+    // The prompt reads as a link and acts as a button: the keyboard reaches
+    // it, Enter and Space start the scan, a screen reader can press it.
     QFont bold = scanPrompt->font();
     bold.setBold(true);
     bold.setUnderline(true);
     scanPrompt->setFont(bold);
-    scanPrompt->setAlignment(Qt::AlignCenter);
-    scanPrompt->setCursor(Qt::PointingHandCursor);
     scanPrompt->setObjectName("scanPrompt");
-    scanPrompt->setFixedHeight(18);
-    scanPrompt->installEventFilter(this);
+    scanPrompt->setFlat(true);
+    scanPrompt->setAutoDefault(true);
+    scanPrompt->setCursor(Qt::PointingHandCursor);
+    scanPrompt->setFocusPolicy(Qt::StrongFocus);
+    scanPrompt->setAccessibleDescription("Startet den Intensiv-Scan.");
+    scanPrompt->setStyleSheet("QPushButton#scanPrompt { border: 1px solid transparent; padding: 1px 6px; }"
+                              "QPushButton#scanPrompt:focus { border: 1px dotted palette(text); }");
+    connect(scanPrompt, &QPushButton::clicked, this, [this] {
+        if (!Scanning())
+            emit ScanRequested();
+    });
+
+    scanningRow->setObjectName("scanningRow");
+    QFont boldLine = scanningLine->font();
+    boldLine.setBold(true);
+    scanningLine->setFont(boldLine);
+    scanningLine->setObjectName("scanningLine");
+    cancelButton->setObjectName("deepScanCancelButton");
+    cancelButton->setAutoDefault(true);
+    cancelButton->setAccessibleDescription("Bricht den Intensiv-Scan ab.");
+    connect(cancelButton, &QPushButton::clicked, this, &DeepScanView::CancelRequested);
+    auto* scanningColumns = new QHBoxLayout(scanningRow);
+    scanningColumns->setContentsMargins(0, 0, 0, 0);
+    scanningColumns->addStretch(1);
+    scanningColumns->addWidget(scanningLine);
+    scanningColumns->addWidget(cancelButton);
+    scanningColumns->addStretch(1);
+    scanningRow->hide();
+
     progressLine->setObjectName("progressLine");
     progressLine->setAlignment(Qt::AlignCenter);
     progressLine->hide();
     auto* promptColumn = new QVBoxLayout(promptPanel);
     promptColumn->setContentsMargins(0, 0, 0, 0);
     promptColumn->setSpacing(2);
-    promptColumn->addWidget(scanPrompt);
+    promptColumn->addWidget(scanPrompt, 0, Qt::AlignHCenter);
+    promptColumn->addWidget(scanningRow);
     promptColumn->addWidget(progressLine);
     promptPanel->setObjectName("promptPanel");
     promptPanel->setAccessibleName("Hinweis zum Intensiv-Scan");
@@ -78,7 +111,6 @@ DeepScanView::DeepScanView(QWidget* parent)
     totalFoldersChart->SetValueAxisVisible(false);
     for (ValueChart* chart : {totalChart, totalTopChart, totalTypesChart, totalFoldersChart})
         charts->addWidget(chart);
-    totalTopChart->installEventFilter(this);
     progressLine->installEventFilter(this);
 
     auto* column = new QVBoxLayout(this);
@@ -100,26 +132,33 @@ DeepScanView::DeepScanView(QWidget* parent)
 
 void DeepScanView::ShowPrompt(bool driveRoot)
 {
-    scanPrompt->setText(driveRoot ? DrivePrompt : FolderPrompt);
+    const QString text = driveRoot ? DrivePrompt : FolderPrompt;
+    scanPrompt->setText(text);
     promptPanel->show();
+}
+
+bool DeepScanView::Scanning() const
+{
+    return !scanningRow->isHidden();
 }
 
 void DeepScanView::ShowScanning(bool scanning)
 {
-    QFont font = scanPrompt->font();
-    font.setUnderline(!scanning);
-    scanPrompt->setFont(font);
-    scanPrompt->setCursor(scanning ? Qt::ArrowCursor : Qt::PointingHandCursor);
     if (scanning) {
-        scanPrompt->setText(ScanningPrompt);
         progressLine->clear();
         promptPanel->show();
     } else {
-        scanPrompt->setText(FolderPrompt);
+        ShowPrompt(false);
     }
+    scanningRow->setVisible(scanning);
+    scanPrompt->setVisible(!scanning);
     progressLine->setVisible(scanning);
     chartChooser->setEnabled(!scanning);
     charts->setEnabled(!scanning);
+    // The cancel button takes the focus (the prompt and the folder tree are
+    // gone or off), so that Enter or Space on it stops the scan.
+    if (scanning && isVisible())
+        cancelButton->setFocus(Qt::OtherFocusReason);
 }
 
 void DeepScanView::ShowCurrentFolder(const QString& path)
@@ -131,8 +170,10 @@ void DeepScanView::ShowCurrentFolder(const QString& path)
 
 void DeepScanView::Clear()
 {
-    for (ValueChart* chart : {totalChart, totalTopChart, totalTypesChart, totalFoldersChart})
+    for (ValueChart* chart : {totalChart, totalTopChart, totalTypesChart, totalFoldersChart}) {
         chart->Clear();
+        chart->SetEmptyText({});
+    }
     topFiles.clear();
     folderBars.clear();
 }
@@ -146,15 +187,9 @@ void DeepScanView::SetUsage(const UsageFigures& figures)
 void DeepScanView::SetTopFiles(std::vector<FileData> ascending)
 {
     topFiles = std::move(ascending);
-    ShowTopFiles();
+    // The chart shortens the paths to the room it has, whenever its size changes.
+    totalTopChart->SetPoints(TopFilesPoints(topFiles));
     promptPanel->hide();
-}
-
-void DeepScanView::ShowTopFiles()
-{
-    // Labels fit the room the chart gives them beside the bars (a little
-    // less than half its width), measured in the prompt's font.
-    totalTopChart->SetPoints(TopFilesPoints(topFiles, totalTopChart->width() * 37 / 100, MeasureIn(scanPrompt->font())));
 }
 
 void DeepScanView::SetFileTypes(const std::vector<ChartPoint>& points)
@@ -171,6 +206,14 @@ void DeepScanView::SetLargestFolders(std::vector<FolderBar> bars)
     totalFoldersChart->SetPoints(std::move(points));
 }
 
+void DeepScanView::SetEmptyTexts(const DeepChartTexts& texts)
+{
+    totalChart->SetEmptyText(texts.Total);
+    totalTopChart->SetEmptyText(texts.Top);
+    totalTypesChart->SetEmptyText(texts.Types);
+    totalFoldersChart->SetEmptyText(texts.Folders);
+}
+
 ValueChart* DeepScanView::ChartOnShow() const
 {
     return static_cast<ValueChart*>(charts->currentWidget());
@@ -178,13 +221,7 @@ ValueChart* DeepScanView::ChartOnShow() const
 
 bool DeepScanView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == scanPrompt && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && scanPrompt->isEnabled() &&
-        !progressLine->isVisible())
-        emit ScanRequested();
-    else if (watched == totalTopChart && event->type() == QEvent::Resize && !topFiles.empty())
-        ShowTopFiles();
-    else if (watched == progressLine && event->type() == QEvent::Resize && !currentFolder.isEmpty())
+    if (watched == progressLine && event->type() == QEvent::Resize && !currentFolder.isEmpty())
         ShowCurrentFolder(currentFolder);
     return QWidget::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The page "Intensiv-Scan": the prompt that starts the deep scan, the
-// progress line while it runs, the chart chooser and the four charts.
+// progress line and a cancel button while it runs, the chart chooser and the
+// four charts.
 #include "core/analysis/folder_data.h"
 #include "storage_views/deep_scan_figures.h"
 #include "storage_views/value_chart.h"
@@ -12,6 +13,7 @@
 
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QStackedWidget;
 
 namespace spacelens::gui {
@@ -25,25 +27,33 @@ public:
 
     // The prompt for a folder or for a whole drive, shown.
     void ShowPrompt(bool driveRoot);
-    // While a scan runs: its own prompt text and the progress line.
+    // While a scan runs: the line "Abbruch mit ESC", the cancel button and
+    // the progress line instead of the prompt.
     void ShowScanning(bool scanning);
+    bool Scanning() const;
     // The folder being walked, shortened to the line.
     void ShowCurrentFolder(const QString& path);
 
-    // Empties all four charts.
+    // Empties all four charts, and what they say while empty.
     void Clear();
     void SetUsage(const UsageFigures& figures);
     // Also hides the prompt: the folder has its figures.
     void SetTopFiles(std::vector<FileData> ascending);
     void SetFileTypes(const std::vector<ChartPoint>& points);
     void SetLargestFolders(std::vector<FolderBar> bars);
+    // What each chart says while it is empty.
+    void SetEmptyTexts(const DeepChartTexts& texts);
 
     // The chart the chooser shows.
     ValueChart* ChartOnShow() const;
 
     QWidget* promptPanel;
-    QLabel* scanPrompt;   // a click starts the deep scan
-    QLabel* progressLine; // the folder being scanned
+    // A click, Enter or Space (or a screen reader's "Press") starts the deep scan.
+    QPushButton* scanPrompt;
+    QWidget* scanningRow;       // while a scan runs
+    QLabel* scanningLine;       // "Ordner werden gescannt... Abbruch mit ESC"
+    QPushButton* cancelButton;  // "Abbrechen"
+    QLabel* progressLine;       // the folder being scanned
     QComboBox* chartChooser;
     QStackedWidget* charts;
     ValueChart* totalChart;
@@ -53,6 +63,7 @@ public:
 
 signals:
     void ScanRequested();
+    void CancelRequested();
     // A bar of the top files: the file's full path.
     void FileClicked(const QString& path);
     // A bar of the largest folders: the subfolder's key.
@@ -62,8 +73,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void ShowTopFiles();
-
     std::vector<FileData> topFiles;
     std::vector<FolderBar> folderBars;
     QString currentFolder;

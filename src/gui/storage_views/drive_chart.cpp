@@ -68,7 +68,7 @@ void DriveChart::Build(const std::vector<std::string>& DriveList)
         if (space.Capacity <= 0 || space.Free <= -1)
             continue;
         drives.push_back(*it);
-        used.push_back(double(space.Capacity - space.Free));
+        used.push_back(double(space.Used));
         free.push_back(double(space.Free));
         labels << DriveLabel(*it).toHtmlEscaped() + "<br>" + SizeText(double(space.Capacity));
         *written << used.back();

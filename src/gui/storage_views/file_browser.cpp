@@ -36,6 +36,7 @@ FileBrowser::FileBrowser(QWidget* parent) : QTreeView(parent), entries(new Brows
 void FileBrowser::ShowFolder(const QString& path)
 {
     folder = path;
+    entries->SetFolder(path);
     listing = true;
     namesToSelect.clear();
     entries->SetEntries({});

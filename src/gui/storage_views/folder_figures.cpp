@@ -4,6 +4,7 @@
 #include "storage_views/chart_texts.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace spacelens::gui {
 
@@ -26,9 +27,27 @@ TopFilesFigures TopFilesOf(const FileList& AllFiles)
     for (size_t i = n; i > n - std::min<size_t>(n, 10); --i) {
         const FileData& file = AllFiles[i - 1];
         const std::string name(platform::FileNameOf(file.Path()));
-        figures.Points.push_back({double(file.FileSize) / unit, LabelText(name) + "<br>" + SizeText(file.FileSize)});
+        ChartPoint point{double(file.FileSize) / unit, LabelText(name) + "<br>" + SizeText(file.FileSize)};
+        point.Name = QString::fromStdString(name);
+        point.Size = SizeText(file.FileSize);
+        point.ToolTip = QString::fromStdString(std::string(file.Path())) + "\n" + point.Size;
+        figures.Points.push_back(std::move(point));
     }
     return figures;
+}
+
+QString QuickChartsEmptyText(size_t files, size_t subfolders, int error)
+{
+    if (files > 0)
+        return {};
+    if (error == EACCES || error == EPERM)
+        return "Dieser Ordner kann nicht gelesen werden: Ihnen fehlt die Berechtigung dazu.";
+    if (error != 0 && subfolders == 0)
+        return "Dieser Ordner kann nicht gelesen werden. Er wurde vielleicht gelöscht; wählen Sie „Aktualisieren“.";
+    if (subfolders > 0)
+        return "In diesem Ordner liegen keine Dateien, nur Unterordner. Ihre Dateien zählt der Intensiv-Scan "
+               "(Seite „Intensiv-Scan“), oder wählen Sie einen Unterordner im Ordnerbaum.";
+    return "Dieser Ordner ist leer.";
 }
 
 std::vector<FileCategory> FileTypeSlices(const CategoryTotals& totals)

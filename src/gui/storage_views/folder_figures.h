@@ -16,6 +16,11 @@ struct TopFilesFigures {
 // From the files in size-key order; bar i is the file at n - 1 - i.
 TopFilesFigures TopFilesOf(const FileList& AllFiles);
 
+// What "Top 10" and "Dateitypen" say when the folder has no files of its own
+// (they leave out its subfolders): why, and what to do; empty when it has
+// files. error: the listing's (FolderListing::Error).
+QString QuickChartsEmptyText(size_t files, size_t subfolders, int error);
+
 // One slice per category with files, Text to Other.
 std::vector<ChartPoint> FileTypesOf(const CategoryTotals& totals);
 // The category of each slice that FileTypesOf gives.

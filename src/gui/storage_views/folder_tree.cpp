@@ -46,12 +46,7 @@ FolderTree::FolderTree(const std::vector<std::string>& DriveList, GaugeOf gaugeO
     computer = new QTreeWidgetItem(this, {"Dieser Computer"});
     computer->setIcon(0, icons.icon(QFileIconProvider::Computer));
     computer->setData(0, LoadedRole, true);
-    // Only drives that answer the space query, and so their folders.
-    for (const std::string& drive : DriveList)
-        if (platform::QueryDriveSpace(drive).Free > -1) {
-            const QString root = QString::fromStdString(drive);
-            AddFolderItem(computer, root, "Laufwerk " + DriveLabel(drive));
-        }
+    AddDrives(DriveList);
     computer->setExpanded(true);
     setCurrentItem(computer);
     SetLargeGauges(true);
@@ -59,6 +54,16 @@ FolderTree::FolderTree(const std::vector<std::string>& DriveList, GaugeOf gaugeO
     connect(this, &QTreeWidget::itemExpanded, this, &FolderTree::LoadChildren);
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current) { emit FolderChanged(current ? current->data(0, PathRole).toString() : QString()); });
+}
+
+void FolderTree::AddDrives(const std::vector<std::string>& DriveList)
+{
+    // Only drives that answer the space query, and so their folders.
+    for (const std::string& drive : DriveList)
+        if (platform::QueryDriveSpace(drive).Free > -1) {
+            const QString root = QString::fromStdString(drive);
+            AddFolderItem(computer, root, "Laufwerk " + DriveLabel(drive));
+        }
 }
 
 QTreeWidgetItem* FolderTree::AddFolderItem(QTreeWidgetItem* parent, const QString& path, const QString& text)
@@ -180,12 +185,27 @@ void FolderTree::SetLargeGauges(bool large)
 
 void FolderTree::Reload()
 {
+    Rebuild(nullptr);
+}
+
+void FolderTree::SetDrives(const std::vector<std::string>& DriveList)
+{
+    Rebuild(&DriveList);
+}
+
+void FolderTree::Rebuild(const std::vector<std::string>* DriveList)
+{
     const QString selected = SelectedFolder();
     QStringList opened;
     for (QTreeWidgetItemIterator it(this); *it; ++it)
         if (*it != computer && (*it)->isExpanded())
             opened << (*it)->data(0, PathRole).toString();
     const QSignalBlocker quiet(this);
+    if (DriveList) {
+        setCurrentItem(computer);
+        qDeleteAll(computer->takeChildren());
+        AddDrives(*DriveList);
+    }
     for (int i = 0; i < computer->childCount(); ++i) {
         QTreeWidgetItem* drive = computer->child(i);
         qDeleteAll(drive->takeChildren());

@@ -32,6 +32,9 @@ public:
     void SetLargeGauges(bool large);
     // Reads the opened folders again, keeping what is open and selected.
     void Reload();
+    // Lists these drives instead, keeping what is open and selected where it
+    // still lies on one of them ("Dieser Computer" otherwise); no signal.
+    void SetDrives(const std::vector<std::string>& DriveList);
 
 signals:
     // The selection changed; empty for "Dieser Computer".
@@ -42,6 +45,9 @@ private:
     void LoadChildren(QTreeWidgetItem* item);
     QTreeWidgetItem* ItemOfFolder(const QString& path, bool open);
     void SetGauge(QTreeWidgetItem* item);
+    void AddDrives(const std::vector<std::string>& DriveList);
+    // Rebuilds the drives' subtrees, then opens and selects what was.
+    void Rebuild(const std::vector<std::string>* DriveList);
 
     GaugeOf gaugeOf;
     bool largeGauges = true;

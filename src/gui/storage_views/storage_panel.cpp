@@ -15,6 +15,7 @@
 #include "storage_views/gauge.h"
 #include "storage_views/value_chart.h"
 
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
@@ -24,6 +25,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace spacelens::gui {
@@ -52,7 +54,8 @@ StoragePanel::StoragePanel(AppState& state, WorkerRunner& runner, QWidget* paren
       listingLine(new QLabel),
       state(state),
       runner(runner),
-      driveMounts(state.DriveList)
+      driveMounts(state.DriveList),
+      knownDrives(state.DriveList)
 {
     setObjectName("storagePanel");
     folderTree = new FolderTree(state.DriveList, [this](const std::string& key) { return GaugeIndexOf(key); });
@@ -94,8 +97,13 @@ StoragePanel::StoragePanel(AppState& state, WorkerRunner& runner, QWidget* paren
     connect(topChart, &ValueChart::PointClicked, this, &StoragePanel::OnTopBarClicked);
     connect(typesChart, &ValueChart::PointClicked, this, &StoragePanel::OnTypeSliceClicked);
     connect(deepScanView, &DeepScanView::ScanRequested, this, &StoragePanel::StartDeepScan);
+    connect(deepScanView, &DeepScanView::CancelRequested, &runner, &WorkerRunner::Cancel);
     connect(deepScanView, &DeepScanView::FileClicked, this, &StoragePanel::OnDeepTopFileClicked);
-    connect(deepScanView, &DeepScanView::FolderClicked, this, &StoragePanel::SelectFolder);
+    connect(deepScanView, &DeepScanView::FolderClicked, this, &StoragePanel::OnDeepFolderClicked);
+    connect(&runner, &WorkerRunner::BusyChanged, this, [this](bool busy) {
+        if (!busy && listAgain && isVisible())
+            RunNext(&StoragePanel::ListAgainWhenShown);
+    });
     connect(fileBrowser, &FileBrowser::FolderOpened, this, &StoragePanel::SelectFolder);
     connect(fileBrowser, &FileBrowser::FileOpened, this,
             [this](const QString& path) {
@@ -124,6 +132,16 @@ void StoragePanel::showEvent(QShowEvent* event)
     ViewPanel::showEvent(event);
     // The utilisation mode may have changed on the settings panel.
     folderTree->RefreshGauges();
+    if (listAgain)
+        ListAgainWhenShown();
+}
+
+void StoragePanel::ListAgainWhenShown()
+{
+    if (!listAgain || runner.Busy())
+        return;
+    listAgain = false;
+    AnalyseSelectedFolder();
 }
 
 void StoragePanel::BuildDriveOverview()
@@ -141,14 +159,14 @@ int StoragePanel::GaugeIndexOf(const std::string& key) const
     const std::string drive = DriveOf(key);
     if (key == drive) {
         const platform::DriveSpace space = platform::QueryDriveSpace(drive);
-        return DriveGaugeIndex(space.Capacity, space.Free);
+        return DriveGaugeIndex(space.Usable(), space.Free);
     }
     // During a scan the new records are not in the table yet: no gauge.
     const FolderData* record = UsableRecord(state.FolderSizes, key);
     if (!record)
         return NoGauge;
     const platform::DriveSpace space = platform::QueryDriveSpace(drive);
-    return FolderGaugeIndex(record->FolderSize, space.Capacity, space.Free, state.AbsUtilization);
+    return FolderGaugeIndex(record->AllocatedSize, space.Usable(), space.Free, state.AbsUtilization);
 }
 
 void StoragePanel::AnalyseSelectedFolder()
@@ -195,6 +213,8 @@ void StoragePanel::StartListing(const QString& path)
     topChart->SetAxisTitle({});
     topChart->Clear();
     typesChart->Clear();
+    topChart->SetEmptyText({});
+    typesChart->SetEmptyText({});
     state.QuickScanTotals = {};
     state.AllFiles.clear();
     deepScanView->Clear();
@@ -216,8 +236,15 @@ void StoragePanel::ShowListing(const std::string& key, ListedFolder& listed, boo
     if (cancelled) {
         topChart->SetTitle({});
         typesChart->SetTitle({});
+        for (ValueChart* chart : {topChart, typesChart})
+            chart->SetEmptyText("Das Lesen des Ordners wurde abgebrochen. Wählen Sie ihn erneut oder „Aktualisieren“.");
         return;
     }
+    // A folder without files of its own leaves both charts empty: they say why.
+    const QString empty =
+        QuickChartsEmptyText(listed.Listing.Files.size(), listed.Listing.Subfolders.size(), listed.Listing.Error);
+    topChart->SetEmptyText(empty);
+    typesChart->SetEmptyText(empty);
     state.AllFiles = std::move(listed.Listing.Files);
     state.QuickScanTotals = listed.Listing.Totals;
     TopFilesFigures top = TopFilesOf(state.AllFiles);
@@ -268,7 +295,10 @@ void StoragePanel::ShowFolderFigures(const std::string& key, std::vector<std::st
         deepScanView->SetTopFiles(TopFilesAscending(*record));
         deepScanView->SetFileTypes(FileTypesOf(*record));
     }
-    deepScanView->SetLargestFolders(LargestSubfoldersOf(std::move(subfolders), state.FolderSizes));
+    const size_t subfolderCount = subfolders.size();
+    std::vector<FolderBar> bars = LargestSubfoldersOf(std::move(subfolders), state.FolderSizes);
+    deepScanView->SetEmptyTexts(DeepChartTextsOf(driveRoot, record, usage, subfolderCount, bars.size()));
+    deepScanView->SetLargestFolders(std::move(bars));
 }
 
 void StoragePanel::StartDeepScan()
@@ -295,12 +325,10 @@ void StoragePanel::StartDeepScan()
                 RollUpFolderTotals(found, mounts);
             return found;
         },
-        [this, key](FolderRecords& found, bool cancelled) {
-            // A cancelled scan keeps nothing of its folder's drive below it;
-            // drives mounted inside keep their results.
-            if (cancelled)
-                RemoveFolderEntries(state.FolderSizes, key, driveMounts);
-            else
+        [this](FolderRecords& found, bool cancelled) {
+            // A cancelled scan leaves the table as it was before it: earlier
+            // results below its folder stay, and none of its own come in.
+            if (!cancelled)
                 state.FolderSizes.merge(found);
         });
     if (!reports)
@@ -368,7 +396,7 @@ void StoragePanel::OnTypeSliceClicked(int index)
         return;
     QStringList names;
     for (const FileData& file : state.AllFiles)
-        if (FileCategoryOf(file.Path()) == slices[size_t(index)])
+        if (CategoryOfListedFile(std::string(file.Path())) == slices[size_t(index)])
             names << QString::fromStdString(std::string(platform::FileNameOf(file.Path())));
     fileBrowser->ClearSelectedFiles();
     fileBrowser->SelectFiles(names);
@@ -381,9 +409,31 @@ void StoragePanel::OnDeepTopFileClicked(const QString& path)
     const std::string name(platform::FileNameOf(file));
     const QString folder = QString::fromStdString(file.substr(0, file.size() - name.size()));
     fileBrowser->ClearSelectedFiles();
-    SelectFolder(folder);
+    // The file's own folder or nothing: the browser must not select a file
+    // of the same name in another folder (the one it happens to show, or
+    // where a link in the folder's place leads).
+    const std::string real = platform::CanonicalPath(folder.toStdString());
+    if (real.empty() || FolderKey(real) != FolderKey(folder.toStdString()) || !SelectFolder(folder)) {
+        SayFolderIsGone(folder);
+        return;
+    }
     fileBrowser->SelectFiles({QString::fromStdString(name)});
     folderPages->setCurrentIndex(BrowserPage);
+}
+
+void StoragePanel::OnDeepFolderClicked(const QString& key)
+{
+    const std::string real = platform::CanonicalPath(key.toStdString());
+    if (real.empty() || FolderKey(real) != FolderKey(key.toStdString()) || !SelectFolder(key))
+        SayFolderIsGone(key);
+}
+
+void StoragePanel::SayFolderIsGone(const QString& folder)
+{
+    QMessageBox::information(this, "Spacelens",
+                             "Den Ordner „" + QDir::toNativeSeparators(folder) +
+                                 "“ gibt es nicht mehr, oder er ist nicht mehr erreichbar.\nDie Ergebnisse des "
+                                 "Intensiv-Scans sind älter; wählen Sie „Aktualisieren“, um neu zu rechnen.");
 }
 
 QWidget* StoragePanel::ChartOnShow() const
@@ -412,6 +462,67 @@ void StoragePanel::Export()
 {
     if (QWidget* chart = ChartOnShow())
         ExportChart(chart, this);
+}
+
+void StoragePanel::SetDrives()
+{
+    // The results at or below a drive that came or went describe another
+    // file system than the one there now (the one that went, or the folder
+    // a new drive covers).
+    const platform::MountPoints newMounts(state.DriveList);
+    std::vector<std::string> changed;
+    const auto listed = [](const std::vector<std::string>& drives, const std::string& drive) {
+        return std::find(drives.begin(), drives.end(), drive) != drives.end();
+    };
+    for (const std::string& drive : knownDrives)
+        if (!listed(state.DriveList, drive)) {
+            RemoveFolderEntries(state.FolderSizes, drive, driveMounts);
+            changed.push_back(drive);
+        }
+    for (const std::string& drive : state.DriveList)
+        if (!listed(knownDrives, drive)) {
+            RemoveFolderEntries(state.FolderSizes, drive, newMounts);
+            changed.push_back(drive);
+        }
+    knownDrives = state.DriveList;
+    driveMounts = newMounts;
+
+    const QString selected = folderTree->SelectedFolder();
+    folderTree->SetDrives(state.DriveList);
+    BuildDriveOverview();
+    const std::string selectedKey = selected.isEmpty() ? std::string() : FolderKey(selected.toStdString());
+    const bool touched = std::any_of(changed.begin(), changed.end(), [&](const std::string& drive) {
+        return !selectedKey.empty() && IsKeyAtOrBelow(selectedKey, drive);
+    });
+    if (folderTree->SelectedFolder() != selected || touched) {
+        listAgain = true;
+        if (isVisible())
+            ListAgainWhenShown();
+    }
+}
+
+void StoragePanel::ForgetDeletedFiles(const DeletedFiles& files)
+{
+    const QString selected = folderTree->SelectedFolder();
+    const std::string selectedKey = selected.isEmpty() ? std::string() : FolderKey(selected.toStdString());
+    for (const DeletedFile& deleted : files) {
+        GoneFile gone;
+        gone.Path = deleted.Path.toStdString();
+        gone.Size = deleted.Size;
+        // What the file took on the drive is not known any more: its size in
+        // whole blocks of 4 KiB, as most file systems keep files.
+        constexpr int64_t Block = 4096;
+        gone.Allocated = (std::max<int64_t>(deleted.Size, 0) + Block - 1) / Block * Block;
+        gone.Category = FileCategoryOf(platform::FileNameOf(gone.Path));
+        ForgetGoneFile(state.FolderSizes, gone, driveMounts);
+        // The quick charts and the browser show the selected folder's own
+        // files, the deep-scan charts its subtree's.
+        if (!selectedKey.empty() && IsKeyAtOrBelow(gone.Path, selectedKey))
+            listAgain = true;
+    }
+    folderTree->RefreshGauges();
+    if (listAgain && isVisible())
+        ListAgainWhenShown();
 }
 
 void StoragePanel::Refresh()

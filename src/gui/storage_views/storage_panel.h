@@ -5,6 +5,7 @@
 #include "common/side_panel_splitter.h"
 
 #include "common/app_state.h"
+#include "common/deleted_file.h"
 #include "common/view_panel.h"
 #include "common/worker_runner.h"
 #include "core/platform/platform.h"
@@ -34,16 +35,23 @@ public:
     // Gauges of 32 x 16 instead of 16 x 16 pixels.
     void SetLargeIcons(bool large);
     // Walks the selected folder's tree (a click on the prompt line); a
-    // listing that runs gives way to it.
+    // listing that runs gives way to it. Cancelled, it leaves the results
+    // that were there before it.
     void StartDeepScan();
+    // The drive list (AppState::DriveList) changed: the tree, the drive
+    // overview and the mount rules follow it; results of drives that came or
+    // went are dropped, and the selected folder is analysed again where it
+    // lies on one of them.
+    void SetDrives();
 
     // "Aktualisieren": the tree reads its folders again; the drive overview
     // is measured again, or the selected folder's drive loses its deep-scan
     // results.
     bool CanRefresh() const override { return true; }
     void Refresh() override;
-    // "Exportieren" and "Drucken": the chart on show.
-    bool CanExport() const override { return ChartOnShow() != nullptr; }
+    // "Exportieren" and "Drucken": the chart on show, not while it is being
+    // filled.
+    bool CanExport() const override { return !runner.Busy() && ChartOnShow() != nullptr; }
     void Export() override;
     bool CanPrint() const override { return ChartOnShow() != nullptr; }
     void Print() override;
@@ -61,6 +69,12 @@ public:
     FileBrowser* fileBrowser;
     DeepScanView* deepScanView;
     QLabel* listingLine; // beside the page tabs: the entry the listing has come to
+
+public slots:
+    // Files a result list deleted leave the deep-scan figures of the folders
+    // they lay in and of the folders above them; the selected folder is
+    // listed again when it held one of them (once the panel shows).
+    void ForgetDeletedFiles(const spacelens::gui::DeletedFiles& files);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -88,11 +102,16 @@ private:
     void OnTopBarClicked(int index);
     void OnTypeSliceClicked(int index);
     void OnDeepTopFileClicked(const QString& path);
+    void OnDeepFolderClicked(const QString& key);
+    void SayFolderIsGone(const QString& folder);
+    void ListAgainWhenShown();
 
     AppState& state;
     WorkerRunner& runner;
     // The drives' roots as mount points: removals of results stop at them.
     platform::MountPoints driveMounts;
+    std::vector<std::string> knownDrives; // the drive list driveMounts was made of
+    bool listAgain = false; // the selected folder's figures are out of date
     bool listingRuns = false;
     AfterListing afterListing = AfterListing::Nothing;
 };

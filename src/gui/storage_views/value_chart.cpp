@@ -1,12 +1,19 @@
 #include "storage_views/value_chart.h"
 
+#include "core/analysis/shorten_path.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
+#include <QCursor>
+#include <QFontMetrics>
 #include <QGraphicsTextItem>
 #include <QHorizontalStackedBarSeries>
 #include <QPieSeries>
 #include <QStackedBarSeries>
+#include <QTextDocument>
+#include <QTextOption>
+#include <QToolTip>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -15,6 +22,11 @@
 namespace spacelens::gui {
 
 namespace {
+
+// Between a bar label and its neighbour, the axis or the chart's edge.
+constexpr int LabelPadding = 4;
+// Horizontal bars keep at least this part of the chart's width.
+constexpr double BarsShareMin = 0.25;
 
 // Category texts must differ; an empty comment per position keeps equal
 // labels apart without showing.
@@ -28,10 +40,39 @@ const QColor SliceColours[] = {QColor(0x20, 0x9f, 0xdf), QColor(0x99, 0xca, 0x53
                                QColor(0x6d, 0x5f, 0xd5), QColor(0xbf, 0x59, 0x3e), QColor(0x1f, 0x4e, 0x79),
                                QColor(0xd6, 0x3c, 0x8c), QColor(0x7a, 0x7a, 0x7a)};
 
+QString PlainText(const QString& richText)
+{
+    QTextDocument document;
+    document.setHtml(QString(richText).replace("<br>", "\n"));
+    return document.toPlainText();
+}
+
+// The name of a bar, shortened until it fits the room: a path folder by
+// folder from the front, then anything in the middle.
+QString FittedName(const ChartPoint& point, int room, const QFontMetrics& metrics)
+{
+    QString name = point.Name;
+    if (point.NameIsPath)
+        name = QString::fromStdString(ShortenPath(name.toStdString(), room, [&metrics](std::string_view text) {
+            return metrics.horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size())));
+        }));
+    if (metrics.horizontalAdvance(name) > room)
+        name = metrics.elidedText(name, Qt::ElideMiddle, std::max(room, 0));
+    return name;
+}
+
+QGraphicsTextItem* TextItem(QGraphicsItem* parent, Qt::Alignment alignment)
+{
+    auto* item = new QGraphicsTextItem(parent);
+    item->document()->setDocumentMargin(0);
+    item->document()->setDefaultTextOption(QTextOption(alignment));
+    return item;
+}
+
 } // namespace
 
 ValueChart::ValueChart(ChartKind kind, const QString& name, const QString& accessibleName, QWidget* parent)
-    : QChartView(parent), kind(kind), footer(new QGraphicsTextItem)
+    : QChartView(parent), kind(kind), titleItem(nullptr), footer(new QGraphicsTextItem), emptyItem(nullptr)
 {
     setObjectName(name);
     setAccessibleName(accessibleName);
@@ -40,7 +81,15 @@ ValueChart::ValueChart(ChartKind kind, const QString& name, const QString& acces
     chart()->setBackgroundRoundness(0);
     chart()->setLocalizeNumbers(true);
     footer->setParentItem(chart());
+    titleItem = TextItem(chart(), Qt::AlignHCenter);
+    emptyItem = TextItem(chart(), Qt::AlignHCenter);
+    emptyItem->setDefaultTextColor(QColor(0x40, 0x40, 0x40));
+    emptyItem->hide();
     connect(chart(), &QChart::geometryChanged, this, &ValueChart::PlaceFooter);
+    connect(chart(), &QChart::plotAreaChanged, this, [this] {
+        PlaceLabels();
+        PlaceEmptyText();
+    });
     Rebuild();
 }
 
@@ -58,8 +107,9 @@ void ValueChart::SetSubtitle(const QString& text)
 
 void ValueChart::ShowTitle()
 {
-    chart()->setTitle("<div align=center><span style='font-size:13pt; font-weight:bold'>" + title.toHtmlEscaped() +
-                      "</span><br><span style='font-size:9pt'>" + subtitle.toHtmlEscaped() + "</span></div>");
+    titleItem->setHtml("<div align=center><span style='font-size:13pt; font-weight:bold'>" + title.toHtmlEscaped() +
+                       "</span><br><span style='font-size:9pt'>" + subtitle.toHtmlEscaped() + "</span></div>");
+    PlaceFooter();
 }
 
 void ValueChart::SetFooter(const QStringList& lines)
@@ -71,16 +121,171 @@ void ValueChart::SetFooter(const QStringList& lines)
     PlaceFooter();
 }
 
+void ValueChart::SetEmptyText(const QString& text)
+{
+    emptyText = text;
+    PlaceEmptyText();
+}
+
+bool ValueChart::EmptyTextShown() const
+{
+    return points.empty() && !emptyText.isEmpty() && emptyItem->isVisible();
+}
+
 void ValueChart::PlaceFooter()
 {
     const QRectF area = chart()->rect();
     const QRectF box = footer->boundingRect();
-    const bool empty = footer->toPlainText().trimmed().isEmpty();
+    footer->setPos(area.center().x() - box.width() / 2, area.bottom() - box.height() - 2);
+    titleItem->setTextWidth(std::max(0.0, area.width() - 20));
+    titleItem->setPos(area.left() + 10, area.top() + 8);
+    PlaceLabels();
+    PlaceEmptyText();
+}
+
+void ValueChart::SetMargins(int left, int bottom)
+{
+    // The chart's own margin on the left, unless the labels need more.
+    constexpr int Default = 20;
     QMargins margins = chart()->margins();
-    margins.setBottom(empty ? 10 : int(box.height()) + 4);
+    margins.setLeft(std::max(Default, left));
+    margins.setTop(int(titleItem->boundingRect().height()) + 14);
+    margins.setBottom(bottom);
     if (chart()->margins() != margins)
         chart()->setMargins(margins);
-    footer->setPos(area.center().x() - box.width() / 2, area.bottom() - box.height() - 2);
+}
+
+void ValueChart::PlaceEmptyText()
+{
+    const bool shown = points.empty() && !emptyText.isEmpty();
+    // A screen reader reads why the chart is empty.
+    setAccessibleDescription(shown ? emptyText : QString());
+    emptyItem->setVisible(shown);
+    if (!shown)
+        return;
+    const QRectF area = chart()->plotArea().isEmpty() ? chart()->rect() : chart()->plotArea();
+    emptyItem->setPlainText(emptyText);
+    emptyItem->setTextWidth(std::max(120.0, std::min(area.width() * 0.9, 520.0)));
+    const QRectF box = emptyItem->boundingRect();
+    emptyItem->setPos(area.center().x() - box.width() / 2, area.center().y() - box.height() / 2);
+}
+
+void ValueChart::PlaceLabels()
+{
+    if (placing)
+        return;
+    placing = true;
+    const bool empty = footer->toPlainText().trimmed().isEmpty();
+    const int footerHeight = empty ? 10 : int(footer->boundingRect().height()) + 4;
+    const size_t n = labels.size();
+    if (kind == ChartKind::Pie || n == 0) {
+        SetMargins(0, footerHeight);
+        placing = false;
+        return;
+    }
+    const QFontMetrics metrics(labels.front()->font());
+    const QRectF plot = chart()->plotArea();
+    if (kind == ChartKind::VerticalBars) {
+        // Under each bar: the name in its bar's width, the size below it; a
+        // size wider than the bar breaks between number and unit.
+        const double slot = plot.width() / double(n);
+        int lines = 1;
+        for (size_t i = 0; i < n; ++i) {
+            const ChartPoint& point = points[i];
+            QGraphicsTextItem* label = labels[i];
+            if (point.Name.isEmpty() && point.Size.isEmpty()) {
+                label->setHtml(point.Label);
+                lines = std::max(lines, int(point.Label.count("<br>")) + 1);
+            } else {
+                QString text = FittedName(point, int(slot) - 2 * LabelPadding, metrics);
+                if (!point.Size.isEmpty()) {
+                    QString size = point.Size;
+                    const qsizetype space = size.lastIndexOf(' ');
+                    if (metrics.horizontalAdvance(size) > slot - 2 && space > 0)
+                        size[space] = '\n';
+                    text += "\n" + size;
+                }
+                label->setPlainText(text);
+                lines = std::max(lines, int(text.count('\n')) + 1);
+            }
+            label->setTextWidth(slot);
+            label->setPos(plot.left() + slot * double(i), plot.bottom() + LabelPadding);
+        }
+        labelRows = metrics.lineSpacing() * lines + 2 * LabelPadding;
+        SetMargins(0, footerHeight + labelRows);
+    } else {
+        // Left of each bar: the path in half the chart's width, then the size.
+        int widest = 0;
+        std::vector<QString> texts;
+        for (const ChartPoint& point : points) {
+            QString text;
+            if (point.Name.isEmpty() && point.Size.isEmpty())
+                text = PlainText(point.Label);
+            else
+                text = point.Size.isEmpty() ? FittedName(point, NameRoom(), metrics)
+                                            : FittedName(point, NameRoom(), metrics) + " " + point.Size;
+            widest = std::max(widest, metrics.horizontalAdvance(text));
+            texts.push_back(text);
+        }
+        labelColumn = std::min(widest + 2 * LabelPadding, int(width() * (1 - BarsShareMin)));
+        SetMargins(labelColumn, footerHeight);
+        const double slot = plot.height() / double(n);
+        for (size_t i = 0; i < n; ++i) {
+            QGraphicsTextItem* label = labels[i];
+            label->setPlainText(texts[i]);
+            label->setTextWidth(-1);
+            const QRectF box = label->boundingRect();
+            const double middle = plot.bottom() - slot * (double(i) + 0.5);
+            label->setPos(std::max(0.0, plot.left() - LabelPadding - box.width()), middle - box.height() / 2);
+        }
+    }
+    placing = false;
+}
+
+std::vector<QRectF> ValueChart::LabelRects() const
+{
+    std::vector<QRectF> rects;
+    for (const QGraphicsTextItem* label : labels)
+        rects.push_back(label->mapRectToParent(label->boundingRect()));
+    return rects;
+}
+
+QFont ValueChart::LabelFont() const
+{
+    return labels.empty() ? font() : labels.front()->font();
+}
+
+int ValueChart::NameRoom() const
+{
+    return width() / 2;
+}
+
+QStringList ValueChart::ShownLabels() const
+{
+    QStringList texts;
+    for (const QGraphicsTextItem* label : labels)
+        texts << label->toPlainText();
+    return texts;
+}
+
+QString ValueChart::ToolTipOf(int index) const
+{
+    if (index < 0 || size_t(index) >= points.size())
+        return {};
+    const ChartPoint& point = points[size_t(index)];
+    if (!point.ToolTip.isEmpty())
+        return point.ToolTip;
+    if (!point.Name.isEmpty())
+        return point.Size.isEmpty() ? point.Name : point.Name + " " + point.Size;
+    return PlainText(point.Label);
+}
+
+void ValueChart::ShowToolTip(int index, bool shown)
+{
+    if (shown)
+        QToolTip::showText(QCursor::pos(), ToolTipOf(index), this);
+    else
+        QToolTip::hideText();
 }
 
 void ValueChart::SetAxisTitle(const QString& text)
@@ -113,6 +318,9 @@ void ValueChart::Rebuild()
     shown->removeAllSeries();
     for (QAbstractAxis* axis : shown->axes())
         shown->removeAxis(axis), delete axis;
+    for (QGraphicsTextItem* label : labels)
+        delete label;
+    labels.clear();
 
     if (kind == ChartKind::Pie) {
         auto* series = new QPieSeries;
@@ -130,7 +338,11 @@ void ValueChart::Rebuild()
         shown->legend()->setVisible(!points.empty());
         connect(series, &QPieSeries::clicked, this,
                 [this, series](QPieSlice* slice) { emit PointClicked(int(series->slices().indexOf(slice))); });
+        connect(series, &QPieSeries::hovered, this, [this, series](QPieSlice* slice, bool state) {
+            ShowToolTip(int(series->slices().indexOf(slice)), state);
+        });
         shown->addSeries(series);
+        PlaceFooter();
         return;
     }
 
@@ -151,11 +363,16 @@ void ValueChart::Rebuild()
     }
     series->setBarWidth(0.6);
     connect(series, &QAbstractBarSeries::clicked, this, [this](int index, QBarSet*) { emit PointClicked(index); });
+    connect(series, &QAbstractBarSeries::hovered, this,
+            [this](bool state, int index, QBarSet*) { ShowToolTip(index, state); });
     shown->addSeries(series);
 
+    // The chart writes the bar labels itself: the axis would cut them at
+    // their end, size first.
     auto* categoryAxis = new QBarCategoryAxis;
     categoryAxis->append(categories);
     categoryAxis->setGridLineVisible(false);
+    categoryAxis->setLabelsVisible(false);
     auto* valueAxis = new QValueAxis;
     valueAxis->setRange(0, largest > 0 ? largest : 1);
     valueAxis->applyNiceNumbers();
@@ -165,6 +382,16 @@ void ValueChart::Rebuild()
     shown->addAxis(valueAxis, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
     series->attachAxis(categoryAxis);
     series->attachAxis(valueAxis);
+
+    const QFont font = valueAxis->labelsFont();
+    for (size_t i = 0; i < points.size(); ++i) {
+        QGraphicsTextItem* label = TextItem(shown, horizontal ? Qt::AlignRight : Qt::AlignHCenter);
+        label->setFont(font);
+        label->setDefaultTextColor(valueAxis->labelsColor());
+        label->setToolTip(ToolTipOf(int(i)));
+        labels.push_back(label);
+    }
+    PlaceFooter();
 }
 
 } // namespace spacelens::gui

@@ -1,0 +1,616 @@
+// What the storage panel says and shows beyond its plain figures: charts
+// that are empty say why; bar labels keep their sizes whole and shorten the
+// names; deleted files leave the deep-scan figures; links show as links; a
+// drill-down to a folder that is gone selects nothing; the deep scan starts
+// and stops by keyboard; export waits for the scan; the result menus have
+// icons on a bare desktop.
+#include "app/main_window.h"
+#include "duplicates/duplicates_panel.h"
+#include "oneclick/oneclick_panel.h"
+#include "core/analysis/keys.h"
+#include "core/analysis/shorten_path.h"
+#include "gui_test_main.h"
+#include "storage_views/chart_texts.h"
+#include "storage_views/deep_scan_figures.h"
+#include "storage_views/deep_scan_view.h"
+#include "storage_views/file_browser.h"
+#include "storage_views/folder_tree.h"
+#include "storage_views/storage_panel.h"
+#include "storage_views/value_chart.h"
+
+#include <QAbstractItemModel>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace spacelens;
+using namespace spacelens::gui;
+using spacelens::gui::test::TestWindow;
+
+namespace {
+
+void WriteFile(const QString& path, qint64 size)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(QByteArray(size, 'x')) == size);
+}
+
+// a.txt 3072, b.jpg 2048, c.mp3 1024 bytes; sub/d.txt 5 and big/e.bin 4096
+// bytes in subfolders.
+struct Fixture {
+    QTemporaryDir dir;
+    QString root;
+    Fixture()
+    {
+        root = QDir(dir.path()).canonicalPath();
+        WriteFile(root + "/a.txt", 3072);
+        WriteFile(root + "/b.jpg", 2048);
+        WriteFile(root + "/c.mp3", 1024);
+        WriteFile(root + "/sub/d.txt", 5);
+        WriteFile(root + "/big/e.bin", 4096);
+    }
+    QString Path(const QString& relative) const { return root + "/" + relative; }
+    std::string Key(const QString& relative = {}) const
+    {
+        return FolderKey((relative.isEmpty() ? root : Path(relative)).toStdString());
+    }
+};
+
+bool WaitForListing(StoragePanel& panel)
+{
+    return QTest::qWaitFor([&] { return panel.folderTree->isEnabled(); }, 20000);
+}
+
+bool SelectAndList(StoragePanel& panel, const QString& folder)
+{
+    return panel.SelectFolder(folder) && WaitForListing(panel);
+}
+
+// Selects the folder, scans it deep and waits for its figures.
+bool ScanDeep(TestWindow& window, const QString& folder)
+{
+    StoragePanel* panel = window->storagePanel;
+    if (!SelectAndList(*panel, folder))
+        return false;
+    panel->folderPages->setCurrentIndex(StoragePanel::DeepScanPage);
+    panel->StartDeepScan();
+    return QTest::qWaitFor([&] { return !window->State().IsScanning && panel->folderTree->isEnabled(); }, 20000);
+}
+
+std::vector<double> Values(const ValueChart* chart)
+{
+    std::vector<double> values;
+    for (const ChartPoint& point : chart->Points())
+        values.push_back(point.Value);
+    return values;
+}
+
+QStringList BrowserColumn(const FileBrowser* browser, int column, int role = Qt::DisplayRole)
+{
+    QStringList texts;
+    const QAbstractItemModel* model = browser->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        texts << model->index(row, column).data(role).toString();
+    return texts;
+}
+
+// Whether the text begins so; an empty start: whether the text is empty.
+bool Begins(const QString& text, const QString& start)
+{
+    return start.isEmpty() ? text.isEmpty() : text.startsWith(start);
+}
+
+// Answers the next message box and gives its text.
+class MessageCatcher {
+public:
+    MessageCatcher()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                box->accept();
+            }
+        });
+        timer.start(10);
+    }
+    QStringList texts;
+
+private:
+    QTimer timer;
+};
+
+} // namespace
+
+class StorageStatesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { test::ClearSettings(); }
+
+    // spacelens /usr: no files lie directly in /usr, so "Top 10" and
+    // "Dateitypen" are empty; they say why and what to do.
+    void quickChartsSayWhyTheyAreEmpty_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("text"); // how it begins; empty: none, the charts have files
+        QTest::newRow("only subfolders, as /usr") << "usr" << "In diesem Ordner liegen keine Dateien, nur Unterordner.";
+        QTest::newRow("empty") << "leer" << "Dieser Ordner ist leer.";
+        QTest::newRow("with files") << "" << "";
+    }
+
+    void quickChartsSayWhyTheyAreEmpty()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, text);
+        Fixture fixture;
+        WriteFile(fixture.Path("usr/bin/tool"), 10);
+        WriteFile(fixture.Path("usr/lib/lib.so"), 10);
+        QVERIFY(QDir().mkpath(fixture.Path("leer")));
+        const QString path = folder.isEmpty() ? fixture.root : fixture.Path(folder);
+        TestWindow window({path});
+        StoragePanel* panel = window->storagePanel;
+        QVERIFY(WaitForListing(*panel));
+        for (ValueChart* chart : {panel->topChart, panel->typesChart}) {
+            const QString name = chart->objectName();
+            QVERIFY2(Begins(chart->EmptyText(), text), qPrintable(name + ": " + chart->EmptyText()));
+            QCOMPARE(chart->EmptyTextShown(), !text.isEmpty());
+            QCOMPARE(chart->accessibleDescription(), chart->EmptyTextShown() ? chart->EmptyText() : QString());
+        }
+        if (!text.isEmpty()) {
+            QVERIFY(panel->topChart->Points().empty());
+            // The way on: the deep scan or a subfolder.
+            if (folder == "usr")
+                QVERIFY(panel->topChart->EmptyText().contains("Intensiv-Scan"));
+        }
+    }
+
+    void deepChartTextsSayWhyTheChartsAreEmpty()
+    {
+        FolderData noFiles;
+        noFiles.Scanned = true;
+        FolderData withFiles = noFiles;
+        withFiles.FilesCount = 3;
+        withFiles.FolderSize = 300;
+        UsageFigures shown;
+        shown.Points = {ChartPoint(1, "x")};
+        UsageFigures inconsistent;
+        inconsistent.Inconsistent = true;
+        struct Case {
+            const char* What;
+            DeepChartTexts Texts;
+            const char* Total; // how each begins; "" for none
+            const char* Top;
+            const char* Folders;
+        };
+        const char* notScanned = "Für diesen Ordner liegt noch kein Intensiv-Scan vor.";
+        const Case cases[] = {
+            {"a folder before its scan", DeepChartTextsOf(false, nullptr, {}, 3, 0), notScanned, notScanned,
+             notScanned},
+            {"a drive root before its scan", DeepChartTextsOf(true, nullptr, shown, 3, 0), "", notScanned, notScanned},
+            {"a drive that gives no space", DeepChartTextsOf(true, nullptr, {}, 3, 0),
+             "Der Speicherplatz dieses Laufwerks kann nicht abgefragt werden.", notScanned, notScanned},
+            {"scanned, without files", DeepChartTextsOf(false, &noFiles, shown, 0, 0), "",
+             "In diesem Ordner und seinen Unterordnern liegen keine Dateien.", "Dieser Ordner hat keine Unterordner."},
+            {"scanned, subfolders on other drives", DeepChartTextsOf(false, &withFiles, shown, 2, 0), "", "",
+             "Die Unterordner dieses Ordners hat der Intensiv-Scan nicht erfasst"},
+            {"scanned, with everything", DeepChartTextsOf(false, &withFiles, shown, 2, 2), "", "", ""},
+            {"figures that disagree", DeepChartTextsOf(false, &withFiles, inconsistent, 2, 2),
+             "Die Systemangaben zur Festplattenauslastung sind inkorrekt", "", ""},
+        };
+        for (const Case& c : cases) {
+            const std::pair<QString, const char*> checks[] = {
+                {c.Texts.Total, c.Total}, {c.Texts.Top, c.Top}, {c.Texts.Types, c.Top}, {c.Texts.Folders, c.Folders}};
+            for (const auto& [text, start] : checks) {
+                QVERIFY2(Begins(text, QString::fromUtf8(start)), qPrintable(QString(c.What) + ": " + text));
+            }
+        }
+    }
+
+    void deepChartsSayWhyTheyAreEmpty()
+    {
+        Fixture fixture;
+        TestWindow window;
+        StoragePanel* panel = window->storagePanel;
+        DeepScanView* deep = panel->deepScanView;
+        QVERIFY(SelectAndList(*panel, fixture.Path("big")));
+        for (ValueChart* chart : {deep->totalTopChart, deep->totalTypesChart, deep->totalFoldersChart})
+            QVERIFY2(chart->EmptyText().startsWith("Für diesen Ordner liegt noch kein Intensiv-Scan vor."),
+                     qPrintable(chart->objectName()));
+        QVERIFY(ScanDeep(window, fixture.Path("big")));
+        QVERIFY(deep->totalTopChart->EmptyText().isEmpty());
+        QCOMPARE(Values(deep->totalTopChart), std::vector<double>{4096});
+        QVERIFY(deep->totalFoldersChart->Points().empty());
+        QVERIFY(deep->totalFoldersChart->EmptyText().startsWith("Dieser Ordner hat keine Unterordner."));
+        QVERIFY(deep->totalFoldersChart->EmptyTextShown());
+    }
+
+    // Names give way, sizes stay whole: at 1024 x 700 every size was cut.
+    void barLabelsKeepTheirSizesWhole_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("850 x 640, the least") << QSize(850, 640);
+        QTest::newRow("1024 x 700") << QSize(1024, 700);
+        QTest::newRow("1600 x 1000") << QSize(1600, 1000);
+    }
+
+    void barLabelsKeepTheirSizesWhole()
+    {
+        QFETCH(QSize, window);
+        QTemporaryDir dir;
+        const QString root = QDir(dir.path()).canonicalPath();
+        for (int i = 0; i < 10; ++i) {
+            WriteFile(QString("%1/google-cloud-sdk-component-%2-with-a-long-name.tar.gz").arg(root).arg(i),
+                      1000 * (i + 1) + 123);
+            WriteFile(QString("%1/google-cloud-sdk-folder-%2-with-a-long-name/data.bin").arg(root).arg(i),
+                      150000 * (i + 1));
+        }
+        TestWindow shown;
+        shown->resize(window);
+        StoragePanel* panel = shown->storagePanel;
+        QVERIFY(ScanDeep(shown, root));
+        DeepScanView* deep = panel->deepScanView;
+
+        struct Chart {
+            ValueChart* Chart;
+            int Page;
+            int Chosen; // on the deep-scan page
+        };
+        const Chart charts[] = {{panel->topChart, StoragePanel::TopPage, -1},
+                                {deep->totalFoldersChart, StoragePanel::DeepScanPage, DeepScanView::FoldersChart},
+                                {deep->totalTopChart, StoragePanel::DeepScanPage, DeepScanView::TopChart}};
+        for (const Chart& c : charts) {
+            const QString name = c.Chart->objectName();
+            panel->folderPages->setCurrentIndex(c.Page);
+            if (c.Chosen >= 0)
+                deep->chartChooser->setCurrentIndex(c.Chosen);
+            QTRY_VERIFY2(c.Chart->isVisible(), qPrintable(name));
+            QTest::qWait(50); // the chart lays itself out
+            const std::vector<ChartPoint>& points = c.Chart->Points();
+            QCOMPARE(points.size(), size_t(10));
+            const QStringList labels = c.Chart->ShownLabels();
+            QCOMPARE(labels.size(), 10);
+            const QFontMetrics metrics(c.Chart->LabelFont());
+            const QRectF plot = c.Chart->chart()->plotArea();
+            const std::vector<QRectF> rects = c.Chart->LabelRects();
+            for (int i = 0; i < 10; ++i) {
+                const ChartPoint& point = points[size_t(i)];
+                const QString what = QString("%1 %2: %3").arg(name).arg(i).arg(labels[i]);
+                QVERIFY2(!point.Size.isEmpty() && QString(labels[i]).replace('\n', ' ').endsWith(point.Size),
+                         qPrintable(what));
+                // The tooltip: the full path, then the size.
+                const QStringList tip = point.ToolTip.split('\n');
+                QVERIFY2(tip.size() == 2 && tip[0].startsWith(root) && tip[0].endsWith(point.Name) &&
+                             point.Size.contains(tip[1]),
+                         qPrintable(what + " / " + point.ToolTip));
+                QCOMPARE(c.Chart->ToolTipOf(i), point.ToolTip);
+                if (c.Chart == deep->totalTopChart) {
+                    // Left of its bar: the path in half the chart's width, the size after it.
+                    const QString path = labels[i].chopped(point.Size.size() + 1);
+                    QVERIFY2(metrics.horizontalAdvance(path) <= c.Chart->NameRoom(), qPrintable(what));
+                    QVERIFY2(rects[size_t(i)].right() <= plot.left() && rects[size_t(i)].left() >= 0, qPrintable(what));
+                } else {
+                    // Under its bar: each line within the bar's share of the width.
+                    const double slot = plot.width() / 10;
+                    for (const QString& line : labels[i].split('\n'))
+                        QVERIFY2(metrics.horizontalAdvance(line) <= slot, qPrintable(what));
+                    // The name on the first line; the size, whole, on the lines below.
+                    QVERIFY2(labels[i].split('\n').size() >= 2, qPrintable(what));
+                    QVERIFY2(QString(labels[i]).replace('\n', ' ').endsWith(" " + point.Size), qPrintable(what));
+                    QVERIFY2(rects[size_t(i)].top() >= plot.bottom(), qPrintable(what));
+                }
+            }
+        }
+    }
+
+    // The path of a top file takes half the chart's width, not 37 % of it
+    // for path and size together.
+    void topFileLabelsFitThePathInHalfTheChart()
+    {
+        Fixture fixture;
+        const QString deepFolder = "a-folder-with-a-rather-long-name/and-another-one-below-it/and-a-third-one";
+        WriteFile(fixture.Path(deepFolder + "/the-file-with-a-long-name.bin"), 8192);
+        TestWindow window;
+        QVERIFY(ScanDeep(window, fixture.root));
+        DeepScanView* deep = window->storagePanel->deepScanView;
+        deep->chartChooser->setCurrentIndex(DeepScanView::TopChart);
+        ValueChart* chart = deep->totalTopChart;
+        QTRY_VERIFY(chart->isVisible());
+        const QString path = fixture.Path(deepFolder + "/the-file-with-a-long-name.bin");
+        const QFontMetrics metrics(chart->LabelFont());
+        const QString size = "(Größe: " + SizeText(int64_t(8192)) + ")";
+        const auto expected = [&] {
+            return QString::fromStdString(ShortenPath(path.toStdString(), chart->width() / 2, [&](std::string_view text) {
+                       return metrics.horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size())));
+                   })) +
+                   " " + size;
+        };
+        QStringList shown;
+        for (const int width : {850, 1200, 1800, 3000}) {
+            window->resize(width, 700);
+            QTRY_COMPARE(chart->NameRoom(), chart->width() / 2);
+            QTRY_COMPARE(chart->ShownLabels().constLast(), expected());
+            shown << chart->ShownLabels().constLast();
+        }
+        // Shorter where the chart is narrow, whole where it is wide.
+        QVERIFY2(shown.first().startsWith("/.../") || shown.first().startsWith(".../"), qPrintable(shown.first()));
+        QCOMPARE(shown.last(), path + " " + size);
+    }
+
+    // Deleting from a result list: the figures of the folders the file lay
+    // in and of those above them follow.
+    void deletedFilesLeaveTheDeepScanFigures_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("panelShown"); // the storage panel on show while the file goes
+        QTest::newRow("in the scanned folder") << "a.txt" << qint64(3072) << true;
+        QTest::newRow("in a subfolder") << "big/e.bin" << qint64(4096) << true;
+        QTest::newRow("while another panel shows") << "big/e.bin" << qint64(4096) << false;
+    }
+
+    void deletedFilesLeaveTheDeepScanFigures()
+    {
+        QFETCH(QString, file);
+        QFETCH(qint64, size);
+        QFETCH(bool, panelShown);
+        Fixture fixture;
+        TestWindow window;
+        StoragePanel* panel = window->storagePanel;
+        DeepScanView* deep = panel->deepScanView;
+        const AppState& state = window->State();
+        QVERIFY(ScanDeep(window, fixture.root));
+        const int64_t total = 3072 + 2048 + 1024 + 5 + 4096;
+        QCOMPARE(UsableRecord(state.FolderSizes, fixture.Key())->FolderSize, total);
+        QCOMPARE(Values(deep->totalTopChart), (std::vector<double>{5, 1024, 2048, 3072, 4096}));
+
+        if (!panelShown)
+            window->ShowPanel(MainPanel::Settings);
+        QVERIFY(QFile::remove(fixture.Path(file)));
+        panel->ForgetDeletedFiles({{fixture.Path(file), size}});
+        const FolderData* root = UsableRecord(state.FolderSizes, fixture.Key());
+        QCOMPARE(root->FolderSize, total - size);
+        QCOMPARE(root->FilesCount, 4);
+        if (file.startsWith("big/")) {
+            QCOMPARE(UsableRecord(state.FolderSizes, fixture.Key("big"))->FolderSize, 0);
+            QCOMPARE(root->OtherFilesCount, 0);
+        } else {
+            QCOMPARE(root->TextFilesSize, 5);
+        }
+        if (!panelShown) {
+            // Listed again once the panel shows.
+            QVERIFY(!state.IsScanning);
+            window->ShowPanel(MainPanel::Drives);
+        }
+        QVERIFY(WaitForListing(*panel));
+        std::vector<double> top{5, 1024, 2048, 3072, 4096};
+        top.erase(std::find(top.begin(), top.end(), double(size)));
+        QCOMPARE(Values(deep->totalTopChart), top);
+        QCOMPARE(deep->totalChart->Points().at(1).Label,
+                 "Dieses Verzeichnis (4 Dateien)<br>" + SizeText(int64_t(total - size)));
+        QCOMPARE(BrowserColumn(panel->fileBrowser, 0).contains("a.txt"), file != "a.txt");
+        if (file.startsWith("big/"))
+            QCOMPARE(deep->totalFoldersChart->Points().at(0).Name, QString("sub"));
+    }
+
+    // The result lists of both panels tell the storage panel what they deleted.
+    void deletesOfTheResultListsReachTheStoragePanel_data()
+    {
+        QTest::addColumn<bool>("oneclick");
+        QTest::newRow("Dateiduplikate") << false;
+        QTest::newRow("One-click KLARO") << true;
+    }
+
+    void deletesOfTheResultListsReachTheStoragePanel()
+    {
+        QFETCH(bool, oneclick);
+        Fixture fixture;
+        TestWindow window;
+        QVERIFY(ScanDeep(window, fixture.root));
+        window->ShowPanel(oneclick ? MainPanel::Oneclick : MainPanel::Duplicates);
+        QVERIFY(QFile::remove(fixture.Path("big/e.bin")));
+        const DeletedFiles deleted{{fixture.Path("big/e.bin"), 4096}};
+        if (oneclick)
+            emit window->oneclickPanel->FilesDeleted(deleted);
+        else
+            emit window->duplicatesPanel->FilesDeleted(deleted);
+        QCOMPARE(UsableRecord(window->State().FolderSizes, fixture.Key("big"))->FolderSize, 0);
+        QCOMPARE(UsableRecord(window->State().FolderSizes, fixture.Key())->FolderSize, 3072 + 2048 + 1024 + 5);
+    }
+
+    // A link shows as a link, with its own size as the scan counts it, not
+    // with its target's.
+    void aLinkShowsAsALinkWithItsOwnSize()
+    {
+        Fixture fixture;
+        WriteFile(fixture.Path("riesig.iso"), 1024 * 1024);
+        QVERIFY(QFile::link(fixture.Path("riesig.iso"), fixture.Path("verweis")));
+        const int64_t linkSize = fixture.Path("riesig.iso").toUtf8().size();
+        TestWindow window;
+        StoragePanel* panel = window->storagePanel;
+        QVERIFY(SelectAndList(*panel, fixture.root));
+        FileBrowser* browser = panel->fileBrowser;
+        browser->sortByColumn(1, Qt::DescendingOrder);
+        const QStringList names = BrowserColumn(browser, 0);
+        QCOMPARE(names.first(), QString("riesig.iso"));
+        const int row = int(names.indexOf("verweis"));
+        QVERIFY(row > int(names.indexOf("c.mp3"))); // sorted by its own few bytes
+        QCOMPARE(BrowserColumn(browser, 1).at(row), SizeText(linkSize));
+        const QModelIndex link = browser->model()->index(row, 0);
+        QCOMPARE(link.data(Qt::ToolTipRole).toString(), "Symbolische Verknüpfung auf „" + fixture.Path("riesig.iso") + "“");
+        QCOMPARE(link.data(Qt::AccessibleDescriptionRole), link.data(Qt::ToolTipRole));
+        QVERIFY(link.data(Qt::FontRole).value<QFont>().italic());
+        const QModelIndex plain = browser->model()->index(int(names.indexOf("a.txt")), 0);
+        QVERIFY(plain.data(Qt::ToolTipRole).isNull());
+        QVERIFY(link.data(Qt::DecorationRole).value<QIcon>().cacheKey() !=
+                plain.data(Qt::DecorationRole).value<QIcon>().cacheKey());
+    }
+
+    // A bar of the deep scan whose folder is gone selects nothing, not a
+    // file of the same name in another folder, and says why.
+    void aDrillDownToAFolderThatIsGoneSelectsNothing_data()
+    {
+        QTest::addColumn<bool>("linkInItsPlace");
+        QTest::newRow("folder deleted") << false;
+        QTest::newRow("a link to another folder in its place") << true;
+    }
+
+    void aDrillDownToAFolderThatIsGoneSelectsNothing()
+    {
+        QFETCH(bool, linkInItsPlace);
+        Fixture fixture;
+        TestWindow window;
+        StoragePanel* panel = window->storagePanel;
+        DeepScanView* deep = panel->deepScanView;
+        QVERIFY(ScanDeep(window, fixture.root));
+        QVERIFY(QDir(fixture.Path("big")).removeRecursively());
+        WriteFile(fixture.Path("e.bin"), 7); // the same name in the folder on show
+        WriteFile(fixture.Path("sub/e.bin"), 7);
+        if (linkInItsPlace)
+            QVERIFY(QFile::link(fixture.Path("sub"), fixture.Path("big")));
+        QVERIFY(SelectAndList(*panel, fixture.root));
+
+        MessageCatcher messages;
+        emit deep->totalTopChart->PointClicked(4); // big/e.bin
+        QCOMPARE(messages.texts.size(), 1);
+        QVERIFY2(messages.texts.first().contains(fixture.Path("big")), qPrintable(messages.texts.first()));
+        QCOMPARE(panel->folderTree->SelectedFolder(), fixture.root);
+        QVERIFY(panel->fileBrowser->SelectedFiles().isEmpty());
+        QCOMPARE(panel->folderPages->currentIndex(), int(StoragePanel::DeepScanPage));
+
+        emit deep->totalFoldersChart->PointClicked(0); // big
+        QCOMPARE(messages.texts.size(), 2);
+        QCOMPARE(panel->folderTree->SelectedFolder(), fixture.root);
+    }
+
+    void theDeepScanStartsAndStopsByKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("a screen reader's Press") << -1;
+    }
+
+    void theDeepScanStartsAndStopsByKeyboard()
+    {
+        QFETCH(int, key);
+        Fixture fixture;
+        TestWindow window;
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&*window));
+        StoragePanel* panel = window->storagePanel;
+        DeepScanView* deep = panel->deepScanView;
+        const AppState& state = window->State();
+        QVERIFY(ScanDeep(window, fixture.root + "/big"));
+        QVERIFY(SelectAndList(*panel, fixture.root));
+        panel->folderPages->setCurrentIndex(StoragePanel::DeepScanPage);
+        QTRY_VERIFY(deep->scanPrompt->isVisible());
+
+        // A screen reader's "Press" clicks a little later (the button shows
+        // its press first): it is told by the signal the click gives.
+        QSignalSpy started(deep, &DeepScanView::ScanRequested);
+        QSignalSpy stopped(deep, &DeepScanView::CancelRequested);
+        const auto press = [&](QPushButton* button, QSignalSpy& clicked) {
+            if (key < 0) {
+                QAccessibleInterface* control = QAccessible::queryAccessibleInterface(button);
+                QCOMPARE(control->role(), QAccessible::Button);
+                QVERIFY(control->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+                control->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            } else {
+                button->setFocus();
+                QVERIFY(button->hasFocus());
+                QTest::keyClick(button, Qt::Key(key));
+            }
+            QTRY_COMPARE(clicked.count(), 1);
+        };
+        // The prompt is a control the Tab key reaches.
+        QVERIFY(deep->scanPrompt->focusPolicy() & Qt::TabFocus);
+        QCOMPARE(QAccessible::queryAccessibleInterface(deep->scanPrompt)->text(QAccessible::Name),
+                 deep->scanPrompt->text());
+        press(deep->scanPrompt, started);
+        if (key < 0) {
+            // The scan of this small tree may be over before the next press.
+            press(deep->cancelButton, stopped);
+            QVERIFY(state.CancelAction || !state.IsScanning);
+            QTRY_VERIFY_WITH_TIMEOUT(!state.IsScanning && panel->folderTree->isEnabled(), 20000);
+            return;
+        }
+        QVERIFY(state.IsScanning);
+        QVERIFY(deep->cancelButton->isVisible());
+        QCOMPARE(deep->cancelButton->text(), QString("Abbrechen"));
+        QVERIFY(deep->scanningLine->isVisible());
+        QVERIFY(deep->scanningLine->text().endsWith("Abbruch mit ESC"));
+        QCOMPARE(window->focusWidget(), deep->cancelButton);
+        press(deep->cancelButton, stopped);
+        QVERIFY(state.CancelAction);
+        QTRY_VERIFY_WITH_TIMEOUT(!state.IsScanning && panel->folderTree->isEnabled(), 20000);
+        // Stopped: none of its results, the earlier ones as they were.
+        QVERIFY(!state.FolderSizes.count(fixture.Key()));
+        QVERIFY(UsableRecord(state.FolderSizes, fixture.Key("big")));
+        QVERIFY(!deep->cancelButton->isVisible());
+        QVERIFY(deep->scanPrompt->isVisible());
+    }
+
+    void exportWaitsForTheDeepScan()
+    {
+        Fixture fixture;
+        TestWindow window;
+        StoragePanel* panel = window->storagePanel;
+        QVERIFY(SelectAndList(*panel, fixture.root));
+        panel->folderPages->setCurrentIndex(StoragePanel::DeepScanPage);
+        QVERIFY(window->exportAction->isEnabled());
+        panel->StartDeepScan();
+        QVERIFY(window->State().IsScanning);
+        QVERIFY(!window->exportAction->isEnabled());
+        QVERIFY(!window->printAction->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!window->State().IsScanning && panel->folderTree->isEnabled(), 20000);
+        QVERIFY(window->exportAction->isEnabled());
+    }
+
+    // On a bare desktop there is no icon theme: the result menus take Qt's
+    // or the program's own icons.
+    void resultMenusHaveIconsWithoutATheme()
+    {
+        const QStringList paths = QIcon::themeSearchPaths();
+        const QString theme = QIcon::themeName();
+        QIcon::setThemeSearchPaths({});
+        QIcon::setThemeName("keines");
+        {
+            TestWindow window;
+            const QList<QMenu*> menus = window->findChildren<QMenu*>("resultMenu");
+            QCOMPARE(menus.size(), 2); // duplicates and one-click
+            const QStringList withIcons{"Ausführen", "Kopieren", "Löschen", "Ordner öffnen"};
+            for (const QMenu* menu : menus) {
+                QStringList found;
+                for (const QAction* action : menu->actions())
+                    if (withIcons.contains(QString(action->text()).remove('&'))) {
+                        QVERIFY2(!action->icon().pixmap(16, 16).isNull(), qPrintable(action->text()));
+                        found << QString(action->text()).remove('&');
+                    }
+                QCOMPARE(found, withIcons);
+            }
+        }
+        QIcon::setThemeSearchPaths(paths);
+        QIcon::setThemeName(theme);
+    }
+};
+
+SPACELENS_GUI_TEST_MAIN(StorageStatesTest)
+#include "storage_states_test.moc"
