@@ -2,6 +2,7 @@
 // set, a search run on a fixture with known duplicates, then the list's
 // ticks, file actions and export.
 #include "app/ribbon.h"
+#include "app/status_line.h"
 #include "common/option_section.h"
 #include "core/analysis/format_size.h"
 #include "duplicates/duplicate_options_panel.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QMimeData>
 #include <QProgressBar>
@@ -484,11 +486,12 @@ private slots:
         }
         Panel p;
         // Cancel as soon as the first group shows, while the big pair is read.
-        QString cancelledDuring;
+        QString cancelledDuring, statusDuring;
         connect(p.model, &QAbstractItemModel::rowsInserted, this, [&] {
             if (!cancelledDuring.isEmpty())
                 return;
             cancelledDuring = p.run->headline->text();
+            statusDuring = p.window->statusLine->text();
             QCOMPARE(p.run->cancelButton->text(), QString("Duplikatsuche abbrechen"));
             QWidget* focused = p.window->focusWidget();
             if (escape)
@@ -498,6 +501,9 @@ private slots:
         });
         p.Search(files.root);
         QCOMPARE(cancelledDuring, QString("Duplikate werden identifiziert..."));
+        // The status bar names the operation and the time it has taken.
+        QVERIFY2(QRegularExpression("^Duplikatsuche läuft · \\d+:\\d\\d$").match(statusDuring).hasMatch(),
+                 qPrintable(statusDuring));
         QStringList sizes;
         for (const auto& group : p.Groups())
             sizes << group.first;
@@ -518,6 +524,7 @@ private slots:
         p.Tick(files.Path("docs/report.txt"));
         QCOMPARE(p.run->currentText->text(), QString("2 Dateien"));
         QCOMPARE(p.panel->resultMenu->headingAction->text(), QString("Ausgewählte Dateien (2):"));
+        QCOMPARE(p.window->statusLine->text(), QString("Ausgewählt: 2 Dateien, 5,00 MB"));
         p.Tick(files.Path("two/copy.bin"), false);
         QCOMPARE(p.run->currentText->text(), QString("1 Datei"));
         QCOMPARE(p.panel->resultMenu->headingAction->text(), QString("Ausgewählte Dateien (1):"));

@@ -4,6 +4,7 @@
 #include "help/help_document.h"
 #include "info/info_panel.h"
 #include "app/ribbon.h"
+#include "app/status_line.h"
 #include "settings/settings_panel.h"
 #include "settings/settings_store.h"
 #include "common/enter_clicks_buttons.h"
@@ -18,6 +19,7 @@
 
 #include <QAction>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QDir>
 #include <QActionGroup>
 #include <QApplication>
@@ -192,6 +194,8 @@ void MainWindow::BuildWindow()
     ConnectViewCommands();
     // No other command while an operation runs.
     connect(&runner, &WorkerRunner::BusyChanged, this, &MainWindow::SetCommandsBusy);
+    statusLine = new StatusLine(*panels, runner);
+    statusBar()->addWidget(statusLine, 1);
 
     // Keys reach the window before the control that has the focus.
     qApp->installEventFilter(this);

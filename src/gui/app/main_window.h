@@ -33,6 +33,7 @@ class DuplicatesPanel;
 class InfoPanel;
 class OneclickPanel;
 class Ribbon;
+class StatusLine;
 class SettingsPanel;
 class StoragePanel;
 class UpdatePanel;
@@ -95,6 +96,7 @@ public:
     OneclickPanel* oneclickPanel;
     UpdatePanel* updatePanel;
     InfoPanel* infoPanel;
+    StatusLine* statusLine; // the status bar's text
 
     // Watches the mount table; null where the system offers no way.
     QSocketNotifier* mountNotifier = nullptr;

@@ -12,6 +12,7 @@
 #include "results/keeper_commands.h"
 #include "results/result_menu.h"
 #include "results/result_view.h"
+#include "results/ticked_status.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,6 +130,7 @@ void DuplicatesPanel::OnStartSearch()
     resultMenu->SetTickedCount(0);
     FollowSearch(reports);
     emit ViewCommandsChanged();
+    emit StatusChanged();
 }
 
 void DuplicatesPanel::FollowSearch(RunReports* reports)
@@ -195,6 +197,7 @@ void DuplicatesPanel::OnCancelOrNewSearch()
     }
     pages->setCurrentWidget(optionsPanel);
     emit ViewCommandsChanged();
+    emit StatusChanged();
 }
 
 void DuplicatesPanel::SetButtonCaption(const QString& caption)
@@ -210,6 +213,7 @@ void DuplicatesPanel::RecountTicked()
     // While a search runs the line shows what it works on.
     if (!searching && !acting)
         runPanel->currentText->setText(QString::fromStdString(FileCountText(ticked)));
+    emit StatusChanged();
 }
 
 void DuplicatesPanel::FollowFileAction(RunReports* reports, const QString& caption)
@@ -220,6 +224,7 @@ void DuplicatesPanel::FollowFileAction(RunReports* reports, const QString& capti
     runPanel->progressBar->setValue(0);
     runPanel->progressBar->show();
     SetButtonCaption("Abbrechen");
+    emit StatusChanged();
     connect(reports, &RunReports::Current, runPanel, &DuplicateRunPanel::ShowCurrentPath);
     connect(reports, &RunReports::Position, this, &DuplicatesPanel::ShowPosition);
     connect(reports, &RunReports::Finished, this, [this] {
@@ -244,6 +249,17 @@ void DuplicatesPanel::OnDeleteDone()
 void DuplicatesPanel::ShowFoundCounter(int64_t count)
 {
     runPanel->foundCounter->setText(QString::fromStdString(FoundCounterText(count)));
+}
+
+QString DuplicatesPanel::StatusText() const
+{
+    if (searching)
+        return "Duplikatsuche läuft";
+    if (acting)
+        return runPanel->currentCaption->text();
+    if (pages->currentWidget() != runPanel)
+        return {};
+    return TickedStatusText(*runPanel->resultView->Model());
 }
 
 bool DuplicatesPanel::CanExport() const

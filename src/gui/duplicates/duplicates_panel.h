@@ -29,6 +29,7 @@ public:
     DuplicatesPanel(AppState& state, WorkerRunner& runner, QWidget* parent = nullptr);
 
     // The list as shown, once the search has ended.
+    QString StatusText() const override;
     bool CanExport() const override;
     void Export() override;
     // Writes the list to the file on the worker, with progress and Stop; a

@@ -11,6 +11,7 @@
 #include "results/result_menu.h"
 #include "results/result_view.h"
 #include "results/selection_commands.h"
+#include "results/ticked_status.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -153,6 +154,7 @@ void OneclickPanel::BeginScan()
     for (int tab : {DuplicatesTab, BigsTab, TempTab})
         ResultsOf(runPage->View(tab))->Clear();
     runPage->tabs->setEnabled(false);
+    emit StatusChanged();
 }
 
 void OneclickPanel::OnCurrent(const QString& path, int percent)
@@ -215,10 +217,23 @@ void OneclickPanel::OnCancelOrNewClicked()
         runner.Cancel();
     else
         pages->setCurrentWidget(optionsPage);
+    emit StatusChanged();
+}
+
+QString OneclickPanel::StatusText() const
+{
+    if (scanning)
+        return "One-click-Scan läuft";
+    if (acting)
+        return runPage->currentCaption->text();
+    if (pages->currentWidget() != runPage)
+        return {};
+    return TickedStatusText(*ResultsOf(runPage->ShownView()));
 }
 
 void OneclickPanel::RecountTicked()
 {
+    emit StatusChanged();
     if (scanning || acting)
         return;
     const int64_t count = ResultsOf(runPage->ShownView())->TickedCount();
@@ -236,6 +251,7 @@ void OneclickPanel::FollowFileAction(RunReports* reports, const QString& caption
     runPage->ShowProgressBar(true);
     runPage->SetButtonCaption("Abbrechen");
     runPage->tabs->tabBar()->setEnabled(false); // the action works on the tab on show
+    emit StatusChanged();
     connect(reports, &RunReports::Current, runPage, &OneclickRunPage::ShowWalkedFolder);
     connect(reports, &RunReports::Position, this, &OneclickPanel::OnPosition);
     connect(reports, &RunReports::Finished, this, [this] {

@@ -51,6 +51,7 @@ public:
     // show; false when another operation runs.
     bool ScanFolder(const std::string& folder);
     bool Scanning() const { return scanning; }
+    QString StatusText() const override;
 
 public slots:
     // "Scan starten": the selected drive, or the hint to choose one.

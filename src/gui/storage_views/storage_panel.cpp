@@ -7,6 +7,7 @@
 #include "core/platform/paths.h"
 #include "storage_views/browser_entries.h"
 #include "storage_views/chart_output.h"
+#include "storage_views/chart_texts.h"
 #include "storage_views/deep_scan_view.h"
 #include "storage_views/drive_chart.h"
 #include "storage_views/file_browser.h"
@@ -223,6 +224,7 @@ void StoragePanel::StartListing(const QString& path)
     ShowListingProgress(shownKey);
     listingLine->show();
     views->setCurrentWidget(folderPages);
+    emit StatusChanged();
 }
 
 void StoragePanel::ShowListingProgress(const QString& current)
@@ -257,6 +259,7 @@ void StoragePanel::ShowListing(const std::string& key, ListedFolder& listed, boo
 
 void StoragePanel::FinishListing()
 {
+    emit StatusChanged();
     listingRuns = false;
     listingLine->hide();
     switch (std::exchange(afterListing, AfterListing::Nothing)) {
@@ -338,10 +341,29 @@ void StoragePanel::StartDeepScan()
     connect(reports, &RunReports::Current, deepScanView,
             [this](const QString& folder, int) { deepScanView->ShowCurrentFolder(folder); });
     connect(reports, &RunReports::Finished, this, &StoragePanel::FinishDeepScan);
+    emit StatusChanged();
+}
+
+QString StoragePanel::StatusText() const
+{
+    if (runner.Busy())
+        return listingRuns ? "Ordner wird gelesen" : "Intensiv-Scan läuft";
+    const QString selected = folderTree->SelectedFolder();
+    if (selected.isEmpty())
+        return {};
+    const std::string key = FolderKey(selected.toStdString());
+    QString text = selected;
+    if (const FolderData* record = UsableRecord(state.FolderSizes, key))
+        text += ": " + SizeText(record->FolderSize);
+    const platform::DriveSpace space = platform::QueryDriveSpace(DriveOf(key));
+    if (space.Free >= 0)
+        text += " · Freier Speicher: " + SizeText(space.Free);
+    return text;
 }
 
 void StoragePanel::FinishDeepScan()
 {
+    emit StatusChanged();
     deepScanView->ShowScanning(false);
     folderTree->RefreshGauges();
     RunNext(&StoragePanel::AnalyseSelectedFolder);
@@ -523,6 +545,7 @@ void StoragePanel::ForgetDeletedFiles(const DeletedFiles& files)
     folderTree->RefreshGauges();
     if (listAgain && isVisible())
         ListAgainWhenShown();
+    emit StatusChanged();
 }
 
 void StoragePanel::Refresh()

@@ -47,6 +47,7 @@ public:
     // "Aktualisieren": the tree reads its folders again; the drive overview
     // is measured again, or the selected folder's drive loses its deep-scan
     // results.
+    QString StatusText() const override;
     bool CanRefresh() const override { return true; }
     void Refresh() override;
     // "Exportieren" and "Drucken": the chart on show, not while it is being

@@ -1,0 +1,17 @@
+#include "results/ticked_status.h"
+
+#include "common/locale_numbers.h"
+#include "core/analysis/format_size.h"
+#include "core/texts.h"
+#include "results/result_model.h"
+
+namespace spacelens::gui {
+
+QString TickedStatusText(const ResultModel& model)
+{
+    return QString("Ausgewählt: %1, %2")
+        .arg(QString::fromStdString(FileCountText(model.TickedCount())),
+             QString::fromStdString(FormatSize(model.TickedBytes(), LocaleDecimalSeparator())));
+}
+
+} // namespace spacelens::gui

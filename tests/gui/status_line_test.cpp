@@ -1,0 +1,49 @@
+#include "app/status_line.h"
+#include "gui_test_main.h"
+#include "storage_views/folder_tree.h"
+#include "storage_views/storage_panel.h"
+
+#include <QDir>
+#include <QTest>
+
+using namespace spacelens::gui;
+using spacelens::gui::test::TestWindow;
+
+class StatusLineTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { test::ClearSettings(); }
+
+    void elapsedTimeReadsAsAClock_data()
+    {
+        QTest::addColumn<qint64>("milliseconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("seconds") << qint64(7900) << "0:07";
+        QTest::newRow("minutes") << qint64(754000) << "12:34";
+        QTest::newRow("hours") << qint64(3723000) << "1:02:03";
+    }
+
+    void elapsedTimeReadsAsAClock()
+    {
+        QFETCH(qint64, milliseconds);
+        QFETCH(QString, text);
+        QCOMPARE(ElapsedText(milliseconds), text);
+    }
+
+    void storagePanelNamesTheSelectedFolderAndItsDriveFreeSpace()
+    {
+        TestWindow window;
+        window->ShowPanel(MainPanel::Drives);
+        const QString home = QDir::homePath();
+        QVERIFY(window->storagePanel->SelectFolder(home));
+        QTRY_VERIFY_WITH_TIMEOUT(window->statusLine->text().startsWith(home), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->statusLine->text().contains(" · Freier Speicher: "), 20000);
+        // Switching panels switches the line: the duplicates panel has nothing ticked yet.
+        window->ShowPanel(MainPanel::Duplicates);
+        QCOMPARE(window->statusLine->text(), QString());
+    }
+};
+
+SPACELENS_GUI_TEST_MAIN(StatusLineTest)
+#include "status_line_test.moc"
