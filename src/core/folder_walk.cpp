@@ -75,7 +75,6 @@ private:
 
     void Work(unsigned thread)
     {
-        platform::FsRedirectionGuard guard; // per thread, like redirection itself
         FolderTask task;
         while (Pop(task, thread))
             Finish(Step(task, thread));

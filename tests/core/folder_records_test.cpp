@@ -25,14 +25,6 @@ LargestFileSlots SlotsOfSizes(const std::vector<int64_t>& sizes)
     return slots;
 }
 
-TEST(SizeKey, TwentyDigitsSoThatTextOrderIsSizeOrder)
-{
-    EXPECT_EQ(SizeKey(0), "00000000000000000000");
-    EXPECT_EQ(SizeKey(1234), "00000000000000001234");
-    EXPECT_EQ(SizeKey(INT64_MAX), "09223372036854775807");
-    EXPECT_LT(SizeKey(999), SizeKey(1000));
-}
-
 TEST(SortBySizeKey, EqualSizesStandInReverseOrderOfDiscovery)
 {
     struct Entry {

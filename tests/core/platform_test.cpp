@@ -1,3 +1,4 @@
+#include "core/platform/paths.h"
 #include "core/platform/platform.h"
 
 #include "temp_tree.h"
@@ -6,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -191,6 +193,66 @@ TEST(FolderHandle, NeverOpensALinkAsAFolder)
     const auto root = FolderHandle::OpenPath(tree.Root());
     EXPECT_TRUE(root.OpenSubfolder("real").Valid());
     EXPECT_FALSE(root.OpenSubfolder("link").Valid());
+}
+
+TEST(PathSeparators, OneAddedWhereMissingAllTakenOffButTheRoot)
+{
+    struct Case {
+        const char* Path;
+        const char* With;
+        const char* Without;
+    };
+    const Case cases[] = {
+        {"", "/", ""},
+        {"/", "/", "/"},
+        {"//", "//", "/"},
+        {"/usr", "/usr/", "/usr"},
+        {"/usr/", "/usr/", "/usr"},
+        {"/usr//", "/usr//", "/usr"},
+        {"a", "a/", "a"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WithTrailingSeparator(c.Path), c.With) << c.Path;
+        EXPECT_EQ(WithoutTrailingSeparator(c.Path), c.Without) << c.Path;
+    }
+}
+
+size_t OpenDescriptorCount()
+{
+    const std::filesystem::directory_iterator entries("/proc/self/fd");
+    return static_cast<size_t>(std::distance(begin(entries), end(entries)));
+}
+
+// Each open folder and file has one owner: a move hands the descriptor over,
+// replacing a handle closes its old descriptor, and nothing stays open.
+TEST(OpenHandles, MovesHandTheDescriptorOverAndEveryOneIsClosedOnce)
+{
+    testing::TempTree tree;
+    tree.Folder("sub");
+    const std::string file = tree.Write("f", "abc");
+    const size_t before = OpenDescriptorCount();
+    {
+        FolderHandle folder = FolderHandle::OpenPath(tree.Root());
+        const uint64_t device = folder.Device();
+        FolderHandle moved = std::move(folder);
+        EXPECT_FALSE(folder.Valid());
+        ASSERT_TRUE(moved.Valid());
+        EXPECT_EQ(moved.Device(), device);
+        EXPECT_TRUE(moved.OpenSubfolder("sub").Valid());
+        moved = FolderHandle::OpenPath(tree.Path("sub"));
+        EXPECT_TRUE(moved.Valid());
+        EXPECT_EQ(OpenDescriptorCount(), before + 1);
+
+        ReadFile opened = ReadFile::Open(file, false);
+        ReadFile reader = std::move(opened);
+        EXPECT_FALSE(opened.Valid());
+        char buffer[8];
+        EXPECT_EQ(reader.Read(buffer, sizeof buffer), 3);
+        reader = ReadFile::Open(file, false);
+        EXPECT_EQ(reader.ReadAt(buffer, sizeof buffer, 1), 2);
+        EXPECT_EQ(OpenDescriptorCount(), before + 2);
+    }
+    EXPECT_EQ(OpenDescriptorCount(), before);
 }
 
 } // namespace

@@ -69,7 +69,6 @@ private:
 FolderListing ListFolder(const std::string& folderKey, const Operation& op)
 {
     op.Progress.Current(folderKey, -1);
-    platform::FsRedirectionGuard guard;
     const auto folder = platform::FolderHandle::OpenPath(folderKey);
     FolderListing listing;
     EntryCollector collector(folderKey, listing, op);

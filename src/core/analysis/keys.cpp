@@ -3,8 +3,6 @@
 #include "core/ascii.h"
 #include "core/platform/platform.h"
 
-#include <cstdio>
-
 namespace spacelens {
 
 namespace {
@@ -15,13 +13,6 @@ char FoldCase(char c)
 }
 
 } // namespace
-
-std::string SizeKey(int64_t size)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%020lld", static_cast<long long>(size));
-    return buffer;
-}
 
 bool FolderKeyLess::operator()(std::string_view a, std::string_view b) const
 {

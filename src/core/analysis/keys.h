@@ -1,6 +1,6 @@
 #pragma once
-// The two keys by which the engine orders its lists: the size key (text
-// order is size order) and the folder key (a folder sorts before the folders
+// The two orders the engine keeps its lists in: by size (equal sizes the
+// latest found first) and by folder key (a folder sorts before the folders
 // below it).
 #include <algorithm>
 #include <cstdint>
@@ -15,9 +15,6 @@ namespace spacelens {
 namespace platform {
 class MountPoints;
 }
-
-// The size as exactly 20 decimal digits with leading zeros.
-std::string SizeKey(int64_t size);
 
 // Sorts entries that were appended in discovery order into size-key order,
 // where equal keys stand in reverse order of discovery: the order a list gets

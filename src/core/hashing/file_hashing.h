@@ -13,34 +13,23 @@ inline constexpr int64_t HashBlockSize = 65536;
 // Blocks between two progress reports (1,310,720 bytes).
 inline constexpr int64_t HashBlocksPerReport = 20;
 
-// Statuses of HashFile.
+// Statuses of HashWholeFile.
 inline constexpr int HashDone = 0;
 inline constexpr int HashNotRead = 4;  // not read to its end, or cancelled
 inline constexpr int HashNoSize = 5;   // the file could not be opened at all
-inline constexpr int HashNotRegular = 6; // not a regular file (HashWholeFile only)
+inline constexpr int HashNotRegular = 6; // not a regular file
 
 struct HashResult {
     int Status = HashNoSize;
     std::string Digest; // only with HashDone
 };
 
-// The file's length, -1 when it cannot be opened for reading.
-int64_t QueryFileSize(const std::string& path);
-
-// Feeds the bytes from startOffset up to size into the context; true when
-// all of them were fed. Bytes beyond size are never fed. The cancel flag is
-// looked at after every read, before that block is fed. Reports the file's
-// name with 0% before the first read and the share read after every
-// HashBlocksPerReport blocks.
-bool FeedFileToHash(HashContext& context, const std::string& path, int64_t startOffset, int64_t size,
-                    const Operation& op);
-
-HashResult HashFile(HashMethod method, const std::string& path, const Operation& op);
-
 // The digest of everything the file gives until its end, whatever length it
 // reports (files of the kernel's own file systems report none). Only regular
 // files are read: a FIFO, device, socket or folder gives HashNotRegular.
-// Reports progress like FeedFileToHash, against the reported length.
+// The cancel flag is looked at after every read, before that block is fed.
+// Reports the file's name with 0% before the first read and the share of the
+// reported length read after every HashBlocksPerReport blocks.
 HashResult HashWholeFile(HashMethod method, const std::string& path, const Operation& op);
 
 // The percentage of done in total, rounded to the nearest, a half to even.

@@ -15,4 +15,10 @@ std::string_view FileNameOf(std::string_view path);
 // repeated separators resolved as text (links are not looked at).
 std::string AbsolutePath(const std::string& path);
 
+// The path with a separator at its end (added where missing).
+std::string WithTrailingSeparator(std::string path);
+// The path without separators at its end, the root kept; open() follows a
+// link named with a trailing separator, so they go before opening.
+std::string WithoutTrailingSeparator(std::string path);
+
 } // namespace spacelens::platform

@@ -1,6 +1,8 @@
 #pragma once
 // Everything the engine needs from the operating system, behind one header.
-// posix.cpp implements it for Linux.
+// The posix_*.cpp files implement it for Linux.
+#include "core/platform/posix_descriptor.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -76,11 +78,6 @@ public:
 class FolderHandle {
 public:
     FolderHandle() = default;
-    FolderHandle(const FolderHandle&) = delete;
-    FolderHandle& operator=(const FolderHandle&) = delete;
-    FolderHandle(FolderHandle&& other) noexcept;
-    FolderHandle& operator=(FolderHandle&& other) noexcept;
-    ~FolderHandle();
 
     // Opens a folder by path (of any length); the last component must not be
     // a link.
@@ -88,7 +85,7 @@ public:
     // Opens a subfolder of this folder by name; a link gives an invalid handle.
     FolderHandle OpenSubfolder(std::string_view name) const;
 
-    bool Valid() const { return Fd >= 0; }
+    bool Valid() const { return Fd.Get() >= 0; }
     // Why the folder could not be opened (the system's error number); 0 when valid.
     int Error() const { return OpenError; }
     // The file system the folder lives on.
@@ -112,7 +109,7 @@ public:
 
 private:
     explicit FolderHandle(int fd); // takes ownership; invalid when fd < 0
-    int Fd = -1;
+    Descriptor Fd;
     int OpenError = 0;
     uint64_t DeviceId = 0;
     MountRoot Root = MountRoot::Unknown;
@@ -154,14 +151,13 @@ public:
     DeviceReadCounter();
     DeviceReadCounter(const DeviceReadCounter&) = delete;
     DeviceReadCounter& operator=(const DeviceReadCounter&) = delete;
-    ~DeviceReadCounter();
 
     // Bytes read from devices for the process so far; -1 when the system
     // does not tell.
     int64_t Bytes() const;
 
 private:
-    int Handle = -1;
+    Descriptor Handle;
 };
 
 // A file opened for reading while others may read and write it. Never blocks
@@ -169,17 +165,12 @@ private:
 class ReadFile {
 public:
     ReadFile() = default;
-    ReadFile(const ReadFile&) = delete;
-    ReadFile& operator=(const ReadFile&) = delete;
-    ReadFile(ReadFile&& other) noexcept;
-    ReadFile& operator=(ReadFile&& other) noexcept;
-    ~ReadFile();
 
     // With followLinks false, a link in the last component is not opened.
     // Paths of any length are opened.
     static ReadFile Open(const std::string& path, bool followLinks);
 
-    bool Valid() const { return Fd >= 0; }
+    bool Valid() const { return Fd.Get() >= 0; }
     // The length now, -1 when it cannot be taken.
     int64_t Size() const;
     // What the file is now (one look at it); nothing when that cannot be taken.
@@ -192,7 +183,7 @@ public:
     int64_t ReadAt(void* buffer, int64_t count, int64_t offset);
 
 private:
-    int Fd = -1;
+    Descriptor Fd;
 };
 
 // What the entry at the path is now, a link in the last component not
@@ -238,16 +229,15 @@ public:
     MountTableWatch();
     MountTableWatch(const MountTableWatch&) = delete;
     MountTableWatch& operator=(const MountTableWatch&) = delete;
-    ~MountTableWatch();
 
     // The descriptor to watch; -1 where the system offers none.
-    int Handle() const { return Fd; }
+    int Handle() const { return Fd.Get(); }
     // Whether the table changed since the last look, waiting up to timeoutMs
     // for a change (0: only looks).
     bool Changed(int timeoutMs = 0) const;
 
 private:
-    int Fd = -1;
+    Descriptor Fd;
 };
 
 // A drive's space as df counts it. Blocks the file system keeps in reserve
@@ -288,22 +278,5 @@ std::string AppDataDir();
 // Makes a path absolute and canonical (links resolved, no "." or ".."); empty
 // when it does not exist.
 std::string CanonicalPath(const std::string& path);
-
-// --- File-system redirection -------------------------------------------------
-
-// Only 32-bit Windows processes on 64-bit Windows are redirected; everywhere
-// else both calls are without effect.
-bool IsWow64();
-bool ChangeFSRedirection(bool disable);
-
-// Keeps redirection off for its lifetime and switches it on again at the end,
-// however the scope is left.
-class FsRedirectionGuard {
-public:
-    FsRedirectionGuard() { ChangeFSRedirection(true); }
-    ~FsRedirectionGuard() { ChangeFSRedirection(false); }
-    FsRedirectionGuard(const FsRedirectionGuard&) = delete;
-    FsRedirectionGuard& operator=(const FsRedirectionGuard&) = delete;
-};
 
 } // namespace spacelens::platform

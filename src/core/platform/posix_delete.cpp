@@ -57,15 +57,6 @@ bool IsAncestor(std::string_view folder, std::string_view of)
 // it was opened by, so a link put in its place later is never followed.
 class ListedFileDeleter::OpenFolders {
 public:
-    OpenFolders() = default;
-    OpenFolders(const OpenFolders&) = delete;
-    OpenFolders& operator=(const OpenFolders&) = delete;
-    ~OpenFolders()
-    {
-        for (const Kept& folder : kept)
-            ::close(folder.Fd);
-    }
-
     // The open folder of an absolute path without a trailing separator ("" is
     // the root); -1 when it cannot be opened without following a link.
     int Open(std::string_view folder)
@@ -75,7 +66,7 @@ public:
             if (kept[i].Path == folder) {
                 std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(i),
                             kept.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-                return kept.front().Fd;
+                return kept.front().Fd.Get();
             }
             if (IsAncestor(kept[i].Path, folder) &&
                 (nearest == kept.size() || kept[i].Path.size() > kept[nearest].Path.size()))
@@ -83,25 +74,23 @@ public:
         }
         int opened;
         if (nearest < kept.size()) {
-            opened = OpenBelowWithoutLinks(kept[nearest].Fd, folder.substr(kept[nearest].Path.size() + 1));
+            opened = OpenBelowWithoutLinks(kept[nearest].Fd.Get(), folder.substr(kept[nearest].Path.size() + 1));
         } else {
             Descriptor root(::open("/", StepFlags));
             opened = root.Get() < 0 ? -1 : OpenBelowWithoutLinks(root.Get(), folder);
         }
         if (opened < 0)
             return -1;
-        if (kept.size() == FoldersKept) {
-            ::close(kept.back().Fd);
+        if (kept.size() == FoldersKept)
             kept.pop_back();
-        }
-        kept.insert(kept.begin(), {std::string(folder), opened});
+        kept.insert(kept.begin(), {std::string(folder), Descriptor(opened)});
         return opened;
     }
 
 private:
     struct Kept {
         std::string Path;
-        int Fd;
+        Descriptor Fd;
     };
     std::vector<Kept> kept;
 };

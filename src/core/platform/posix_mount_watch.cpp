@@ -5,25 +5,18 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <unistd.h>
 
 namespace spacelens::platform {
 
 MountTableWatch::MountTableWatch() : Fd(::open("/proc/self/mounts", O_RDONLY | O_CLOEXEC)) {}
 
-MountTableWatch::~MountTableWatch()
-{
-    if (Fd >= 0)
-        ::close(Fd);
-}
-
 bool MountTableWatch::Changed(int timeoutMs) const
 {
-    if (Fd < 0)
+    if (Fd.Get() < 0)
         return false;
     // The kernel answers POLLERR | POLLPRI once per change of the table and
     // remembers that this descriptor has seen it.
-    pollfd watched{Fd, POLLPRI, 0};
+    pollfd watched{Fd.Get(), POLLPRI, 0};
     int ready;
     do
         ready = ::poll(&watched, 1, timeoutMs);

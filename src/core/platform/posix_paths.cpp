@@ -51,4 +51,18 @@ std::string AbsolutePath(const std::string& path)
     return result;
 }
 
+std::string WithTrailingSeparator(std::string path)
+{
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    return path;
+}
+
+std::string WithoutTrailingSeparator(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
 } // namespace spacelens::platform

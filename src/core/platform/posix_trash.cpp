@@ -88,14 +88,14 @@ int OpenTopTrash(const std::string& top)
                 return own;
         }
     }
-    const int own = OpenOrMakeFolder(topFolder.Get(), (".Trash-" + uid).c_str());
+    Descriptor own(OpenOrMakeFolder(topFolder.Get(), (".Trash-" + uid).c_str()));
     struct stat st {};
-    if (own >= 0 && (::fstat(own, &st) != 0 || st.st_uid != ::getuid())) {
-        ::close(own);
+    if (own.Get() >= 0 && (::fstat(own.Get(), &st) != 0 || st.st_uid != ::getuid())) {
+        own.Reset(-1);
         errno = EPERM; // another user's folder
         return -1;
     }
-    return own;
+    return own.Release();
 }
 
 std::string PercentEncoded(std::string_view path)

@@ -38,7 +38,7 @@ bool MatchesPublishedChecksum(const std::string& path, std::string_view checksum
     std::transform(expected.begin(), expected.end(), expected.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     const std::atomic<bool> never{false};
-    const HashResult result = HashFile(HashMethod::Sha256, path, Operation{never});
+    const HashResult result = HashWholeFile(HashMethod::Sha256, path, Operation{never});
     return result.Status == HashDone && result.Digest == expected;
 }
 
