@@ -316,6 +316,22 @@ private slots:
         QVERIFY(!tree.CheckFolder("/elsewhere/"));
     }
 
+    void folderTreeFollowsTheDrives()
+    {
+        QTemporaryDir dir;
+        const std::string root = QDir(dir.path()).canonicalPath().toStdString() + "/";
+        for (const char* folder : {"a", "b", "c"})
+            QVERIFY(QDir().mkpath(QString::fromStdString(root + folder)));
+        FolderCheckTree tree({root + "a/", root + "b/"});
+        QVERIFY(tree.CheckFolder(root + "a/"));
+        // A drive went, another came: the one still there keeps its tick.
+        tree.SetRoots({root + "c/", root + "a/"});
+        QCOMPARE(tree.topLevelItemCount(), 2);
+        QCOMPARE(tree.topLevelItem(0)->text(0), QString::fromStdString(root + "c"));
+        QCOMPARE(tree.topLevelItem(1)->text(0), QString::fromStdString(root + "a"));
+        QCOMPARE(tree.Selection(), (std::vector<SelectedFolder>{{root + "a/", true}}));
+    }
+
     void defaultSearchShowsGroupsLargestFirstWithTheCounter()
     {
         Fixture files;

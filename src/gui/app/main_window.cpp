@@ -281,6 +281,7 @@ bool MainWindow::ReadDrives()
         selected >= 0 && size_t(selected) < state.DriveList.size() ? state.DriveList[size_t(selected)] : std::string();
     state.DriveList = std::move(drives);
     storagePanel->SetDrives();
+    duplicatesPanel->SetDrives();
     oneclickPanel->driveList->SetDrives(state.DriveList);
     const auto kept = std::find(state.DriveList.begin(), state.DriveList.end(), selectedRoot);
     if (kept != state.DriveList.end())

@@ -89,6 +89,11 @@ DuplicatesPanel::DuplicatesPanel(AppState& state, WorkerRunner& runner, QWidget*
     connect(runPanel->cancelButton, &QPushButton::clicked, this, &DuplicatesPanel::OnCancelOrNewSearch);
 }
 
+void DuplicatesPanel::SetDrives()
+{
+    folderTree->SetRoots(TreeRoots(state.DriveList));
+}
+
 void DuplicatesPanel::OnStartSearch()
 {
     if (runner.Busy())

@@ -38,6 +38,8 @@ public:
     bool ExportTo(const QString& fileName);
 
     bool Searching() const { return searching; }
+    // The drive list (AppState::DriveList) changed: the folder tree follows.
+    void SetDrives();
 
     SidePanelSplitter* splitter; // side panel duplicatesSidePanel
     FolderCheckTree* folderTree;

@@ -57,11 +57,27 @@ FolderCheckTree::FolderCheckTree(const std::vector<std::string>& roots, QWidget*
     setColumnCount(1);
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     header()->setStretchLastSection(false);
-    for (const std::string& root : roots)
-        addTopLevelItem(NewFolderRow(DisplayPath(root.size() > 1 ? root.substr(0, root.size() - 1) : root), root,
-                                     Qt::Unchecked));
+    SetRoots(roots);
     connect(this, &QTreeWidget::itemExpanded, this, &FolderCheckTree::ListSubfolders);
     connect(this, &QTreeWidget::itemChanged, this, &FolderCheckTree::OnTickChanged);
+}
+
+void FolderCheckTree::SetRoots(const std::vector<std::string>& roots)
+{
+    for (int top = topLevelItemCount() - 1; top >= 0; --top)
+        if (std::find(roots.begin(), roots.end(), FolderOf(topLevelItem(top))) == roots.end())
+            delete takeTopLevelItem(top);
+    for (int position = 0; position < static_cast<int>(roots.size()); ++position) {
+        const std::string& root = roots[static_cast<size_t>(position)];
+        QTreeWidgetItem* row = nullptr;
+        for (int top = position; !row && top < topLevelItemCount(); ++top)
+            if (FolderOf(topLevelItem(top)) == root)
+                row = takeTopLevelItem(top);
+        if (!row)
+            row = NewFolderRow(DisplayPath(root.size() > 1 ? root.substr(0, root.size() - 1) : root), root,
+                               Qt::Unchecked);
+        insertTopLevelItem(position, row);
+    }
 }
 
 void FolderCheckTree::OnTickChanged(QTreeWidgetItem* row, int column)

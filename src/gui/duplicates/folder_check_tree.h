@@ -25,6 +25,10 @@ public:
     // roots: folders with a trailing separator, shown in this order.
     explicit FolderCheckTree(const std::vector<std::string>& roots, QWidget* parent = nullptr);
 
+    // The top rows become these folders, in this order: rows of folders
+    // still there keep their ticks and what was listed below them.
+    void SetRoots(const std::vector<std::string>& roots);
+
     // The folders to search, in tree order.
     std::vector<SelectedFolder> Selection() const;
 
