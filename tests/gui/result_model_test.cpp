@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <fstream>
 #include <functional>
 
 using namespace spacelens;
@@ -295,6 +296,25 @@ private slots:
         QFETCH(QString, question);
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         QCOMPARE(DeleteQuestion(files, bytes, groups), question);
+    }
+
+    void deletedFilesAreReportedByteForByte()
+    {
+        // A name that is not UTF-8 must reach other views of the disk as it is.
+        QTemporaryDir dir;
+        const std::string path = QDir(dir.path()).canonicalPath().toStdString() + "/caf\xe9.txt";
+        { std::ofstream(path) << "x"; }
+        const std::optional<platform::EntryInfo> info = platform::InfoOfPath(path);
+        QVERIFY(info);
+        ResultModel model(ListKind::BigFiles, {"Dateiname", "Dateigröße"}, ",");
+        model.AddSorted({{0, path, platform::StampOf(*info)}});
+        model.TickAll();
+        std::atomic<bool> cancel{false};
+        CancelAfter sink(cancel, 10);
+        const DeleteReport report = DeleteFiles(model.TickedSnapshot(), Removal::Delete, Operation{cancel, sink});
+        QCOMPARE(report.Forgotten.size(), 1);
+        QCOMPARE(report.Forgotten[0].Path, path);
+        QCOMPARE(report.Forgotten[0].Size, 1);
     }
 
     void aStoppedDeleteKeepsWhatWasDeletedAndTheRowsOfTheRest()

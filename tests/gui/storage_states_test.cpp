@@ -384,7 +384,7 @@ private slots:
         if (!panelShown)
             window->ShowPanel(MainPanel::Settings);
         QVERIFY(QFile::remove(fixture.Path(file)));
-        panel->ForgetDeletedFiles({{fixture.Path(file), size}});
+        panel->ForgetDeletedFiles({{fixture.Path(file).toStdString(), size}});
         const FolderData* root = UsableRecord(state.FolderSizes, fixture.Key());
         QCOMPARE(root->FolderSize, total - size);
         QCOMPARE(root->FilesCount, 4);
@@ -426,7 +426,7 @@ private slots:
         QVERIFY(ScanDeep(window, fixture.root));
         window->ShowPanel(oneclick ? MainPanel::Oneclick : MainPanel::Duplicates);
         QVERIFY(QFile::remove(fixture.Path("big/e.bin")));
-        const DeletedFiles deleted{{fixture.Path("big/e.bin"), 4096}};
+        const DeletedFiles deleted{{fixture.Path("big/e.bin").toStdString(), 4096}};
         if (oneclick)
             emit window->oneclickPanel->FilesDeleted(deleted);
         else

@@ -2,14 +2,14 @@
 // A file a result list deleted: what other panels need to forget it
 // (the storage panel's deep-scan figures of the folders it lay in).
 #include <QList>
-#include <QString>
 
 #include <cstdint>
+#include <string>
 
 namespace spacelens::gui {
 
 struct DeletedFile {
-    QString Path;
+    std::string Path; // byte for byte, as the folder records key it
     int64_t Size = 0;
 };
 using DeletedFiles = QList<DeletedFile>;

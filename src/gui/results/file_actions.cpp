@@ -102,11 +102,11 @@ DeleteReport DeleteFiles(const ResultModel::TickedPaths& ticked, Removal removal
         switch (outcome) {
         case platform::DeleteOutcome::Deleted:
             report.Deleted.push_back(ticked.Files[i]);
-            report.Forgotten.push_back({DisplayPath(path), ticked.Stamps[i].Size});
+            report.Forgotten.push_back({path, ticked.Stamps[i].Size});
             break;
         case platform::DeleteOutcome::Gone:
             report.Gone.push_back(ticked.Files[i]);
-            report.Forgotten.push_back({DisplayPath(path), ticked.Stamps[i].Size});
+            report.Forgotten.push_back({path, ticked.Stamps[i].Size});
             break;
         case platform::DeleteOutcome::Changed:
             report.Kept.push_back({DisplayPath(path), "seit der Suche verändert"});

@@ -529,7 +529,7 @@ void StoragePanel::ForgetDeletedFiles(const DeletedFiles& files)
     const std::string selectedKey = selected.isEmpty() ? std::string() : FolderKey(selected.toStdString());
     for (const DeletedFile& deleted : files) {
         GoneFile gone;
-        gone.Path = deleted.Path.toStdString();
+        gone.Path = deleted.Path;
         gone.Size = deleted.Size;
         // What the file took on the drive is not known any more: its size in
         // whole blocks of 4 KiB, as most file systems keep files.
