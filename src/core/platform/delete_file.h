@@ -63,7 +63,9 @@ private:
                                              std::string& name);
 
     class OpenFolders;
+    class Trashes;
     std::unique_ptr<OpenFolders> folders;
+    std::unique_ptr<Trashes> trashes;
     int lastError = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -100,7 +101,29 @@ FileStamp StampOf(const EntryInfo& info)
     return {info.Device, info.Inode, info.Size, info.Modified, info.Created};
 }
 
-ListedFileDeleter::ListedFileDeleter() : folders(std::make_unique<OpenFolders>()) {}
+// The trash found for each device, kept for the files that follow: finding
+// one makes and opens folders. A device without one is asked again, since a
+// trash may be made meanwhile.
+class ListedFileDeleter::Trashes {
+public:
+    const TrashFolders* For(dev_t device, const std::string& path)
+    {
+        if (const auto known = found.find(device); known != found.end())
+            return &known->second;
+        std::optional<TrashFolders> trash = TrashFor(device, path);
+        if (!trash)
+            return nullptr;
+        return &found.emplace(device, std::move(*trash)).first->second;
+    }
+
+private:
+    std::map<dev_t, TrashFolders> found;
+};
+
+ListedFileDeleter::ListedFileDeleter()
+    : folders(std::make_unique<OpenFolders>()), trashes(std::make_unique<Trashes>())
+{
+}
 
 ListedFileDeleter::~ListedFileDeleter() = default;
 
@@ -142,7 +165,7 @@ DeleteOutcome ListedFileDeleter::Trash(const std::string& path, const FileStamp&
     struct stat entry {};
     if (::fstatat(folder, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
         return Failure(errno, path);
-    const std::optional<TrashFolders> trash = TrashFor(entry.st_dev, path);
+    const TrashFolders* trash = trashes->For(entry.st_dev, path);
     if (!trash) {
         lastError = errno;
         return DeleteOutcome::NoTrash;
