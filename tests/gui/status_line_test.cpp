@@ -3,6 +3,7 @@
 #include "storage_views/folder_tree.h"
 #include "storage_views/storage_panel.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QTest>
 
@@ -39,6 +40,9 @@ private slots:
         QVERIFY(window->storagePanel->SelectFolder(home));
         QTRY_VERIFY_WITH_TIMEOUT(window->statusLine->text().startsWith(home), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(window->statusLine->text().contains(" · Freier Speicher: "), 20000);
+        // A screen reader reads what the line shows.
+        QCOMPARE(QAccessible::queryAccessibleInterface(window->statusLine)->text(QAccessible::Name),
+                 window->statusLine->text());
         // Switching panels switches the line: the duplicates panel has nothing ticked yet.
         window->ShowPanel(MainPanel::Duplicates);
         QCOMPARE(window->statusLine->text(), QString());

@@ -196,6 +196,7 @@ void MainWindow::BuildWindow()
     connect(&runner, &WorkerRunner::BusyChanged, this, &MainWindow::SetCommandsBusy);
     statusLine = new StatusLine(*panels, runner);
     statusBar()->addWidget(statusLine, 1);
+    statusBar()->setAccessibleName("Statusleiste");
 
     // Keys reach the window before the control that has the focus.
     qApp->installEventFilter(this);

@@ -20,7 +20,7 @@ StatusLine::StatusLine(QStackedWidget& panels, WorkerRunner& runner, QWidget* pa
     : QLabel(parent), panels(panels), runner(runner)
 {
     setObjectName("statusText");
-    setAccessibleName("Status");
+    // No fixed accessible name: a screen reader reads the text itself.
     setTextFormat(Qt::PlainText);
     clock.setInterval(1000);
     connect(&clock, &QTimer::timeout, this, &StatusLine::Update);
