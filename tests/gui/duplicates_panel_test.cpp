@@ -568,6 +568,11 @@ private slots:
             QVERIFY(p.panel->resultMenu->openFolderAction->isEnabled());
             menu.hide();
         }
+        // Ticks set by the program count as well.
+        p.model->ClearTicks();
+        QVERIFY(!p.panel->resultMenu->deleteAction->isEnabled());
+        p.model->SetTicked(p.model->FileAt(p.Row(files.Path("docs/report.txt"))), true);
+        QVERIFY(p.panel->resultMenu->deleteAction->isEnabled());
     }
 
     void deleteRemovesFilesAndTheirRows()

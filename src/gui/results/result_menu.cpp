@@ -47,6 +47,9 @@ void ResultMenu::AttachTo(QAbstractItemView* view)
     connect(view, &QWidget::customContextMenuRequested, this,
             [this, view](const QPoint& at) { menu.popup(view->viewport()->mapToGlobal(at)); });
     connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, &ResultMenu::UpdateActions);
+    // Ticks set by any command, the user's or the program's, reach the
+    // commands that act on them.
+    connect(ResultsOf(view), &QAbstractItemModel::dataChanged, this, &ResultMenu::UpdateActions);
     connect(ResultsOf(view), &QAbstractItemModel::layoutChanged, this, &ResultMenu::UpdateActions);
     // Delete moves into the trash or deletes, as the settings say; Shift+Delete deletes.
     auto* deleteKey = new QShortcut(QKeySequence(Qt::Key_Delete), view, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
