@@ -10,7 +10,11 @@
 #include <cerrno>
 #include <cstring>
 
+#ifdef _WIN32
+#include "core/platform/paths.h"
+#else
 #include <sys/stat.h>
+#endif
 
 namespace spacelens::cli {
 
@@ -32,6 +36,10 @@ std::string ErrorText(int error)
         return "Ein-/Ausgabefehler";
     case ENOSPC:
         return "kein Speicherplatz mehr auf dem Gerät";
+#ifdef _WIN32
+    case EBUSY:
+        return "von einem anderen Programm geöffnet";
+#endif
     default:
         return std::strerror(error);
     }
@@ -48,19 +56,39 @@ std::optional<unsigned> ParseThreads(const std::string& text)
     return static_cast<unsigned>(n);
 }
 
+namespace {
+
+// Looks at what the path names, links followed: 0 for a folder, -1 for
+// anything else, else the errno value of why it cannot be looked at.
+int LookAtFolder(const std::string& path)
+{
+#ifdef _WIN32
+    if (platform::IsFolder(path))
+        return 0;
+    return platform::InfoOfPath(path) ? -1 : errno;
+#else
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return errno;
+    return S_ISDIR(st.st_mode) ? 0 : -1;
+#endif
+}
+
+} // namespace
+
 std::optional<std::string> CheckFolder(const std::string& path)
 {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        const int error = errno;
-        if (error == ENOENT || error == ENOTDIR)
-            PrintError("Ordner nicht gefunden: " + path);
-        else
-            PrintError("Ordner kann nicht gelesen werden: " + path + " (" + ErrorText(error) + ")");
+    const int look = LookAtFolder(path);
+    if (look == -1) {
+        PrintError("kein Ordner: " + path);
         return std::nullopt;
     }
-    if (!S_ISDIR(st.st_mode)) {
-        PrintError("kein Ordner: " + path);
+    if (look == ENOENT || look == ENOTDIR) {
+        PrintError("Ordner nicht gefunden: " + path);
+        return std::nullopt;
+    }
+    if (look != 0) {
+        PrintError("Ordner kann nicht gelesen werden: " + path + " (" + ErrorText(look) + ")");
         return std::nullopt;
     }
     const std::string canonical = platform::CanonicalPath(path);

@@ -19,7 +19,11 @@
 #include <optional>
 #include <string>
 
+#ifdef _WIN32
+#include "core/platform/paths.h"
+#else
 #include <sys/stat.h>
+#endif
 
 namespace spacelens::cli {
 
@@ -65,20 +69,34 @@ std::optional<OutputFormat> FormatOf(const std::string& text)
 // path does not exist.
 std::optional<std::string> SelectionEntryOf(const std::string& path)
 {
+#ifdef _WIN32
+    const auto info = platform::InfoOfPath(path);
+    if (!info) {
+        PrintError("nicht gefunden: " + path + " (" + ErrorText(errno) + ")");
+        return std::nullopt;
+    }
+    const bool isFolder = info->Kind == platform::EntryKind::Folder ||
+                        (info->Kind == platform::EntryKind::Link && platform::IsFolder(path));
+    const char* const separators = "\\/";
+#else
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) {
         PrintError("nicht gefunden: " + path + " (" + ErrorText(errno) + ")");
         return std::nullopt;
     }
+    const bool isFolder =
+        S_ISDIR(st.st_mode) || (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+    const char separators = '/';
+#endif
     // A folder that cannot be read is refused as scan and oneclick refuse it.
-    if (S_ISDIR(st.st_mode) || (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
+    if (isFolder) {
         const auto folder = CheckFolder(path);
         if (!folder)
             return std::nullopt;
         return FolderKey(*folder) + "*";
     }
     // A file keeps its own name; only its folder is made absolute.
-    const size_t slash = path.find_last_of('/');
+    const size_t slash = path.find_last_of(separators);
     const std::string folderPart = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     const auto folder = CheckFolder(folderPart);
     if (!folder)

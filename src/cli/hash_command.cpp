@@ -11,7 +11,11 @@
 #include <cstdio>
 #include <string>
 
+#ifdef _WIN32
+#include "core/platform/paths.h"
+#else
 #include <sys/stat.h>
+#endif
 
 namespace spacelens::cli {
 
@@ -26,8 +30,12 @@ std::string FailureText(const std::string& path, int status)
         return "kann nicht geöffnet werden";
     if (status != HashNotRegular)
         return "kann nicht bis zum Ende gelesen werden";
-    struct stat st {};
     const char* kind = "keine reguläre Datei";
+#ifdef _WIN32
+    if (platform::IsFolder(path))
+        kind = "ein Ordner";
+#else
+    struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode))
             kind = "ein Ordner";
@@ -38,6 +46,7 @@ std::string FailureText(const std::string& path, int status)
         else if (S_ISSOCK(st.st_mode))
             kind = "ein Socket";
     }
+#endif
     return std::string("ist ") + kind + " und wird nicht gelesen";
 }
 

@@ -8,6 +8,14 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <shellapi.h>
+#endif
+
 namespace {
 
 const char* const Usage =
@@ -27,6 +35,28 @@ const char* const Usage =
     "\n"
     "  --help       diese Hilfe anzeigen\n"
     "  --version    Programmversion anzeigen\n";
+
+#ifdef _WIN32
+// The arguments as UTF-8, from the wide command line (argv holds them in the
+// ANSI code page, which cannot name every file).
+std::vector<std::string> Utf8Arguments()
+{
+    std::vector<std::string> args;
+    int count = 0;
+    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (!wide)
+        return args;
+    for (int i = 1; i < count; ++i) {
+        const int length = ::WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string arg(static_cast<size_t>(length > 0 ? length - 1 : 0), '\0');
+        if (length > 1)
+            ::WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, arg.data(), length, nullptr, nullptr);
+        args.push_back(std::move(arg));
+    }
+    ::LocalFree(wide);
+    return args;
+}
+#endif
 
 } // namespace
 
@@ -49,7 +79,18 @@ int main(int argc, char** argv)
 {
     using namespace spacelens;
     platform::GiveLargeBuffersBack();
+#ifdef _WIN32
+    // Output as it is written: UTF-8 bytes, lines ended as the command ends
+    // them (the export's CRLF stays CRLF), on a console shown as UTF-8.
+    (void)argc;
+    (void)argv;
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+    ::_setmode(::_fileno(stderr), _O_BINARY);
+    ::SetConsoleOutputCP(CP_UTF8);
+    std::vector<std::string> args = Utf8Arguments();
+#else
     std::vector<std::string> args(argv + 1, argv + argc);
+#endif
     if (args.empty()) {
         std::fputs(Usage, stderr);
         return cli::ExitUsage;

@@ -7,9 +7,14 @@
 #include <csignal>
 #include <cstdio>
 
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
 #include <pthread.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#endif
 
 namespace spacelens::cli {
 
@@ -27,6 +32,33 @@ extern "C" void OnInterrupt(int signal)
     }
 }
 
+#ifdef _WIN32
+// Ctrl-C and Ctrl-Break as SIGINT, closing the console window, logging off
+// and shutting down as SIGTERM: the exit codes stay 130 and 143. The handler
+// runs on a thread of its own; returning TRUE keeps the process alive until
+// the command has ended.
+BOOL WINAPI OnConsoleEvent(DWORD event)
+{
+    OnInterrupt(event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? SIGINT : SIGTERM);
+    return InterruptTarget.load() != nullptr;
+}
+
+int TerminalWidth()
+{
+    CONSOLE_SCREEN_BUFFER_INFO info {};
+    if (::GetConsoleScreenBufferInfo(::GetStdHandle(STD_ERROR_HANDLE), &info)) {
+        const int width = info.srWindow.Right - info.srWindow.Left + 1;
+        if (width > 0)
+            return width;
+    }
+    return 80;
+}
+
+bool StderrIsTerminal()
+{
+    return ::_isatty(::_fileno(stderr)) != 0;
+}
+#else
 int TerminalWidth()
 {
     winsize size {};
@@ -35,8 +67,28 @@ int TerminalWidth()
     return 80;
 }
 
+bool StderrIsTerminal()
+{
+    return ::isatty(STDERR_FILENO) == 1;
+}
+#endif
+
 } // namespace
 
+#ifdef _WIN32
+CancelOnInterrupt::CancelOnInterrupt(std::atomic<bool>& cancelAction) : CancelAction(cancelAction)
+{
+    InterruptTarget = this;
+    ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+}
+
+CancelOnInterrupt::~CancelOnInterrupt()
+{
+    // The result is written and the exit code computed: a later event
+    // neither reaches a flag that is gone nor changes the code.
+    InterruptTarget = nullptr;
+}
+#else
 CancelOnInterrupt::CancelOnInterrupt(std::atomic<bool>& cancelAction) : CancelAction(cancelAction)
 {
     InterruptTarget = this;
@@ -62,9 +114,10 @@ CancelOnInterrupt::~CancelOnInterrupt()
     ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     InterruptTarget = nullptr;
 }
+#endif
 
 TerminalProgress::TerminalProgress(std::string prefix)
-    : Enabled(::isatty(STDERR_FILENO) == 1), Prefix(std::move(prefix))
+    : Enabled(StderrIsTerminal()), Prefix(std::move(prefix))
 {
 }
 

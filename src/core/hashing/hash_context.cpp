@@ -1,31 +1,16 @@
 #include "core/hashing/hash_context.h"
 
 #include "core/hashing/crc32.h"
-
-#include <openssl/evp.h>
-
-#include <stdexcept>
+#include "core/hashing/sha_digest.h"
 
 namespace spacelens {
 
 struct HashContext::ShaState {
-    EVP_MD_CTX* Context = EVP_MD_CTX_new();
-    ~ShaState() { EVP_MD_CTX_free(Context); }
+    explicit ShaState(HashMethod method) : Digest(method) {}
+    ShaDigest Digest;
 };
 
 namespace {
-
-const EVP_MD* DigestOf(HashMethod method)
-{
-    switch (method) {
-    case HashMethod::Sha1:
-        return EVP_sha1();
-    case HashMethod::Sha512:
-        return EVP_sha512();
-    default:
-        return EVP_sha256();
-    }
-}
 
 // Words of the digest (4 or 8 bytes, big-endian) written as hex.
 std::string DigestText(const unsigned char* digest, unsigned length, unsigned wordBytes)
@@ -49,18 +34,13 @@ HashContext::HashContext(HashMethod method) : MethodUsed(method)
         Crc = Crc32Start;
         return;
     }
-    Sha = std::make_unique<ShaState>();
-    if (!Sha->Context || EVP_DigestInit_ex(Sha->Context, DigestOf(method), nullptr) != 1)
-        throw std::runtime_error("Prüfsummenverfahren nicht verfügbar");
+    Sha = std::make_unique<ShaState>(method);
 }
 
 HashContext::HashContext(const HashContext& other) : MethodUsed(other.MethodUsed), Crc(other.Crc)
 {
-    if (other.Sha) {
-        Sha = std::make_unique<ShaState>();
-        if (!Sha->Context || EVP_MD_CTX_copy_ex(Sha->Context, other.Sha->Context) != 1)
-            throw std::runtime_error("Prüfsummenverfahren nicht verfügbar");
-    }
+    if (other.Sha)
+        Sha = std::make_unique<ShaState>(*other.Sha);
 }
 
 HashContext& HashContext::operator=(const HashContext& other)
@@ -84,7 +64,7 @@ void HashUpdate(HashContext& context, const void* bytes, size_t count)
     if (count == 0)
         return;
     if (context.Sha)
-        EVP_DigestUpdate(context.Sha->Context, bytes, count);
+        context.Sha->Digest.Update(bytes, count);
     else
         context.Crc = Crc32Update(context.Crc, bytes, count);
 }
@@ -98,9 +78,8 @@ std::string HashFinal(HashContext& context)
                                   ((value >> 8) & 0xFF00) | (value >> 24);
         return ToHexDigits(reversed, 8);
     }
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned length = 0;
-    EVP_DigestFinal_ex(context.Sha->Context, digest, &length);
+    unsigned char digest[ShaDigest::MaxBytes];
+    const unsigned length = context.Sha->Digest.Final(digest);
     context.Sha.reset();
     return DigestText(digest, length, context.MethodUsed == HashMethod::Sha512 ? 8 : 4);
 }

@@ -6,7 +6,6 @@
 #include "core/platform/platform.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace spacelens {
 
@@ -55,16 +54,20 @@ std::string ExpandLongPathName(std::string_view path)
 
 std::string GetUserTempDir()
 {
-    const char* tmpdir = std::getenv("TMPDIR");
-    std::string_view dir = TrimBlanksAndControls(tmpdir ? tmpdir : "");
-    if (dir.empty())
-        dir = "/tmp";
-    return ExistingFolderKey(ExpandLongPathName(dir));
+    const std::string dir = platform::UserTempFolder();
+    const std::string_view trimmed = TrimBlanksAndControls(dir);
+    if (trimmed.empty())
+        return {};
+    return ExistingFolderKey(ExpandLongPathName(trimmed));
 }
 
 std::string GetWindowsTempDir()
 {
-    return ExistingFolderKey(ExpandLongPathName("/var/tmp"));
+    const std::string dir = platform::SystemTempFolder();
+    const std::string_view trimmed = TrimBlanksAndControls(dir);
+    if (trimmed.empty())
+        return {};
+    return ExistingFolderKey(ExpandLongPathName(trimmed));
 }
 
 int GetTempFileKind(std::string_view path, const TempLocations& locations)
@@ -88,8 +91,10 @@ int GetTempFileKind(std::string_view path, const TempLocations& locations)
     const std::string_view name = std::string_view(lowered).substr(nameStart);
     const size_t dot = name.find_last_of('.');
     const std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot);
-    const bool tempFolder = folder.find("/temp/") != std::string_view::npos ||
-                            folder.find("/temporary") != std::string_view::npos;
+    static const std::string tempName = std::string(1, Sep) + "temp" + Sep;
+    static const std::string temporaryName = std::string(1, Sep) + "temporary";
+    const bool tempFolder = folder.find(tempName) != std::string_view::npos ||
+                            folder.find(temporaryName) != std::string_view::npos;
     return tempFolder || ext == ".tmp" || ext == ".temp" ? OtherTempFile : NotTemporary;
 }
 

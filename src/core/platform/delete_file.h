@@ -57,10 +57,17 @@ public:
 
 private:
     DeleteOutcome Failure(int error, const std::string& path);
+#ifdef _WIN32
+    // Opens the file itself and checks that it is still the listed file; an
+    // outcome when it is not, else the open handle.
+    std::optional<DeleteOutcome> CheckListed(const std::string& path, const FileStamp& listed, unsigned long access,
+                                             Descriptor& handle);
+#else
     // Opens the file's folder and checks that the entry is still the listed
     // file; an outcome when it is not, else the folder and the name.
     std::optional<DeleteOutcome> CheckListed(const std::string& path, const FileStamp& listed, int& folder,
                                              std::string& name);
+#endif
 
     class OpenFolders;
     class Trashes;

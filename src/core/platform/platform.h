@@ -1,7 +1,14 @@
 #pragma once
 // Everything the engine needs from the operating system, behind one header.
-// The posix_*.cpp files implement it for Linux.
+// The posix_*.cpp files implement it for Linux, the windows_*.cpp files for
+// Windows. Paths are UTF-8 text on both; where this header speaks of "the
+// system's error number", Windows errors arrive as the errno values that mean
+// the same (ENOENT, EACCES, EBUSY for a file in use elsewhere, ...).
+#ifdef _WIN32
+#include "core/platform/windows_handle.h"
+#else
 #include "core/platform/posix_descriptor.h"
+#endif
 
 #include <cstdint>
 #include <memory>
@@ -12,7 +19,11 @@
 
 namespace spacelens::platform {
 
+#ifdef _WIN32
+inline constexpr char PathSeparator = '\\';
+#else
 inline constexpr char PathSeparator = '/';
+#endif
 
 // --- Folder listing -------------------------------------------------------
 
@@ -108,7 +119,12 @@ public:
     int ListEntries(FolderEntryVisitor& visitor) const;
 
 private:
+#ifdef _WIN32
+    friend struct WindowsFolderOpener;
+    std::wstring LongPath; // the folder's path as the system calls take it
+#else
     explicit FolderHandle(int fd); // takes ownership; invalid when fd < 0
+#endif
     Descriptor Fd;
     int OpenError = 0;
     uint64_t DeviceId = 0;
@@ -278,5 +294,32 @@ std::string AppDataDir();
 // Makes a path absolute and canonical (links resolved, no "." or ".."); empty
 // when it does not exist.
 std::string CanonicalPath(const std::string& path);
+
+// The user's temporary folder as the system names it, before it is made
+// canonical: $TMPDIR, else /tmp; on Windows "%temp%" expanded. Empty when
+// there is none.
+std::string UserTempFolder();
+// The system's temporary folder: /var/tmp; on Windows "%windir%" expanded
+// with "\Temp" added.
+std::string SystemTempFolder();
+
+// The file-system redirection guard: a 32-bit process on 64-bit
+// Windows (WOW64) sees the 32-bit twin of the system folder unless
+// redirection is off. IsWow64 tells whether this process runs so;
+// ChangeFSRedirection(true) turns redirection off for the calling thread,
+// (false) on again; it gives false when the switch failed. Without effect for
+// a 64-bit process and on Linux.
+bool IsWow64();
+bool ChangeFSRedirection(bool disable);
+
+// Redirection off while it lives, on again when it goes (also on a cancel or
+// an exception).
+class FsRedirectionGuard {
+public:
+    FsRedirectionGuard() { ChangeFSRedirection(true); }
+    ~FsRedirectionGuard() { ChangeFSRedirection(false); }
+    FsRedirectionGuard(const FsRedirectionGuard&) = delete;
+    FsRedirectionGuard& operator=(const FsRedirectionGuard&) = delete;
+};
 
 } // namespace spacelens::platform

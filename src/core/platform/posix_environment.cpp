@@ -1,8 +1,6 @@
-// Linux: the program's version and the folders it keeps its data in.
+// Linux: the folders the program keeps its data in.
 #include "core/platform/paths.h"
 #include "core/platform/platform.h"
-
-#include <spacelens/version.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -12,18 +10,6 @@
 #include <unistd.h>
 
 namespace spacelens::platform {
-
-ProgramVersion GetProgramVersion()
-{
-    return {SPACELENS_VERSION_MAJOR, SPACELENS_VERSION_MINOR, SPACELENS_VERSION_RELEASE,
-            SPACELENS_VERSION_BUILD};
-}
-
-std::string ShortVersionText(const ProgramVersion& v)
-{
-    return std::to_string(v.Major) + "." + std::to_string(v.Minor) + std::to_string(v.Release) +
-           std::to_string(v.Build);
-}
 
 namespace {
 
