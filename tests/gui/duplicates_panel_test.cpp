@@ -546,6 +546,40 @@ private slots:
         QCOMPARE(p.panel->resultMenu->headingAction->text(), QString("Ausgewählte Dateien (1):"));
     }
 
+    void aReferenceFolderIsSearchedKeptAndNeverTicked()
+    {
+        Fixture files;
+        const std::string reference = files.Path("one/");
+        {
+            Panel p;
+            FolderCheckTree* tree = p.panel->folderTree;
+            QVERIFY(tree->CheckFolder(reference));
+            const QList<QTreeWidgetItem*> rows = tree->findItems("one", Qt::MatchExactly | Qt::MatchRecursive);
+            QCOMPARE(rows.size(), 1);
+            tree->setFocus();
+            tree->setCurrentItem(rows.first());
+            QTest::keySequence(tree, QKeySequence(Qt::SHIFT | Qt::Key_F10));
+            QTRY_VERIFY(tree->menu->isVisible());
+            QVERIFY(!tree->referenceAction->isChecked());
+            tree->referenceAction->trigger();
+            tree->menu->hide();
+            QCOMPARE(tree->ReferenceFolders(), std::vector<std::string>{reference});
+            QVERIFY(rows.first()->data(0, Qt::AccessibleTextRole).toString().contains(ReferenceRowNote));
+
+            p.Search(files.root);
+            const QModelIndex kept = p.Row(files.Path("one/movie.bin"));
+            QVERIFY(kept.isValid());
+            QVERIFY(!(p.model->flags(kept) & Qt::ItemIsUserCheckable));
+            p.model->TickAll();
+            QVERIFY(!p.model->IsTicked(p.model->FileAt(kept)));
+            QVERIFY(p.model->IsTicked(p.model->FileAt(p.Row(files.Path("two/movie.bin")))));
+            QCOMPARE(p.model->GroupsWithEveryFileTicked(), 1); // the reports; the movies keep their reference copy
+        }
+        // The mark outlives the window.
+        Panel again;
+        QCOMPARE(again.panel->folderTree->ReferenceFolders(), std::vector<std::string>{reference});
+    }
+
     void keyboardOpensTheMenuAndItsCommandsFollowTheTicks()
     {
         Fixture files;

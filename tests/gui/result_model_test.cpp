@@ -270,6 +270,61 @@ private slots:
         QCOMPARE(model.GroupsWithEveryFileTicked(), 0);
     }
 
+    void referenceFilesAreShownButNeverTicked_data()
+    {
+        QTest::addColumn<std::function<void(ResultModel&)>>("command");
+        using Command = std::function<void(ResultModel&)>;
+        QTest::newRow("all") << Command([](ResultModel& m) { m.TickAll(); });
+        QTest::newRow("invert") << Command([](ResultModel& m) { m.InvertTicks(); });
+        QTest::newRow("all but the newest") << Command([](ResultModel& m) { m.TickAllButOne(ResultModel::Keeper::Newest); });
+        QTest::newRow("all but the first") << Command([](ResultModel& m) { m.TickAllButOne(ResultModel::Keeper::First); });
+        QTest::newRow("every row") << Command([](ResultModel& m) {
+            QModelIndexList rows;
+            for (int row = 0; row < m.rowCount(); ++row)
+                rows << m.index(row, 0);
+            m.TickRows(rows);
+        });
+        QTest::newRow("the reference folder itself") << Command([](ResultModel& m) {
+            m.TickInFolder("/r/");
+            m.TickInFolder("/a/");
+            m.TickInFolder("/b/");
+        });
+    }
+
+    void referenceFilesAreShownButNeverTicked()
+    {
+        QFETCH(std::function<void(ResultModel&)>, command);
+        ResultModel model(ListKind::Duplicates, {"Prüfsumme", "Dateigröße"}, ",");
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.SetReferenceFolders({"/r/"});
+        // Group 1 lies in the reference folder alone until /b/y joins; group 2 always does.
+        model.AddMatches({Match(0, true, {"/r/x", "/a/x"}), Match(1, true, {"/r/y", "/r/sub/y"}),
+                          Match(2, true, {"/r/z", "/r/z2"})});
+        QCOMPARE(Texts(model), (QStringList{"digest0", "  /r/x", "  /a/x"}));
+        model.AddMatches({Match(1, false, {"/b/y"})});
+        QCOMPARE(Texts(model), (QStringList{"digest1", "  /r/y", "  /r/sub/y", "  /b/y", "digest0", "  /r/x", "  /a/x"}));
+
+        const QModelIndex reference = model.IndexOf(FileNamed(model, "/r/x"));
+        QVERIFY(!(model.flags(reference) & Qt::ItemIsUserCheckable));
+        QVERIFY(!reference.data(Qt::CheckStateRole).isValid());
+        QVERIFY(!model.setData(reference, Qt::Checked, Qt::CheckStateRole));
+        QVERIFY(model.flags(model.IndexOf(FileNamed(model, "/a/x"))) & Qt::ItemIsUserCheckable);
+
+        command(model);
+        QStringList ticked;
+        for (FileId file : model.TickedFiles())
+            ticked << QString::fromStdString(std::string(model.PathOf(file)));
+        QCOMPARE(ticked, (QStringList{"/b/y", "/a/x"}));
+        QCOMPARE(model.TickedCount(), 2);
+        QCOMPARE(model.TickedBytes(), 20);
+        QCOMPARE(model.GroupsWithEveryFileTicked(), 0);
+        // Clearing and inverting again come back to the same ticks.
+        model.InvertTicks();
+        QCOMPARE(model.TickedCount(), 0);
+        model.InvertTicks();
+        QCOMPARE(model.TickedCount(), 2);
+    }
+
     void deleteQuestionNamesWhatGoes_data()
     {
         QTest::addColumn<int>("files");

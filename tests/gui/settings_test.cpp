@@ -249,6 +249,26 @@ private slots:
         QCOMPARE(store.value("SaveConfig").toInt(), 0);
     }
 
+    void referenceFoldersKeepEveryByteAndOnlyAbsoluteFolders()
+    {
+        const std::vector<std::string> folders{"/a b/", "/n\xe4me/", "/100%/", "/\xc3\xa4/"};
+        {
+            SettingsValues values;
+            values.General.SaveConfig = false; // guards files: kept all the same
+            values.ReferenceFolders = folders;
+            QSettings store = Store();
+            QVERIFY(WriteSettings(store, values));
+        }
+        QStringList stored = Stored("ReferenceFolders").toStringList();
+        QCOMPARE(stored.size(), 4);
+        stored << "relative/" << "/no-separator" << "";
+        Store({{"ReferenceFolders", stored}});
+        SettingsValues read;
+        QSettings store = Store();
+        ReadSettings(store, read);
+        QCOMPARE(read.ReferenceFolders, folders);
+    }
+
     void updateServerIsAnHttpOrHttpsAddress_data()
     {
         QTest::addColumn<QVariant>("value"); // invalid: not stored

@@ -11,6 +11,7 @@
 #include "core/oneclick/temp_files.h"
 #include "core/platform/platform.h"
 #include "duplicates/duplicates_panel.h"
+#include "duplicates/folder_check_tree.h"
 #include "oneclick/drive_list.h"
 #include "oneclick/oneclick_panel.h"
 #include "results/result_menu.h"
@@ -78,6 +79,8 @@ MainWindow::MainWindow(const QStringList& arguments, QWidget* parent)
     state.WinTemp = GetWindowsTempDir();
     // 6.
     LoadSettings();
+    // Marks that guard files are kept at once, not only when the window closes.
+    connect(duplicatesPanel->folderTree, &FolderCheckTree::ReferenceFoldersChanged, this, &MainWindow::SaveSettings);
     // 9.
     oneclickPanel->SelectFirstDriveIfNone();
     // 11. The storage panel shows whatever the settings chose; a folder that
@@ -374,6 +377,7 @@ void MainWindow::LoadSettings()
     if (const auto panel = PanelOfCurrentMenu(values.CurrentMenu))
         ShowPanel(*panel);
     oneclickPanel->SetOptions(values.Oneclick);
+    duplicatesPanel->folderTree->SetReferenceFolders(values.ReferenceFolders);
     ApplySettings();
 }
 
@@ -404,6 +408,7 @@ void MainWindow::SaveSettings()
     values.OneclickMenuWidth = oneclickPanel->splitter->MenuWidth();
     values.CurrentMenu = CurrentMenuCode(VisiblePanel());
     values.Oneclick = oneclickPanel->Options();
+    values.ReferenceFolders = duplicatesPanel->folderTree->ReferenceFolders();
     QSettings store(Store());
     if (!WriteSettings(store, values))
         qWarning("Die Einstellungen konnten nicht in %s gespeichert werden.", qPrintable(store.fileName()));

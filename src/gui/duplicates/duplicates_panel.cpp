@@ -131,6 +131,7 @@ void DuplicatesPanel::OnStartSearch()
     runPanel->currentText->show();
     runPanel->progressBar->hide();
     runPanel->resultView->Model()->Clear();
+    runPanel->resultView->Model()->SetReferenceFolders(folderTree->ReferenceFolders());
     ShowFoundCounter(0);
     resultMenu->SetTickedCount(0);
     FollowSearch(reports);

@@ -1,12 +1,15 @@
 #include "duplicates/folder_check_tree.h"
 
+#include "common/keyboard_menu.h"
 #include "core/platform/platform.h"
 #include "results/result_rows.h"
 
 #include <QHeaderView>
 #include <QIcon>
+#include <QMenu>
 
 #include <algorithm>
+#include <utility>
 
 namespace spacelens::gui {
 
@@ -57,9 +60,86 @@ FolderCheckTree::FolderCheckTree(const std::vector<std::string>& roots, QWidget*
     setColumnCount(1);
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     header()->setStretchLastSection(false);
+    menu = new QMenu(this);
+    referenceAction = menu->addAction("&Referenzordner (nichts löschen)");
+    referenceAction->setCheckable(true);
+    connect(referenceAction, &QAction::toggled, this, &FolderCheckTree::OnReferenceToggled);
+    connect(menu, &QMenu::aboutToShow, this, &FolderCheckTree::UpdateMenu);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (QTreeWidgetItem* row = itemAt(at)) {
+            setCurrentItem(row);
+            menu->popup(viewport()->mapToGlobal(at));
+        }
+    });
+    OpenMenuFromKeyboard(*this, *menu);
     SetRoots(roots);
     connect(this, &QTreeWidget::itemExpanded, this, &FolderCheckTree::ListSubfolders);
     connect(this, &QTreeWidget::itemChanged, this, &FolderCheckTree::OnTickChanged);
+}
+
+bool FolderCheckTree::IsReferenceFolder(const std::string& folder) const
+{
+    return std::any_of(referenceFolders.begin(), referenceFolders.end(),
+                       [&folder](const std::string& reference) { return folder.starts_with(reference); });
+}
+
+void FolderCheckTree::SetReferenceFolders(std::vector<std::string> folders)
+{
+    referenceFolders = std::move(folders);
+    for (int top = 0; top < topLevelItemCount(); ++top)
+        ShowReferenceMarks(topLevelItem(top));
+    emit ReferenceFoldersChanged();
+}
+
+void FolderCheckTree::UpdateMenu()
+{
+    const QTreeWidgetItem* row = currentItem();
+    const std::string folder = row ? FolderOf(row) : std::string();
+    const bool own = std::find(referenceFolders.begin(), referenceFolders.end(), folder) != referenceFolders.end();
+    const QSignalBlocker quiet(referenceAction);
+    // A folder below a reference folder is one already; only that folder's mark can be taken off.
+    referenceAction->setChecked(row && IsReferenceFolder(folder));
+    referenceAction->setEnabled(row && (own || !IsReferenceFolder(folder)));
+}
+
+void FolderCheckTree::OnReferenceToggled(bool on)
+{
+    const QTreeWidgetItem* row = currentItem();
+    if (!row)
+        return;
+    const std::string folder = FolderOf(row);
+    std::vector<std::string> folders = referenceFolders;
+    std::erase(folders, folder);
+    if (on) {
+        // The folder covers the reference folders below it.
+        std::erase_if(folders, [&folder](const std::string& below) { return below.starts_with(folder); });
+        folders.push_back(folder);
+    }
+    SetReferenceFolders(std::move(folders));
+}
+
+void FolderCheckTree::ShowReferenceMarks(QTreeWidgetItem* row)
+{
+    // Not a change of ticks, though the rows report one.
+    const bool wasUpdating = std::exchange(updating, true);
+    std::vector<QTreeWidgetItem*> rows{row};
+    while (!rows.empty()) {
+        QTreeWidgetItem* at = rows.back();
+        rows.pop_back();
+        const bool reference = IsReferenceFolder(FolderOf(at));
+        QFont font = at->font(0);
+        font.setItalic(reference);
+        at->setFont(0, font);
+        at->setForeground(0, reference ? QBrush(ReferenceRowText) : QBrush());
+        at->setToolTip(0, reference ? ReferenceRowNote : QString());
+        // A screen reader reads the mark with the name.
+        at->setData(0, Qt::AccessibleTextRole,
+                    reference ? at->text(0) + " (" + ReferenceRowNote + ")" : QVariant());
+        for (int child = 0; child < at->childCount(); ++child)
+            rows.push_back(at->child(child));
+    }
+    updating = wasUpdating;
 }
 
 void FolderCheckTree::SetRoots(const std::vector<std::string>& roots)
@@ -77,6 +157,7 @@ void FolderCheckTree::SetRoots(const std::vector<std::string>& roots)
             row = NewFolderRow(DisplayPath(root.size() > 1 ? root.substr(0, root.size() - 1) : root), root,
                                Qt::Unchecked);
         insertTopLevelItem(position, row);
+        ShowReferenceMarks(row);
     }
 }
 
@@ -131,6 +212,8 @@ void FolderCheckTree::ListSubfolders(QTreeWidgetItem* row)
         children.back()->setData(0, OwnFilesRole, inherited == Qt::Checked);
     }
     row->addChildren(children);
+    for (QTreeWidgetItem* child : children)
+        ShowReferenceMarks(child);
     if (children.isEmpty())
         row->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
 }

@@ -4,10 +4,15 @@
 // are listed when first expanded; a checked folder stands for everything
 // below it, and a folder checked in part for its checked subfolders, and for
 // its own files when the user checked it and then cleared some below.
+// A folder can be made a reference folder from its pop-up menu: its files
+// are searched, but the result never ticks them.
 #include <QTreeWidget>
 
 #include <string>
 #include <vector>
+
+class QAction;
+class QMenu;
 
 namespace spacelens::gui {
 
@@ -37,12 +42,27 @@ public:
     // folder is not below one of the roots.
     bool CheckFolder(const std::string& folder);
 
+    // Folders with a trailing separator; everything below one counts too.
+    const std::vector<std::string>& ReferenceFolders() const { return referenceFolders; }
+    void SetReferenceFolders(std::vector<std::string> folders);
+    bool IsReferenceFolder(const std::string& folder) const;
+
+    QMenu* menu;
+    QAction* referenceAction; // "&Referenzordner (nichts löschen)", on the current row
+
+signals:
+    void ReferenceFoldersChanged();
+
 private:
+    void UpdateMenu();
+    void OnReferenceToggled(bool on);
+    void ShowReferenceMarks(QTreeWidgetItem* row);
     void OnTickChanged(QTreeWidgetItem* row, int column);
     void ListSubfolders(QTreeWidgetItem* row);
     void CollectSelection(const QTreeWidgetItem* row, std::vector<SelectedFolder>& selection) const;
 
     bool updating = false; // while ticks follow a change
+    std::vector<std::string> referenceFolders;
 };
 
 } // namespace spacelens::gui

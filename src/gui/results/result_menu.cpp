@@ -1,5 +1,6 @@
 #include "results/result_menu.h"
 
+#include "common/keyboard_menu.h"
 #include "common/theme_icon.h"
 #include "core/platform/paths.h"
 #include "results/result_rows.h"
@@ -62,14 +63,7 @@ void ResultMenu::AttachTo(QAbstractItemView* view)
     auto* shiftDelete =
         new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete), view, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(shiftDelete, &QShortcut::activated, deleteAction, &QAction::trigger);
-    for (const QKeySequence& keys : {QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)}) {
-        auto* shortcut = new QShortcut(keys, view, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, view] {
-            const QRect row = view->visualRect(view->currentIndex());
-            const QPoint at = row.isValid() ? row.bottomLeft() : QPoint(0, 0);
-            menu.popup(view->viewport()->mapToGlobal(at));
-        });
-    }
+    OpenMenuFromKeyboard(*view, menu);
 }
 
 void ResultMenu::SetTickedCount(int64_t count)

@@ -47,10 +47,16 @@ FileId ResultModel::AddFile(GroupId groupId, std::string_view path, const platfo
     if (files.size() > liveBits.size() * 64) {
         liveBits.push_back(0);
         tickedBits.push_back(0);
+        referenceBits.push_back(0);
     }
     SetBit(liveBits, id, true);
     ++liveCount;
     liveBytes += stamp.Size;
+    if (InReferenceFolder(path)) {
+        SetBit(referenceBits, id, true);
+        ++referenceCount;
+        referenceBytes += stamp.Size;
+    }
 
     Group& group = groups[groupId];
     // Nothing is ticked while a search fills the list: no walk over a large group.
@@ -71,19 +77,60 @@ FileId ResultModel::AddFile(GroupId groupId, std::string_view path, const platfo
     return id;
 }
 
+bool ResultModel::InReferenceFolder(std::string_view path) const
+{
+    return std::any_of(referenceFolders.begin(), referenceFolders.end(),
+                       [path](const std::string& folder) { return path.starts_with(folder); });
+}
+
+void ResultModel::SetReferenceFolders(std::vector<std::string> folders)
+{
+    referenceFolders = std::move(folders);
+}
+
+ResultModel::GroupId ResultModel::GroupForMatch(const MatchRows& match)
+{
+    if (groupOfNumber.size() <= match.GroupNumber)
+        groupOfNumber.resize(match.GroupNumber + 1, None);
+    GroupId& mapped = groupOfNumber[match.GroupNumber];
+    if (!match.NewGroup && mapped != None && groups[mapped].Live > 0)
+        return mapped;
+    // A new group, or one whose rows were all deleted meanwhile.
+    if (match.NewGroup)
+        heldGroups.erase(match.GroupNumber);
+    const bool outsideReference = std::any_of(match.NewFiles.begin(), match.NewFiles.end(),
+                                              [this](const std::string& path) { return !InReferenceFolder(path); });
+    if (!outsideReference) {
+        HeldGroup& held = heldGroups[match.GroupNumber];
+        held.Digest = match.Digest;
+        held.Size = match.Size;
+        held.Files.insert(held.Files.end(), match.NewFiles.begin(), match.NewFiles.end());
+        held.Stamps.resize(held.Files.size() - match.NewFiles.size());
+        held.Stamps.insert(held.Stamps.end(), match.NewStamps.begin(), match.NewStamps.end());
+        mapped = None;
+        return None;
+    }
+    mapped = NewGroup(match.Digest, match.Size, 0);
+    if (const auto held = heldGroups.find(match.GroupNumber); held != heldGroups.end()) {
+        for (size_t i = 0; i < held->second.Files.size(); ++i)
+            AddFile(mapped, held->second.Files[i],
+                    i < held->second.Stamps.size() ? held->second.Stamps[i] : platform::FileStamp{});
+        heldGroups.erase(held);
+    }
+    return mapped;
+}
+
 void ResultModel::AddMatches(const std::vector<MatchRows>& matches)
 {
     const size_t groupsBefore = groups.size(), filesBefore = files.size();
     bool onlyOnTop = true;
     for (const MatchRows& match : matches) {
-        if (groupOfNumber.size() <= match.GroupNumber)
-            groupOfNumber.resize(match.GroupNumber + 1, None);
-        GroupId& mapped = groupOfNumber[match.GroupNumber];
-        if (match.NewGroup || mapped == None || groups[mapped].Live == 0)
-            mapped = NewGroup(match.Digest, match.Size, 0);
-        onlyOnTop = onlyOnTop && mapped >= groupsBefore;
+        const GroupId group = GroupForMatch(match);
+        if (group == None)
+            continue;
+        onlyOnTop = onlyOnTop && group >= groupsBefore;
         for (size_t i = 0; i < match.NewFiles.size(); ++i)
-            AddFile(mapped, match.NewFiles[i],
+            AddFile(group, match.NewFiles[i],
                     i < match.NewStamps.size() ? match.NewStamps[i] : platform::FileStamp{});
     }
     ShowNewFlatRows(groupsBefore, filesBefore, onlyOnTop);
@@ -118,11 +165,14 @@ void ResultModel::Clear()
     groups.clear();
     liveBits = {};
     tickedBits = {};
+    referenceBits = {};
+    heldGroups = {};
     groupOfNumber = {};
     groupOfKind.fill(None);
     rows = {};
     children = {};
     liveCount = liveBytes = tickedCount = tickedBytes = 0;
+    referenceCount = referenceBytes = 0;
     liveGroups = groupsAllTicked = groupsNoneTicked = 0;
     endResetModel();
     emit RowsChanged();
@@ -301,14 +351,18 @@ QVariant ResultModel::FileData(FileId f, int column, int role) const
     case Qt::ToolTipRole:
         // Copies deep in one folder differ only at the end of a long path.
         if (column == 0)
-            return DisplayPath(PathOf(f));
+            return DisplayPath(PathOf(f)) + (IsReference(f) ? "\n" + ReferenceRowNote : QString());
+        return {};
+    case Qt::AccessibleDescriptionRole:
+        if (column == 0 && IsReference(f))
+            return ReferenceRowNote;
         return {};
     case Qt::CheckStateRole:
-        if (column == 0)
+        if (column == 0 && !IsReference(f))
             return IsTicked(f) ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::ForegroundRole:
-        return QBrush(Qt::black);
+        return QBrush(IsReference(f) ? ReferenceRowText : QColor(Qt::black));
     case Qt::BackgroundRole:
         // Big files alternate: the 1st, 3rd ... added on white.
         if (kind == ListKind::BigFiles && f % 2 == 0)
@@ -346,7 +400,7 @@ Qt::ItemFlags ResultModel::flags(const QModelIndex& index) const
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const bool group = index.internalId() & GroupBit;
-    if (!group || kind == ListKind::TempFiles)
+    if (group ? kind == ListKind::TempFiles : !IsReference(FileAt(index)))
         flags |= Qt::ItemIsUserCheckable;
     if (!Nested() || !group)
         flags |= Qt::ItemNeverHasChildren;

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace spacelens::gui {
@@ -50,7 +51,14 @@ public:
     // Files of the one-click sorting: big files (TempKind 0) or temporary
     // files, whichever this list holds.
     void AddSorted(const std::vector<SortedRow>& files);
+    // Clears the list; the reference folders stay.
     void Clear();
+
+    // Folders (with a trailing separator) whose files are never ticked:
+    // their rows have no check box, and a group of copies that lies in them
+    // alone is not shown. Takes effect for the rows added after.
+    void SetReferenceFolders(std::vector<std::string> folders);
+    bool IsReference(FileId file) const { return Bit(referenceBits, file); }
 
     // File rows on show; with TempFiles also the files added to each group
     // so far, which its caption keeps after a deletion.
@@ -149,6 +157,15 @@ private:
         bool Checked = false; // a temporary group's own tick
     };
 
+    // Copies found so far that all lie in reference folders, by the pass's
+    // group number: shown once a copy outside them joins.
+    struct HeldGroup {
+        std::string Digest;
+        int64_t Size = 0;
+        std::vector<std::string> Files;
+        std::vector<platform::FileStamp> Stamps;
+    };
+
     bool Nested() const { return kind == ListKind::TempFiles; }
     bool Headers() const { return kind != ListKind::BigFiles; }
     bool FilesNewestFirst() const { return kind != ListKind::Duplicates; }
@@ -159,6 +176,11 @@ private:
 
     GroupId NewGroup(std::string_view digest, int64_t size, int tempKind);
     FileId AddFile(GroupId group, std::string_view path, const platform::FileStamp& stamp);
+    bool InReferenceFolder(std::string_view path) const;
+    // The group a match goes to; None while its copies all lie in reference folders.
+    GroupId GroupForMatch(const MatchRows& match);
+    // The bits of the files a command may tick, word by word.
+    uint64_t TickableWord(size_t word) const { return liveBits[word] & ~referenceBits[word]; }
     // account: keep the counts of whole and untouched groups of copies (a
     // walk over the file's group); off for many ticks at once, which
     // recount the groups after.
@@ -190,7 +212,9 @@ private:
     PathStore paths;
     ChunkedArray<File> files;
     ChunkedArray<Group> groups;
-    std::vector<uint64_t> liveBits, tickedBits;
+    std::vector<uint64_t> liveBits, tickedBits, referenceBits;
+    std::vector<std::string> referenceFolders;
+    std::unordered_map<size_t, HeldGroup> heldGroups;
     std::vector<GroupId> groupOfNumber;  // Duplicates: by the pass's group number
     std::array<GroupId, 4> groupOfKind{}; // TempFiles: by temporary kind
 
@@ -200,6 +224,7 @@ private:
     std::vector<std::vector<FileId>> children; // beside rows, nested only
 
     int64_t liveCount = 0, liveBytes = 0;
+    int64_t referenceCount = 0, referenceBytes = 0; // live files in reference folders
     int64_t tickedCount = 0, tickedBytes = 0;
     // Groups of copies with at least one file row: all of them, those with
     // every file ticked, those with none; so that a command on every row

@@ -44,7 +44,7 @@ void ResultModel::TickInFolder(std::string_view folder)
         const Group& group = groups[g];
         uint32_t unticked = group.Live - TickedIn(group);
         for (FileId f = group.First; f != None; f = files[f].Next) {
-            if (IsTicked(f) || !directlyIn(f))
+            if (IsTicked(f) || IsReference(f) || !directlyIn(f))
                 continue;
             // A group of copies keeps one copy unticked; other lists have no copies.
             if (CopiesInGroups() && unticked == 1)

@@ -192,6 +192,11 @@ void ResultModel::RemoveFiles(const std::vector<FileId>& removed)
         SetBit(liveBits, f, false);
         --liveCount;
         liveBytes -= files[f].Stamp.Size;
+        if (IsReference(f)) {
+            SetBit(referenceBits, f, false);
+            --referenceCount;
+            referenceBytes -= files[f].Stamp.Size;
+        }
         --groups[files[f].Group].Live;
         groups[files[f].Group].LiveBytes -= files[f].Stamp.Size;
     }

@@ -34,7 +34,7 @@ void ResultModel::CountGroup(const Group& group, uint32_t ticked, int sign)
 
 void ResultModel::SetFileTick(FileId file, bool ticked, bool account)
 {
-    if (!Bit(liveBits, file) || Bit(tickedBits, file) == ticked)
+    if (!Bit(liveBits, file) || Bit(tickedBits, file) == ticked || (ticked && IsReference(file)))
         return;
     const Group& group = groups[files[file].Group];
     const bool counted = account && CopiesInGroups();
@@ -97,11 +97,15 @@ void ResultModel::TickRows(const QModelIndexList& indexes)
 
 void ResultModel::TickAll()
 {
-    tickedBits = liveBits;
-    tickedCount = liveCount;
-    tickedBytes = liveBytes;
+    for (size_t word = 0; word < tickedBits.size(); ++word)
+        tickedBits[word] = TickableWord(word);
+    tickedCount = liveCount - referenceCount;
+    tickedBytes = liveBytes - referenceBytes;
     groupsAllTicked = liveGroups;
     groupsNoneTicked = 0;
+    // A group with a reference copy is never ticked whole.
+    if (referenceCount > 0)
+        RecountGroups();
     for (size_t g = 0; kind == ListKind::TempFiles && g < groups.size(); ++g)
         groups[g].Checked = true;
     NotifyAllTicks();
@@ -110,10 +114,13 @@ void ResultModel::TickAll()
 void ResultModel::InvertTicks()
 {
     for (size_t word = 0; word < tickedBits.size(); ++word)
-        tickedBits[word] ^= liveBits[word];
-    tickedCount = liveCount - tickedCount;
-    tickedBytes = liveBytes - tickedBytes;
-    std::swap(groupsAllTicked, groupsNoneTicked);
+        tickedBits[word] ^= TickableWord(word);
+    tickedCount = liveCount - referenceCount - tickedCount;
+    tickedBytes = liveBytes - referenceBytes - tickedBytes;
+    if (referenceCount > 0)
+        RecountGroups();
+    else
+        std::swap(groupsAllTicked, groupsNoneTicked);
     NotifyAllTicks();
 }
 

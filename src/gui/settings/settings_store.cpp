@@ -90,6 +90,31 @@ QString StoredUpdateServer(const QSettings& store)
     return text;
 }
 
+// Paths are bytes: each is kept percent-encoded, so that any name survives.
+std::vector<std::string> StoredFolders(const QSettings& store, const char* name)
+{
+    std::vector<std::string> folders;
+    const QVariant value = store.value(name);
+    if (value.typeId() != QMetaType::QStringList && value.typeId() != QMetaType::QString)
+        return folders;
+    for (const QString& text : value.toStringList()) {
+        const QByteArray path = QByteArray::fromPercentEncoding(text.toLatin1());
+        // Only absolute folders; anything else was not written by the program.
+        if (path.startsWith('/') && path.endsWith('/') && !text.isEmpty())
+            folders.emplace_back(path.constData(), static_cast<size_t>(path.size()));
+    }
+    return folders;
+}
+
+void WriteFolders(QSettings& store, const char* name, const std::vector<std::string>& folders)
+{
+    QStringList texts;
+    for (const std::string& folder : folders)
+        texts << QString::fromLatin1(
+                     QByteArray(folder.data(), static_cast<qsizetype>(folder.size())).toPercentEncoding("/"));
+    store.setValue(name, texts);
+}
+
 void WriteSwitch(QSettings& store, const char* name, bool on)
 {
     store.setValue(name, on ? 1 : 0);
@@ -151,7 +176,8 @@ bool IsKnownKey(const QString& key)
     static const QStringList known = [] {
         QStringList names{"IgnoreZerofiles", "CheckUpdate",        "LargeIcons",        "AbsUtilization",
                           "SaveConfig",      "DrivesMenuWidth",    "DuplicatesMenuWidth", "OneclickMenuWidth",
-                          "CurrentMenu",     "OneclickDrive",      "UpdateServer",        "TrashOnDelete"};
+                          "CurrentMenu",     "OneclickDrive",      "UpdateServer",        "TrashOnDelete",
+                          "ReferenceFolders"};
         for (const OneclickValue& value : OneclickValues)
             names << value.Name;
         return names;
@@ -178,6 +204,7 @@ void ReadSettings(QSettings& store, SettingsValues& values)
     ReadSwitch(store, "AbsUtilization", general.AbsUtilization);
     ReadSwitch(store, "TrashOnDelete", general.TrashOnDelete);
     values.UpdateServer = StoredUpdateServer(store);
+    values.ReferenceFolders = StoredFolders(store, "ReferenceFolders");
 
     const auto saveConfig = StoredSwitch(store, "SaveConfig");
     if (!saveConfig)
@@ -205,6 +232,7 @@ bool WriteSettings(QSettings& store, const SettingsValues& values)
     WriteSwitch(store, "AbsUtilization", general.AbsUtilization);
     WriteSwitch(store, "TrashOnDelete", general.TrashOnDelete);
     WriteSwitch(store, "SaveConfig", general.SaveConfig);
+    WriteFolders(store, "ReferenceFolders", values.ReferenceFolders);
     if (general.SaveConfig) {
         store.setValue("DrivesMenuWidth", values.DrivesMenuWidth);
         store.setValue("DuplicatesMenuWidth", values.DuplicatesMenuWidth);

@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <string>
+#include <vector>
+
 class QSettings;
 
 namespace spacelens::gui {
@@ -30,6 +33,9 @@ struct SettingsValues {
     int OneclickMenuWidth = 0;
     int CurrentMenu = 0; // 1 to 4; anything else leaves the panel as it is
     StoredOneclickOptions Oneclick;
+    // The duplicate search's reference folders, with trailing separators;
+    // kept whatever "SaveConfig" says, as they guard files.
+    std::vector<std::string> ReferenceFolders;
 };
 
 // A stored width must leave the side panel usable and the window sensible.
