@@ -151,22 +151,32 @@ std::optional<int> ParseDupesArgs(const std::vector<std::string>& args, DupesArg
     return parser.Parse(args);
 }
 
-void PrintFdupes(Output& out, const DuplicatesResult& result)
+// The groups in tree order, one at a time, as MatchDuplicates would give them.
+template <class Print>
+void ForEachGroup(const DuplicatePositions& result, const CandidateList& candidates, const DupesArgs& args,
+                  Print print)
 {
-    for (const DuplicateGroup& group : result.Groups) {
-        for (const std::string& path : group.Files)
-            out.Printf("%s\n", path.c_str());
-        out.Printf("\n");
+    DuplicateGroup group;
+    for (size_t g = 0; g < result.Groups.size(); ++g) {
+        GroupAt(result, g, candidates, args.Match.DecimalSeparator, group);
+        print(group);
     }
 }
 
-void PrintJson(Output& out, const DuplicatesResult& result)
+void PrintFdupes(Output& out, const DuplicateGroup& group)
+{
+    for (const std::string& path : group.Files)
+        out.Printf("%s\n", path.c_str());
+    out.Printf("\n");
+}
+
+void PrintJson(Output& out, const DuplicatePositions& result, const CandidateList& candidates,
+               const DupesArgs& args)
 {
     JsonWriter json(out);
     json.BeginObject();
     json.Key("groups").BeginArray({"  "});
-    for (const DuplicateGroup& group : result.Groups)
-        WriteDuplicateGroup(json, group);
+    ForEachGroup(result, candidates, args, [&](const DuplicateGroup& group) { WriteDuplicateGroup(json, group); });
     json.EndArray();
     json.Key("found").Number(result.Found);
     json.EndObject().EndDocument();
@@ -188,16 +198,23 @@ int RunDupes(const std::vector<std::string>& argList)
     CandidateCollector collector(args.Collect, op);
     collector.CollectSelection(args.Selection);
     CandidateList candidates = collector.TakeList();
-    const DuplicatesResult result = MatchDuplicates(candidates, args.Match, op);
+    // The groups as positions in the list: no second copy of every path.
+    const DuplicatePositions result = MatchDuplicatePositions(candidates, args.Match, op);
     progress.Clear();
 
     Output out;
-    if (args.Format == OutputFormat::Json)
-        PrintJson(out, result);
-    else if (args.Format == OutputFormat::Fdupes)
-        PrintFdupes(out, result);
-    else
-        out.Write(ExportDuplicateList(result));
+    if (args.Format == OutputFormat::Json) {
+        PrintJson(out, result, candidates, args);
+    } else if (args.Format == OutputFormat::Fdupes) {
+        ForEachGroup(result, candidates, args, [&](const DuplicateGroup& group) { PrintFdupes(out, group); });
+    } else {
+        std::string lines;
+        ForEachGroup(result, candidates, args, [&](const DuplicateGroup& group) {
+            lines.clear();
+            AppendExportedGroup(group, lines);
+            out.Write(lines);
+        });
+    }
     out.Flush();
     if (CancelAction)
         return out.Finish(EndCancelled(interrupt.ExitCode()));

@@ -5,12 +5,16 @@ namespace spacelens {
 std::string ExportDuplicateList(const DuplicatesResult& result)
 {
     std::string text;
-    for (const DuplicateGroup& group : result.Groups) {
-        text += group.Digest + "\t" + group.SizeText + "\t\r\n";
-        for (const std::string& path : group.Files)
-            text += "\t" + path + "\t\r\n";
-    }
+    for (const DuplicateGroup& group : result.Groups)
+        AppendExportedGroup(group, text);
     return text;
+}
+
+void AppendExportedGroup(const DuplicateGroup& group, std::string& text)
+{
+    text.append(group.Digest).append("\t").append(group.SizeText).append("\t\r\n");
+    for (const std::string& path : group.Files)
+        text.append("\t").append(path).append("\t\r\n");
 }
 
 std::string FoundCounterText(int64_t found)

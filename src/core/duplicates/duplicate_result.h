@@ -29,6 +29,8 @@ struct DuplicatesResult {
 // "digest TAB size TAB", a file line "TAB path TAB", each ending with CR LF.
 // Names go out as the file system gives them (UTF-8 on Linux), without BOM.
 std::string ExportDuplicateList(const DuplicatesResult& result);
+// The lines of one group of that list, appended to text.
+void AppendExportedGroup(const DuplicateGroup& group, std::string& text);
 
 // "3 Duplikate gefunden".
 std::string FoundCounterText(int64_t found);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace spacelens {
 
@@ -56,5 +57,31 @@ struct DuplicateMatch {
 // Reports Phase(Matching) first, then each match, the candidate position
 // after each size, and the file being read (from the reader threads).
 DuplicatesResult MatchDuplicates(CandidateList& candidates, const MatchOptions& options, const Operation& op);
+
+// The groups of a search as positions in its candidate list: for a front end
+// that keeps the list until it has written the groups out, a few bytes a
+// file instead of a copy of every path and stamp. A group's digest text is
+// the DupHash of its files, its size theirs.
+struct DuplicatePositions {
+    struct Group {
+        uint32_t FirstFile = 0; // the group's files are Files[FirstFile] ...
+        uint32_t FileCount = 0; // ... in row order
+    };
+    std::vector<Group> Groups;   // in tree order: the newest group first
+    std::vector<uint32_t> Files; // positions in the candidate list
+    int64_t Found = 0;
+    bool Cancelled = false;
+};
+
+// The same pass as MatchDuplicates, with the same groups, rows and digests in
+// DupHash, kept as positions. It reports no Matched (nor does KeepGroups
+// apply); every other report is the same.
+DuplicatePositions MatchDuplicatePositions(CandidateList& candidates, const MatchOptions& options,
+                                           const Operation& op);
+
+// Group number g of the positions (tree order) as MatchDuplicates gives it,
+// into group (its memory is reused from one group to the next).
+void GroupAt(const DuplicatePositions& positions, size_t g, const CandidateList& candidates,
+             const std::string& decimalSeparator, DuplicateGroup& group);
 
 } // namespace spacelens
