@@ -61,6 +61,21 @@ TEST(DeleteListedFile, DeletesTheUnchangedFile)
     EXPECT_EQ(deleter.Delete(tree.Path("d/b.txt"), listed), DeleteOutcome::Gone);
 }
 
+TEST(DeleteListedFile, HardLinksListedTogetherAreDeletedOneAfterTheOther)
+{
+    testing::TempTree tree;
+    const std::string first = tree.Write("a.txt", "same");
+    const std::string second = tree.Path("b.txt");
+    ASSERT_EQ(::link(first.c_str(), second.c_str()), 0);
+    const FileStamp a = Listed(tree, "", "a.txt"), b = Listed(tree, "", "b.txt");
+    EXPECT_EQ(a.Links, 2u);
+    // The first delete leaves the second path with one link less: still the listed file.
+    ListedFileDeleter deleter;
+    EXPECT_EQ(deleter.Delete(first, a), DeleteOutcome::Deleted);
+    EXPECT_EQ(deleter.Delete(second, b), DeleteOutcome::Deleted);
+    EXPECT_FALSE(Exists(second));
+}
+
 TEST(DeleteListedFile, KeepsAFileThatChangedSinceTheListing)
 {
     testing::TempTree tree;

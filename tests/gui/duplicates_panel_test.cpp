@@ -10,6 +10,7 @@
 #include "duplicates/duplicates_panel.h"
 #include "duplicates/folder_check_tree.h"
 #include "gui_test_main.h"
+#include "results/cleanup_savings.h"
 #include "results/result_menu.h"
 #include "results/result_rows.h"
 #include "results/result_view.h"
@@ -541,6 +542,9 @@ private slots:
         QCOMPARE(p.run->currentText->text(), QString("2 Dateien"));
         QCOMPARE(p.panel->resultMenu->headingAction->text(), QString("Ausgewählte Dateien (2):"));
         QCOMPARE(p.window->statusLine->text(), QString("Ausgewählt: 2 Dateien, 5,00 MB"));
+        // Keeping one copy each: two movies and one report could go.
+        QCOMPARE(p.run->savings->text(),
+                 QString("Freizugebender Speicher: 5,00 MB · Eine Kopie je Gruppe behalten gibt 8,00 MB frei"));
         p.Tick(files.Path("two/copy.bin"), false);
         QCOMPARE(p.run->currentText->text(), QString("1 Datei"));
         QCOMPARE(p.panel->resultMenu->headingAction->text(), QString("Ausgewählte Dateien (1):"));

@@ -306,7 +306,6 @@ private slots:
 
         const QModelIndex reference = model.IndexOf(FileNamed(model, "/r/x"));
         QVERIFY(!(model.flags(reference) & Qt::ItemIsUserCheckable));
-        QVERIFY(!reference.data(Qt::CheckStateRole).isValid());
         QVERIFY(!model.setData(reference, Qt::Checked, Qt::CheckStateRole));
         QVERIFY(model.flags(model.IndexOf(FileNamed(model, "/a/x"))) & Qt::ItemIsUserCheckable);
 
@@ -323,6 +322,34 @@ private slots:
         QCOMPARE(model.TickedCount(), 0);
         model.InvertTicks();
         QCOMPARE(model.TickedCount(), 2);
+    }
+
+    void cleanupSavingsCountNothingForHardLinkedFilesAndKeepReferenceCopies()
+    {
+        ResultModel model(ListKind::Duplicates, {"Prüfsumme", "Dateigröße"}, ",");
+        model.SetReferenceFolders({"/r/"});
+        MatchRows small = Match(0, true, {"/a/x", "/b/x", "/c/x"}, 10);
+        small.NewStamps[1].Links = 2; // another path names it: deleting this one frees nothing
+        model.AddMatches({small, Match(1, true, {"/r/y", "/d/y", "/e/y"}, 100)});
+        // Keeping one: the copy that frees least stays; beside a reference copy, all others go.
+        QCOMPARE(model.KeepOneFreedBytes(), 20 + 200);
+        QCOMPARE(model.TickedFreedBytes(), 0);
+
+        model.SetTicked(FileNamed(model, "/a/x"), true);
+        model.SetTicked(FileNamed(model, "/b/x"), true);
+        QCOMPARE(model.TickedFreedBytes(), 10);
+        model.TickAll();
+        QCOMPARE(model.TickedFreedBytes(), 220);
+        model.RemoveFiles({FileNamed(model, "/d/y")});
+        QCOMPARE(model.TickedFreedBytes(), 120);
+        QCOMPARE(model.KeepOneFreedBytes(), 120);
+        model.ClearTicks();
+        QCOMPARE(model.TickedFreedBytes(), 0);
+        model.InvertTicks();
+        QCOMPARE(model.TickedFreedBytes(), 120);
+        model.Clear();
+        QCOMPARE(model.KeepOneFreedBytes(), 0);
+        QCOMPARE(model.TickedFreedBytes(), 0);
     }
 
     void deleteQuestionNamesWhatGoes_data()

@@ -18,7 +18,14 @@ struct FileStamp {
     int64_t Size = 0;
     FileTime Modified;
     FileTime Created; // tells a file put in the place of another apart
-    bool operator==(const FileStamp&) const = default;
+    // Paths that named the file when it was listed. Not part of its identity:
+    // deleting one of its links changes it.
+    uint32_t Links = 1;
+    bool operator==(const FileStamp& other) const
+    {
+        return Device == other.Device && Inode == other.Inode && Size == other.Size && Modified == other.Modified &&
+               Created == other.Created;
+    }
 };
 
 FileStamp StampOf(const EntryInfo& info);

@@ -67,6 +67,7 @@ enum class EntryKind { RegularFile, Folder, Link, Other };
 // What a listing knows of one entry, links not followed.
 struct EntryInfo {
     EntryKind Kind = EntryKind::Other;
+    uint32_t Links = 1; // paths that name the file (hard links)
     int64_t Size = 0;
     FileTime Modified;
     FileTime Created; // birth time; the change time where the file system has none

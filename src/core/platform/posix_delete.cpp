@@ -98,7 +98,7 @@ private:
 
 FileStamp StampOf(const EntryInfo& info)
 {
-    return {info.Device, info.Inode, info.Size, info.Modified, info.Created};
+    return {info.Device, info.Inode, info.Size, info.Modified, info.Created, info.Links};
 }
 
 // The trash found for each device, kept for the files that follow: finding

@@ -32,6 +32,7 @@ EntryInfo InfoOf(const struct statx& st, std::string_view name)
 {
     EntryInfo info;
     info.Kind = KindOf(st.stx_mode);
+    info.Links = (st.stx_mask & STATX_NLINK) ? st.stx_nlink : 1;
     info.Size = static_cast<int64_t>(st.stx_size);
     info.Modified = ToFileTime(st.stx_mtime);
     const bool hasBirth = (st.stx_mask & STATX_BTIME) && (st.stx_btime.tv_sec != 0 || st.stx_btime.tv_nsec != 0);

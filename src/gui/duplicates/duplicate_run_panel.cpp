@@ -2,6 +2,7 @@
 
 #include "common/label_style.h"
 #include "core/analysis/shorten_path.h"
+#include "results/cleanup_savings.h"
 #include "results/result_rows.h"
 #include "results/result_view.h"
 
@@ -34,7 +35,8 @@ DuplicateRunPanel::DuplicateRunPanel(QWidget* parent)
       currentText(new QLabel),
       progressBar(new QProgressBar),
       bottomText(new QLabel),
-      cancelButton(new QPushButton("Duplikatsuche abbrechen"))
+      cancelButton(new QPushButton("Duplikatsuche abbrechen")),
+      savings(new CleanupSavings(*resultView->Model()))
 {
     setObjectName("duplicateRun");
     headline->setObjectName("searchHeadline");
@@ -66,6 +68,8 @@ DuplicateRunPanel::DuplicateRunPanel(QWidget* parent)
     top->addWidget(marker);
     top->addWidget(headline);
     top->addStretch(1);
+    top->addWidget(savings);
+    top->addSpacing(16);
     top->addWidget(foundCounter);
 
     auto* current = new QHBoxLayout;

@@ -10,6 +10,7 @@ class QPushButton;
 
 namespace spacelens::gui {
 
+class CleanupSavings;
 class ResultTable;
 
 class DuplicateRunPanel : public QWidget {
@@ -28,6 +29,7 @@ public:
     QProgressBar* progressBar;
     QLabel* bottomText;
     QPushButton* cancelButton; // "Duplikatsuche abbrechen", then "Neue Duplikatsuche"
+    CleanupSavings* savings;   // what deleting the ticked copies frees
 };
 
 } // namespace spacelens::gui

@@ -2,6 +2,7 @@
 
 #include "common/label_style.h"
 #include "core/analysis/shorten_path.h"
+#include "results/cleanup_savings.h"
 #include "results/result_view.h"
 
 #include <QFontMetrics>
@@ -29,6 +30,18 @@ ResultTable* NewTable(ListKind kind, const QString& firstColumn, QAbstractItemVi
     view->setObjectName(name);
     view->setAccessibleName(accessibleName);
     return view;
+}
+
+// A tab: its list with what a cleanup of it frees below.
+QWidget* TabPage(QWidget* view, const ResultModel& model)
+{
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(view, 1);
+    column->addWidget(new CleanupSavings(model));
+    page->setFocusProxy(view);
+    return page;
 }
 
 } // namespace
@@ -65,9 +78,9 @@ OneclickRunPage::OneclickRunPage(QWidget* parent) : QWidget(parent)
     tabs = new QTabWidget;
     tabs->setObjectName("oneclickTabs");
     tabs->setAccessibleName("Ergebnisse");
-    tabs->addTab(duplicatesView, "Dateiduplikate (0)");
-    tabs->addTab(bigsView, "Speicherfresser (0)");
-    tabs->addTab(tempView, "Temporäre Dateien (0)");
+    tabs->addTab(TabPage(duplicatesView, *duplicatesView->Model()), "Dateiduplikate (0)");
+    tabs->addTab(TabPage(bigsView, *bigsView->Model()), "Speicherfresser (0)");
+    tabs->addTab(TabPage(tempView, *tempView->Model()), "Temporäre Dateien (0)");
 
     bottomLabel = new QLabel;
     bottomLabel->setObjectName("oneclickRunHint");

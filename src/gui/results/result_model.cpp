@@ -52,10 +52,12 @@ FileId ResultModel::AddFile(GroupId groupId, std::string_view path, const platfo
     SetBit(liveBits, id, true);
     ++liveCount;
     liveBytes += stamp.Size;
+    liveFreed += FreedBy(id);
     if (InReferenceFolder(path)) {
         SetBit(referenceBits, id, true);
         ++referenceCount;
         referenceBytes += stamp.Size;
+        referenceFreed += FreedBy(id);
     }
 
     Group& group = groups[groupId];
@@ -74,6 +76,8 @@ FileId ResultModel::AddFile(GroupId groupId, std::string_view path, const platfo
     ++group.Live;
     group.LiveBytes += stamp.Size;
     CountGroup(group, ticked, +1);
+    if (CopiesInGroups())
+        AddToSavings(group, id);
     return id;
 }
 
@@ -173,6 +177,7 @@ void ResultModel::Clear()
     children = {};
     liveCount = liveBytes = tickedCount = tickedBytes = 0;
     referenceCount = referenceBytes = 0;
+    liveFreed = referenceFreed = tickedFreed = keepOneFreed = 0;
     liveGroups = groupsAllTicked = groupsNoneTicked = 0;
     endResetModel();
     emit RowsChanged();
@@ -358,9 +363,12 @@ QVariant ResultModel::FileData(FileId f, int column, int role) const
             return ReferenceRowNote;
         return {};
     case Qt::CheckStateRole:
-        if (column == 0 && !IsReference(f))
+        // A reference file shows a box that cannot be ticked.
+        if (column == 0)
             return IsTicked(f) ? Qt::Checked : Qt::Unchecked;
         return {};
+    case FileRowRole:
+        return true;
     case Qt::ForegroundRole:
         return QBrush(IsReference(f) ? ReferenceRowText : QColor(Qt::black));
     case Qt::BackgroundRole:

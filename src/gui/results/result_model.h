@@ -67,6 +67,12 @@ public:
     int64_t TickedBytes() const { return tickedBytes; }
     // Groups of copies whose file rows are all ticked.
     int64_t GroupsWithEveryFileTicked() const { return groupsAllTicked; }
+    // The space deleting the ticked files frees: a file that has other hard
+    // links frees nothing.
+    int64_t TickedFreedBytes() const { return tickedFreed; }
+    // Groups of copies: the space deleting all copies of each group but one
+    // would free (all but the reference copies where a group has one).
+    int64_t KeepOneFreedBytes() const { return keepOneFreed; }
 
     bool IsFile(const QModelIndex& index) const;
     FileId FileAt(const QModelIndex& index) const;
@@ -155,6 +161,11 @@ private:
         uint32_t Live = 0;
         int64_t LiveBytes = 0; // a temporary group's caption
         bool Checked = false; // a temporary group's own tick
+        // Copies: what deleting the copies outside reference folders frees,
+        // the least one of them frees, and the reference copies.
+        int64_t Freed = 0;
+        int64_t LeastFreed = INT64_MAX;
+        uint32_t References = 0;
     };
 
     // Copies found so far that all lie in reference folders, by the pass's
@@ -181,6 +192,11 @@ private:
     GroupId GroupForMatch(const MatchRows& match);
     // The bits of the files a command may tick, word by word.
     uint64_t TickableWord(size_t word) const { return liveBits[word] & ~referenceBits[word]; }
+    int64_t FreedBy(FileId file) const { return files[file].Stamp.Links > 1 ? 0 : files[file].Stamp.Size; }
+    // What keeping one copy of the group frees.
+    static int64_t SpareOf(const Group& group);
+    void AddToSavings(Group& group, FileId file);
+    void RecountSavings(Group& group);
     // account: keep the counts of whole and untouched groups of copies (a
     // walk over the file's group); off for many ticks at once, which
     // recount the groups after.
@@ -225,6 +241,7 @@ private:
 
     int64_t liveCount = 0, liveBytes = 0;
     int64_t referenceCount = 0, referenceBytes = 0; // live files in reference folders
+    int64_t liveFreed = 0, referenceFreed = 0, tickedFreed = 0, keepOneFreed = 0;
     int64_t tickedCount = 0, tickedBytes = 0;
     // Groups of copies with at least one file row: all of them, those with
     // every file ticked, those with none; so that a command on every row

@@ -192,10 +192,12 @@ void ResultModel::RemoveFiles(const std::vector<FileId>& removed)
         SetBit(liveBits, f, false);
         --liveCount;
         liveBytes -= files[f].Stamp.Size;
+        liveFreed -= FreedBy(f);
         if (IsReference(f)) {
             SetBit(referenceBits, f, false);
             --referenceCount;
             referenceBytes -= files[f].Stamp.Size;
+            referenceFreed -= FreedBy(f);
         }
         --groups[files[f].Group].Live;
         groups[files[f].Group].LiveBytes -= files[f].Stamp.Size;
@@ -213,6 +215,8 @@ void ResultModel::RemoveFiles(const std::vector<FileId>& removed)
         }
         *link = None;
         CountGroup(group, TickedIn(group), +1);
+        if (CopiesInGroups())
+            RecountSavings(group);
     }
     ShowNewLayout(true);
     emit RowsChanged();

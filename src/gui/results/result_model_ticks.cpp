@@ -45,6 +45,7 @@ void ResultModel::SetFileTick(FileId file, bool ticked, bool account)
     const int64_t sign = ticked ? 1 : -1;
     tickedCount += sign;
     tickedBytes += sign * files[file].Stamp.Size;
+    tickedFreed += sign * FreedBy(file);
     if (counted)
         CountGroup(group, static_cast<uint32_t>(before + sign), +1);
 }
@@ -101,6 +102,7 @@ void ResultModel::TickAll()
         tickedBits[word] = TickableWord(word);
     tickedCount = liveCount - referenceCount;
     tickedBytes = liveBytes - referenceBytes;
+    tickedFreed = liveFreed - referenceFreed;
     groupsAllTicked = liveGroups;
     groupsNoneTicked = 0;
     // A group with a reference copy is never ticked whole.
@@ -117,6 +119,7 @@ void ResultModel::InvertTicks()
         tickedBits[word] ^= TickableWord(word);
     tickedCount = liveCount - referenceCount - tickedCount;
     tickedBytes = liveBytes - referenceBytes - tickedBytes;
+    tickedFreed = liveFreed - referenceFreed - tickedFreed;
     if (referenceCount > 0)
         RecountGroups();
     else
@@ -127,7 +130,7 @@ void ResultModel::InvertTicks()
 void ResultModel::ClearTicks()
 {
     std::fill(tickedBits.begin(), tickedBits.end(), 0);
-    tickedCount = tickedBytes = 0;
+    tickedCount = tickedBytes = tickedFreed = 0;
     groupsAllTicked = 0;
     groupsNoneTicked = liveGroups;
     for (size_t g = 0; kind == ListKind::TempFiles && g < groups.size(); ++g)

@@ -1,5 +1,7 @@
 #include "results/result_row_delegate.h"
 
+#include "results/result_rows.h"
+
 #include <QApplication>
 #include <QPainter>
 
@@ -22,9 +24,7 @@ ResultRowDelegate::ResultRowDelegate(int indent, QObject* parent) : QStyledItemD
 
 int ResultRowDelegate::IndentOf(const QModelIndex& index) const
 {
-    // File rows are the checkable rows of column 0 that have no children.
-    const bool fileRow = (index.flags() & Qt::ItemIsUserCheckable) && (index.flags() & Qt::ItemNeverHasChildren);
-    return index.column() == 0 && fileRow ? indent : 0;
+    return index.column() == 0 && index.data(FileRowRole).toBool() ? indent : 0;
 }
 
 void ResultRowDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const

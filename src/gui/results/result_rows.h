@@ -13,6 +13,9 @@ namespace spacelens::gui {
 
 inline const QColor GroupRowText(0, 64, 128);
 inline const QColor FileRowBackground(244, 249, 253);
+// Whether a row stands for a file (true) or for a group.
+inline constexpr int FileRowRole = Qt::UserRole + 1;
+
 // Files in reference folders: shown, never ticked.
 inline const QColor ReferenceRowText(96, 96, 96);
 inline const QString ReferenceRowNote = QStringLiteral("Referenzordner (nichts löschen)");

@@ -1,0 +1,42 @@
+#include "results/cleanup_savings.h"
+
+#include "common/locale_numbers.h"
+#include "core/analysis/format_size.h"
+#include "results/result_model.h"
+
+namespace spacelens::gui {
+
+namespace {
+
+QString SizeText(int64_t bytes)
+{
+    return QString::fromStdString(FormatSize(bytes, LocaleDecimalSeparator()));
+}
+
+} // namespace
+
+QString CleanupSavingsText(const ResultModel& model)
+{
+    QString text = "Freizugebender Speicher: " + SizeText(model.TickedFreedBytes());
+    if (model.Kind() == ListKind::Duplicates)
+        text += " · Eine Kopie je Gruppe behalten gibt " + SizeText(model.KeepOneFreedBytes()) + " frei";
+    return text;
+}
+
+CleanupSavings::CleanupSavings(const ResultModel& model, QWidget* parent) : QLabel(parent), model(model)
+{
+    setObjectName("cleanupSavings");
+    setTextFormat(Qt::PlainText);
+    // Ticks arrive as data changes, rows as batches, removals and resets.
+    connect(&model, &QAbstractItemModel::dataChanged, this, &CleanupSavings::Update);
+    connect(&model, &ResultModel::RowsChanged, this, &CleanupSavings::Update);
+    connect(&model, &QAbstractItemModel::modelReset, this, &CleanupSavings::Update);
+    Update();
+}
+
+void CleanupSavings::Update()
+{
+    setText(CleanupSavingsText(model));
+}
+
+} // namespace spacelens::gui
