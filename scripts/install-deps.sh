@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building, testing, packaging and benchmarking need on Debian 12.
+# Installs what building, testing, packaging and benchmarking need on Debian 12,
+# and the mingw-w64 cross build with Wine to run its tests (scripts/test-windows.sh).
 set -euo pipefail
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
@@ -12,6 +13,7 @@ PACKAGES=(
   dbus-bin at-spi2-core python3-pyatspi
   locales
   dpkg-dev file desktop-file-utils appstream
+  g++-mingw-w64-x86-64-posix googletest wine64
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

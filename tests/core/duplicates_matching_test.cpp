@@ -16,10 +16,14 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace spacelens {
 namespace {
@@ -168,6 +172,9 @@ TEST(MatchDuplicates, EqualCrcOfDifferentContentsIsNoMatch)
 
 TEST(MatchDuplicates, CriteriaMustAllHold)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: the fixture sets times with utimensat and modes with chmod";
+#else
     testing::TempTree folder;
     const std::string content = testing::RandomBytes(3000, 5);
     folder.Write("one/Bild.JPG", content);
@@ -206,6 +213,7 @@ TEST(MatchDuplicates, CriteriaMustAllHold)
     const Groups byAttributes = FilesOf(Match(CandidatesOf(folder), sameAttributes));
     ASSERT_EQ(byAttributes.size(), 1u);
     EXPECT_EQ(byAttributes[0].size(), 3u);
+#endif
 }
 
 TEST(MatchDuplicates, SameContentUnderDifferentCriteriaSharesOneGroup)
@@ -310,7 +318,7 @@ TEST(MatchDuplicates, TheWalkAndTheMatchingReportTheirHalvesInOrder)
         }
     }
     std::sort(walked.begin(), walked.end());
-    EXPECT_EQ(walked, (std::vector<std::string>{folder.Key(), folder.Key() + "a/", folder.Key() + "b/"}));
+    EXPECT_EQ(walked, (std::vector<std::string>{folder.Key(), folder.Key("a"), folder.Key("b")}));
     ASSERT_FALSE(read.empty());
     EXPECT_TRUE(read.front() == "one" || read.front() == "two") << read.front(); // names, not paths
     ASSERT_FALSE(run.Positions.empty());
@@ -318,6 +326,7 @@ TEST(MatchDuplicates, TheWalkAndTheMatchingReportTheirHalvesInOrder)
     EXPECT_EQ(run.Positions.back().Count, 3);
 }
 
+#ifndef _WIN32
 // Holds the soft limit of open files low while it lives.
 class LowOpenFileLimit {
 public:
@@ -334,6 +343,7 @@ public:
 private:
     rlimit Old {};
 };
+#endif
 
 // Swaps a file for another of the same size once its second block is due.
 struct SwapWhileReading : ProgressSink {
@@ -348,6 +358,9 @@ struct SwapWhileReading : ProgressSink {
 
 TEST(MatchDuplicates, MoreFilesOfOneSizeThanCanBeOpenAtOnce)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: the fixture lowers RLIMIT_NOFILE and renames over a file that is open";
+#else
     testing::TempTree folder;
     const std::string content = testing::RandomBytes(8192, 8);
     std::vector<std::string> paths;
@@ -371,6 +384,7 @@ TEST(MatchDuplicates, MoreFilesOfOneSizeThanCanBeOpenAtOnce)
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, paths);
     EXPECT_EQ(result.Found, 299);
+#endif
 }
 
 TEST(MatchDuplicates, ExportTextByteForByte)
@@ -425,6 +439,23 @@ Groups SequentialPass(const CandidateList& list, const DuplicateCriteria& criter
     return tree;
 }
 
+// The modification time in whole seconds since 1970; the access time stays.
+void SetModifiedSeconds(const std::string& path, int64_t seconds)
+{
+#ifdef _WIN32
+    const HANDLE file = ::CreateFileW(std::filesystem::path(path).c_str(), FILE_WRITE_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      0, nullptr);
+    const uint64_t ticks = static_cast<uint64_t>(seconds) * 10000000 + 116444736000000000ULL; // since 1601
+    const FILETIME time{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    EXPECT_TRUE(::SetFileTime(file, nullptr, nullptr, &time)) << path;
+    ::CloseHandle(file);
+#else
+    const timespec stamp[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(seconds), 0}};
+    EXPECT_EQ(::utimensat(AT_FDCWD, path.c_str(), stamp, 0), 0) << path;
+#endif
+}
+
 TEST(MatchDuplicates, SameGroupsAsTheSequentialPassOnRandomTrees)
 {
     for (uint32_t seed = 1; seed <= 6; ++seed) {
@@ -443,8 +474,7 @@ TEST(MatchDuplicates, SameGroupsAsTheSequentialPassOnRandomTrees)
             const std::string path = folder.Write("d" + std::to_string(random() % 4) + "/" + std::to_string(f) +
                                                       "/" + names[random() % 4],
                                                   bytes);
-            const timespec stamp[2] = {{0, UTIME_OMIT}, {1000 + static_cast<time_t>(random() % 2), 0}};
-            ::utimensat(AT_FDCWD, path.c_str(), stamp, 0);
+            SetModifiedSeconds(path, 1000 + static_cast<int64_t>(random() % 2));
         }
         const CandidateList candidates = CandidatesOf(folder);
         for (int criteria = 0; criteria < 4; ++criteria) {

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace spacelens {
 namespace {
@@ -60,6 +62,9 @@ TEST(HashWholeFile, OneBlockShowsOnlyZeroPercent)
 
 TEST(HashWholeFile, AFileWithoutReadPermissionCannotBeOpened)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: the fixture takes the read permission away (chmod 0)";
+#else
     if (::geteuid() == 0)
         GTEST_SKIP() << "root reads it anyway";
     testing::TempTree folder;
@@ -68,6 +73,7 @@ TEST(HashWholeFile, AFileWithoutReadPermissionCannotBeOpened)
     ::chmod(path.c_str(), 0);
     EXPECT_EQ(HashWholeFile(HashMethod::Crc32, path, {cancel}).Status, HashNoSize);
     ::chmod(path.c_str(), 0644);
+#endif
 }
 
 TEST(RoundedPercent, HalvesRoundToEven)
@@ -93,6 +99,7 @@ TEST(HashWholeFile, ReadsToTheEndOfWhatTheFileGives)
     EXPECT_EQ(empty.Status, HashDone);
     EXPECT_EQ(empty.Digest, Digest(HashMethod::Crc32, ""));
 
+#ifndef _WIN32
     // The kernel's files report no length but have contents.
     std::ifstream in("/proc/version", std::ios::binary);
     if (in) {
@@ -106,6 +113,7 @@ TEST(HashWholeFile, ReadsToTheEndOfWhatTheFileGives)
     folder.Fifo("pipe");
     EXPECT_EQ(HashWholeFile(HashMethod::Crc32, folder.Path("pipe"), {cancel}).Status, HashNotRegular);
     EXPECT_EQ(HashWholeFile(HashMethod::Crc32, "/dev/null", {cancel}).Status, HashNotRegular);
+#endif
     EXPECT_EQ(HashWholeFile(HashMethod::Crc32, folder.Root(), {cancel}).Status, HashNotRegular);
     EXPECT_EQ(HashWholeFile(HashMethod::Crc32, folder.Path("missing"), {cancel}).Status, HashNoSize);
     cancel = true;

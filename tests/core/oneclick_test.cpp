@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,17 +23,21 @@ constexpr int64_t MB = 1048576;
 void MarkedFile(const TempTree& tree, const std::string& relative, int64_t size, const std::string& mark)
 {
     tree.File(relative, size);
-    const int fd = ::open(tree.Path(relative).c_str(), O_WRONLY);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::pwrite(fd, mark.data(), mark.size(), 0), static_cast<ssize_t>(mark.size()));
-    ::close(fd);
+    std::fstream file(tree.Path(relative), std::ios::in | std::ios::out | std::ios::binary);
+    file.write(mark.data(), static_cast<std::streamsize>(mark.size()));
+    ASSERT_TRUE(file.flush());
 }
 
 std::vector<std::string> Names(const TempTree& tree, const OneclickList& list)
 {
     std::vector<std::string> names;
-    for (const OneclickData& entry : list)
-        names.push_back(entry.FileName.substr(tree.Root().size()));
+    for (const OneclickData& entry : list) {
+        std::string name = entry.FileName.substr(tree.Root().size());
+#ifdef _WIN32
+        std::replace(name.begin(), name.end(), '\\', '/'); // the tables below are written with "/"
+#endif
+        names.push_back(name);
+    }
     return names;
 }
 
@@ -243,7 +247,7 @@ TEST(OneclickScan, AHardLinkedBigFileIsOneFile)
     TempTree tree;
     MarkedFile(tree, "a/big.iso", 12 * MB, "iso");
     tree.Folder("b");
-    ASSERT_EQ(::link(tree.Path("a/big.iso").c_str(), tree.Path("b/same.iso").c_str()), 0);
+    tree.HardLink("b/same.iso", "a/big.iso");
     std::atomic<bool> cancel{false};
     const auto results = RunOneclickScan(ScanOf(tree), {cancel});
     EXPECT_TRUE(results.Duplicates.Groups.empty());

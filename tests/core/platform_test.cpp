@@ -11,8 +11,11 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#endif
 
 namespace spacelens::platform {
 namespace {
@@ -25,6 +28,13 @@ TEST(ShortVersionText, MajorPointThenTheOtherNumbersRunTogether)
     EXPECT_EQ(ShortVersionText({10, 0, 1, 0}), "10.010");
 }
 
+#ifdef _WIN32
+TEST(Platform, LinuxCasesSkipped)
+{
+    GTEST_SKIP() << "Linux only: XDG folders, statvfs, mount tables, \"/\" paths and /proc/self/fd; "
+                    "windows_platform_test.cpp has the Windows cases";
+}
+#else
 class Environment {
 public:
     Environment(const char* name, const char* value) : Name(name)
@@ -254,6 +264,8 @@ TEST(OpenHandles, MovesHandTheDescriptorOverAndEveryOneIsClosedOnce)
     }
     EXPECT_EQ(OpenDescriptorCount(), before);
 }
+
+#endif
 
 } // namespace
 } // namespace spacelens::platform

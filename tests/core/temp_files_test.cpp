@@ -5,10 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace spacelens {
 namespace {
+
+#ifdef _WIN32
+TEST(TempFiles, LinuxTablesSkipped)
+{
+    GTEST_SKIP() << "Linux only: these tables hold Linux paths and $TMPDIR; windows_platform_test.cpp has the "
+                    "Windows ones";
+}
+#else
 
 TEST(GetTempFileKind, FoldersFirstThenNamesAndExtensions)
 {
@@ -124,6 +135,8 @@ TEST(ExpandLongPathName, ResolvesWhatExistsAndKeepsTheRest)
     EXPECT_EQ(::chdir(cwd), 0);
     ::free(cwd);
 }
+
+#endif
 
 } // namespace
 } // namespace spacelens
