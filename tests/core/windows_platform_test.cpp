@@ -285,6 +285,8 @@ TEST(WindowsIdentity, HardLinksShareTheFileAndCopiesDoNot)
     EXPECT_EQ(a->Inode, link->Inode);
     EXPECT_NE(a->Inode, copy->Inode);
     EXPECT_NE(a->Inode, 0u);
+    EXPECT_EQ(a->Links, 2u);
+    EXPECT_EQ(copy->Links, 1u);
     // The listing gives the same identity as a look at the path.
     struct Ids : platform::FolderEntryVisitor {
         bool Entry(std::string_view name, const platform::EntryInfo& info) override

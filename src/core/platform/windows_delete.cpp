@@ -20,7 +20,7 @@ class ListedFileDeleter::Trashes {};
 
 FileStamp StampOf(const EntryInfo& info)
 {
-    return {info.Device, info.Inode, info.Size, info.Modified, info.Created};
+    return {info.Device, info.Inode, info.Size, info.Modified, info.Created, info.Links};
 }
 
 namespace {

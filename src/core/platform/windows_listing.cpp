@@ -114,6 +114,7 @@ EntryInfo InfoOf(const FILE_ID_BOTH_DIR_INFO& entry, uint64_t device)
 {
     EntryInfo info;
     info.Kind = KindOf(entry.FileAttributes, TagOf(entry));
+    info.Links = 1; // the enumeration does not tell; a look at the file itself does
     info.Size = info.Kind == EntryKind::Folder ? 0 : entry.EndOfFile.QuadPart;
     info.Modified = FileTimeOf(TicksOf(entry.LastWriteTime));
     info.Created = FileTimeOf(TicksOf(entry.CreationTime));

@@ -216,6 +216,7 @@ bool InfoOfHandle(HANDLE handle, EntryInfo& info)
     }
     info = EntryInfo();
     info.Kind = KindOf(file.dwFileAttributes, tag);
+    info.Links = file.nNumberOfLinks > 0 ? file.nNumberOfLinks : 1;
     info.Size = info.Kind == EntryKind::Folder
                     ? 0
                     : static_cast<int64_t>((static_cast<uint64_t>(file.nFileSizeHigh) << 32) | file.nFileSizeLow);
