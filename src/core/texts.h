@@ -1,6 +1,6 @@
 #pragma once
-// Texts that the window and the CLI both show while a long operation runs
-// and when it ends.
+// Texts shown while a long operation runs and when it ends, by the window's
+// run pages and, where they apply, by the CLI.
 #include <cstdint>
 #include <string>
 
@@ -11,6 +11,13 @@ inline constexpr const char* CancelledText = "Abgebrochen.";
 // The caption before the folder being walked, and before the file being read.
 inline constexpr const char* SearchingCaption = "Durchsuche:";
 inline constexpr const char* AnalysingCaption = "Analysiere:";
+// The caption before the count of ticked files, once a run has ended.
+inline constexpr const char* SelectedCaption = "Ausgewählt:";
+// The button that stops a file action on the results.
+inline constexpr const char* CancelCaption = "Abbrechen";
+// The hint under finished results.
+inline constexpr const char* ResultsMenuHint =
+    "Zur Anzeige des Popup-Menüs klicken Sie die Dateiliste bitte mit der rechten Maustaste an.";
 
 // The headlines of the searches' stages.
 inline constexpr const char* FoldersScanningText = "Ordner werden gescannt...";

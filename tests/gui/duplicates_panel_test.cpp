@@ -373,20 +373,20 @@ private slots:
         QCOMPARE(file.data(Qt::ToolTipRole).toString(), file.data().toString());
 
         QCOMPARE(p.run->foundCounter->text(), QString("5 Duplikate gefunden"));
-        QCOMPARE(p.run->headline->text(), QString("Suchvorgang beendet"));
-        QCOMPARE(p.run->cancelButton->text(), QString("Neue Duplikatsuche"));
-        QCOMPARE(p.run->currentCaption->text(), QString("Ausgewählt:"));
-        QCOMPARE(p.run->currentText->text(), QString("0 Dateien"));
-        QCOMPARE(p.run->bottomText->text(),
+        QCOMPARE(test::Child(p.run, "runHeadline")->text(), QString("Suchvorgang beendet"));
+        QCOMPARE(test::Child<QPushButton>(p.run, "runButton")->text(), QString("Neue Duplikatsuche"));
+        QCOMPARE(test::Child(p.run, "runCurrentCaption")->text(), QString("Ausgewählt:"));
+        QCOMPARE(test::Child(p.run, "runCurrentText")->text(), QString("0 Dateien"));
+        QCOMPARE(test::Child(p.run, "runHint")->text(),
                  QString("Zur Anzeige des Popup-Menüs klicken Sie die Dateiliste bitte mit der rechten Maustaste an."));
-        QVERIFY(p.run->progressBar->isHidden());
+        QVERIFY(test::Child<QProgressBar>(p.run, "runProgress")->isHidden());
         QCOMPARE(p.panel->resultMenu->headingAction->text(), QString("Ausgewählte Dateien (0):"));
         // A screen reader reads what the status lines show.
-        for (QLabel* label : {p.run->headline, p.run->foundCounter, p.run->currentCaption, p.run->currentText})
+        for (QLabel* label : {test::Child(p.run, "runHeadline"), p.run->foundCounter, test::Child(p.run, "runCurrentCaption"), test::Child(p.run, "runCurrentText")})
             QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), label->text());
 
         // "Neue Duplikatsuche" leads back to the options; the rows stay until the next search.
-        QTest::mouseClick(p.run->cancelButton, Qt::LeftButton);
+        QTest::mouseClick(test::Child<QPushButton>(p.run, "runButton"), Qt::LeftButton);
         QCOMPARE(p.panel->pages->currentWidget(), static_cast<QWidget*>(p.panel->optionsPanel));
         QCOMPARE(p.Groups().size(), size_t(2));
     }
@@ -507,14 +507,14 @@ private slots:
         connect(p.model, &QAbstractItemModel::rowsInserted, this, [&] {
             if (!cancelledDuring.isEmpty())
                 return;
-            cancelledDuring = p.run->headline->text();
+            cancelledDuring = test::Child(p.run, "runHeadline")->text();
             statusDuring = p.window->statusLine->text();
-            QCOMPARE(p.run->cancelButton->text(), QString("Duplikatsuche abbrechen"));
+            QCOMPARE(test::Child<QPushButton>(p.run, "runButton")->text(), QString("Duplikatsuche abbrechen"));
             QWidget* focused = p.window->focusWidget();
             if (escape)
                 QTest::keyClick(focused ? focused : &*p.window, Qt::Key_Escape);
             else
-                QTest::mouseClick(p.run->cancelButton, Qt::LeftButton);
+                QTest::mouseClick(test::Child<QPushButton>(p.run, "runButton"), Qt::LeftButton);
         });
         p.Search(files.root);
         QCOMPARE(cancelledDuring, QString("Duplikate werden identifiziert..."));
@@ -527,9 +527,9 @@ private slots:
         QVERIFY(!sizes.isEmpty());
         QVERIFY(!sizes.contains(SizeText(3000 * MB)));
         // The partial list says so.
-        QCOMPARE(p.run->headline->text(), QString("Suchvorgang abgebrochen"));
-        QVERIFY(p.run->bottomText->text().startsWith("Die Suche wurde abgebrochen, die Liste ist unvollständig."));
-        QCOMPARE(p.run->cancelButton->text(), QString("Neue Duplikatsuche"));
+        QCOMPARE(test::Child(p.run, "runHeadline")->text(), QString("Suchvorgang abgebrochen"));
+        QVERIFY(test::Child(p.run, "runHint")->text().startsWith("Die Suche wurde abgebrochen, die Liste ist unvollständig."));
+        QCOMPARE(test::Child<QPushButton>(p.run, "runButton")->text(), QString("Neue Duplikatsuche"));
     }
 
     void tickedRowsAreCounted()
@@ -539,14 +539,14 @@ private slots:
         p.Search(files.root);
         p.Tick(files.Path("two/copy.bin"));
         p.Tick(files.Path("docs/report.txt"));
-        QCOMPARE(p.run->currentText->text(), QString("2 Dateien"));
+        QCOMPARE(test::Child(p.run, "runCurrentText")->text(), QString("2 Dateien"));
         QCOMPARE(p.panel->resultMenu->headingAction->text(), QString("Ausgewählte Dateien (2):"));
         QCOMPARE(p.window->statusLine->text(), QString("Ausgewählt: 2 Dateien, 5,00 MB"));
         // Keeping one copy each: two movies and one report could go.
         QCOMPARE(p.run->savings->text(),
                  QString("Freizugebender Speicher: 5,00 MB · Eine Kopie je Gruppe behalten gibt 8,00 MB frei"));
         p.Tick(files.Path("two/copy.bin"), false);
-        QCOMPARE(p.run->currentText->text(), QString("1 Datei"));
+        QCOMPARE(test::Child(p.run, "runCurrentText")->text(), QString("1 Datei"));
         QCOMPARE(p.panel->resultMenu->headingAction->text(), QString("Ausgewählte Dateien (1):"));
     }
 
@@ -650,8 +650,8 @@ private slots:
         QCOMPARE(groups.size(), size_t(1)); // the emptied group is gone
         QCOMPARE(groups[0].second, std::vector<std::string>{files.Path("docs/report-copy.txt")});
         QCOMPARE(p.run->foundCounter->text(), QString("1 Duplikat gefunden"));
-        QCOMPARE(p.run->currentCaption->text(), QString("Ausgewählt:"));
-        QCOMPARE(p.run->currentText->text(), QString("0 Dateien"));
+        QCOMPARE(test::Child(p.run, "runCurrentCaption")->text(), QString("Ausgewählt:"));
+        QCOMPARE(test::Child(p.run, "runCurrentText")->text(), QString("0 Dateien"));
         QTRY_VERIFY(summary.contains("1 Datei war bereits nicht mehr vorhanden"));
         QCOMPARE(forgotten.size(), 1);
         QCOMPARE(forgotten[0][0].value<DeletedFiles>().size(), 4);
@@ -764,7 +764,7 @@ private slots:
         p.panel->resultMenu->deleteAction->trigger();
         QVERIFY(QFile::exists(QString::fromStdString(files.Path("two/copy.bin"))));
         QCOMPARE(p.model->FileCount(), 5);
-        QCOMPARE(p.run->currentText->text(), QString("1 Datei"));
+        QCOMPARE(test::Child(p.run, "runCurrentText")->text(), QString("1 Datei"));
     }
 
     void copyPutsTheTickedPathsOnTheClipboardInTreeOrder()

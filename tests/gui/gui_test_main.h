@@ -4,6 +4,7 @@
 // real main window as the tests use it.
 #include "app/main_window.h"
 
+#include <QLabel>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -42,6 +43,14 @@ public:
 private:
     std::unique_ptr<MainWindow> Window;
 };
+
+// A widget below parent found by its object name: the pages keep their
+// labels to themselves.
+template <class Widget = QLabel>
+Widget* Child(const QObject* parent, const char* name)
+{
+    return parent->findChild<Widget*>(name);
+}
 
 } // namespace spacelens::gui::test
 

@@ -147,7 +147,7 @@ class OneclickPanelTest : public QObject {
     std::unique_ptr<Fixture> fixture;
     OneclickPanel* panel = nullptr;
 
-    QString Phase() const { return panel->runPage->phaseLabel->text(); }
+    QString Phase() const { return test::Child(panel->runPage, "runHeadline")->text(); }
     QString TabText(int tab) const { return panel->runPage->tabs->tabText(tab); }
     QAbstractItemView* View(int tab) const { return panel->runPage->View(tab); }
     ResultModel* Model(int tab) const { return ResultsOf(View(tab)); }
@@ -319,13 +319,13 @@ private slots:
         ScanFixture();
         OneclickRunPage* run = panel->runPage;
         QCOMPARE(Phase(), "Scanvorgang beendet");
-        QCOMPARE(run->cancelButton->text(), "Neuer Scan");
-        QCOMPARE(run->currentCaption->text(), "Ausgewählt:");
-        QCOMPARE(run->currentText->text(), "0 Dateien");
-        QCOMPARE(run->bottomLabel->text(),
+        QCOMPARE(test::Child<QPushButton>(run, "runButton")->text(), "Neuer Scan");
+        QCOMPARE(test::Child(run, "runCurrentCaption")->text(), "Ausgewählt:");
+        QCOMPARE(test::Child(run, "runCurrentText")->text(), "0 Dateien");
+        QCOMPARE(test::Child(run, "runHint")->text(),
                  "Zur Anzeige des Popup-Menüs klicken Sie die Dateiliste bitte mit der rechten Maustaste an.");
         QVERIFY(run->tabs->isEnabled());
-        QVERIFY(run->progressBar->isHidden());
+        QVERIFY(test::Child<QProgressBar>(run, "runProgress")->isHidden());
         QCOMPARE(TabText(DuplicatesTab), "Dateiduplikate (5)");
         QCOMPARE(TabText(BigsTab), "Speicherfresser (3)");
         QCOMPARE(TabText(TempTab), "Temporäre Dateien (5)");
@@ -370,7 +370,7 @@ private slots:
         QCOMPARE(Children(temp[0])[0].siblingAtColumn(1).data().toString(), Size(50));
 
         // "Neuer Scan" goes back to the options; the rows stay until the next scan.
-        QTest::mouseClick(run->cancelButton, Qt::LeftButton);
+        QTest::mouseClick(test::Child<QPushButton>(run, "runButton"), Qt::LeftButton);
         QCOMPARE(panel->pages->currentWidget(), panel->optionsPage);
         QCOMPARE(Model(BigsTab)->rowCount(), 3);
     }
@@ -393,20 +393,20 @@ private slots:
         // The whole system drive: a walk long enough to be stopped in its course.
         QVERIFY(panel->ScanFolder("/"));
         QCOMPARE(Phase(), "Datenträger wird gescannt...");
-        QCOMPARE(panel->runPage->currentCaption->text(), "Durchsuche:");
-        QCOMPARE(panel->runPage->cancelButton->text(), "Scan abbrechen");
-        QCOMPARE(panel->runPage->bottomLabel->text(),
+        QCOMPARE(test::Child(panel->runPage, "runCurrentCaption")->text(), "Durchsuche:");
+        QCOMPARE(test::Child<QPushButton>(panel->runPage, "runButton")->text(), "Scan abbrechen");
+        QCOMPARE(test::Child(panel->runPage, "runHint")->text(),
                  "Um den Scanvorgang abzubrechen, klicken Sie bitte 'Scan abbrechen' an.");
         QVERIFY(!panel->runPage->tabs->isEnabled());
         QVERIFY((*window)->State().IsScanning);
         // Clicked before the window took any report: the walk has only begun.
-        QTest::mouseClick(panel->runPage->cancelButton, Qt::LeftButton);
+        QTest::mouseClick(test::Child<QPushButton>(panel->runPage, "runButton"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!panel->Scanning(), 20000);
         // Empty tabs of a stopped scan say that they are no clean result.
         QCOMPARE(Phase(), "Scanvorgang abgebrochen");
-        QVERIFY(panel->runPage->bottomLabel->text().startsWith(
+        QVERIFY(test::Child(panel->runPage, "runHint")->text().startsWith(
             "Der Scan wurde abgebrochen, die Listen sind unvollständig."));
-        QCOMPARE(panel->runPage->cancelButton->text(), "Neuer Scan");
+        QCOMPARE(test::Child<QPushButton>(panel->runPage, "runButton")->text(), "Neuer Scan");
         // With the flag still set both passes end at once.
         for (int tab : {DuplicatesTab, BigsTab, TempTab})
             QCOMPARE(Model(tab)->rowCount(), 0);
@@ -417,12 +417,12 @@ private slots:
     {
         OneclickRunPage* run = panel->runPage;
         panel->pages->setCurrentWidget(run);
-        run->currentText->setFixedWidth(160);
+        test::Child(run, "runCurrentText")->setFixedWidth(160);
         const QString folder = "/home/benutzer/Dokumente/Projekte/Archiv/2019/Berichte/";
-        run->ShowWalkedFolder(folder);
-        const QString shown = run->currentText->text();
+        run->ShowCurrentPath(folder);
+        const QString shown = test::Child(run, "runCurrentText")->text();
         QVERIFY2(shown.startsWith("/.../") && shown.endsWith("/Berichte/"), qPrintable(shown));
-        QVERIFY(QFontMetrics(run->currentText->font()).horizontalAdvance(shown) <= 155);
+        QVERIFY(QFontMetrics(test::Child(run, "runCurrentText")->font()).horizontalAdvance(shown) <= 155);
     }
 
     void cancelWhileHashing()
@@ -431,13 +431,13 @@ private slots:
         fixture->Sparse("huge/one.bin", 3000 * MB);
         fixture->Sparse("huge/two.bin", 3000 * MB);
         QVERIFY(panel->ScanFolder(fixture->Root()));
-        QTRY_COMPARE_WITH_TIMEOUT(panel->runPage->currentCaption->text(), QString("Analysiere:"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(test::Child(panel->runPage, "runCurrentCaption")->text(), QString("Analysiere:"), 20000);
         QCOMPARE(Phase(), "Duplikate werden identifiziert...");
-        QVERIFY(panel->runPage->progressBar->isVisible());
-        QTest::mouseClick(panel->runPage->cancelButton, Qt::LeftButton);
+        QVERIFY(test::Child<QProgressBar>(panel->runPage, "runProgress")->isVisible());
+        QTest::mouseClick(test::Child<QPushButton>(panel->runPage, "runButton"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!panel->Scanning(), 20000);
         QCOMPARE(Phase(), "Scanvorgang abgebrochen");
-        QCOMPARE(panel->runPage->cancelButton->text(), "Neuer Scan");
+        QCOMPARE(test::Child<QPushButton>(panel->runPage, "runButton")->text(), "Neuer Scan");
         for (FileId file : Model(DuplicatesTab)->Files())
             QVERIFY(Model(DuplicatesTab)->PathOf(file).find("/huge/") == std::string_view::npos);
         // The big-and-temporary pass did not run.
@@ -456,14 +456,14 @@ private slots:
         View(DuplicatesTab)->setCurrentIndex(Top(DuplicatesTab, 0));
         commands->tickHighlightedAction->trigger();
         QCOMPARE(duplicates->TickedCount(), 0);
-        QCOMPARE(panel->runPage->currentText->text(), "0 Dateien");
+        QCOMPARE(test::Child(panel->runPage, "runCurrentText")->text(), "0 Dateien");
         const QModelIndex lastOfSecond = Children(TopRows(duplicates)[1])[2];
         View(DuplicatesTab)->setCurrentIndex(lastOfSecond);
         commands->tickHighlightedAction->trigger();
         QCOMPARE(duplicates->TickedCount(), 1);
         QVERIFY(duplicates->IsTicked(lastOfSecond));
         QCOMPARE(panel->menu->headingAction->text(), "Ausgewählte Dateien (1):");
-        QCOMPARE(panel->runPage->currentText->text(), "1 Datei");
+        QCOMPARE(test::Child(panel->runPage, "runCurrentText")->text(), "1 Datei");
         commands->invertAction->trigger();
         QCOMPARE(duplicates->TickedCount(), 4);
         QVERIFY(!duplicates->IsTicked(Top(DuplicatesTab, 0)));
@@ -474,7 +474,7 @@ private slots:
 
         // Tab 1: every highlighted row; inverting twice restores the ticks.
         ShowTab(BigsTab);
-        QCOMPARE(panel->runPage->currentText->text(), "0 Dateien");
+        QCOMPARE(test::Child(panel->runPage, "runCurrentText")->text(), "0 Dateien");
         ResultModel* bigs = Model(BigsTab);
         Highlight(BigsTab, Top(BigsTab, 0));
         Highlight(BigsTab, Top(BigsTab, 2));
@@ -502,7 +502,7 @@ private slots:
         commands->invertAction->trigger();
         QCOMPARE(temp->TickedCount(), 0);
         QVERIFY(temp->IsTicked(Top(TempTab, 0)) && temp->IsTicked(Top(TempTab, 1)));
-        QCOMPARE(panel->runPage->currentText->text(), "0 Dateien");
+        QCOMPARE(test::Child(panel->runPage, "runCurrentText")->text(), "0 Dateien");
         // Highlighted group rows are ignored by "Markierte auswählen".
         Highlight(TempTab, Top(TempTab, 1));
         TempView()->expandAll();
@@ -515,7 +515,7 @@ private slots:
 
         // Switching tabs recounts: tab 0 still has its five ticked files.
         ShowTab(DuplicatesTab);
-        QCOMPARE(panel->runPage->currentText->text(), "5 Dateien");
+        QCOMPARE(test::Child(panel->runPage, "runCurrentText")->text(), "5 Dateien");
     }
 
     void tickingATemporaryGroupTicksItsFiles()
@@ -526,11 +526,11 @@ private slots:
         ClickTick(TempTab, group);
         QVERIFY(Model(TempTab)->IsTicked(group));
         QCOMPARE(Model(TempTab)->TickedCount(), 3);
-        QCOMPARE(panel->runPage->currentText->text(), "3 Dateien");
+        QCOMPARE(test::Child(panel->runPage, "runCurrentText")->text(), "3 Dateien");
         // A file the user clears counts no more; the group keeps its tick.
         TempView()->expandAll();
         ClickTick(TempTab, Children(group)[0]);
-        QCOMPARE(panel->runPage->currentText->text(), "2 Dateien");
+        QCOMPARE(test::Child(panel->runPage, "runCurrentText")->text(), "2 Dateien");
         QVERIFY(Model(TempTab)->IsTicked(group));
         ClickTick(TempTab, group);
         QCOMPARE(Model(TempTab)->TickedCount(), 0);
@@ -579,16 +579,16 @@ private slots:
         QVERIFY(!fixture->Exists("a/x.txt") && !fixture->Exists("b/x.txt") && fixture->Exists("c/y.txt"));
         QCOMPARE(TabText(DuplicatesTab), "Dateiduplikate (3)");
         QCOMPARE(TopRows(Model(DuplicatesTab)).size(), 2);
-        QCOMPARE(panel->runPage->currentCaption->text(), "Ausgewählt:");
-        QCOMPARE(panel->runPage->currentText->text(), "0 Dateien");
-        QCOMPARE(panel->runPage->cancelButton->text(), "Neuer Scan");
+        QCOMPARE(test::Child(panel->runPage, "runCurrentCaption")->text(), "Ausgewählt:");
+        QCOMPARE(test::Child(panel->runPage, "runCurrentText")->text(), "0 Dateien");
+        QCOMPARE(test::Child<QPushButton>(panel->runPage, "runButton")->text(), "Neuer Scan");
 
         // Answered with No: nothing goes.
         ShowTab(BigsTab);
         Tick(BigsTab, Top(BigsTab, 0));
         DeleteTicked(QMessageBox::No);
         QVERIFY(fixture->Exists("big/eight.bin"));
-        QCOMPARE(panel->runPage->currentText->text(), "1 Datei");
+        QCOMPARE(test::Child(panel->runPage, "runCurrentText")->text(), "1 Datei");
 
         // The free space is asked again after a delete.
         QTreeWidgetItem* drive = panel->driveList->topLevelItem(0);
@@ -606,7 +606,7 @@ private slots:
                                                               QString::fromStdString(fixture->Path("big/six.bin"))}));
         QCOMPARE(TabText(BigsTab), "Speicherfresser (2)");
         QVERIFY(drive->text(1) != "veraltet");
-        QCOMPARE(panel->runPage->currentText->text(), "1 Datei");
+        QCOMPARE(test::Child(panel->runPage, "runCurrentText")->text(), "1 Datei");
 
         // Tab 2: a whole group goes; the other group's caption follows its rows.
         ShowTab(TempTab);

@@ -12,14 +12,12 @@
 #include "results/keeper_commands.h"
 #include "results/result_menu.h"
 #include "results/result_view.h"
-#include "results/ticked_status.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -30,6 +28,8 @@
 namespace spacelens::gui {
 
 namespace {
+
+const QString NewSearchCaption = "Neue Duplikatsuche";
 
 // The folders the tree starts with: the home folder, then the drives.
 std::vector<std::string> TreeRoots(const std::vector<std::string>& drives)
@@ -86,7 +86,7 @@ DuplicatesPanel::DuplicatesPanel(AppState& state, WorkerRunner& runner, QWidget*
     connect(resultMenu, &ResultMenu::DeleteDone, this, &DuplicatesPanel::OnDeleteDone);
     connect(resultMenu, &ResultMenu::FilesDeleted, this, &DuplicatesPanel::FilesDeleted);
     connect(optionsPanel->startButton, &QPushButton::clicked, this, &DuplicatesPanel::OnStartSearch);
-    connect(runPanel->cancelButton, &QPushButton::clicked, this, &DuplicatesPanel::OnCancelOrNewSearch);
+    connect(runPanel, &RunPage::ButtonClicked, this, &DuplicatesPanel::OnCancelOrNewSearch);
 }
 
 void DuplicatesPanel::SetDrives()
@@ -122,14 +122,9 @@ void DuplicatesPanel::OnStartSearch()
     searching = true;
     phase = RunPhase::Walking;
     pages->setCurrentWidget(runPanel);
-    runPanel->bottomText->setText(
-        "Um die Duplikatsuche abzubrechen, klicken Sie bitte 'Duplikatsuche abbrechen' an.");
-    SetButtonCaption("Duplikatsuche abbrechen");
-    runPanel->headline->setText(DuplicatesSearchingText);
-    runPanel->currentCaption->setText(SearchingCaption);
-    runPanel->currentText->clear();
-    runPanel->currentText->show();
-    runPanel->progressBar->hide();
+    runPanel->BeginRun(DuplicatesSearchingText,
+                       "Um die Duplikatsuche abzubrechen, klicken Sie bitte 'Duplikatsuche abbrechen' an.",
+                       "Duplikatsuche abbrechen");
     runPanel->resultView->Model()->Clear();
     runPanel->resultView->Model()->SetReferenceFolders(folderTree->ReferenceFolders());
     ShowFoundCounter(0);
@@ -143,16 +138,9 @@ void DuplicatesPanel::FollowSearch(RunReports* reports)
 {
     connect(reports, &RunReports::PhaseChanged, this, &DuplicatesPanel::OnPhase);
     connect(reports, &RunReports::Current, this, &DuplicatesPanel::OnCurrent);
-    connect(reports, &RunReports::Position, this, &DuplicatesPanel::ShowPosition);
+    connect(reports, &RunReports::Position, runPanel, &RunPage::ShowProgress);
     connect(reports, &RunReports::Matched, runPanel->resultView->Model(), &ResultModel::AddMatches);
     connect(reports, &RunReports::Finished, this, &DuplicatesPanel::OnSearchFinished);
-}
-
-void DuplicatesPanel::ShowPosition(qint64 done, qint64 count)
-{
-    // Never 0: a bar without a range shows a busy animation instead of the percentage.
-    runPanel->progressBar->setMaximum(static_cast<int>(std::clamp<qint64>(count, 1, INT_MAX)));
-    runPanel->progressBar->setValue(static_cast<int>(std::min<qint64>(done, INT_MAX)));
 }
 
 void DuplicatesPanel::OnPhase(RunPhase newPhase)
@@ -160,9 +148,9 @@ void DuplicatesPanel::OnPhase(RunPhase newPhase)
     phase = newPhase;
     if (phase != RunPhase::Matching)
         return;
-    runPanel->headline->setText(DuplicatesIdentifyingText);
-    runPanel->progressBar->setValue(0);
-    runPanel->progressBar->show();
+    runPanel->SetHeadline(DuplicatesIdentifyingText);
+    runPanel->ShowProgress(0, 1);
+    runPanel->ShowProgressBar(true);
 }
 
 void DuplicatesPanel::OnCurrent(const QString& path, int percent)
@@ -170,34 +158,29 @@ void DuplicatesPanel::OnCurrent(const QString& path, int percent)
     if (percent < 0) {
         if (phase != RunPhase::Walking)
             return; // a folder text that arrived late
-        runPanel->currentCaption->setText(SearchingCaption);
+        runPanel->SetCurrent(SearchingCaption, {});
         runPanel->ShowCurrentPath(path);
         return;
     }
-    runPanel->currentCaption->setText(AnalysingCaption);
-    runPanel->currentText->setText(path + QString::fromStdString(PercentText(percent)));
+    runPanel->SetCurrent(AnalysingCaption, path + QString::fromStdString(PercentText(percent)));
 }
 
 void DuplicatesPanel::OnSearchFinished(bool cancelled)
 {
     searching = false;
     phase = RunPhase::Done;
-    runPanel->progressBar->hide();
-    const QString menuHint =
-        "Zur Anzeige des Popup-Menüs klicken Sie die Dateiliste bitte mit der rechten Maustaste an.";
     // A stopped search must not pass for a complete one: more copies may exist.
-    runPanel->bottomText->setText(cancelled ? "Die Suche wurde abgebrochen, die Liste ist unvollständig. " + menuHint
-                                            : menuHint);
-    SetButtonCaption("Neue Duplikatsuche");
-    runPanel->headline->setText(cancelled ? "Suchvorgang abgebrochen" : "Suchvorgang beendet");
-    runPanel->currentCaption->setText("Ausgewählt:");
+    const QString hint = ResultsMenuHint;
+    runPanel->EndRun(cancelled ? "Suchvorgang abgebrochen" : "Suchvorgang beendet",
+                     cancelled ? "Die Suche wurde abgebrochen, die Liste ist unvollständig. " + hint : hint,
+                     NewSearchCaption);
     RecountTicked();
     emit ViewCommandsChanged();
 }
 
 void DuplicatesPanel::OnCancelOrNewSearch()
 {
-    if (searching || acting) {
+    if (searching || runPanel->Acting()) {
         runner.Cancel();
         return;
     }
@@ -206,38 +189,21 @@ void DuplicatesPanel::OnCancelOrNewSearch()
     emit StatusChanged();
 }
 
-void DuplicatesPanel::SetButtonCaption(const QString& caption)
-{
-    runPanel->cancelButton->setText(caption);
-    runPanel->cancelButton->setAccessibleName(caption);
-}
-
 void DuplicatesPanel::RecountTicked()
 {
     const int64_t ticked = runPanel->resultView->Model()->TickedCount();
     resultMenu->SetTickedCount(ticked);
     // While a search runs the line shows what it works on.
-    if (!searching && !acting)
-        runPanel->currentText->setText(QString::fromStdString(FileCountText(ticked)));
+    if (!searching && !runPanel->Acting())
+        runPanel->ShowTicked(ticked);
     emit StatusChanged();
 }
 
 void DuplicatesPanel::FollowFileAction(RunReports* reports, const QString& caption)
 {
-    acting = true;
-    runPanel->currentCaption->setText(caption);
-    runPanel->currentText->clear();
-    runPanel->progressBar->setValue(0);
-    runPanel->progressBar->show();
-    SetButtonCaption("Abbrechen");
+    runPanel->FollowFileAction(reports, caption, NewSearchCaption);
     emit StatusChanged();
-    connect(reports, &RunReports::Current, runPanel, &DuplicateRunPanel::ShowCurrentPath);
-    connect(reports, &RunReports::Position, this, &DuplicatesPanel::ShowPosition);
     connect(reports, &RunReports::Finished, this, [this] {
-        acting = false;
-        runPanel->progressBar->hide();
-        SetButtonCaption("Neue Duplikatsuche");
-        runPanel->currentCaption->setText("Ausgewählt:");
         RecountTicked();
     });
 }
@@ -245,9 +211,6 @@ void DuplicatesPanel::FollowFileAction(RunReports* reports, const QString& capti
 void DuplicatesPanel::OnDeleteDone()
 {
     ShowFoundCounter(runPanel->resultView->Model()->FileCount());
-    runPanel->currentText->show();
-    if (!searching && !acting)
-        runPanel->currentCaption->setText("Ausgewählt:");
     RecountTicked();
     emit ViewCommandsChanged();
 }
@@ -259,13 +222,7 @@ void DuplicatesPanel::ShowFoundCounter(int64_t count)
 
 QString DuplicatesPanel::StatusText() const
 {
-    if (searching)
-        return "Duplikatsuche läuft";
-    if (acting)
-        return runPanel->currentCaption->text();
-    if (pages->currentWidget() != runPanel)
-        return {};
-    return TickedStatusText(*runPanel->resultView->Model());
+    return runPanel->StatusText(searching ? "Duplikatsuche läuft" : QString(), *runPanel->resultView->Model());
 }
 
 bool DuplicatesPanel::CanExport() const

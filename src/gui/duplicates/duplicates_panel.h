@@ -63,8 +63,6 @@ private:
     void OnPhase(RunPhase phase);
     void OnCurrent(const QString& path, int percent);
     void OnSearchFinished(bool cancelled);
-    void ShowPosition(qint64 done, qint64 count);
-    void SetButtonCaption(const QString& caption);
     void RecountTicked();
     // A file action on the list: its caption, the file at hand, progress,
     // and the button stops it.
@@ -75,7 +73,6 @@ private:
     AppState& state;
     WorkerRunner& runner;
     bool searching = false;
-    bool acting = false; // a file action runs
     RunPhase phase = RunPhase::Done;
 };
 

@@ -11,11 +11,7 @@
 #include "results/result_menu.h"
 #include "results/result_view.h"
 #include "results/selection_commands.h"
-#include "results/ticked_status.h"
 
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -26,8 +22,7 @@ namespace spacelens::gui {
 namespace {
 
 const QString RunningHint = "Um den Scanvorgang abzubrechen, klicken Sie bitte 'Scan abbrechen' an.";
-const QString ResultsHint =
-    "Zur Anzeige des Popup-Menüs klicken Sie die Dateiliste bitte mit der rechten Maustaste an.";
+const QString NewScanCaption = "Neuer Scan";
 
 QString TabCaption(int tab, int64_t count)
 {
@@ -79,7 +74,7 @@ OneclickPanel::OneclickPanel(AppState& state, WorkerRunner& runner, QWidget* par
     connect(selection, &SelectionCommands::TicksSet, this, &OneclickPanel::RecountTicked);
     connect(runPage->tabs, &QTabWidget::currentChanged, this, &OneclickPanel::RecountTicked);
     connect(optionsPage, &OneclickOptionsPage::StartRequested, this, &OneclickPanel::OnStartClicked);
-    connect(runPage->cancelButton, &QPushButton::clicked, this, &OneclickPanel::OnCancelOrNewClicked);
+    connect(runPage, &RunPage::ButtonClicked, this, &OneclickPanel::OnCancelOrNewClicked);
 }
 
 StoredOneclickOptions OneclickPanel::Options() const
@@ -132,7 +127,7 @@ bool OneclickPanel::ScanFolder(const std::string& folder)
     BeginScan();
     connect(reports, &RunReports::Current, this, &OneclickPanel::OnCurrent);
     connect(reports, &RunReports::PhaseChanged, this, &OneclickPanel::OnPhase);
-    connect(reports, &RunReports::Position, this, &OneclickPanel::OnPosition);
+    connect(reports, &RunReports::Position, runPage, &RunPage::ShowProgress);
     connect(reports, &RunReports::Matched, runPage->duplicatesView->Model(), &ResultModel::AddMatches);
     connect(reports, &RunReports::Sorted, runPage->bigsView->Model(), &ResultModel::AddSorted);
     connect(reports, &RunReports::Sorted, runPage->tempView->Model(), &ResultModel::AddSorted);
@@ -144,13 +139,7 @@ void OneclickPanel::BeginScan()
     scanning = true;
     phase = RunPhase::Walking;
     pages->setCurrentWidget(runPage);
-    runPage->bottomLabel->setText(RunningHint);
-    runPage->SetButtonCaption("Scan abbrechen");
-    runPage->phaseLabel->setText("Datenträger wird gescannt...");
-    runPage->currentCaption->setText("Durchsuche:");
-    runPage->currentText->clear();
-    runPage->currentText->show();
-    runPage->ShowProgressBar(false);
+    runPage->BeginRun(DriveScanningText, RunningHint, "Scan abbrechen");
     for (int tab : {DuplicatesTab, BigsTab, TempTab})
         ResultsOf(runPage->View(tab))->Clear();
     runPage->tabs->setEnabled(false);
@@ -161,11 +150,9 @@ void OneclickPanel::OnCurrent(const QString& path, int percent)
 {
     // A walk's folder can still be on its way when the matching begins.
     if (phase == RunPhase::Walking && percent < 0)
-        runPage->ShowWalkedFolder(path);
-    else if (phase == RunPhase::Matching && percent >= 0) {
-        runPage->currentCaption->setText("Analysiere:");
-        runPage->currentText->setText(QString("%1 (%2%)").arg(path).arg(percent));
-    }
+        runPage->ShowCurrentPath(path);
+    else if (phase == RunPhase::Matching && percent >= 0)
+        runPage->SetCurrent(AnalysingCaption, path + QString::fromStdString(PercentText(percent)));
 }
 
 void OneclickPanel::OnPhase(RunPhase newPhase)
@@ -176,36 +163,26 @@ void OneclickPanel::OnPhase(RunPhase newPhase)
     case RunPhase::Done:
         return;
     case RunPhase::Matching:
-        runPage->phaseLabel->setText("Duplikate werden identifiziert...");
+        runPage->SetHeadline(DuplicatesIdentifyingText);
+        runPage->SetCurrentText({});
         break;
     case RunPhase::Sorting:
-        runPage->phaseLabel->setText("Speicherfresser und temporäre Dateien werden identifiziert...");
-        runPage->currentCaption->setText("Dateien werden identifiziert...");
+        runPage->SetHeadline("Speicherfresser und temporäre Dateien werden identifiziert...");
+        runPage->SetCurrent("Dateien werden identifiziert...", {});
         break;
     }
-    runPage->currentText->clear();
-    runPage->progressBar->setRange(0, 1);
-    runPage->progressBar->setValue(0);
+    runPage->ShowProgress(0, 1);
     runPage->ShowProgressBar(true);
-}
-
-void OneclickPanel::OnPosition(qint64 done, qint64 count)
-{
-    // The bar counts in per mille, so any number of candidates fits its range.
-    runPage->progressBar->setRange(0, 1000);
-    runPage->progressBar->setValue(count > 0 ? static_cast<int>(std::min<qint64>(done, count) * 1000 / count) : 0);
 }
 
 void OneclickPanel::EndScan(bool cancelled)
 {
     scanning = false;
-    runPage->ShowProgressBar(false);
     // Empty tabs of a stopped scan must not read as a clean disk.
-    runPage->bottomLabel->setText(cancelled ? "Der Scan wurde abgebrochen, die Listen sind unvollständig. " + ResultsHint
-                                            : ResultsHint);
-    runPage->SetButtonCaption("Neuer Scan");
-    runPage->phaseLabel->setText(cancelled ? "Scanvorgang abgebrochen" : "Scanvorgang beendet");
-    runPage->currentCaption->setText("Ausgewählt:");
+    const QString hint = ResultsMenuHint;
+    runPage->EndRun(cancelled ? "Scanvorgang abgebrochen" : "Scanvorgang beendet",
+                    cancelled ? "Der Scan wurde abgebrochen, die Listen sind unvollständig. " + hint : hint,
+                    NewScanCaption);
     runPage->tabs->setEnabled(true);
     driveList->RefreshFreeSpace();
     RecountTicked();
@@ -213,7 +190,7 @@ void OneclickPanel::EndScan(bool cancelled)
 
 void OneclickPanel::OnCancelOrNewClicked()
 {
-    if (scanning || acting)
+    if (scanning || runPage->Acting())
         runner.Cancel();
     else
         pages->setCurrentWidget(optionsPage);
@@ -222,44 +199,26 @@ void OneclickPanel::OnCancelOrNewClicked()
 
 QString OneclickPanel::StatusText() const
 {
-    if (scanning)
-        return "One-click-Scan läuft";
-    if (acting)
-        return runPage->currentCaption->text();
-    if (pages->currentWidget() != runPage)
-        return {};
-    return TickedStatusText(*ResultsOf(runPage->ShownView()));
+    return runPage->StatusText(scanning ? "One-click-Scan läuft" : QString(), *ResultsOf(runPage->ShownView()));
 }
 
 void OneclickPanel::RecountTicked()
 {
     emit StatusChanged();
-    if (scanning || acting)
+    if (scanning || runPage->Acting())
         return;
     const int64_t count = ResultsOf(runPage->ShownView())->TickedCount();
     menu->SetTickedCount(count);
-    runPage->currentText->setText(QString::fromStdString(FileCountText(count)));
+    runPage->ShowTicked(count);
 }
 
 void OneclickPanel::FollowFileAction(RunReports* reports, const QString& caption)
 {
-    acting = true;
-    runPage->currentCaption->setText(caption);
-    runPage->currentText->clear();
-    runPage->progressBar->setRange(0, 1000);
-    runPage->progressBar->setValue(0);
-    runPage->ShowProgressBar(true);
-    runPage->SetButtonCaption("Abbrechen");
+    runPage->FollowFileAction(reports, caption, NewScanCaption);
     runPage->tabs->tabBar()->setEnabled(false); // the action works on the tab on show
     emit StatusChanged();
-    connect(reports, &RunReports::Current, runPage, &OneclickRunPage::ShowWalkedFolder);
-    connect(reports, &RunReports::Position, this, &OneclickPanel::OnPosition);
     connect(reports, &RunReports::Finished, this, [this] {
-        acting = false;
-        runPage->ShowProgressBar(false);
-        runPage->SetButtonCaption("Neuer Scan");
         runPage->tabs->tabBar()->setEnabled(true);
-        runPage->currentCaption->setText("Ausgewählt:");
         RecountTicked();
     });
 }
@@ -267,9 +226,6 @@ void OneclickPanel::FollowFileAction(RunReports* reports, const QString& caption
 void OneclickPanel::OnDeleteDone()
 {
     driveList->RefreshFreeSpace();
-    if (!acting)
-        runPage->currentCaption->setText("Ausgewählt:");
-    runPage->currentText->show();
     RecountTicked();
 }
 

@@ -69,7 +69,6 @@ private:
     void BeginScan();
     void OnCurrent(const QString& path, int percent);
     void OnPhase(RunPhase phase);
-    void OnPosition(qint64 done, qint64 count);
     void EndScan(bool cancelled);
     // A file action on the tab on show: its caption, the file at hand,
     // progress, and the button stops it.
@@ -79,7 +78,6 @@ private:
     AppState& state;
     WorkerRunner& runner;
     bool scanning = false;
-    bool acting = false; // a file action runs
     RunPhase phase = RunPhase::Walking;
 };
 

@@ -1,0 +1,73 @@
+#pragma once
+// The page a search panel shows from the start of a search on: the headline
+// (with whatever the panel shows beside it), the results, the line with the
+// item at hand and the progress bar, and the bottom line with a hint and the
+// button that cancels the run or starts a new one. Its labels are its own;
+// the panels say what they show through it.
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+
+class QHBoxLayout;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace spacelens::gui {
+
+class ResultModel;
+class RunReports;
+
+class RunPage : public QWidget {
+    Q_OBJECT
+public:
+    // results: the list or the tabs; beside the headline: extra widgets on its right.
+    RunPage(QWidget* results, const QList<QWidget*>& besideHeadline, QWidget* parent = nullptr);
+
+    // The start of a run: its headline, the caption of the current item,
+    // the hint and the button that cancels it; no bar, no item yet.
+    void BeginRun(const QString& headline, const QString& hint, const QString& cancelCaption);
+    // The end of a run: the button starts a new one; a cancelled run says
+    // that its lists are incomplete before the hint.
+    void EndRun(const QString& headline, const QString& hint, const QString& newCaption);
+
+    void SetHeadline(const QString& text);
+    void SetCurrent(const QString& caption, const QString& text);
+    void SetCurrentText(const QString& text);
+    // A path in the current-item text, shortened to the label's width.
+    void ShowCurrentPath(const QString& path);
+    // The bar beside a narrowed current-item text, or neither.
+    void ShowProgressBar(bool shown);
+    // Counts in per mille, so any count fits the bar's range.
+    void ShowProgress(qint64 done, qint64 count);
+    void SetButtonCaption(const QString& caption);
+
+    // A file action on the results: its caption, the file at hand and
+    // progress, and the button stops it; when it ends, the button takes
+    // newCaption. The panel recounts its ticks after.
+    void FollowFileAction(RunReports* reports, const QString& caption, const QString& newCaption);
+    // "Ausgewählt:" with "N Dateien".
+    void ShowTicked(int64_t count);
+
+    bool Acting() const { return acting; }
+
+    // The status bar's text: the run's own while one runs (running), a file
+    // action's caption, or the ticked files of the list on show; nothing
+    // while the page is not on show.
+    QString StatusText(const QString& running, const ResultModel& shown) const;
+
+signals:
+    void ButtonClicked();
+
+private:
+    QLabel* headline;
+    QLabel* currentCaption;
+    QLabel* currentText;
+    QProgressBar* progressBar;
+    QLabel* hint;
+    QPushButton* button;
+    bool acting = false; // a file action runs
+};
+
+} // namespace spacelens::gui
