@@ -249,7 +249,16 @@ private:
             return ReadWholeFile(m, data);
         platform::ReadFile reopened;
         platform::ReadFile* file = FileOf(m, reopened);
-        return file && ReadFully(*file, data, length, offset);
+        if (!file)
+            return false;
+        // Most files that differ do so in their first block: what the system
+        // would read ahead of it is mostly wasted on a cold disk. A file that
+        // gets past it is worth reading ahead.
+        if (offset == 0)
+            file->ReadAhead(false);
+        else if (offset == FirstBlock && HoldOpen)
+            file->ReadAhead(true);
+        return ReadFully(*file, data, length, offset);
     }
 
     // The whole of member m. A look at the file after reading shows its

@@ -251,11 +251,21 @@ private:
                     return;
                 t = Order[Next++];
             }
-            for (size_t c = Tasks[t].FirstContent; c < Tasks[t].EndContent && !Op.Cancelled(); ++c)
+            const Task& task = Tasks[t];
+            for (size_t c = task.FirstContent; c < task.EndContent && !Op.Cancelled(); ++c)
                 Read(c, members, blocks);
+            // The task's runs are handed over together: the pass, which
+            // waits for them in turn, is woken once a task, not once a run.
+            std::lock_guard lock(Mutex);
+            for (size_t c = task.FirstContent; c < task.EndContent; ++c)
+                Contents[c].Done = !Op.Cancelled();
+            if (Awaited >= task.FirstContent && Awaited < task.EndContent)
+                Finished.notify_one(); // the pass waits for no other run
         }
     }
 
+    // What the pass takes from the run: written before the run is marked
+    // done (under the mutex), untouched by the pass until then.
     void Read(size_t c, std::vector<ContentMember>& members, std::vector<unsigned char>& blocks)
     {
         RunContent& content = Contents[c];
@@ -267,13 +277,8 @@ private:
                                content.Bucket.empty() ? 0 : content.Bucket[i - run.Begin], &Candidates[i].Info});
         ContentClasses classes =
             CompareContents(members, Candidates[run.Begin].Info.Size, Options.Method, Op, Budget, buffers, blocks);
-        std::vector<Pair> pairs = PairsOf(classes.ClassOf, content.Bucket);
-        std::lock_guard lock(Mutex);
+        content.Pairs = PairsOf(classes.ClassOf, content.Bucket);
         content.Classes = std::move(classes);
-        content.Pairs = std::move(pairs);
-        content.Done = !Op.Cancelled();
-        if (c == Awaited)
-            Finished.notify_one(); // the pass waits for no other run
     }
 
     const CandidateList& Candidates;

@@ -198,10 +198,17 @@ public:
     int64_t Read(void* buffer, int64_t count);
     // Up to count bytes from the offset; the same results as Read.
     int64_t ReadAt(void* buffer, int64_t count, int64_t offset);
+    // Whether the system reads ahead of what is asked for, as it does after
+    // opening: off while a first block may be all that is wanted.
+    void ReadAhead(bool on);
 
 private:
     Descriptor Fd;
 };
+
+#ifdef _WIN32
+inline void ReadFile::ReadAhead(bool) {} // the system's own judgement
+#endif
 
 // What the entry at the path is now, a link in the last component not
 // followed; nothing when it cannot be looked at. Paths of any length.

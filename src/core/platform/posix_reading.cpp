@@ -62,4 +62,10 @@ int64_t ReadFile::ReadAt(void* buffer, int64_t count, int64_t offset)
     }
 }
 
+void ReadFile::ReadAhead(bool on)
+{
+    if (Valid())
+        ::posix_fadvise(Fd.Get(), 0, 0, on ? POSIX_FADV_NORMAL : POSIX_FADV_RANDOM);
+}
+
 } // namespace spacelens::platform
