@@ -5,8 +5,12 @@
 #
 #   bench/cold_warm_peers.sh [-r RUNS] [-m cold,warm] [-s corpus,real] [-o OUT] CORPUS_ROOT
 #
-# CORPUS_ROOT holds tree/ and dupes/ as made by the team's corpus generator
-# (gen_corpus.py ROOT 1). Suite "real" compares `dupes --no-min-size` with
+# CORPUS_ROOT holds dupes/ and, for the scan, tree/ as made by the team's
+# corpus generator (gen_corpus.py ROOT 1). Cold rounds also time the floor of
+# the duplicate search: a parallel read (bench/parallel_read.py, 16 threads)
+# of the files that end up in groups, which every search has to read; the
+# summary gives those bytes, the device's rate for them and the search's time
+# over the floor. Suite "real" compares `dupes --no-min-size` with
 # `jdupes -r` on $REAL_TREES (default "/usr/share /usr/lib"), warm only.
 # The CLI is $SPACELENS_CLI (default build/src/cli/spacelens-cli); extra
 # arguments for all three of its commands come from $SPACELENS_ARGS (for
@@ -16,6 +20,7 @@
 # order reversed every other round, so that ours and the peers share the
 # machine's ups and downs.
 set -euo pipefail
+HERE=$(cd "$(dirname "$0")" && pwd)
 
 RUNS=3
 MODES=cold,warm
@@ -27,11 +32,11 @@ while getopts "r:m:s:o:h" opt; do
     m) MODES=$OPTARG ;;
     s) SUITES=$OPTARG ;;
     o) OUT=$OPTARG ;;
-    *) sed -n '2,18p' "$0"; exit 2 ;;
+    *) sed -n '2,21p' "$0"; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
-[ $# -eq 1 ] || { sed -n '2,18p' "$0"; exit 2; }
+[ $# -eq 1 ] || { sed -n '2,21p' "$0"; exit 2; }
 ROOT=$(realpath "$1")
 CLI=$(realpath "${SPACELENS_CLI:-build/src/cli/spacelens-cli}")
 ARGS=${SPACELENS_ARGS:-}
@@ -60,16 +65,18 @@ export TMPDIR=/nonexistent
 # name<TAB>command, per suite.
 commands=()
 if [[ ,$SUITES, == *,corpus,* ]]; then
-    [ -d "$TREE" ] && [ -d "$DUPES" ] || { echo "no tree/ and dupes/ below $ROOT" >&2; exit 2; }
-    commands+=("scan	'$CLI' scan --json $ARGS '$TREE'")
-    commands+=("du -s	du -s '$TREE'")
-    has gdu && commands+=("gdu	gdu -n -p -c '$TREE'")
+    [ -d "$DUPES" ] || { echo "no dupes/ below $ROOT" >&2; exit 2; }
+    if [ -d "$TREE" ]; then
+        commands+=("scan	'$CLI' scan --json $ARGS '$TREE'")
+        commands+=("du -s	du -s '$TREE'")
+        has gdu && commands+=("gdu	gdu -n -p -c '$TREE'")
+    fi
     commands+=("dupes	'$CLI' dupes --no-min-size --format json $ARGS '$DUPES'")
     has jdupes && commands+=("jdupes	jdupes -r -q '$DUPES'")
     has rdfind && commands+=("rdfind	rdfind -dryrun true -outputname '$OUT/rdfind.txt' '$DUPES'")
     commands+=("oneclick	'$CLI' oneclick --no-min-size --json $ARGS '$DUPES'")
     if [ -n "$BEFORE" ]; then
-        commands+=("scan (before)	'$BEFORE' scan --json $ARGS '$TREE'")
+        [ -d "$TREE" ] && commands+=("scan (before)	'$BEFORE' scan --json $ARGS '$TREE'")
         commands+=("dupes (before)	'$BEFORE' dupes --no-min-size --format json $ARGS '$DUPES'")
         commands+=("oneclick (before)	'$BEFORE' oneclick --no-min-size --json $ARGS '$DUPES'")
     fi
@@ -83,13 +90,32 @@ fi
 
 drop_caches() { sync; echo 3 > /proc/sys/vm/drop_caches; }
 
-# One timed run: appends mode, name, seconds, peak RSS KiB, exit code.
+# The files in groups (NUL-ended paths) and their bytes, from our search.
+list_group_files() {
+    sh -c "'$CLI' dupes --no-min-size --format json $ARGS '$DUPES'" 2> /dev/null | python3 -c '
+import json, sys
+total = 0
+with open(sys.argv[1], "wb") as listed:
+    for group in json.load(sys.stdin)["groups"]:
+        for path in group["files"]:
+            listed.write(path.encode("utf-8", "surrogateescape") + b"\0")
+            total += group["size"]
+print(total)' "$OUT/groups.lst" > "$OUT/groups.bytes"
+}
+if [[ ,$SUITES, == *,corpus,* && ,$MODES, == *,cold,* ]]; then
+    list_group_files
+    commands+=("floor	python3 '$HERE/parallel_read.py' '$OUT/groups.lst'")
+fi
+
+# One timed run: appends mode, name, seconds, peak RSS KiB, exit code, round.
 run_one() {
-    local mode=$1 name=$2 cmd=$3
+    local mode=$1 name=$2 cmd=$3 round=$4
     [ "$mode" = cold ] && drop_caches
     /usr/bin/time -f '%e %M %x' -o "$OUT/time.txt" sh -c "$cmd" > "$OUT/last.out" 2> "$OUT/last.err" || true
     read -r secs rss code < <(tail -1 "$OUT/time.txt")
-    printf '%s\t%s\t%s\t%s\t%s\n' "$mode" "$name" "$secs" "$rss" "$code" >> "$OUT/runs.tsv"
+    # The floor's own clock leaves out the interpreter's start.
+    [ "$name" = floor ] && [ "$code" = 0 ] && read -r _ secs < "$OUT/last.out"
+    printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$mode" "$name" "$secs" "$rss" "$code" "$round" >> "$OUT/runs.tsv"
     if [ "$code" != 0 ]; then
         echo "  $name exited with $code: $(head -c 300 "$OUT/last.err")" >&2
     fi
@@ -99,7 +125,10 @@ run_one() {
 rounds() {
     local mode=$1; shift
     local list=("$@") n=${#list[@]}
-    if [ "$mode" = warm ]; then # warm-up: every command once, untimed
+    if [ "$mode" = warm ]; then # warm-up: every command once, untimed; the floor is for cold rounds
+        list=()
+        for entry in "$@"; do [ "${entry%%	*}" = floor ] || list+=("$entry"); done
+        n=${#list[@]}
         for entry in "${list[@]}"; do sh -c "${entry#*	}" > /dev/null 2>&1 || true; done
     fi
     for ((round = 1; round <= RUNS; round++)); do
@@ -108,7 +137,7 @@ rounds() {
             local at=$i
             ((round % 2 == 0)) && at=$((n - 1 - i))
             local entry=${list[$at]}
-            run_one "$mode" "${entry%%	*}" "${entry#*	}"
+            run_one "$mode" "${entry%%	*}" "${entry#*	}" "$round"
         done
     done
 }
@@ -149,4 +178,29 @@ awk -F'\t' -v runs="$RUNS" '
                 min[key], max[key], median(r, count[key]) / 1024, count[key]
         }
     }' "$OUT/runs.tsv" | tee "$OUT/results.md"
+
+# The duplicate search against its floor, cold: the median of the rounds'
+# ratios beside the ratio of the medians.
+if [ -s "$OUT/groups.bytes" ] && grep -q "^cold	floor	" "$OUT/runs.tsv"; then
+    awk -F'\t' -v bytes="$(cat "$OUT/groups.bytes")" '
+        function median(list, count,   sorted, i, j, t) {
+            for (i = 1; i <= count; i++) sorted[i] = list[i]
+            for (i = 2; i <= count; i++)
+                for (j = i; j > 1 && sorted[j - 1] > sorted[j]; j--) { t = sorted[j]; sorted[j] = sorted[j - 1]; sorted[j - 1] = t }
+            return count % 2 ? sorted[(count + 1) / 2] : (sorted[count / 2] + sorted[count / 2 + 1]) / 2
+        }
+        $1 == "cold" { secs[$2, $6] = $3 + 0; if ($2 == "floor") rounds[++n] = $6 }
+        END {
+            for (i = 1; i <= n; i++) floor[i] = secs["floor", rounds[i]]
+            f = median(floor, n)
+            printf "\nfloor (cold): %.1f MB in groups, read in parallel in %.2f s (median of %d): %.2f GB/s\n", bytes / 1e6, f, n, bytes / f / 1e9
+            split("dupes|dupes (before)|oneclick|oneclick (before)|jdupes", names, "|")
+            for (k = 1; k in names; k++) {
+                m = 0
+                for (i = 1; i <= n; i++)
+                    if ((names[k], rounds[i]) in secs) { own[++m] = secs[names[k], rounds[i]]; ratio[m] = own[m] / floor[i] }
+                if (m) printf "%s: %.2f s, %.2f times the floor (median of the rounds: %.2f)\n", names[k], median(own, m), median(own, m) / f, median(ratio, m)
+            }
+        }' "$OUT/runs.tsv" | tee -a "$OUT/results.md"
+fi
 echo "raw runs: $OUT/runs.tsv" >&2
