@@ -489,5 +489,54 @@ TEST(MatchDuplicates, SameGroupsAsTheSequentialPassOnRandomTrees)
     }
 }
 
+// Sizes on both sides of the first block (read in one go up to it, block by
+// block above), copies and decoys that differ at the start, in the middle or
+// in the last byte, more files than one reader takes at a time: the groups,
+// rows, digests and count of the sequential pass, also kept as positions.
+TEST(MatchDuplicates, ManySmallFilesAroundTheFirstBlockAsTheSequentialPass)
+{
+    testing::TempTree folder;
+    std::mt19937 random(7);
+    const size_t sizes[] = {1, 4095, 4096, 4097, 9000};
+    for (int f = 0; f < 600; ++f) {
+        const size_t size = sizes[random() % std::size(sizes)];
+        std::string bytes = testing::RandomBytes(size, static_cast<uint32_t>(size + random() % 2)); // two contents
+        const size_t places[] = {0, size / 2, size - 1};
+        if (const unsigned variant = random() % 4; variant < 3) // a quarter are copies
+            bytes[places[variant]] ^= static_cast<char>(1 + random() % 3);
+        folder.Write("d" + std::to_string(f % 7) + "/" + std::to_string(f) + (random() % 2 ? "/x" : "/y"), bytes);
+    }
+    const CandidateList listed = CandidatesOf(folder);
+    struct Case {
+        unsigned Threads;
+        bool Steady, SameName;
+    };
+    for (const Case& c : {Case{1, false, false}, Case{2, true, false}, Case{0, false, true}, Case{3, true, true}}) {
+        MatchOptions options;
+        options.Threads = c.Threads;
+        options.Steady = c.Steady;
+        options.Criteria.SameName = c.SameName;
+        const Groups expected = SequentialPass(listed, options.Criteria);
+        CandidateList candidates = listed;
+        const DuplicatesResult result = Match(candidates, options);
+        EXPECT_EQ(FilesOf(result), expected) << c.Threads << c.Steady << c.SameName;
+
+        std::atomic<bool> cancel{false};
+        const DuplicatePositions positions = MatchDuplicatePositions(candidates, options, {cancel});
+        Groups kept;
+        DuplicateGroup group;
+        for (size_t g = 0; g < positions.Groups.size(); ++g) {
+            GroupAt(positions, g, candidates, options.DecimalSeparator, group);
+            kept.push_back(group.Files);
+            EXPECT_EQ(group.Digest, result.Groups[g].Digest);
+            EXPECT_EQ(group.SizeText, result.Groups[g].SizeText);
+            EXPECT_EQ(group.Stamps, result.Groups[g].Stamps);
+        }
+        EXPECT_EQ(kept, expected);
+        EXPECT_EQ(positions.Found, result.Found);
+        EXPECT_FALSE(positions.Cancelled);
+    }
+}
+
 } // namespace
 } // namespace spacelens
