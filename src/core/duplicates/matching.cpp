@@ -466,14 +466,15 @@ void GroupAt(const DuplicatePositions& positions, size_t g, const CandidateList&
     const DuplicatePositions::Group& at = positions.Groups[g];
     const DuplicatesData& first = candidates[positions.Files[at.FirstFile]];
     group.Digest = first.DupHash;
+    if (group.SizeText.empty() || group.Size != first.Info.Size) // groups of one size come together
+        group.SizeText = FormatSize(first.Info.Size, decimalSeparator);
     group.Size = first.Info.Size;
-    group.SizeText = FormatSize(group.Size, decimalSeparator);
-    group.Files.clear();
-    group.Stamps.clear();
-    for (uint32_t f = at.FirstFile; f < at.FirstFile + at.FileCount; ++f) {
-        const DuplicatesData& file = candidates[positions.Files[f]];
-        group.Files.push_back(file.DupFileName);
-        group.Stamps.push_back(platform::StampOf(file.Info));
+    group.Files.resize(at.FileCount); // the texts keep their memory from group to group
+    group.Stamps.resize(at.FileCount);
+    for (uint32_t f = 0; f < at.FileCount; ++f) {
+        const DuplicatesData& file = candidates[positions.Files[at.FirstFile + f]];
+        group.Files[f].assign(file.DupFileName);
+        group.Stamps[f] = platform::StampOf(file.Info);
     }
 }
 

@@ -80,7 +80,8 @@ DuplicatePositions MatchDuplicatePositions(CandidateList& candidates, const Matc
                                            const Operation& op);
 
 // Group number g of the positions (tree order) as MatchDuplicates gives it,
-// into group (its memory is reused from one group to the next).
+// into group, whose memory serves from one group to the next (its size text
+// too, while the size stays: one separator for all groups).
 void GroupAt(const DuplicatePositions& positions, size_t g, const CandidateList& candidates,
              const std::string& decimalSeparator, DuplicateGroup& group);
 
