@@ -34,16 +34,22 @@ void BM_FormatSize(benchmark::State& state)
 }
 BENCHMARK(BM_FormatSize);
 
-void BM_FindLargestFileSlot(benchmark::State& state)
+void BM_OfferLargestFile(benchmark::State& state)
 {
-    LargestFileSlots slots;
+    FolderRecords table;
+    const FolderRecords::Folder folder = table.AddFolder("/data/");
+    FolderData full;
     for (int i = 0; i < LargestFilesSlots; ++i)
-        slots[i] = {std::make_shared<const std::string>("/data/file" + std::to_string(i)), 1000 + i};
-    const std::string path = "/data/other";
-    int64_t size = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(FindLargestFileSlot(path, slots, size++ % 2000));
+        full.LargestFiles[i] = table.AddFile(folder, "file" + std::to_string(i), 1000 + i);
+    std::vector<FileRef> offered;
+    for (int64_t size = 0; size < 2000; ++size)
+        offered.push_back(table.AddFile(folder, "other", size));
+    size_t i = 0;
+    for (auto _ : state) {
+        FolderData record = full;
+        benchmark::DoNotOptimize(OfferLargestFile(table, record, offered[i++ % offered.size()]));
+    }
 }
-BENCHMARK(BM_FindLargestFileSlot);
+BENCHMARK(BM_OfferLargestFile);
 
 } // namespace

@@ -61,7 +61,7 @@ void PrintJson(Output& out, const ScanArgs& args, const std::string& key, const 
     json.Key("size").Number(record.FolderSize);
     json.Key("files").Number(record.FilesCount);
     json.Key("largest").BeginArray();
-    for (const FileData& file : LargestFilesBySize(record)) {
+    for (const FileData& file : LargestFilesBySize(FolderSizes, record)) {
         json.BeginObject();
         json.Key("path").String(file.Path());
         json.Key("size").Number(file.FileSize);
@@ -115,7 +115,7 @@ void PrintText(Output& out, const ScanArgs& args, const std::string& key, const 
     out.Printf("Dateien:   %s\n", number.Count(record.FilesCount).c_str());
 
     out.Printf("\nTop 10 (größte Dateien):\n");
-    for (const FileData& file : LargestFilesBySize(record))
+    for (const FileData& file : LargestFilesBySize(FolderSizes, record))
         out.Printf("  %12s  %s\n", size(file.FileSize).c_str(), std::string(file.Path()).c_str());
 
     out.Printf("\nDateitypen:\n");

@@ -18,6 +18,7 @@ struct FolderTask {
     std::string Key;
     size_t NameLength = 0;
     WalkOrder Order;
+    uint64_t ParentTag = 0;
 
     std::string_view Name() const
     {
@@ -51,7 +52,7 @@ public:
             Table = platform::MountPoints::Read();
         {
             std::lock_guard lock(Mutex);
-            Stack.push_back({nullptr, startKey, 0, {}});
+            Stack.push_back({nullptr, startKey, 0, {}, 0});
             StartWorkers();
         }
         Work(0);
@@ -90,7 +91,8 @@ private:
             !std::binary_search(Entered.begin(), Entered.end(), task.Key))
             return {};
         std::vector<std::string> names;
-        Visit({*folder, task.Key, task.Order, thread}, names);
+        uint64_t tag = 0;
+        Visit({*folder, task.Key, task.Order, thread, task.ParentTag, tag}, names);
         if (Op.Cancelled() || !folder->Valid())
             return {};
         std::vector<FolderTask> subfolders;
@@ -100,7 +102,7 @@ private:
             WalkOrder order = task.Order;
             order.push_back(static_cast<uint32_t>(i));
             subfolders.push_back({folder, task.Key + names[i] + platform::PathSeparator, names[i].size(),
-                                  std::move(order)});
+                                  std::move(order), tag});
         }
         return subfolders;
     }

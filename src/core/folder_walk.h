@@ -25,6 +25,10 @@ struct WalkStep {
     const std::string& Key;                // the folder's key, trailing separator
     const WalkOrder& Order;
     unsigned Thread; // 0 ... threads-1: the worker running this step
+    // What the visit of the folder above set as its Tag (0 for the start):
+    // lets a visit find its parent's data without looking up its key.
+    uint64_t ParentTag;
+    uint64_t& Tag;
 };
 
 // Lists one folder and appends the names of the subfolders to enter, in

@@ -42,13 +42,18 @@ void Scan(const std::string& key, FolderRecords& table, unsigned threads = 2)
     RollUpFolderTotals(table, platform::MountPoints::Read());
 }
 
-std::set<std::string> SlotPaths(const FolderData& record)
+std::set<std::string> SlotPaths(const FolderRecords& table, const FolderData& record)
 {
     std::set<std::string> paths;
-    for (const FileData& slot : record.LargestFiles)
-        if (!slot.Free())
-            paths.emplace(slot.Path());
+    for (const FileRef slot : record.LargestFiles)
+        if (slot != NoFile)
+            paths.emplace(table.PathOf(slot));
     return paths;
+}
+
+std::string SlotPath(const FolderRecords& table, FileRef slot)
+{
+    return slot == NoFile ? std::string() : table.PathOf(slot);
 }
 
 TEST(DeepScan, TotalsEveryFolderOverItsSubtree)
@@ -72,7 +77,7 @@ TEST(DeepScan, TotalsEveryFolderOverItsSubtree)
     EXPECT_EQ(a.TextFilesSize, 15);
     EXPECT_EQ(a.TextFilesCount, 2);
     EXPECT_EQ(a.ImageFilesSize, 20);
-    EXPECT_EQ(SlotPaths(a), (std::set<std::string>{tree.Path("A/ten.txt"), tree.Path("A/twenty.jpg"),
+    EXPECT_EQ(SlotPaths(table, a), (std::set<std::string>{tree.Path("A/ten.txt"), tree.Path("A/twenty.jpg"),
                                                    tree.Path("A/B/five.txt")}));
     EXPECT_FALSE(table.contains(tree.Root()));
 }
@@ -90,13 +95,13 @@ TEST(DeepScan, KeepsTheTenLargestFilesOfEachSubtree)
     std::set<std::string> childTop;
     for (int i = 3; i <= 12; ++i)
         childTop.insert(tree.Path("P/C/c" + std::to_string(i)));
-    EXPECT_EQ(SlotPaths(table.at(tree.Key("P/C"))), childTop);
+    EXPECT_EQ(SlotPaths(table, table.at(tree.Key("P/C"))), childTop);
 
     std::set<std::string> parentTop = {tree.Path("P/p4"), tree.Path("P/p5")}; // 45, 55
     for (int i = 5; i <= 12; ++i)
         parentTop.insert(tree.Path("P/C/c" + std::to_string(i)));
-    EXPECT_EQ(SlotPaths(table.at(tree.Key("P"))), parentTop);
-    const auto bySize = LargestFilesBySize(table.at(tree.Key("P")));
+    EXPECT_EQ(SlotPaths(table, table.at(tree.Key("P"))), parentTop);
+    const auto bySize = LargestFilesBySize(table, table.at(tree.Key("P")));
     ASSERT_EQ(bySize.size(), 10u);
     EXPECT_EQ(bySize.front().FileSize, 120);
     EXPECT_EQ(bySize.back().FileSize, 45);
@@ -140,7 +145,7 @@ TEST(DeepScan, RescanningAnUnchangedFolderChangesNothing)
     EXPECT_EQ(after.FolderSize, before.FolderSize);
     EXPECT_EQ(after.FilesCount, before.FilesCount);
     EXPECT_EQ(after.LibraryFilesSize, 22);
-    EXPECT_EQ(SlotPaths(after), SlotPaths(before));
+    EXPECT_EQ(SlotPaths(table, after), SlotPaths(table, before));
     EXPECT_EQ(table.size(), 2u);
 }
 
@@ -231,14 +236,14 @@ TEST(DeepScan, AFileWithSeveralPathsCountsOnceAtTheFirstInWalkOrder)
             for (const auto& [folder, size] : c.Folders)
                 EXPECT_EQ(table.at(tree.Key("H/" + folder)).FolderSize, size) << c.Name << ": " << folder;
             // Each file is in the largest-file list of its folder once.
-            EXPECT_EQ(static_cast<int64_t>(LargestFilesBySize(h).size()), c.Files) << c.Name;
+            EXPECT_EQ(static_cast<int64_t>(LargestFilesBySize(table, h).size()), c.Files) << c.Name;
             // The folders below add up to the whole.
             int64_t below = 0;
             for (const auto& [key, record] : table)
                 if (ParentFolderKey(key, platform::MountPoints::Read()) == tree.Key("H"))
                     below += record.FolderSize;
             int64_t own = 0;
-            for (const FileData& file : LargestFilesBySize(h))
+            for (const FileData& file : LargestFilesBySize(table, h))
                 if (file.Path().find('/', tree.Key("H").size()) == std::string_view::npos)
                     own += file.FileSize;
             EXPECT_EQ(below + own, c.Size) << c.Name;
@@ -276,7 +281,7 @@ TEST(DeepScan, WhichFolderGetsALinkedFileIsTheSameOnEveryRun)
             EXPECT_EQ(record.FolderSize, other.FolderSize) << key;
             EXPECT_EQ(record.AllocatedSize, other.AllocatedSize) << key;
             EXPECT_EQ(record.FilesCount, other.FilesCount) << key;
-            EXPECT_EQ(SlotPaths(record), SlotPaths(other)) << key;
+            EXPECT_EQ(SlotPaths(sequential, record), SlotPaths(parallel, other)) << key;
         }
     }
 }
@@ -372,7 +377,7 @@ TEST(DeepScan, WalksPathsLongerThanTheSystemLimit)
     Scan(tree.Root(), table);
     EXPECT_EQ(table.size(), 26u);
     EXPECT_EQ(table.at(tree.Root()).FolderSize, 4242);
-    const auto largest = LargestFilesBySize(table.at(tree.Root()));
+    const auto largest = LargestFilesBySize(table, table.at(tree.Root()));
     ASSERT_EQ(largest.size(), 1u);
     EXPECT_GT(largest.front().Path().size(), 5000u);
 }
@@ -397,7 +402,8 @@ TEST(DeepScan, ParallelWalkGivesTheSequentialTable)
             EXPECT_EQ(record.FolderSize, other.FolderSize) << key;
             EXPECT_EQ(record.FilesCount, other.FilesCount) << key;
             for (int i = 0; i < LargestFilesSlots; ++i)
-                EXPECT_EQ(record.LargestFiles[i].Path(), other.LargestFiles[i].Path()) << key << " slot " << i;
+                EXPECT_EQ(SlotPath(sequential, record.LargestFiles[i]), SlotPath(parallel, other.LargestFiles[i]))
+                    << key << " slot " << i;
         }
     }
 }

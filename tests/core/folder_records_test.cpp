@@ -12,17 +12,28 @@
 namespace spacelens {
 namespace {
 
-FileData MakeFile(const std::string& path, int64_t size)
+// A record of "/d/" whose slots hold the files f0, f1, ... of these sizes.
+FolderData RecordOfSizes(FolderRecords& table, const std::vector<int64_t>& sizes)
 {
-    return {std::make_shared<const std::string>(path), size};
+    FolderData record;
+    for (size_t i = 0; i < sizes.size(); ++i)
+        record.LargestFiles[i] = table.AddFile(table.AddFolder("/d/"), "f" + std::to_string(i), sizes[i]);
+    return record;
 }
 
-LargestFileSlots SlotsOfSizes(const std::vector<int64_t>& sizes)
+// The slot a file takes when offered to (a copy of) the record, or -1 when
+// it stays out and the slots are unchanged.
+int OfferedSlot(FolderRecords& table, FolderData record, const std::string& path, int64_t size)
 {
-    LargestFileSlots slots;
-    for (size_t i = 0; i < sizes.size(); ++i)
-        slots[i] = MakeFile("/d/f" + std::to_string(i), sizes[i]);
-    return slots;
+    const size_t slash = path.rfind('/');
+    const FileRef file = table.AddFile(table.AddFolder(path.substr(0, slash + 1)), path.substr(slash + 1), size);
+    const LargestFileSlots before = record.LargestFiles;
+    if (!OfferLargestFile(table, record, file))
+        return record.LargestFiles == before ? -1 : -2;
+    for (int i = 0; i < LargestFilesSlots; ++i)
+        if (record.LargestFiles[i] != before[i])
+            return record.LargestFiles[i] == file ? i : -3;
+    return -4;
 }
 
 TEST(SortBySizeKey, EqualSizesStandInReverseOrderOfDiscovery)
@@ -40,30 +51,35 @@ TEST(SortBySizeKey, EqualSizesStandInReverseOrderOfDiscovery)
     EXPECT_EQ(got, expected);
 }
 
-TEST(FindLargestFileSlot, TakesTheFirstFreeSlotWhateverTheSize)
+TEST(OfferLargestFile, TakesTheFirstFreeSlotWhateverTheSize)
 {
-    const LargestFileSlots slots = SlotsOfSizes({100, 200, 300, 400});
-    EXPECT_EQ(FindLargestFileSlot("/d/new", slots, 0), 4);
-    EXPECT_EQ(FindLargestFileSlot("/d/new", slots, 1000), 4);
-    EXPECT_EQ(FindLargestFileSlot("/d/new", LargestFileSlots{}, 5), 0);
+    FolderRecords table;
+    const FolderData record = RecordOfSizes(table, {100, 200, 300, 400});
+    EXPECT_EQ(OfferedSlot(table, record, "/d/new", 0), 4);
+    EXPECT_EQ(OfferedSlot(table, record, "/d/new", 1000), 4);
+    EXPECT_EQ(OfferedSlot(table, FolderData{}, "/d/new", 5), 0);
 }
 
-TEST(FindLargestFileSlot, FullListReplacesItsFirstSmallestEntryOnlyForALargerFile)
+TEST(OfferLargestFile, FullListReplacesItsFirstSmallestEntryOnlyForALargerFile)
 {
-    const LargestFileSlots slots = SlotsOfSizes({9, 3, 7, 3, 8, 9, 9, 9, 9, 9});
-    EXPECT_EQ(FindLargestFileSlot("/d/new", slots, 3), -1);
-    EXPECT_EQ(FindLargestFileSlot("/d/new", slots, 4), 1);
-    EXPECT_EQ(FindLargestFileSlot("/d/new", slots, 100), 1);
+    FolderRecords table;
+    const FolderData record = RecordOfSizes(table, {9, 3, 7, 3, 8, 9, 9, 9, 9, 9});
+    EXPECT_EQ(OfferedSlot(table, record, "/d/new", 3), -1);
+    EXPECT_EQ(OfferedSlot(table, record, "/d/new", 4), 1);
+    EXPECT_EQ(OfferedSlot(table, record, "/d/new", 100), 1);
 }
 
-TEST(FindLargestFileSlot, APathAlreadyListedIsNotOfferedAgain)
+TEST(OfferLargestFile, APathAlreadyListedIsNotOfferedAgain)
 {
-    const LargestFileSlots full = SlotsOfSizes({9, 3, 7, 3, 8, 9, 9, 9, 9, 9});
-    EXPECT_EQ(FindLargestFileSlot("/d/f1", full, 1000), -1);
-    const LargestFileSlots partial = SlotsOfSizes({5, 6});
-    EXPECT_EQ(FindLargestFileSlot("/d/f0", partial, 1000), -1);
+    FolderRecords table;
+    const FolderData full = RecordOfSizes(table, {9, 3, 7, 3, 8, 9, 9, 9, 9, 9});
+    EXPECT_EQ(OfferedSlot(table, full, "/d/f1", 1000), -1);
+    const FolderData partial = RecordOfSizes(table, {5, 6});
+    EXPECT_EQ(OfferedSlot(table, partial, "/d/f0", 1000), -1);
     // Letter case counts: another file on Linux.
-    EXPECT_EQ(FindLargestFileSlot("/D/F0", partial, 1), 2);
+    EXPECT_EQ(OfferedSlot(table, partial, "/D/F0", 1), 2);
+    // The same name in another folder is another file.
+    EXPECT_EQ(OfferedSlot(table, partial, "/d/sub/f0", 1), 2);
 }
 
 // A folder of sparse files (VM images) counted more than its drive used, and

@@ -16,9 +16,9 @@
 namespace spacelens {
 namespace {
 
-bool Lists(const FolderData& record, const std::string& path)
+bool Lists(const FolderRecords& table, const FolderData& record, const std::string& path)
 {
-    for (const FileData& file : LargestFilesBySize(record))
+    for (const FileData& file : LargestFilesBySize(table, record))
         if (file.Path() == path)
             return true;
     return false;
@@ -68,7 +68,7 @@ TEST(ForgetGoneFile, TakesTheFileOutOfItsFolderAndTheFoldersAboveOnItsDrive)
             if (!changed) {
                 EXPECT_EQ(after.FolderSize, before.FolderSize);
                 EXPECT_EQ(after.FilesCount, before.FilesCount);
-                EXPECT_EQ(LargestFilesBySize(after).size(), LargestFilesBySize(before).size());
+                EXPECT_EQ(LargestFilesBySize(records, after).size(), LargestFilesBySize(scanned, before).size());
                 continue;
             }
             EXPECT_EQ(after.FolderSize, before.FolderSize - c.Size);
@@ -76,11 +76,11 @@ TEST(ForgetGoneFile, TakesTheFileOutOfItsFolderAndTheFoldersAboveOnItsDrive)
             EXPECT_EQ(after.FilesCount, before.FilesCount - 1);
             EXPECT_EQ(after.SizeOf(c.Category), before.SizeOf(c.Category) - c.Size);
             EXPECT_EQ(after.CountOf(c.Category), before.CountOf(c.Category) - 1);
-            EXPECT_TRUE(Lists(before, gone.Path));
-            EXPECT_FALSE(Lists(after, gone.Path));
+            EXPECT_TRUE(Lists(scanned, before, gone.Path));
+            EXPECT_FALSE(Lists(records, after, gone.Path));
             // The others stay, in a prefix of the slots.
-            EXPECT_EQ(LargestFilesBySize(after).size(), LargestFilesBySize(before).size() - 1);
-            EXPECT_TRUE(after.LargestFiles.back().Free());
+            EXPECT_EQ(LargestFilesBySize(records, after).size(), LargestFilesBySize(scanned, before).size() - 1);
+            EXPECT_EQ(after.LargestFiles.back(), NoFile);
         }
     }
 }

@@ -3,8 +3,9 @@
 #include "core/ascii.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
-#include <unordered_map>
+#include <utility>
 
 namespace spacelens {
 
@@ -43,17 +44,31 @@ const std::array<CategoryInfo, FileCategoryCount>& CategoryTable()
     return table;
 }
 
-// The lists are disjoint, so one map gives the same answer as testing them in order.
-const std::unordered_map<std::string_view, FileCategory>& ExtensionMap()
+// An extension without its dot, lower case, as one number: the longest in
+// the lists has eight letters. Nothing for a longer one.
+std::optional<uint64_t> PackedExtension(std::string_view extension)
 {
-    static const auto map = [] {
-        std::unordered_map<std::string_view, FileCategory> m;
+    if (extension.size() > 8)
+        return std::nullopt;
+    uint64_t packed = 0;
+    for (size_t i = 0; i < extension.size(); ++i)
+        packed |= uint64_t(static_cast<unsigned char>(LowerAsciiLetter(extension[i]))) << (8 * i);
+    return packed;
+}
+
+// The lists are disjoint, so one lookup gives the same answer as testing
+// them in order; sorted numbers, searched without making a string per file.
+const std::vector<std::pair<uint64_t, FileCategory>>& ExtensionTable()
+{
+    static const auto table = [] {
+        std::vector<std::pair<uint64_t, FileCategory>> t;
         for (int i = 0; i < FileCategoryCount; ++i)
             for (std::string_view ext : CategoryTable()[i].Extensions)
-                m.emplace(ext, static_cast<FileCategory>(i));
-        return m;
+                t.emplace_back(*PackedExtension(ext.substr(1)), static_cast<FileCategory>(i));
+        std::sort(t.begin(), t.end());
+        return t;
     }();
-    return map;
+    return table;
 }
 
 constexpr int64_t CategoryTotals::*SizeFields[FileCategoryCount] = {
@@ -150,11 +165,12 @@ FileCategory FileCategoryOf(std::string_view fileName)
     const size_t last = fileName.find_last_of(".\\:/");
     if (last == std::string_view::npos || fileName[last] != '.')
         return FileCategory::Other;
-    const std::string ext = LowerAsciiLetters(fileName.substr(last));
-    const auto& map = ExtensionMap();
-    const auto found = map.find(ext);
-    if (found != map.end())
-        return found->second;
+    if (const auto packed = PackedExtension(fileName.substr(last + 1))) {
+        const auto& table = ExtensionTable();
+        const auto found = std::lower_bound(table.begin(), table.end(), std::make_pair(*packed, FileCategory::Text));
+        if (found != table.end() && found->first == *packed)
+            return found->second;
+    }
     return UnixNames && IsSharedLibraryName(fileName) ? FileCategory::Library : FileCategory::Other;
 }
 

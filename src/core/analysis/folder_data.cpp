@@ -8,37 +8,12 @@
 
 namespace spacelens {
 
-namespace {
-
-// Paths in one slot list mostly share their folder, so they differ at the end.
-bool SamePath(std::string_view a, std::string_view b)
+bool OfferLargestFile(const FolderRecords& table, FolderData& record, FileRef file)
 {
-    return a.size() == b.size() && std::equal(a.rbegin(), a.rend(), b.rbegin());
-}
-
-} // namespace
-
-int FindLargestFileSlot(std::string_view path, const LargestFileSlots& slots, int64_t size)
-{
-    std::optional<int64_t> smallest;
-    int smallestIndex = -1;
-    for (int i = 0; i < LargestFilesSlots; ++i) {
-        const FileData& slot = slots[i];
-        if (slot.Free())
-            return i;
-        if (SamePath(slot.Path(), path))
-            return -1;
-        if (!smallest || slot.FileSize < *smallest) {
-            smallest = slot.FileSize;
-            smallestIndex = i;
-        }
-    }
-    return size > *smallest ? smallestIndex : -1;
-}
-
-bool OfferLargestFile(LargestFileSlots& slots, const FileData& file)
-{
-    const int slot = FindLargestFileSlot(file.Path(), slots, file.FileSize);
+    LargestFileSlots& slots = record.LargestFiles;
+    const int slot = FindLargestFileSlot(
+        table.FileSize(file), [&](int i) { return slots[i] == NoFile; },
+        [&](int i) { return table.SameFile(slots[i], file); }, [&](int i) { return table.FileSize(slots[i]); });
     if (slot < 0)
         return false;
     slots[slot] = file;
@@ -47,25 +22,25 @@ bool OfferLargestFile(LargestFileSlots& slots, const FileData& file)
 
 void RemoveFolderEntries(FolderRecords& FolderSizes, std::string_view key)
 {
-    // Keys below a key follow it directly in the table's order.
-    auto it = FolderSizes.lower_bound(key);
-    while (it != FolderSizes.end() && IsKeyAtOrBelow(it->first, key))
-        it = FolderSizes.erase(it);
+    for (const FolderRecords::Folder folder : FolderSizes.AtOrBelow(key))
+        FolderSizes.Erase(folder);
+    FolderSizes.DropErased();
 }
 
 void RemoveFolderEntries(FolderRecords& FolderSizes, std::string_view key,
                          const platform::MountPoints& mounts)
 {
     const std::string drive = mounts.DriveOf(key);
-    auto it = FolderSizes.lower_bound(key);
-    while (it != FolderSizes.end() && IsKeyAtOrBelow(it->first, key))
-        it = mounts.DriveOf(it->first) == drive ? FolderSizes.erase(it) : std::next(it);
+    for (const FolderRecords::Folder folder : FolderSizes.AtOrBelow(key))
+        if (mounts.DriveOf(FolderSizes.KeyOf(folder)) == drive)
+            FolderSizes.Erase(folder);
+    FolderSizes.DropErased();
 }
 
 const FolderData* UsableRecord(const FolderRecords& FolderSizes, const std::string& key)
 {
-    const auto found = FolderSizes.find(key);
-    return found != FolderSizes.end() && found->second.Scanned ? &found->second : nullptr;
+    const FolderData* record = FolderSizes.Find(key);
+    return record && record->Scanned ? record : nullptr;
 }
 
 namespace {
@@ -75,7 +50,8 @@ void TakeOff(int64_t& figure, int64_t amount)
     figure = std::max<int64_t>(0, figure - amount);
 }
 
-void ForgetIn(FolderData& record, const GoneFile& file)
+void ForgetIn(const FolderRecords& table, FolderData& record, const GoneFile& file, FolderRecords::Folder folder,
+              std::string_view name)
 {
     TakeOff(record.FolderSize, file.Size);
     TakeOff(record.AllocatedSize, file.Allocated);
@@ -84,11 +60,12 @@ void ForgetIn(FolderData& record, const GoneFile& file)
     TakeOff(record.CountOf(file.Category), 1);
     // The occupied slots stay a prefix.
     LargestFileSlots& slots = record.LargestFiles;
-    const auto gone = std::find_if(slots.begin(), slots.end(),
-                                   [&](const FileData& slot) { return !slot.Free() && slot.Path() == file.Path; });
+    const auto gone = std::find_if(slots.begin(), slots.end(), [&](FileRef slot) {
+        return slot != NoFile && table.FolderOfFile(slot) == folder && table.FileNameOf(slot) == name;
+    });
     if (gone != slots.end()) {
         std::move(std::next(gone), slots.end(), gone);
-        slots.back() = {};
+        slots.back() = NoFile;
     }
 }
 
@@ -102,13 +79,14 @@ int ForgetGoneFile(FolderRecords& FolderSizes, const GoneFile& file, const platf
     // A file whose own folder no scan holds was counted nowhere (a folder
     // made since, or another file system the walk did not enter).
     std::optional<std::string> key = FolderKey(std::string_view(file.Path).substr(0, slash + 1));
-    if (FolderSizes.find(*key) == FolderSizes.end())
+    if (!FolderSizes.contains(*key))
         return 0;
+    const FolderRecords::Folder folder = FolderSizes.FolderOf(*key);
+    const std::string_view name = std::string_view(file.Path).substr(slash + 1);
     int changed = 0;
     while (key) {
-        const auto found = FolderSizes.find(*key);
-        if (found != FolderSizes.end()) {
-            ForgetIn(found->second, file);
+        if (FolderData* record = FolderSizes.Find(*key)) {
+            ForgetIn(FolderSizes, *record, file, folder, name);
             ++changed;
         }
         key = ParentFolderKey(*key, mounts);
@@ -116,12 +94,12 @@ int ForgetGoneFile(FolderRecords& FolderSizes, const GoneFile& file, const platf
     return changed;
 }
 
-std::vector<FileData> LargestFilesBySize(const FolderData& record)
+std::vector<FileData> LargestFilesBySize(const FolderRecords& table, const FolderData& record)
 {
     std::vector<FileData> files;
-    for (const FileData& slot : record.LargestFiles)
-        if (!slot.Free())
-            files.push_back(slot);
+    for (const FileRef slot : record.LargestFiles)
+        if (slot != NoFile)
+            files.push_back(table.File(slot));
     std::stable_sort(files.begin(), files.end(),
                      [](const FileData& a, const FileData& b) { return a.FileSize > b.FileSize; });
     return files;

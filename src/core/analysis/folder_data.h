@@ -1,12 +1,11 @@
 #pragma once
 // The records of the folder analysis: one file, one folder, and the table of
-// folders that the deep scan fills.
+// folders that the deep scan fills, with what is asked of them.
 #include "core/analysis/file_category.h"
+#include "core/analysis/folder_record.h"
+#include "core/analysis/folder_records.h"
 #include "core/analysis/keys.h"
 
-#include <array>
-#include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,41 +17,9 @@ namespace platform {
 struct DriveSpace;
 }
 
-// File paths in the largest-file lists are shared between a folder and its
-// ancestors instead of copied.
-using SharedPath = std::shared_ptr<const std::string>;
-
-struct FileData {
-    SharedPath FileName;
-    int64_t FileSize = 0;
-
-    bool Free() const { return !FileName || FileName->empty(); }
-    std::string_view Path() const { return FileName ? std::string_view(*FileName) : std::string_view(); }
-};
-
-inline constexpr int LargestFilesSlots = 10;
-using LargestFileSlots = std::array<FileData, LargestFilesSlots>;
-
-struct FolderData : CategoryTotals {
-    int64_t FolderSize = 0;    // the files' own sizes, each file once (see DeepScanFolder)
-    int64_t AllocatedSize = 0; // what the same files take on the drive (their blocks)
-    int64_t FilesCount = 0;
-    bool Scanned = false;
-    LargestFileSlots LargestFiles; // occupied slots form a prefix, in no order
-};
-
-// The files of one folder in size-key order (see SortBySizeKey).
-using FileList = std::vector<FileData>;
-
-// Folder key to record; a folder sorts before everything below it.
-using FolderRecords = std::map<std::string, FolderData, FolderKeyLess>;
-
-// The slot 0-9 that is to receive the file, or -1 when it does not belong
-// there (already listed, or not larger than the smallest of ten).
-int FindLargestFileSlot(std::string_view path, const LargestFileSlots& slots, int64_t size);
-
-// Offers an already shared file to the slots; gives whether it got in.
-bool OfferLargestFile(LargestFileSlots& slots, const FileData& file);
+// Offers a file of the table's store to the record's slots (FindLargestFileSlot,
+// files told apart by path); gives whether it got in.
+bool OfferLargestFile(const FolderRecords& table, FolderData& record, FileRef file);
 
 // Removes the entry with the key and every entry below it.
 void RemoveFolderEntries(FolderRecords& FolderSizes, std::string_view key);
@@ -64,8 +31,9 @@ void RemoveFolderEntries(FolderRecords& FolderSizes, std::string_view key,
 // The record of a folder key when its deep scan has completed, else null.
 const FolderData* UsableRecord(const FolderRecords& FolderSizes, const std::string& key);
 
-// The up to ten largest files of a record, largest first (equal sizes by slot).
-std::vector<FileData> LargestFilesBySize(const FolderData& record);
+// The up to ten largest files of a record of the table, largest first
+// (equal sizes by slot).
+std::vector<FileData> LargestFilesBySize(const FolderRecords& table, const FolderData& record);
 
 // A file that is gone since the deep scan (the program deleted it).
 struct GoneFile {

@@ -44,9 +44,9 @@ UsageFigures UsageOf(bool driveRoot, const std::string& drive, const platform::D
     return figures;
 }
 
-std::vector<FileData> TopFilesAscending(const FolderData& record)
+std::vector<FileData> TopFilesAscending(const FolderRecords& FolderSizes, const FolderData& record)
 {
-    std::vector<FileData> files = LargestFilesBySize(record);
+    std::vector<FileData> files = LargestFilesBySize(FolderSizes, record);
     std::reverse(files.begin(), files.end());
     return files;
 }

@@ -26,8 +26,9 @@ struct UsageFigures {
 UsageFigures UsageOf(bool driveRoot, const std::string& drive, const platform::DriveSpace& space,
                      const FolderData* record);
 
-// The record's largest files, smallest first (the largest bar on top).
-std::vector<FileData> TopFilesAscending(const FolderData& record);
+// The largest files of a record of the table, smallest first (the largest
+// bar on top).
+std::vector<FileData> TopFilesAscending(const FolderRecords& FolderSizes, const FolderData& record);
 // Their bars: the path, which the chart shortens to half its width, then the
 // size, kept whole.
 std::vector<ChartPoint> TopFilesPoints(const std::vector<FileData>& files);

@@ -295,7 +295,7 @@ void StoragePanel::ShowFolderFigures(const std::string& key, std::vector<std::st
     if (usage.Inconsistent)
         QMessageBox::warning(this, "Spacelens", "Die Systemangaben zur Festplattenauslastung sind inkorrekt!");
     if (record) {
-        deepScanView->SetTopFiles(TopFilesAscending(*record));
+        deepScanView->SetTopFiles(TopFilesAscending(state.FolderSizes, *record));
         deepScanView->SetFileTypes(FileTypesOf(*record));
     }
     const size_t subfolderCount = subfolders.size();
@@ -317,12 +317,9 @@ void StoragePanel::StartDeepScan()
     const std::string key = FolderKey(path.toStdString());
     // The walk skips folders that earlier scans completed, so it gets them;
     // the table itself is only touched here, on the UI thread.
-    FolderRecords known;
-    for (auto it = state.FolderSizes.lower_bound(key); it != state.FolderSizes.end() && IsKeyAtOrBelow(it->first, key); ++it)
-        known.emplace_hint(known.end(), *it);
     RunReports* reports = runner.Start<FolderRecords>(
-        [key, known = std::move(known), mounts = driveMounts](const Operation& op) {
-            FolderRecords found = known;
+        [key, known = state.FolderSizes.CopyAtOrBelow(key), mounts = driveMounts](const Operation& op) mutable {
+            FolderRecords found = std::move(known); // the run is made once
             DeepScanFolder(key, found, op);
             if (!op.Cancelled())
                 RollUpFolderTotals(found, mounts);
@@ -332,7 +329,7 @@ void StoragePanel::StartDeepScan()
             // A cancelled scan leaves the table as it was before it: earlier
             // results below its folder stay, and none of its own come in.
             if (!cancelled)
-                state.FolderSizes.merge(found);
+                state.FolderSizes.Merge(std::move(found));
         });
     if (!reports)
         return;

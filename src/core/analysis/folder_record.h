@@ -1,0 +1,75 @@
+#pragma once
+// One folder's record of the deep scan, and the files the folder analysis
+// shows with their paths.
+#include "core/analysis/file_category.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace spacelens {
+
+// File paths handed out are shared between lists instead of copied.
+using SharedPath = std::shared_ptr<const std::string>;
+
+struct FileData {
+    SharedPath FileName;
+    int64_t FileSize = 0;
+
+    bool Free() const { return !FileName || FileName->empty(); }
+    std::string_view Path() const { return FileName ? std::string_view(*FileName) : std::string_view(); }
+};
+
+// The files of one folder in size-key order (see SortBySizeKey).
+using FileList = std::vector<FileData>;
+
+inline constexpr int LargestFilesSlots = 10;
+
+// A file of a largest-file list: its number in the store of the table that
+// holds the record (FolderRecords).
+using FileRef = uint32_t;
+inline constexpr FileRef NoFile = UINT32_MAX;
+using LargestFileSlots = std::array<FileRef, LargestFilesSlots>;
+
+constexpr LargestFileSlots FreeSlots()
+{
+    LargestFileSlots none{};
+    none.fill(NoFile);
+    return none;
+}
+
+struct FolderData : CategoryTotals {
+    int64_t FolderSize = 0;    // the files' own sizes, each file once (see DeepScanFolder)
+    int64_t AllocatedSize = 0; // what the same files take on the drive (their blocks)
+    int64_t FilesCount = 0;
+    LargestFileSlots LargestFiles = FreeSlots(); // occupied slots form a prefix, in no order
+    bool Scanned = false;
+};
+
+// The slot 0-9 that is to receive a file of this size, or -1 when it does
+// not belong there: already listed (isSame(i): slot i holds it), or not
+// larger than the smallest of ten. Of equally small slots the first goes.
+template <class IsFree, class IsSame, class SizeAt>
+int FindLargestFileSlot(int64_t size, IsFree isFree, IsSame isSame, SizeAt sizeAt)
+{
+    std::optional<int64_t> smallest;
+    int smallestIndex = -1;
+    for (int i = 0; i < LargestFilesSlots; ++i) {
+        if (isFree(i))
+            return i;
+        if (isSame(i))
+            return -1;
+        const int64_t slotSize = sizeAt(i);
+        if (!smallest || slotSize < *smallest) {
+            smallest = slotSize;
+            smallestIndex = i;
+        }
+    }
+    return size > *smallest ? smallestIndex : -1;
+}
+
+} // namespace spacelens

@@ -1,0 +1,117 @@
+#include "core/analysis/name_store.h"
+
+#include "core/ascii.h"
+
+#include <cstring>
+#include <stdexcept>
+
+namespace spacelens {
+
+NameStore::NameStore(bool ignoreCase) : IgnoreCase(ignoreCase), Table(64, 0) {}
+
+NameStore::NameStore(const NameStore& other)
+    : IgnoreCase(other.IgnoreCase), Used(other.Used), Table(other.Table), Count(other.Count)
+{
+    for (const auto& chunk : other.Chunks) {
+        Chunks.push_back(std::make_unique<char[]>(ChunkBytes));
+        std::memcpy(Chunks.back().get(), chunk.get(), ChunkBytes);
+    }
+}
+
+NameStore& NameStore::operator=(const NameStore& other)
+{
+    if (this != &other)
+        *this = NameStore(other);
+    return *this;
+}
+
+uint64_t NameStore::Hash(std::string_view name) const
+{
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (char c : name) {
+        hash ^= static_cast<unsigned char>(IgnoreCase ? LowerAsciiLetter(c) : c);
+        hash *= 0x100000001b3ull;
+    }
+    return hash ^ (hash >> 29);
+}
+
+bool NameStore::Same(std::string_view a, std::string_view b) const
+{
+    if (a.size() != b.size())
+        return false;
+    if (!IgnoreCase)
+        return a == b;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (LowerAsciiLetter(a[i]) != LowerAsciiLetter(b[i]))
+            return false;
+    return true;
+}
+
+std::string_view NameStore::Name(Id id) const
+{
+    return Chunks[id / ChunkBytes].get() + id % ChunkBytes;
+}
+
+size_t NameStore::SlotOf(std::string_view name, uint64_t hash) const
+{
+    const size_t mask = Table.size() - 1;
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask)
+        if (Table[slot] == 0 || Same(Name(Table[slot] - 1), name))
+            return slot;
+}
+
+std::optional<NameStore::Id> NameStore::Find(std::string_view name) const
+{
+    const size_t slot = SlotOf(name, Hash(name));
+    if (Table[slot] == 0)
+        return std::nullopt;
+    return Table[slot] - 1;
+}
+
+NameStore::Id NameStore::Intern(std::string_view name)
+{
+    const uint64_t hash = Hash(name);
+    size_t slot = SlotOf(name, hash);
+    if (Table[slot] != 0)
+        return Table[slot] - 1;
+    const Id id = Append(name);
+    Table[slot] = id + 1;
+    if (++Count * 2 > Table.size())
+        Grow();
+    return id;
+}
+
+NameStore::Id NameStore::Append(std::string_view name)
+{
+    if (name.size() >= ChunkBytes)
+        throw std::length_error("name too long");
+    if (Used + name.size() + 1 > ChunkBytes) {
+        // Numbers are offsets: the last one must stay below the largest Id.
+        if ((Chunks.size() + 1) * ChunkBytes >= uint64_t(UINT32_MAX))
+            throw std::length_error("too many names");
+        Chunks.push_back(std::make_unique<char[]>(ChunkBytes));
+        Used = 0;
+    }
+    char* at = Chunks.back().get() + Used;
+    std::memcpy(at, name.data(), name.size());
+    at[name.size()] = 0;
+    const auto id = static_cast<Id>((Chunks.size() - 1) * ChunkBytes + Used);
+    Used += name.size() + 1;
+    return id;
+}
+
+void NameStore::Grow()
+{
+    std::vector<Id> old(Table.size() * 2, 0);
+    old.swap(Table);
+    const size_t mask = Table.size() - 1;
+    for (Id entry : old)
+        if (entry != 0) {
+            size_t slot = Hash(Name(entry - 1)) & mask;
+            while (Table[slot] != 0)
+                slot = (slot + 1) & mask;
+            Table[slot] = entry;
+        }
+}
+
+} // namespace spacelens

@@ -1,0 +1,54 @@
+#pragma once
+// Names of files and folders, each kept once (interned) as a run of bytes
+// ended by a zero, which no name contains; a name is known by a 32-bit
+// number. Names are bytes as the system gives them, UTF-8 or not.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace spacelens {
+
+class NameStore {
+public:
+    using Id = uint32_t;
+
+    // With ignoreCase, names that differ only in the case of A-Z are one
+    // name, spelt as it came first.
+    explicit NameStore(bool ignoreCase = false);
+    NameStore(const NameStore& other);
+    NameStore& operator=(const NameStore& other);
+    NameStore(NameStore&&) noexcept = default;
+    NameStore& operator=(NameStore&&) noexcept = default;
+
+    // The name's number; the name is added when it is new.
+    Id Intern(std::string_view name);
+    // Adds the name without looking for it (it cannot be found later): for
+    // names that seldom repeat, where the search would cost more than it
+    // saves.
+    Id Append(std::string_view name);
+    // The name's number when it is known.
+    std::optional<Id> Find(std::string_view name) const;
+    std::string_view Name(Id id) const;
+    // Whether the two names are one (with ignoreCase, regardless of case).
+    bool Same(std::string_view a, std::string_view b) const;
+
+private:
+    static constexpr size_t ChunkBytes = size_t(1) << 16;
+
+    uint64_t Hash(std::string_view name) const;
+    // The slot of the name in the hash table: its own, or the empty one it
+    // would take.
+    size_t SlotOf(std::string_view name, uint64_t hash) const;
+    void Grow();
+
+    bool IgnoreCase;
+    std::vector<std::unique_ptr<char[]>> Chunks;
+    size_t Used = ChunkBytes; // in the last chunk; a full one at the start
+    std::vector<Id> Table;    // id + 1 per slot, 0 for empty; a power of two long
+    size_t Count = 0;
+};
+
+} // namespace spacelens
