@@ -382,7 +382,8 @@ private slots:
         QVERIFY(test::Child<QProgressBar>(p.run, "runProgress")->isHidden());
         QCOMPARE(p.panel->resultMenu->headingAction->text(), QString("Ausgewählte Dateien (0):"));
         // A screen reader reads what the status lines show.
-        for (QLabel* label : {test::Child(p.run, "runHeadline"), p.run->foundCounter, test::Child(p.run, "runCurrentCaption"), test::Child(p.run, "runCurrentText")})
+        for (QLabel* label : {test::Child(p.run, "runHeadline"), p.run->foundCounter,
+                              test::Child(p.run, "runCurrentCaption"), test::Child(p.run, "runCurrentText")})
             QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), label->text());
 
         // "Neue Duplikatsuche" leads back to the options; the rows stay until the next search.
@@ -528,7 +529,9 @@ private slots:
         QVERIFY(!sizes.contains(SizeText(3000 * MB)));
         // The partial list says so.
         QCOMPARE(test::Child(p.run, "runHeadline")->text(), QString("Suchvorgang abgebrochen"));
-        QVERIFY(test::Child(p.run, "runHint")->text().startsWith("Die Suche wurde abgebrochen, die Liste ist unvollständig."));
+        QVERIFY(test::Child(p.run, "runHint")
+                    ->text()
+                    .startsWith("Die Suche wurde abgebrochen, die Liste ist unvollständig."));
         QCOMPARE(test::Child<QPushButton>(p.run, "runButton")->text(), QString("Neue Duplikatsuche"));
     }
 

@@ -302,12 +302,12 @@ private slots:
         TestWindow window;
         window->storagePanel->splitter->SetMenuWidth(310);
         QTest::mouseClick(RibbonButton(window, "settingsAction"), Qt::LeftButton);
-        window->settingsPanel->checkUpdateBox->click();
+        test::Child<QCheckBox>(window->settingsPanel, "checkUpdateBox")->click();
 
         QTest::mouseClick(RibbonButton(window, "storageAction"), Qt::LeftButton);
         QCOMPARE(window->storagePanel->splitter->MenuWidth(), 310);
         QTest::mouseClick(RibbonButton(window, "settingsAction"), Qt::LeftButton);
-        QVERIFY(!window->settingsPanel->checkUpdateBox->isChecked());
+        QVERIFY(!test::Child<QCheckBox>(window->settingsPanel, "checkUpdateBox")->isChecked());
     }
 
     void ribbonPageCannotBeSwitched()
@@ -322,7 +322,7 @@ private slots:
         QVERIFY(window->ribbon->menuPage->isVisible());
     }
 
-    void escapeSetsCancelActionWhateverHasTheFocus_data()
+    void escapeCancelsWhateverHasTheFocus_data()
     {
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
         QTest::newRow("Esc") << Qt::KeyboardModifiers();
@@ -330,17 +330,17 @@ private slots:
         QTest::newRow("Ctrl+Alt+Esc") << (Qt::ControlModifier | Qt::AltModifier);
     }
 
-    void escapeSetsCancelActionWhateverHasTheFocus()
+    void escapeCancelsWhateverHasTheFocus()
     {
         QFETCH(Qt::KeyboardModifiers, modifiers);
         TestWindow window;
         QTest::mouseClick(RibbonButton(window, "settingsAction"), Qt::LeftButton);
-        QCheckBox* box = window->settingsPanel->ignoreEmptyFilesBox;
+        QCheckBox* box = test::Child<QCheckBox>(window->settingsPanel, "ignoreEmptyFilesBox");
         box->setFocus();
-        QVERIFY(!window->State().CancelAction);
+        QVERIFY(!window->Runner().CancelRequested());
 
         QTest::keyClick(box, Qt::Key_Escape, modifiers);
-        QVERIFY(window->State().CancelAction);
+        QVERIFY(window->Runner().CancelRequested());
         QVERIFY(box->isChecked()); // the control itself is left alone
     }
 

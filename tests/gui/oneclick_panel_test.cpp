@@ -431,7 +431,8 @@ private slots:
         fixture->Sparse("huge/one.bin", 3000 * MB);
         fixture->Sparse("huge/two.bin", 3000 * MB);
         QVERIFY(panel->ScanFolder(fixture->Root()));
-        QTRY_COMPARE_WITH_TIMEOUT(test::Child(panel->runPage, "runCurrentCaption")->text(), QString("Analysiere:"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(test::Child(panel->runPage, "runCurrentCaption")->text(), QString("Analysiere:"),
+                                  20000);
         QCOMPARE(Phase(), "Duplikate werden identifiziert...");
         QVERIFY(test::Child<QProgressBar>(panel->runPage, "runProgress")->isVisible());
         QTest::mouseClick(test::Child<QPushButton>(panel->runPage, "runButton"), Qt::LeftButton);

@@ -49,11 +49,12 @@ struct BoxStates {
 
 BoxStates CheckedBoxes(const TestWindow& window)
 {
-    const SettingsPanel* panel = window->settingsPanel;
-    return {panel->smallIconsBox->isChecked(), panel->largeIconsBox->isChecked(),
-            panel->relativeBox->isChecked(),   panel->absoluteBox->isChecked(),
-            panel->saveSettingsBox->isChecked(),       panel->ignoreEmptyFilesBox->isChecked(),
-            panel->checkUpdateBox->isChecked()};
+    const auto checked = [&window](const char* box) {
+        return test::Child<QCheckBox>(window->settingsPanel, box)->isChecked();
+    };
+    return {checked("smallIconsBox"),   checked("largeIconsBox"),       checked("relativeBox"),
+            checked("absoluteBox"),     checked("saveSettingsBox"),     checked("ignoreEmptyFilesBox"),
+            checked("checkUpdateBox")};
 }
 
 const QStringList OneclickValueNames{
@@ -75,7 +76,8 @@ private slots:
         TestWindow window;
         QVERIFY(window->State().IgnoreZerofiles && window->State().CheckUpdate && window->State().LargeIcons && window->State().SaveConfig);
         QVERIFY(!window->State().AbsUtilization);
-        QVERIFY(window->State().TrashOnDelete && window->settingsPanel->trashOnDeleteBox->isChecked());
+        QVERIFY(window->State().TrashOnDelete);
+        QVERIFY(test::Child<QCheckBox>(window->settingsPanel, "trashOnDeleteBox")->isChecked());
         const BoxStates boxes = CheckedBoxes(window);
         QVERIFY(!boxes.Small && boxes.Large && boxes.Relative && !boxes.Absolute);
         QVERIFY(boxes.Save && boxes.Ignore && boxes.Update);
@@ -101,11 +103,11 @@ private slots:
             TestWindow window;
             QTest::mouseClick(window->findChild<QWidget*>("RibbonButtonsettingsAction"), Qt::LeftButton);
             SettingsPanel* panel = window->settingsPanel;
-            Click(panel->smallIconsBox);
-            Click(panel->absoluteBox);
-            Click(panel->ignoreEmptyFilesBox);
-            Click(panel->checkUpdateBox);
-            Click(panel->trashOnDeleteBox);
+            Click(test::Child<QCheckBox>(panel, "smallIconsBox"));
+            Click(test::Child<QCheckBox>(panel, "absoluteBox"));
+            Click(test::Child<QCheckBox>(panel, "ignoreEmptyFilesBox"));
+            Click(test::Child<QCheckBox>(panel, "checkUpdateBox"));
+            Click(test::Child<QCheckBox>(panel, "trashOnDeleteBox"));
             window->storagePanel->splitter->SetMenuWidth(300);
             window->duplicatesPanel->splitter->SetMenuWidth(320);
             window->oneclickPanel->splitter->SetMenuWidth(340);
@@ -122,7 +124,8 @@ private slots:
         const BoxStates boxes = CheckedBoxes(window);
         QVERIFY(boxes.Small && !boxes.Large && !boxes.Relative && boxes.Absolute);
         QVERIFY(!boxes.Ignore && !boxes.Update && boxes.Save);
-        QVERIFY(!window->State().TrashOnDelete && !window->settingsPanel->trashOnDeleteBox->isChecked());
+        QVERIFY(!window->State().TrashOnDelete);
+        QVERIFY(!test::Child<QCheckBox>(window->settingsPanel, "trashOnDeleteBox")->isChecked());
         QCOMPARE(window->storagePanel->splitter->MenuWidth(), 300);
         QCOMPARE(window->duplicatesPanel->splitter->MenuWidth(), 320);
         QCOMPARE(window->oneclickPanel->splitter->MenuWidth(), 340);
@@ -141,7 +144,7 @@ private slots:
             QCOMPARE(window->VisiblePanel(), MainPanel::Duplicates);
             QCOMPARE(window->storagePanel->splitter->MenuWidth(), 300);
             QTest::mouseClick(window->findChild<QWidget*>("RibbonButtonsettingsAction"), Qt::LeftButton);
-            Click(window->settingsPanel->saveSettingsBox);
+            Click(test::Child<QCheckBox>(window->settingsPanel, "saveSettingsBox"));
             QVERIFY(!window->State().SaveConfig);
             window->storagePanel->splitter->SetMenuWidth(400);
             StoredOneclickOptions options = window->oneclickPanel->Options();
@@ -155,7 +158,7 @@ private slots:
 
         TestWindow window;
         QVERIFY(!window->State().SaveConfig);
-        QVERIFY(!window->settingsPanel->saveSettingsBox->isChecked());
+        QVERIFY(!test::Child<QCheckBox>(window->settingsPanel, "saveSettingsBox")->isChecked());
         QCOMPARE(window->VisiblePanel(), MainPanel::Drives);
         QCOMPARE(window->storagePanel->splitter->MenuWidth(), 250);
         QCOMPARE(window->oneclickPanel->Options().BigsSize, 1); // but not read

@@ -534,9 +534,9 @@ private slots:
     {
         TestWindow window;
         FolderTree* tree = window->storagePanel->folderTree;
-        window->settingsPanel->smallIconsBox->click();
+        test::Child<QCheckBox>(window->settingsPanel, "smallIconsBox")->click();
         QCOMPARE(tree->iconSize().width(), 16 + 2 + 16);
-        window->settingsPanel->largeIconsBox->click();
+        test::Child<QCheckBox>(window->settingsPanel, "largeIconsBox")->click();
         QCOMPARE(tree->iconSize().width(), 32 + 2 + 16);
     }
 

@@ -548,7 +548,7 @@ private slots:
         if (key < 0) {
             // The scan of this small tree may be over before the next press.
             press(deep->cancelButton, stopped);
-            QVERIFY(state.CancelAction || !state.IsScanning);
+            QVERIFY(window->Runner().CancelRequested() || !state.IsScanning);
             QTRY_VERIFY_WITH_TIMEOUT(!state.IsScanning && panel->folderTree->isEnabled(), 20000);
             return;
         }
@@ -559,7 +559,7 @@ private slots:
         QVERIFY(deep->scanningLine->text().endsWith("Abbruch mit ESC"));
         QCOMPARE(window->focusWidget(), deep->cancelButton);
         press(deep->cancelButton, stopped);
-        QVERIFY(state.CancelAction);
+        QVERIFY(window->Runner().CancelRequested());
         QTRY_VERIFY_WITH_TIMEOUT(!state.IsScanning && panel->folderTree->isEnabled(), 20000);
         // Stopped: none of its results, the earlier ones as they were.
         QVERIFY(!state.FolderSizes.count(fixture.Key()));

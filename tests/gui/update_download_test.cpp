@@ -113,7 +113,7 @@ private slots:
         QSettings("Korvane", "Spacelens").setValue("UpdateServer", server.Address());
         TestWindow window;
         QTRY_COMPARE(window->VisiblePanel(), MainPanel::Update);
-        window->settingsPanel->ignoreEmptyFilesBox->click();
+        test::Child<QCheckBox>(window->settingsPanel, "ignoreEmptyFilesBox")->click();
         window->updatePanel->downloadButton->click();
         QTRY_VERIFY(QFile::exists(marks.filePath("started")));
         QTRY_VERIFY(!window->isVisible());
@@ -177,7 +177,6 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(offer.panel.progressBar->value() > 0, 10000);
         offer.panel.cancelButton->click();
         QVERIFY(offer.DownloadRowHidden());
-        QVERIFY(offer.state.NoHTTPErr);
         QTRY_COMPARE(offer.server.Count("/update.ini"), 2);
         QTRY_VERIFY(offer.panel.downloadButton->isVisible());
         const QFileInfo partial(offer.panel.TargetPath());
@@ -187,7 +186,6 @@ private slots:
         QVERIFY(!QFile::exists(offer.Marker()));
 
         offer.panel.downloadButton->click();
-        QVERIFY(!offer.state.NoHTTPErr);
         QVERIFY(!QFile::exists(offer.panel.TargetPath()));
         QTRY_VERIFY_WITH_TIMEOUT(offer.panel.progressBar->value() > 0, 10000);
         offer.panel.cancelButton->click();

@@ -215,7 +215,7 @@ private slots:
     {
         TestWindow window;
         PressEscape(window);
-        QVERIFY(window->State().CancelAction);
+        QVERIFY(window->Runner().CancelRequested());
         std::optional<bool> sawCancel;
         window->Runner().Start<bool>([](const Operation& op) { return op.Cancelled(); },
                                      [&](bool& cancelledInside, bool) { sawCancel = cancelledInside; });

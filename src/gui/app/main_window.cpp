@@ -24,7 +24,6 @@
 #include <QDir>
 #include <QActionGroup>
 #include <QApplication>
-#include <QCheckBox>
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QProcessEnvironment>
@@ -60,36 +59,28 @@ MainWindow::MainWindow(const QStringList& arguments, QWidget* parent)
     BuildWindow();
     WatchMounts();
 
-    // 1. Crash reports of earlier runs go out; this run's would be written.
+    // Crash reports of earlier runs go out; this run's would be written.
     const std::string version = platform::ShortVersionText(platform::GetProgramVersion());
     {
         QSettings store(Store());
         crashReporter = std::make_unique<CrashReporter>(
             platform::AppDataDir(), version, CrashReportAccount(store, QProcessEnvironment::systemEnvironment()));
     }
-    // 2.
-    state.IsScanning = false;
-    state.CancelAction = false;
-    // 3.
     ribbon->SetCaption(QString::fromStdString("Spacelens - Professional Edition v" + version));
-    // 4. Without a home folder there is no place for it; it stays empty.
+    // Without a home folder there is no place for it; it stays empty.
     state.AppDataDir = platform::AppDataDir();
-    // 5.
     state.UserTemp = GetUserTempDir();
     state.WinTemp = GetWindowsTempDir();
-    // 6.
     LoadSettings();
     // Marks that guard files are kept at once, not only when the window closes.
     connect(duplicatesPanel->folderTree, &FolderCheckTree::ReferenceFoldersChanged, this, &MainWindow::SaveSettings);
-    // 9.
     oneclickPanel->SelectFirstDriveIfNone();
-    // 11. The storage panel shows whatever the settings chose; a folder that
-    // the tree cannot reach is not selected.
+    // A folder named on the command line opens in the storage panel, if its
+    // tree can reach it; otherwise the panel the settings chose stays.
     if (!arguments.isEmpty()) {
         ShowPanel(MainPanel::Drives);
         storagePanel->SelectFolder(arguments.first());
     }
-    // 12.
     if (state.CheckUpdate)
         updatePanel->StartCheckAtStart();
 }
@@ -193,7 +184,7 @@ void MainWindow::BuildWindow()
     // Files deleted from a result list leave the storage panel's figures.
     connect(duplicatesPanel, &DuplicatesPanel::FilesDeleted, storagePanel, &StoragePanel::ForgetDeletedFiles);
     connect(oneclickPanel, &OneclickPanel::FilesDeleted, storagePanel, &StoragePanel::ForgetDeletedFiles);
-    ConnectSettingsPanel();
+    connect(settingsPanel, &SettingsPanel::SettingsChanged, this, &MainWindow::ApplySettings);
     ConnectViewCommands();
     // No other command while an operation runs.
     connect(&runner, &WorkerRunner::BusyChanged, this, &MainWindow::SetCommandsBusy);
@@ -296,26 +287,17 @@ bool MainWindow::ReadDrives()
     return true;
 }
 
-void MainWindow::ConnectSettingsPanel()
+void MainWindow::ApplySettings(const GeneralSettings& settings)
 {
-    // The pairs keep each other opposite, so the second box of a pair alone
-    // decides its field.
-    const SettingsPanel* settings = settingsPanel;
-    connect(settings->largeIconsBox, &QCheckBox::toggled, this, [this](bool on) {
-        state.LargeIcons = on;
-        storagePanel->SetLargeIcons(on);
-    });
-    connect(settings->absoluteBox, &QCheckBox::toggled, this,
-            [this](bool on) { state.AbsUtilization = on; });
-    connect(settings->saveSettingsBox, &QCheckBox::toggled, this, [this](bool on) { state.SaveConfig = on; });
-    connect(settings->ignoreEmptyFilesBox, &QCheckBox::toggled, this,
-            [this](bool on) { state.IgnoreZerofiles = on; });
-    connect(settings->checkUpdateBox, &QCheckBox::toggled, this, [this](bool on) { state.CheckUpdate = on; });
-    connect(settings->trashOnDeleteBox, &QCheckBox::toggled, this, [this](bool on) {
-        state.TrashOnDelete = on;
-        duplicatesPanel->resultMenu->SetDeleteKeyTrashes(on);
-        oneclickPanel->menu->SetDeleteKeyTrashes(on);
-    });
+    state.LargeIcons = settings.LargeIcons;
+    state.AbsUtilization = settings.AbsUtilization;
+    state.SaveConfig = settings.SaveConfig;
+    state.IgnoreZerofiles = settings.IgnoreZerofiles;
+    state.CheckUpdate = settings.CheckUpdate;
+    state.TrashOnDelete = settings.TrashOnDelete;
+    storagePanel->SetLargeIcons(settings.LargeIcons);
+    duplicatesPanel->resultMenu->SetDeleteKeyTrashes(settings.TrashOnDelete);
+    oneclickPanel->menu->SetDeleteKeyTrashes(settings.TrashOnDelete);
 }
 
 void MainWindow::ShowAtStart()
@@ -363,13 +345,6 @@ void MainWindow::LoadSettings()
         ReadSettings(store, values);
     }
 
-    const GeneralSettings& general = values.General;
-    state.IgnoreZerofiles = general.IgnoreZerofiles;
-    state.CheckUpdate = general.CheckUpdate;
-    state.LargeIcons = general.LargeIcons;
-    state.AbsUtilization = general.AbsUtilization;
-    state.SaveConfig = general.SaveConfig;
-    state.TrashOnDelete = general.TrashOnDelete;
     state.UpdateServer = values.UpdateServer;
     storagePanel->splitter->SetMenuWidth(values.DrivesMenuWidth);
     duplicatesPanel->splitter->SetMenuWidth(values.DuplicatesMenuWidth);
@@ -378,31 +353,13 @@ void MainWindow::LoadSettings()
         ShowPanel(*panel);
     oneclickPanel->SetOptions(values.Oneclick);
     duplicatesPanel->folderTree->SetReferenceFolders(values.ReferenceFolders);
-    ApplySettings();
-}
-
-void MainWindow::ApplySettings()
-{
-    // Setting a box runs its reaction only when its state changes; the
-    // reactions then agree with the fields just read.
-    const bool large = state.LargeIcons, absolute = state.AbsUtilization, ignore = state.IgnoreZerofiles, update = state.CheckUpdate,
-               save = state.SaveConfig, trash = state.TrashOnDelete;
-    SettingsPanel* settings = settingsPanel;
-    settings->smallIconsBox->setChecked(!large);
-    settings->largeIconsBox->setChecked(large);
-    settings->relativeBox->setChecked(!absolute);
-    settings->absoluteBox->setChecked(absolute);
-    settings->ignoreEmptyFilesBox->setChecked(ignore);
-    settings->checkUpdateBox->setChecked(update);
-    settings->saveSettingsBox->setChecked(save);
-    settings->trashOnDeleteBox->setChecked(trash);
+    settingsPanel->SetSettings(values.General);
 }
 
 void MainWindow::SaveSettings()
 {
     SettingsValues values;
-    values.General = {state.IgnoreZerofiles, state.CheckUpdate,  state.LargeIcons,
-                      state.AbsUtilization,  state.SaveConfig, state.TrashOnDelete};
+    values.General = settingsPanel->Settings();
     values.DrivesMenuWidth = storagePanel->splitter->MenuWidth();
     values.DuplicatesMenuWidth = duplicatesPanel->splitter->MenuWidth();
     values.OneclickMenuWidth = oneclickPanel->splitter->MenuWidth();

@@ -30,6 +30,7 @@ namespace spacelens::gui {
 
 class CrashReporter;
 class DuplicatesPanel;
+struct GeneralSettings;
 class InfoPanel;
 class OneclickPanel;
 class Ribbon;
@@ -118,14 +119,13 @@ protected:
 private:
     QAction* Command(const char* name, const QString& caption, const QString& icon);
     void BuildWindow();
-    void ConnectSettingsPanel();
     void ConnectViewCommands();
     QList<QAction*> PanelCommands() const;
     ViewPanel* VisibleViewPanel() const;
     void UpdateViewCommands();
     void SetCommandsBusy(bool busy);
     void WatchMounts();
-    void ApplySettings();
+    void ApplySettings(const GeneralSettings& settings);
     void KeyDown(int key);
 
     AppState state;

@@ -1,7 +1,6 @@
 #pragma once
 // The program's run-time state: owned by the main window, handed to the
-// panels by reference. Touched on the UI thread only; the cancel flag is
-// also read by the engine's threads.
+// panels by reference. Touched on the UI thread only.
 #include "core/analysis/file_category.h"
 #include "core/analysis/folder_data.h"
 
@@ -9,7 +8,6 @@
 #include <QStringList>
 #include <QUrl>
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -26,7 +24,6 @@ struct AppState {
     FileList AllFiles;               // the files of the folder under analysis
     FolderRecords FolderSizes;       // the deep scans' folder records
     CategoryTotals QuickScanTotals;  // of the folder under analysis
-    std::atomic<bool> CancelAction{false};
     bool IsScanning = false;
 
     // Settings switches.
@@ -36,13 +33,8 @@ struct AppState {
     bool CheckUpdate = true;
     bool SaveConfig = true;
     bool TrashOnDelete = true;
-    bool NoHTTPErr = false;
     // Base address of the update server ("UpdateServer").
     QString UpdateServer;
-
-    // Size limits of the option lists, as stored (N MB is N * 1,048,576 - 1).
-    int64_t MinSize = 0;
-    int64_t BigsSize = 0;
 
     // Folders, each with a trailing separator.
     std::string AppDataDir;

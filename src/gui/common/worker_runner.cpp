@@ -91,7 +91,7 @@ RunReports* WorkerRunner::StartErased(std::function<Delivery(const Operation&)> 
     running = true;
     state.IsScanning = true;
     // An Esc pressed while nothing ran must not stop this run.
-    state.CancelAction = false;
+    cancelled = false;
     {
         std::lock_guard lock(reportMutex);
         latestCurrent.reset();
@@ -106,7 +106,7 @@ RunReports* WorkerRunner::StartErased(std::function<Delivery(const Operation&)> 
     worker = std::thread([this, work = std::move(work)] {
         // The window's thread first: it shows what this one finds.
         platform::YieldToOtherThreads();
-        const Operation op{state.CancelAction, *sink};
+        const Operation op{cancelled, *sink};
         Delivery deliver = work(op);
         QMetaObject::invokeMethod(this, [this, deliver = std::move(deliver)] { Finish(deliver); },
                                   Qt::QueuedConnection);
@@ -188,20 +188,20 @@ void WorkerRunner::Finish(const Delivery& deliver)
         QMetaObject::invokeMethod(this, [this, deliver] { Finish(deliver); }, Qt::QueuedConnection);
         return;
     }
-    const bool cancelled = state.CancelAction.load();
+    const bool stopped = cancelled.load();
     RunReports* finished = reports;
     reports = nullptr;
-    deliver(cancelled);
+    deliver(stopped);
     running = false;
     state.IsScanning = false;
-    emit finished->Finished(cancelled);
+    emit finished->Finished(stopped);
     finished->deleteLater();
     emit BusyChanged(false);
 }
 
 void WorkerRunner::Cancel()
 {
-    state.CancelAction = true;
+    cancelled = true;
 }
 
 void WorkerRunner::CancelAndWait()

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -89,6 +90,8 @@ public:
     bool Busy() const { return running; }
     // What Esc and the cancel buttons do.
     void Cancel();
+    // Whether the run (or, while none runs, the next one) was asked to stop.
+    bool CancelRequested() const { return cancelled; }
     // Cancels a run and waits until its thread has ended.
     void CancelAndWait();
 
@@ -106,6 +109,8 @@ private:
 
     AppState& state;
     bool running = false;
+    // Read by the run's threads.
+    std::atomic<bool> cancelled{false};
     std::thread worker;
     std::unique_ptr<Sink> sink;
     RunReports* reports = nullptr;

@@ -115,7 +115,6 @@ void DuplicatesPanel::OnStartSearch()
                                  "vor jeden Ordner, der durchsucht werden soll.");
         return;
     }
-    state.MinSize = options.Collect.MinSize;
     RunReports* reports = StartDuplicateSearch(runner, std::move(selection), options);
     if (!reports)
         return;

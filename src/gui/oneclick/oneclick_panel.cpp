@@ -122,8 +122,6 @@ bool OneclickPanel::ScanFolder(const std::string& folder)
         [this](OneclickResults&, bool cancelled) { EndScan(cancelled); });
     if (!reports)
         return false;
-    state.MinSize = OneclickMinSize(scan.Options);
-    state.BigsSize = OneclickBigsSize(scan.Options);
     BeginScan();
     connect(reports, &RunReports::Current, this, &OneclickPanel::OnCurrent);
     connect(reports, &RunReports::PhaseChanged, this, &OneclickPanel::OnPhase);

@@ -66,6 +66,10 @@ SettingsPanel::SettingsPanel(QWidget* parent) : ViewPanel(parent)
 
     MakePair(smallIconsBox, largeIconsBox);
     MakePair(relativeBox, absoluteBox);
+    // A pair's second box alone decides its setting.
+    for (QCheckBox* box : {largeIconsBox, absoluteBox, saveSettingsBox, ignoreEmptyFilesBox, checkUpdateBox,
+                           trashOnDeleteBox})
+        connect(box, &QCheckBox::toggled, this, &SettingsPanel::ReportChange);
 
     auto* scroll = new QScrollArea;
     scroll->setObjectName("settingsScroll");
@@ -76,6 +80,37 @@ SettingsPanel::SettingsPanel(QWidget* parent) : ViewPanel(parent)
 
     LayOutPanel(this, new PanelHeader(":/resources/icons/settings.svg", "Einstellungen",
                                        "Legt die Programmeinstellungen von Spacelens fest."), scroll);
+}
+
+GeneralSettings SettingsPanel::Settings() const
+{
+    GeneralSettings settings;
+    settings.LargeIcons = largeIconsBox->isChecked();
+    settings.AbsUtilization = absoluteBox->isChecked();
+    settings.SaveConfig = saveSettingsBox->isChecked();
+    settings.IgnoreZerofiles = ignoreEmptyFilesBox->isChecked();
+    settings.CheckUpdate = checkUpdateBox->isChecked();
+    settings.TrashOnDelete = trashOnDeleteBox->isChecked();
+    return settings;
+}
+
+void SettingsPanel::SetSettings(const GeneralSettings& settings)
+{
+    setting = true;
+    largeIconsBox->setChecked(settings.LargeIcons);
+    absoluteBox->setChecked(settings.AbsUtilization);
+    saveSettingsBox->setChecked(settings.SaveConfig);
+    ignoreEmptyFilesBox->setChecked(settings.IgnoreZerofiles);
+    checkUpdateBox->setChecked(settings.CheckUpdate);
+    trashOnDeleteBox->setChecked(settings.TrashOnDelete);
+    setting = false;
+    emit SettingsChanged(Settings());
+}
+
+void SettingsPanel::ReportChange()
+{
+    if (!setting)
+        emit SettingsChanged(Settings());
 }
 
 QVBoxLayout* SettingsPanel::AddSection(QVBoxLayout* sections, const QString& mark, const QString& title,

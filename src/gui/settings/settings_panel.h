@@ -1,7 +1,9 @@
 #pragma once
 // The settings panel: six sections "A" to "F" with their check boxes. The
-// boxes of a pair always keep exactly one of the two checked.
+// boxes of a pair always keep exactly one of the two checked. The panel says
+// what its boxes mean; the window applies it.
 #include "common/view_panel.h"
+#include "settings/settings_store.h"
 
 class QCheckBox;
 class QVBoxLayout;
@@ -13,6 +15,21 @@ class SettingsPanel : public ViewPanel {
 public:
     explicit SettingsPanel(QWidget* parent = nullptr);
 
+    GeneralSettings Settings() const;
+    // Sets the boxes; SettingsChanged follows once.
+    void SetSettings(const GeneralSettings& settings);
+
+signals:
+    // The user changed a box, or SetSettings set them.
+    void SettingsChanged(const spacelens::gui::GeneralSettings& settings);
+
+private:
+    void ReportChange();
+
+    QCheckBox* AddCheckBox(QVBoxLayout* section, const QString& name, const QString& text, bool checked);
+    QVBoxLayout* AddSection(QVBoxLayout* sections, const QString& mark, const QString& title,
+                            const QString& explanation);
+
     QCheckBox* smallIconsBox;
     QCheckBox* largeIconsBox;
     QCheckBox* relativeBox;
@@ -21,11 +38,7 @@ public:
     QCheckBox* ignoreEmptyFilesBox;
     QCheckBox* checkUpdateBox;
     QCheckBox* trashOnDeleteBox;
-
-private:
-    QCheckBox* AddCheckBox(QVBoxLayout* section, const QString& name, const QString& text, bool checked);
-    QVBoxLayout* AddSection(QVBoxLayout* sections, const QString& mark, const QString& title,
-                            const QString& explanation);
+    bool setting = false; // while SetSettings sets the boxes
 };
 
 } // namespace spacelens::gui

@@ -280,7 +280,7 @@ void UpdatePanel::OnDownloadClicked()
 
 void UpdatePanel::StartUpdateDownload()
 {
-    state.NoHTTPErr = false;
+    downloadStopped = false;
     download.Discard();
     if (state.AppDataDir.empty()) {
         Warn(TransferFailedText);
@@ -315,7 +315,7 @@ void UpdatePanel::OnDownloadFinished(const QString& filePath, qint64 size)
 
 void UpdatePanel::OnDownloadFailed()
 {
-    if (state.NoHTTPErr)
+    if (downloadStopped)
         return;
     // A transfer that broke off leaves part of the file: it is no program
     // and no checksum is to be compared with it.
@@ -349,7 +349,7 @@ void UpdatePanel::FinishDownload(const QString& filePath, qint64 size)
 
 void UpdatePanel::OnCancelClicked()
 {
-    state.NoHTTPErr = true;
+    downloadStopped = true;
     download.Abort();
     HideDownloadRow();
     StartCheck();

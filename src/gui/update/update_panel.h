@@ -77,6 +77,7 @@ private:
     const std::string thisVersion;
     std::string publishedChecksum; // of the last answer that could be read
     bool newerOffered = false;     // the last answer offers a newer version
+    bool downloadStopped = false;  // the user stopped it: its end is no failure
     QNetworkAccessManager network;
     UpdateCheck check;
     UpdateDownload download;
