@@ -137,37 +137,16 @@ CandidateList CandidateCollector::TakeList()
             files.push_back(platform::IdOf(entry.Info));
     const std::vector<bool> metBefore = platform::MetBefore(files);
     files = {};
-    // Where each file goes in the list, in size-key order: ascending size,
-    // later discoveries first. Each is put there once, not moved again.
-    std::vector<std::pair<int64_t, size_t>> keys; // size, discoveries after it
-    size_t place = 0;
-    for (const FolderFiles& folder : Found)
-        for (const ListedEntry& entry : folder.Files)
-            if (!metBefore[place++])
-                keys.emplace_back(entry.Info.Size, keys.size());
-    const size_t count = keys.size();
-    for (auto& key : keys)
-        key.second = count - 1 - key.second;
-    std::sort(keys.begin(), keys.end());
-    std::vector<size_t> target(count); // per discovery
-    for (size_t at = 0; at < count; ++at)
-        target[count - 1 - keys[at].second] = at;
-    keys = {};
-    CandidateList list(count);
+    CandidateList list;
+    list.reserve(metBefore.size() - static_cast<size_t>(std::count(metBefore.begin(), metBefore.end(), true)));
     // Folder by folder, each listing freed once its files are in the list:
     // the listings are the walk's threads' memory, which this thread cannot
     // reuse unless it goes back to the system first.
-    size_t discovery = 0, freedFiles = 0;
-    place = 0;
+    size_t place = 0, freedFiles = 0;
     for (FolderFiles& folder : Found) {
-        for (const ListedEntry& entry : folder.Files) {
-            if (metBefore[place++])
-                continue;
-            DuplicatesData& data = list[target[discovery++]];
-            data.DupFileName.reserve(folder.Key.size() + entry.Name.size());
-            data.DupFileName.append(folder.Key).append(entry.Name);
-            data.Info = entry.Info;
-        }
+        for (const ListedEntry& entry : folder.Files)
+            if (!metBefore[place++])
+                list.push_back({folder.Key + entry.Name, {}, entry.Info});
         freedFiles += folder.Files.size();
         folder = FolderFiles();
         if (freedFiles >= FilesBetweenReleases) {
@@ -177,6 +156,7 @@ CandidateList CandidateCollector::TakeList()
     }
     Found = {};
     platform::ReleaseFreedMemory();
+    SortBySizeKey(list, [](const DuplicatesData& d) { return d.Info.Size; });
     return list;
 }
 
