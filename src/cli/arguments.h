@@ -2,6 +2,7 @@
 // Checks of the values that several commands take. Each option's expected
 // text completes the parser's message "OPTION erwartet EXPECTED, nicht ...".
 #include "core/duplicates/matching.h"
+#include "core/error_text.h"
 #include "core/hashing/hash_method.h"
 
 #include <cstddef>
@@ -54,8 +55,5 @@ bool Store(const std::optional<T>& value, U& into)
 // The folder's canonical path, or (after a message on stderr) nothing when it
 // is missing, not a folder or cannot be read.
 std::optional<std::string> CheckFolder(const std::string& path);
-
-// A system error as a short German text, for messages about paths.
-std::string ErrorText(int error);
 
 } // namespace spacelens::cli

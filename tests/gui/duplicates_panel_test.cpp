@@ -12,6 +12,7 @@
 #include "gui_test_main.h"
 #include "results/cleanup_savings.h"
 #include "results/result_menu.h"
+#include "results/skipped_folders_line.h"
 #include "results/result_rows.h"
 #include "results/result_view.h"
 
@@ -585,6 +586,24 @@ private slots:
         // The mark outlives the window.
         Panel again;
         QCOMPARE(again.panel->folderTree->ReferenceFolders(), std::vector<std::string>{reference});
+    }
+
+    void skippedFoldersAreCountedUnderTheResultAndListedWithTheirReason()
+    {
+        Fixture files;
+        Panel p;
+        p.Search(files.root);
+        auto* line = test::Child<SkippedFoldersLine>(p.run, "skippedFolders");
+        QVERIFY(line && line->isHidden());
+        p.run->AddSkipped({{"/z/", EACCES}});
+        QCOMPARE(line->accessibleName(), QString("1 Ordner konnte nicht gelesen werden und fehlt im Ergebnis"));
+        p.run->AddSkipped({{"/a/\xff/", ENOENT}});
+        QVERIFY(!line->isHidden());
+        QVERIFY(line->text().startsWith("2 Ordner konnten nicht gelesen werden und fehlen im Ergebnis"));
+        QCOMPARE(line->ListText(), QString("/a/\uFFFD/ (nicht vorhanden)\n/z/ (Zugriff verweigert)"));
+        // A new search starts without them.
+        p.Search(files.root);
+        QVERIFY(line->isHidden());
     }
 
     void keyboardOpensTheMenuAndItsCommandsFollowTheTicks()

@@ -10,7 +10,9 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -209,6 +211,31 @@ private slots:
         for (size_t i = 0; i < Matches; ++i)
             QCOMPARE(seen.matches[i], i);
         QVERIFY2(seen.batches >= 4, qPrintable(QString("%1 batches").arg(seen.batches)));
+    }
+
+    void skippedFoldersFromAnyThreadReachTheUiThread()
+    {
+        TestWindow window;
+        std::vector<std::string> seen;
+        bool finishedAfterThem = false;
+        RunReports* reports = window->Runner().Start<bool>(
+            [](const Operation& op) {
+                std::thread other([&op] { op.Progress.Unreadable("/b/", EACCES); });
+                op.Progress.Unreadable("/a/", ENOENT);
+                other.join();
+                return true;
+            },
+            [](bool&, bool) {});
+        QVERIFY(reports);
+        QObject::connect(reports, &RunReports::Skipped, [&](const std::vector<SkippedFolder>& folders) {
+            for (const SkippedFolder& folder : folders)
+                seen.push_back(folder.Path + ":" + std::to_string(folder.Error));
+        });
+        QObject::connect(reports, &RunReports::Finished, [&] { finishedAfterThem = seen.size() == 2; });
+        QTRY_VERIFY(!window->Runner().Busy());
+        QVERIFY(finishedAfterThem);
+        std::sort(seen.begin(), seen.end());
+        QCOMPARE(seen, (std::vector<std::string>{"/a/:" + std::to_string(ENOENT), "/b/:" + std::to_string(EACCES)}));
     }
 
     void escWhileIdleDoesNotCancelTheNextRun()

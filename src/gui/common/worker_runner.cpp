@@ -25,6 +25,12 @@ public:
 
     void Phase(RunPhase phase) override { Queue(phase); }
 
+    void Unreadable(std::string_view folderKey, int error) override
+    {
+        std::lock_guard lock(runner.reportMutex);
+        runner.skipped.push_back({std::string(folderKey), error});
+    }
+
     void Position(int64_t done, int64_t count) override
     {
         // Only the latest of a run of positions is shown: a pass over a
@@ -96,6 +102,7 @@ RunReports* WorkerRunner::StartErased(std::function<Delivery(const Operation&)> 
         std::lock_guard lock(reportMutex);
         latestCurrent.reset();
         ordered.clear();
+        skipped.clear();
     }
     backlog.clear();
     reports = new RunReports;
@@ -117,9 +124,11 @@ RunReports* WorkerRunner::StartErased(std::function<Delivery(const Operation&)> 
 void WorkerRunner::DeliverReports()
 {
     std::optional<std::pair<std::string, int>> current;
+    std::vector<SkippedFolder> newlySkipped;
     {
         std::lock_guard lock(reportMutex);
         current.swap(latestCurrent);
+        newlySkipped.swap(skipped);
         std::move(ordered.begin(), ordered.end(), std::back_inserter(backlog));
         ordered.clear();
     }
@@ -163,6 +172,8 @@ void WorkerRunner::DeliverReports()
         backlog.pop_front();
     }
     sendBatches();
+    if (!newlySkipped.empty())
+        emit reports->Skipped(newlySkipped);
     if (current)
         emit reports->Current(QString::fromStdString(current->first), current->second);
     if (!backlog.empty() && !turnPending) {

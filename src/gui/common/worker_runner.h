@@ -43,6 +43,12 @@ struct SortedRow {
     platform::FileStamp Stamp;
 };
 
+// A folder a walk could not read: it is missing from the results.
+struct SkippedFolder {
+    std::string Path;
+    int Error = 0;
+};
+
 // The reports of one run, on the UI thread. Connect right after Start: the
 // first report cannot arrive before control returns to the event loop.
 // Matches and sorted files come in batches, all that arrived meanwhile at
@@ -56,6 +62,8 @@ signals:
     void Position(qint64 done, qint64 count);
     void Matched(const std::vector<spacelens::gui::MatchRows>& matches);
     void Sorted(const std::vector<spacelens::gui::SortedRow>& files);
+    // Folders skipped since the last report.
+    void Skipped(const std::vector<spacelens::gui::SkippedFolder>& folders);
     // After the result was handed over.
     void Finished(bool cancelled);
 };
@@ -118,6 +126,7 @@ private:
 
     std::mutex reportMutex;
     std::optional<std::pair<std::string, int>> latestCurrent;
+    std::vector<SkippedFolder> skipped;
     struct PositionReport {
         int64_t Done, Count;
     };

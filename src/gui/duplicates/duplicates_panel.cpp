@@ -138,6 +138,7 @@ void DuplicatesPanel::FollowSearch(RunReports* reports)
     connect(reports, &RunReports::PhaseChanged, this, &DuplicatesPanel::OnPhase);
     connect(reports, &RunReports::Current, this, &DuplicatesPanel::OnCurrent);
     connect(reports, &RunReports::Position, runPanel, &RunPage::ShowProgress);
+    connect(reports, &RunReports::Skipped, runPanel, &RunPage::AddSkipped);
     connect(reports, &RunReports::Matched, runPanel->resultView->Model(), &ResultModel::AddMatches);
     connect(reports, &RunReports::Finished, this, &DuplicatesPanel::OnSearchFinished);
 }

@@ -126,6 +126,7 @@ bool OneclickPanel::ScanFolder(const std::string& folder)
     connect(reports, &RunReports::Current, this, &OneclickPanel::OnCurrent);
     connect(reports, &RunReports::PhaseChanged, this, &OneclickPanel::OnPhase);
     connect(reports, &RunReports::Position, runPage, &RunPage::ShowProgress);
+    connect(reports, &RunReports::Skipped, runPage, &RunPage::AddSkipped);
     connect(reports, &RunReports::Matched, runPage->duplicatesView->Model(), &ResultModel::AddMatches);
     connect(reports, &RunReports::Sorted, runPage->bigsView->Model(), &ResultModel::AddSorted);
     connect(reports, &RunReports::Sorted, runPage->tempView->Model(), &ResultModel::AddSorted);

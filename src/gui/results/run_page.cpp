@@ -5,6 +5,7 @@
 #include "core/analysis/shorten_path.h"
 #include "core/texts.h"
 #include "results/result_rows.h"
+#include "results/skipped_folders_line.h"
 #include "results/ticked_status.h"
 
 #include <QFontMetrics>
@@ -38,7 +39,8 @@ RunPage::RunPage(QWidget* results, const QList<QWidget*>& besideHeadline, QWidge
       currentText(NamedLabel(new QLabel, "runCurrentText")),
       progressBar(new QProgressBar),
       hint(NamedLabel(new QLabel, "runHint")),
-      button(new QPushButton)
+      button(new QPushButton),
+      skipped(new SkippedFoldersLine)
 {
     currentText->setMinimumWidth(1);
     currentText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -73,6 +75,7 @@ RunPage::RunPage(QWidget* results, const QList<QWidget*>& besideHeadline, QWidge
     column->setContentsMargins(10, 6, 10, 6);
     column->addLayout(top);
     column->addWidget(results, 1);
+    column->addWidget(skipped);
     column->addLayout(current);
     column->addLayout(bottom);
 }
@@ -82,6 +85,7 @@ void RunPage::BeginRun(const QString& headlineText, const QString& hintText, con
     SetHeadline(headlineText);
     SetCurrent(SearchingCaption, {});
     ShowProgressBar(false);
+    skipped->Clear();
     hint->setText(hintText);
     SetButtonCaption(cancelCaption);
 }
@@ -93,6 +97,11 @@ void RunPage::EndRun(const QString& headlineText, const QString& hintText, const
     hint->setText(hintText);
     SetButtonCaption(newCaption);
     currentCaption->setText(SelectedCaption);
+}
+
+void RunPage::AddSkipped(const std::vector<SkippedFolder>& folders)
+{
+    skipped->Add(folders);
 }
 
 void RunPage::SetHeadline(const QString& text)

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <vector>
 
 class QHBoxLayout;
 class QLabel;
@@ -18,6 +19,8 @@ namespace spacelens::gui {
 
 class ResultModel;
 class RunReports;
+class SkippedFoldersLine;
+struct SkippedFolder;
 
 class RunPage : public QWidget {
     Q_OBJECT
@@ -50,6 +53,9 @@ public:
     // "Ausgewählt:" with "N Dateien".
     void ShowTicked(int64_t count);
 
+    // Folders the run could not read, listed under the results.
+    void AddSkipped(const std::vector<SkippedFolder>& folders);
+
     bool Acting() const { return acting; }
 
     // The status bar's text: the run's own while one runs (running), a file
@@ -67,6 +73,7 @@ private:
     QProgressBar* progressBar;
     QLabel* hint;
     QPushButton* button;
+    SkippedFoldersLine* skipped;
     bool acting = false; // a file action runs
 };
 

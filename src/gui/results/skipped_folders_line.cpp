@@ -1,0 +1,77 @@
+#include "results/skipped_folders_line.h"
+
+#include "core/error_text.h"
+#include "results/result_rows.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace spacelens::gui {
+
+QString SkippedFoldersText(size_t count)
+{
+    return count == 1 ? QString("1 Ordner konnte nicht gelesen werden und fehlt im Ergebnis")
+                      : QString("%1 Ordner konnten nicht gelesen werden und fehlen im Ergebnis").arg(count);
+}
+
+SkippedFoldersLine::SkippedFoldersLine(QWidget* parent) : QPushButton(parent)
+{
+    setObjectName("skippedFolders");
+    setFlat(true);
+    setCursor(Qt::PointingHandCursor);
+    setStyleSheet("QPushButton { text-align: left; color: #a04000; }");
+    hide();
+    connect(this, &QPushButton::clicked, this, &SkippedFoldersLine::ShowList);
+}
+
+void SkippedFoldersLine::Add(const std::vector<SkippedFolder>& more)
+{
+    folders.insert(folders.end(), more.begin(), more.end());
+    const QString text = SkippedFoldersText(folders.size());
+    setText(text + " (Liste anzeigen)");
+    setAccessibleName(text);
+    show();
+}
+
+void SkippedFoldersLine::Clear()
+{
+    folders.clear();
+    hide();
+}
+
+QString SkippedFoldersLine::ListText() const
+{
+    std::vector<SkippedFolder> sorted = folders;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const SkippedFolder& a, const SkippedFolder& b) { return a.Path < b.Path; });
+    QStringList lines;
+    for (const SkippedFolder& folder : sorted)
+        lines << DisplayPath(folder.Path) + " (" + QString::fromStdString(ErrorText(folder.Error)) + ")";
+    return lines.join('\n');
+}
+
+void SkippedFoldersLine::ShowList()
+{
+    QDialog dialog(this);
+    dialog.setObjectName("skippedFoldersList");
+    dialog.setWindowTitle("Spacelens");
+    auto* list = new QPlainTextEdit(ListText());
+    list->setReadOnly(true);
+    list->setLineWrapMode(QPlainTextEdit::NoWrap);
+    list->setAccessibleName("Nicht gelesene Ordner");
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    auto* column = new QVBoxLayout(&dialog);
+    column->addWidget(new QLabel(SkippedFoldersText(folders.size()) + ":"));
+    column->addWidget(list, 1);
+    column->addWidget(buttons);
+    dialog.resize(640, 360);
+    dialog.exec();
+}
+
+} // namespace spacelens::gui

@@ -1,0 +1,33 @@
+#pragma once
+// The line under a result that says how many folders the search could not
+// read and so left out; a click lists them with the reason. Hidden while
+// there are none.
+#include "common/worker_runner.h"
+
+#include <QPushButton>
+
+#include <vector>
+
+namespace spacelens::gui {
+
+// "1 Ordner konnte nicht gelesen werden und fehlt im Ergebnis", "N Ordner
+// konnten ... fehlen ...".
+QString SkippedFoldersText(size_t count);
+
+class SkippedFoldersLine : public QPushButton {
+    Q_OBJECT
+public:
+    explicit SkippedFoldersLine(QWidget* parent = nullptr);
+
+    void Add(const std::vector<SkippedFolder>& folders);
+    void Clear();
+    // Every folder with its reason, in path order.
+    QString ListText() const;
+
+private:
+    void ShowList();
+
+    std::vector<SkippedFolder> folders;
+};
+
+} // namespace spacelens::gui
