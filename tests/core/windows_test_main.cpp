@@ -26,13 +26,14 @@ const LinuxOnly Files[] = {
                              "are WindowsDelete, WindowsReadOnlyFile and WindowsFileInUse"},
     {"deep_scan_test.cpp", "compares lstat's block counts and builds deep trees with openat; the CLI test compares the "
                            "Windows scan with the Linux one"},
+    {"folder_records_test.cpp", "folder keys, parents, removal and shortened paths in tables of Linux paths"},
+    {"forget_gone_file_test.cpp", "tables of Linux paths below mount points"},
 };
 
 constexpr const char* SymbolicLink =
     "the fixture makes a symbolic link: Wine cannot (\"Function not implemented\"), Windows only with the privilege "
     "to; junctions are WindowsJunction's";
 constexpr const char* NoModeBits = "the fixture takes a folder's permissions away with chmod; Windows has no mode bits";
-constexpr const char* LinuxPaths = "a table of Linux paths (\"/\" separators, mount points below \"/\")";
 constexpr const char* LinuxNames = "Linux's names and execute bits of programs and libraries";
 
 const LinuxOnly Tests[] = {
@@ -44,13 +45,6 @@ const LinuxOnly Tests[] = {
     {"UnreadableFolders.EveryWalkReportsThemAndKeepsTheRest", NoModeBits},
     {"FileCategoryOf.LinuxLibrariesAndProgramsByNameAndExecuteBits", LinuxNames},
     {"ListFolder.ProgramsAndLibrariesByTheirLinuxNamesAndTheClickFindsThemAgain", LinuxNames},
-    {"FolderKey.ExactlyOneTrailingSeparator", LinuxPaths},
-    {"ParentFolderKey.StopsAtTheRootAndAtEveryMountPoint", LinuxPaths},
-    {"RemoveFolderEntries.RemovesTheKeyAndWhatIsBelowItOnly", LinuxPaths},
-    {"RemoveFolderEntries.StopsAtTheMountPointsOfOtherDrives", LinuxPaths},
-    {"ForgetGoneFile.NoFigureGoesBelowZero", LinuxPaths},
-    {"ShortenPath.DropsLeadingFoldersThenTheRootThenEverythingButTheName", LinuxPaths},
-    {"ShortenPath.KeepsAFoldersTrailingSeparatorWithItsName", LinuxPaths},
 };
 
 class Skipped : public testing::Test {
