@@ -252,15 +252,16 @@ private:
                 t = Order[Next++];
             }
             const Task& task = Tasks[t];
-            for (size_t c = task.FirstContent; c < task.EndContent && !Op.Cancelled(); ++c)
+            for (size_t c = task.FirstContent; c < task.EndContent && !Op.Cancelled(); ++c) {
                 Read(c, members, blocks);
-            // The task's runs are handed over together: the pass, which
-            // waits for them in turn, is woken once a task, not once a run.
-            std::lock_guard lock(Mutex);
-            for (size_t c = task.FirstContent; c < task.EndContent; ++c)
+                // Each run is handed over once read, so that a cancel keeps
+                // what was found before it; the pass, which waits for the
+                // runs in turn, is woken only for the one it waits for.
+                std::lock_guard lock(Mutex);
                 Contents[c].Done = !Op.Cancelled();
-            if (Awaited >= task.FirstContent && Awaited < task.EndContent)
-                Finished.notify_one(); // the pass waits for no other run
+                if (Awaited == c)
+                    Finished.notify_one();
+            }
         }
     }
 
