@@ -108,13 +108,13 @@ private slots:
         QVERIFY(panel->SelectFolder(usb));
         QTRY_VERIFY(panel->folderTree->isEnabled());
         panel->StartDeepScan();
-        QTRY_VERIFY_WITH_TIMEOUT(!window->State().IsScanning && panel->folderTree->isEnabled(), 20000);
-        QVERIFY(UsableRecord(window->State().FolderSizes, drive));
+        QTRY_VERIFY_WITH_TIMEOUT(!window->Runner().Busy() && panel->folderTree->isEnabled(), 20000);
+        QVERIFY(UsableRecord(window->storagePanel->Records(), drive));
         QVERIFY(Unmount(usb));
         QVERIFY(QDir().rmdir(usb));
         window->refreshAction->trigger();
         QVERIFY(PlacesListing(window, drive).isEmpty());
-        QVERIFY(!window->State().FolderSizes.count(drive));
+        QVERIFY(!window->storagePanel->Records().count(drive));
         QCOMPARE(panel->folderTree->SelectedFolder(), QString());
         QTRY_COMPARE(panel->views->currentWidget(), panel->driveChart);
     }

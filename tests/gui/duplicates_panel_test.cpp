@@ -450,7 +450,7 @@ private slots:
         });
         QTest::mouseClick(p.panel->optionsPanel->startButton, Qt::LeftButton);
         QVERIFY2(shown.contains(message), qPrintable(shown));
-        QVERIFY(!p.panel->Searching() && !p.window->State().IsScanning);
+        QVERIFY(!p.panel->Searching() && !p.window->Runner().Busy());
         QCOMPARE(p.panel->pages->currentWidget(), static_cast<QWidget*>(p.panel->optionsPanel));
     }
 

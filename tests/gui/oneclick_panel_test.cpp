@@ -398,7 +398,7 @@ private slots:
         QCOMPARE(test::Child(panel->runPage, "runHint")->text(),
                  "Um den Scanvorgang abzubrechen, klicken Sie bitte 'Scan abbrechen' an.");
         QVERIFY(!panel->runPage->tabs->isEnabled());
-        QVERIFY((*window)->State().IsScanning);
+        QVERIFY((*window)->Runner().Busy());
         // Clicked before the window took any report: the walk has only begun.
         QTest::mouseClick(test::Child<QPushButton>(panel->runPage, "runButton"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!panel->Scanning(), 20000);

@@ -87,9 +87,9 @@ std::vector<double> Values(const ValueChart* chart)
     return values;
 }
 
-void WaitForScan(StoragePanel& panel, const AppState& state)
+void WaitForScan(StoragePanel& panel, const WorkerRunner& runner)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!state.IsScanning, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!runner.Busy(), 20000);
     QTRY_VERIFY(panel.folderTree->isEnabled());
 }
 
@@ -276,7 +276,7 @@ private slots:
 
         // Until the worker is done: nothing shown, the controls off, where it is on show.
         QVERIFY(panel->SelectFolder(fixture.root));
-        QVERIFY(window->State().IsScanning);
+        QVERIFY(window->Runner().Busy());
         QVERIFY(!panel->folderTree->isEnabled() && !window->refreshAction->isEnabled());
         QVERIFY(panel->listingLine->isVisible());
         QVERIFY(panel->topChart->Points().empty() && panel->typesChart->Points().empty());
@@ -349,8 +349,8 @@ private slots:
         QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
         QVERIFY(WaitForListing(*panel));
         QVERIFY(window->refreshAction->isEnabled());
-        QVERIFY(state.AllFiles.empty());
-        QCOMPARE(state.QuickScanTotals.TextFilesCount + state.QuickScanTotals.OtherFilesCount, 0);
+        QVERIFY(window->storagePanel->ListedFiles().empty());
+        QCOMPARE(window->storagePanel->ListedTotals().TextFilesCount + window->storagePanel->ListedTotals().OtherFilesCount, 0);
         for (const ValueChart* chart : {panel->topChart, panel->typesChart}) {
             QVERIFY2(chart->Points().empty(), qPrintable(chart->objectName()));
             QVERIFY2(chart->Title().isEmpty(), qPrintable(chart->objectName()));
@@ -375,11 +375,11 @@ private slots:
         panel->folderPages->setCurrentIndex(StoragePanel::DeepScanPage);
         DeepScanView* deep = panel->deepScanView;
         QTest::mouseClick(deep->scanPrompt, Qt::LeftButton);
-        QVERIFY(state.IsScanning);
+        QVERIFY(window->Runner().Busy());
         QVERIFY(!panel->folderTree->isEnabled());
         QCOMPARE(deep->scanningLine->text(), QString("Ordner werden gescannt... Abbruch mit ESC"));
         QVERIFY(deep->scanningLine->isVisible() && deep->cancelButton->isVisible() && deep->scanPrompt->isHidden());
-        WaitForScan(*panel, state);
+        WaitForScan(*panel, window->Runner());
         QVERIFY(deep->scanningRow->isHidden());
 
         QVERIFY(deep->promptPanel->isHidden());
@@ -408,7 +408,7 @@ private slots:
         QVERIFY(deep->totalTopChart->ShownLabels().value(4) != fullPath);
 
         // Every scanned folder has a gauge now.
-        QVERIFY(UsableRecord(state.FolderSizes, fixture.Key("sub")));
+        QVERIFY(UsableRecord(window->storagePanel->Records(), fixture.Key("sub")));
 
         deep->chartChooser->setCurrentIndex(DeepScanView::FoldersChart);
         QTRY_VERIFY(deep->totalFoldersChart->isVisible());
@@ -441,22 +441,22 @@ private slots:
         QVERIFY(SelectAndList(*panel, fixture.root + "/big"));
         panel->folderPages->setCurrentIndex(StoragePanel::DeepScanPage);
         QTest::mouseClick(panel->deepScanView->scanPrompt, Qt::LeftButton);
-        WaitForScan(*panel, state);
-        QVERIFY(UsableRecord(state.FolderSizes, fixture.Key("big")));
+        WaitForScan(*panel, window->Runner());
+        QVERIFY(UsableRecord(window->storagePanel->Records(), fixture.Key("big")));
 
         // The folder above, and Esc before it can end: none of its results,
         // and those of "big" as they were.
         QVERIFY(SelectAndList(*panel, fixture.root));
         QTest::mouseClick(panel->deepScanView->scanPrompt, Qt::LeftButton);
-        QVERIFY(state.IsScanning);
+        QVERIFY(window->Runner().Busy());
         // The key goes where the focus is: the cancel button.
         QCOMPARE(window->focusWidget(), panel->deepScanView->cancelButton);
         QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
-        WaitForScan(*panel, state);
+        WaitForScan(*panel, window->Runner());
         for (const char* folder : {"", "sub"})
-            QVERIFY2(!state.FolderSizes.count(fixture.Key(folder)), folder);
-        QVERIFY(UsableRecord(state.FolderSizes, fixture.Key("big")));
-        QCOMPARE(UsableRecord(state.FolderSizes, fixture.Key("big"))->FolderSize, 4096);
+            QVERIFY2(!window->storagePanel->Records().count(fixture.Key(folder)), folder);
+        QVERIFY(UsableRecord(window->storagePanel->Records(), fixture.Key("big")));
+        QCOMPARE(UsableRecord(window->storagePanel->Records(), fixture.Key("big"))->FolderSize, 4096);
         QVERIFY(!panel->deepScanView->promptPanel->isHidden());
         QVERIFY(panel->deepScanView->totalChart->Points().empty());
         QVERIFY(window->ribbon->isEnabled());
@@ -470,42 +470,42 @@ private slots:
         AppState state;
         state.DriveList = {fixture.Key(), fixture.Key("inner")};
         state.OpenUrl = [](const QUrl&) { return true; };
-        WorkerRunner runner(state);
+        WorkerRunner runner;
         StoragePanel panel(state, runner);
 
         const auto scan = [&](const QString& folder, bool cancel) {
             QVERIFY(SelectAndList(panel, folder));
             panel.StartDeepScan();
-            QVERIFY(state.IsScanning);
+            QVERIFY(runner.Busy());
             if (cancel)
                 runner.Cancel();
-            WaitForScan(panel, state);
+            WaitForScan(panel, runner);
         };
         scan(fixture.root + "/inner", false);
         scan(fixture.root + "/sub", false);
-        QVERIFY(UsableRecord(state.FolderSizes, fixture.Key("inner")));
-        QVERIFY(UsableRecord(state.FolderSizes, fixture.Key("sub")));
+        QVERIFY(UsableRecord(panel.Records(), fixture.Key("inner")));
+        QVERIFY(UsableRecord(panel.Records(), fixture.Key("sub")));
 
         // A cancelled scan leaves what was there before it, on every drive.
-        const FolderRecords before = state.FolderSizes;
+        const FolderRecords before = panel.Records();
         scan(fixture.root, true);
-        QVERIFY(!state.FolderSizes.count(fixture.Key()));
-        QCOMPARE(state.FolderSizes.size(), before.size());
+        QVERIFY(!panel.Records().count(fixture.Key()));
+        QCOMPARE(panel.Records().size(), before.size());
         for (const char* folder : {"sub", "inner"}) {
-            QVERIFY2(UsableRecord(state.FolderSizes, fixture.Key(folder)), folder);
-            QCOMPARE(UsableRecord(state.FolderSizes, fixture.Key(folder))->FolderSize,
+            QVERIFY2(UsableRecord(panel.Records(), fixture.Key(folder)), folder);
+            QCOMPARE(UsableRecord(panel.Records(), fixture.Key(folder))->FolderSize,
                      before.at(fixture.Key(folder)).FolderSize);
         }
 
         // The drive root's record leaves the inner drive out.
         scan(fixture.root, false);
-        QCOMPARE(UsableRecord(state.FolderSizes, fixture.Key())->FolderSize, 3072 + 2048 + 1024 + 5 + 4096);
+        QCOMPARE(UsableRecord(panel.Records(), fixture.Key())->FolderSize, 3072 + 2048 + 1024 + 5 + 4096);
 
         QVERIFY(SelectAndList(panel, fixture.root + "/big"));
         panel.Refresh();
         for (const char* folder : {"", "sub", "big"})
-            QVERIFY2(!state.FolderSizes.count(fixture.Key(folder)), folder);
-        QVERIFY(UsableRecord(state.FolderSizes, fixture.Key("inner")));
+            QVERIFY2(!panel.Records().count(fixture.Key(folder)), folder);
+        QVERIFY(UsableRecord(panel.Records(), fixture.Key("inner")));
         QCOMPARE(panel.folderTree->SelectedFolder(), fixture.root + "/big");
         QVERIFY(!panel.deepScanView->promptPanel->isHidden());
     }
@@ -637,7 +637,7 @@ private slots:
         AppState state;
         state.DriveList = {fixture.Key()};
         state.OpenUrl = [](const QUrl&) { return true; };
-        WorkerRunner runner(state);
+        WorkerRunner runner;
         StoragePanel panel(state, runner);
         panel.resize(1000, 700);
         panel.show();
@@ -650,9 +650,9 @@ private slots:
                           panel.driveChart->mapFromScene(chart->mapToScene(bar)));
         QCOMPARE(panel.folderTree->SelectedFolder(), QString::fromStdString(fixture.Key()));
         QCOMPARE(panel.folderPages->currentIndex(), int(StoragePanel::DeepScanPage));
-        QVERIFY(state.IsScanning);
-        WaitForScan(panel, state);
-        QVERIFY(UsableRecord(state.FolderSizes, fixture.Key()));
+        QVERIFY(runner.Busy());
+        WaitForScan(panel, runner);
+        QVERIFY(UsableRecord(panel.Records(), fixture.Key()));
     }
 };
 

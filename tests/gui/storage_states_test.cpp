@@ -92,7 +92,7 @@ bool ScanDeep(TestWindow& window, const QString& folder)
         return false;
     panel->folderPages->setCurrentIndex(StoragePanel::DeepScanPage);
     panel->StartDeepScan();
-    return QTest::qWaitFor([&] { return !window->State().IsScanning && panel->folderTree->isEnabled(); }, 20000);
+    return QTest::qWaitFor([&] { return !window->Runner().Busy() && panel->folderTree->isEnabled(); }, 20000);
 }
 
 std::vector<double> Values(const ValueChart* chart)
@@ -378,25 +378,25 @@ private slots:
         const AppState& state = window->State();
         QVERIFY(ScanDeep(window, fixture.root));
         const int64_t total = 3072 + 2048 + 1024 + 5 + 4096;
-        QCOMPARE(UsableRecord(state.FolderSizes, fixture.Key())->FolderSize, total);
+        QCOMPARE(UsableRecord(window->storagePanel->Records(), fixture.Key())->FolderSize, total);
         QCOMPARE(Values(deep->totalTopChart), (std::vector<double>{5, 1024, 2048, 3072, 4096}));
 
         if (!panelShown)
             window->ShowPanel(MainPanel::Settings);
         QVERIFY(QFile::remove(fixture.Path(file)));
         panel->ForgetDeletedFiles({{fixture.Path(file).toStdString(), size}});
-        const FolderData* root = UsableRecord(state.FolderSizes, fixture.Key());
+        const FolderData* root = UsableRecord(window->storagePanel->Records(), fixture.Key());
         QCOMPARE(root->FolderSize, total - size);
         QCOMPARE(root->FilesCount, 4);
         if (file.startsWith("big/")) {
-            QCOMPARE(UsableRecord(state.FolderSizes, fixture.Key("big"))->FolderSize, 0);
+            QCOMPARE(UsableRecord(window->storagePanel->Records(), fixture.Key("big"))->FolderSize, 0);
             QCOMPARE(root->OtherFilesCount, 0);
         } else {
             QCOMPARE(root->TextFilesSize, 5);
         }
         if (!panelShown) {
             // Listed again once the panel shows.
-            QVERIFY(!state.IsScanning);
+            QVERIFY(!window->Runner().Busy());
             window->ShowPanel(MainPanel::Drives);
         }
         QVERIFY(WaitForListing(*panel));
@@ -431,8 +431,8 @@ private slots:
             emit window->oneclickPanel->FilesDeleted(deleted);
         else
             emit window->duplicatesPanel->FilesDeleted(deleted);
-        QCOMPARE(UsableRecord(window->State().FolderSizes, fixture.Key("big"))->FolderSize, 0);
-        QCOMPARE(UsableRecord(window->State().FolderSizes, fixture.Key())->FolderSize, 3072 + 2048 + 1024 + 5);
+        QCOMPARE(UsableRecord(window->storagePanel->Records(), fixture.Key("big"))->FolderSize, 0);
+        QCOMPARE(UsableRecord(window->storagePanel->Records(), fixture.Key())->FolderSize, 3072 + 2048 + 1024 + 5);
     }
 
     // A link shows as a link, with its own size as the scan counts it, not
@@ -548,11 +548,11 @@ private slots:
         if (key < 0) {
             // The scan of this small tree may be over before the next press.
             press(deep->cancelButton, stopped);
-            QVERIFY(window->Runner().CancelRequested() || !state.IsScanning);
-            QTRY_VERIFY_WITH_TIMEOUT(!state.IsScanning && panel->folderTree->isEnabled(), 20000);
+            QVERIFY(window->Runner().CancelRequested() || !window->Runner().Busy());
+            QTRY_VERIFY_WITH_TIMEOUT(!window->Runner().Busy() && panel->folderTree->isEnabled(), 20000);
             return;
         }
-        QVERIFY(state.IsScanning);
+        QVERIFY(window->Runner().Busy());
         QVERIFY(deep->cancelButton->isVisible());
         QCOMPARE(deep->cancelButton->text(), QString("Abbrechen"));
         QVERIFY(deep->scanningLine->isVisible());
@@ -560,10 +560,10 @@ private slots:
         QCOMPARE(window->focusWidget(), deep->cancelButton);
         press(deep->cancelButton, stopped);
         QVERIFY(window->Runner().CancelRequested());
-        QTRY_VERIFY_WITH_TIMEOUT(!state.IsScanning && panel->folderTree->isEnabled(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->Runner().Busy() && panel->folderTree->isEnabled(), 20000);
         // Stopped: none of its results, the earlier ones as they were.
-        QVERIFY(!state.FolderSizes.count(fixture.Key()));
-        QVERIFY(UsableRecord(state.FolderSizes, fixture.Key("big")));
+        QVERIFY(!window->storagePanel->Records().count(fixture.Key()));
+        QVERIFY(UsableRecord(window->storagePanel->Records(), fixture.Key("big")));
         QVERIFY(!deep->cancelButton->isVisible());
         QVERIFY(deep->scanPrompt->isVisible());
     }
@@ -577,10 +577,10 @@ private slots:
         panel->folderPages->setCurrentIndex(StoragePanel::DeepScanPage);
         QVERIFY(window->exportAction->isEnabled());
         panel->StartDeepScan();
-        QVERIFY(window->State().IsScanning);
+        QVERIFY(window->Runner().Busy());
         QVERIFY(!window->exportAction->isEnabled());
         QVERIFY(!window->printAction->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(!window->State().IsScanning && panel->folderTree->isEnabled(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->Runner().Busy() && panel->folderTree->isEnabled(), 20000);
         QVERIFY(window->exportAction->isEnabled());
     }
 

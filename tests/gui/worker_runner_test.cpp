@@ -83,8 +83,7 @@ class WorkerRunnerTest : public QObject {
 private slots:
     void deliversTheResultOnTheUiThread()
     {
-        AppState state;
-        WorkerRunner runner(state);
+        WorkerRunner runner;
         QThread* workerThread = nullptr;
         QThread* deliveredOn = nullptr;
         int result = 0;
@@ -95,22 +94,21 @@ private slots:
             },
             [&](int& value, bool cancelled) {
                 QVERIFY(!cancelled);
-                QVERIFY(state.IsScanning); // cleared only after the result is in
+                QVERIFY(runner.Busy()); // not idle before the result is in
                 deliveredOn = QThread::currentThread();
                 result = value;
             });
         QVERIFY(reports);
-        QVERIFY(state.IsScanning && runner.Busy());
+        QVERIFY(runner.Busy());
         QTRY_COMPARE(result, 42);
         QCOMPARE(deliveredOn, QThread::currentThread());
         QVERIFY(workerThread != QThread::currentThread());
-        QTRY_VERIFY(!state.IsScanning && !runner.Busy());
+        QTRY_VERIFY(!runner.Busy());
     }
 
     void aSecondStartWhileRunningIsRefused()
     {
-        AppState state;
-        WorkerRunner runner(state);
+        WorkerRunner runner;
         auto waitForCancel = [](const Operation& op) {
             WaitUntilCancelled(op);
             return 0;
@@ -126,8 +124,7 @@ private slots:
 
     void cancelEndsTheRunAndKeepsWhatWasReported()
     {
-        AppState state;
-        WorkerRunner runner(state);
+        WorkerRunner runner;
         Recorded seen;
         std::vector<size_t> delivered;
         RunReports* reports = runner.Start<std::vector<size_t>>(
@@ -156,8 +153,7 @@ private slots:
 
     void aFloodOfPathsIsCoalescedWhileEveryMatchArrivesInOrderInFewBatches()
     {
-        AppState state;
-        WorkerRunner runner(state);
+        WorkerRunner runner;
         Recorded seen;
         constexpr size_t Matches = 2000;
         QElapsedTimer clock;
@@ -192,8 +188,7 @@ private slots:
 
     void aLargeBatchIsHandedOnInTurnsAndTheResultComesAfterItAll()
     {
-        AppState state;
-        WorkerRunner runner(state);
+        WorkerRunner runner;
         Recorded seen;
         constexpr size_t Matches = 3 * WorkerRunner::RowsPerTurn + 5;
         size_t seenWhenDelivered = 0;

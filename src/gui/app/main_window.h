@@ -129,7 +129,7 @@ private:
     void KeyDown(int key);
 
     AppState state;
-    WorkerRunner runner{state};
+    WorkerRunner runner;
     std::unique_ptr<CrashReporter> crashReporter;
     std::unique_ptr<platform::MountTableWatch> mountWatch;
     QTimer mountPause;

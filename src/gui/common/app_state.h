@@ -1,8 +1,6 @@
 #pragma once
 // The program's run-time state: owned by the main window, handed to the
 // panels by reference. Touched on the UI thread only.
-#include "core/analysis/file_category.h"
-#include "core/analysis/folder_data.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,10 +19,6 @@ using UrlOpener = std::function<bool(const QUrl&)>;
 struct AppState {
     // Roots of the drives, read once at start.
     std::vector<std::string> DriveList;
-    FileList AllFiles;               // the files of the folder under analysis
-    FolderRecords FolderSizes;       // the deep scans' folder records
-    CategoryTotals QuickScanTotals;  // of the folder under analysis
-    bool IsScanning = false;
 
     // Settings switches.
     bool AbsUtilization = false;

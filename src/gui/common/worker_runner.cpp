@@ -78,8 +78,8 @@ private:
     WorkerRunner& runner;
 };
 
-WorkerRunner::WorkerRunner(AppState& state, QObject* parent)
-    : QObject(parent), state(state), sink(std::make_unique<Sink>(*this))
+WorkerRunner::WorkerRunner(QObject* parent)
+    : QObject(parent), sink(std::make_unique<Sink>(*this))
 {
     reportTimer.setInterval(CurrentIntervalMs);
     connect(&reportTimer, &QTimer::timeout, this, &WorkerRunner::DeliverReports);
@@ -92,10 +92,9 @@ WorkerRunner::~WorkerRunner()
 
 RunReports* WorkerRunner::StartErased(std::function<Delivery(const Operation&)> work)
 {
-    if (running || state.IsScanning)
+    if (running)
         return nullptr;
     running = true;
-    state.IsScanning = true;
     // An Esc pressed while nothing ran must not stop this run.
     cancelled = false;
     {
@@ -204,7 +203,6 @@ void WorkerRunner::Finish(const Delivery& deliver)
     reports = nullptr;
     deliver(stopped);
     running = false;
-    state.IsScanning = false;
     emit finished->Finished(stopped);
     finished->deleteLater();
     emit BusyChanged(false);

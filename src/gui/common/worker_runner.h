@@ -3,7 +3,6 @@
 // reports to the UI thread about ten times a second: the latest path text,
 // phases, matches and sorted files all of them in order, the latest position,
 // and at last the result, always after everything the run reported.
-#include "common/app_state.h"
 #include "core/operation.h"
 #include "core/platform/delete_file.h"
 
@@ -77,13 +76,13 @@ public:
     // Rows a batch hands a list at most in one turn of the event loop.
     static constexpr size_t RowsPerTurn = 4096;
 
-    explicit WorkerRunner(AppState& state, QObject* parent = nullptr);
+    explicit WorkerRunner(QObject* parent = nullptr);
     // Cancels a run and waits for its thread; its result is not delivered.
     ~WorkerRunner() override;
 
-    // Clears the cancel flag, sets IsScanning and runs work(op) on a worker
-    // thread; done(result, cancelled) follows on the UI thread, then
-    // IsScanning is cleared. Gives the run's reports, or null when an
+    // Clears the cancel flag and runs work(op) on a worker thread;
+    // done(result, cancelled) follows on the UI thread, and only then is the
+    // runner no longer busy. Gives the run's reports, or null when an
     // operation runs already.
     template <class Result>
     RunReports* Start(std::function<Result(const Operation&)> work,
@@ -115,7 +114,6 @@ private:
     void Finish(const Delivery& deliver);
     void Join();
 
-    AppState& state;
     bool running = false;
     // Read by the run's threads.
     std::atomic<bool> cancelled{false};

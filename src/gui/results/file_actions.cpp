@@ -149,9 +149,9 @@ QString DeleteSummary(const DeleteReport& report, Removal removal)
     return summary;
 }
 
-FileList FileListOf(const ResultModel::TickedPaths& ticked, const Operation& op)
+ClipboardFiles ClipboardFilesOf(const ResultModel::TickedPaths& ticked, const Operation& op)
 {
-    FileList list;
+    ClipboardFiles list;
     list.Copied = "copy";
     const size_t total = ticked.Paths.size();
     for (size_t i = 0; i < total && !op.Cancelled(); ++i) {
@@ -167,7 +167,7 @@ FileList FileListOf(const ResultModel::TickedPaths& ticked, const Operation& op)
     return list;
 }
 
-std::unique_ptr<QMimeData> MimeDataOf(const FileList& list)
+std::unique_ptr<QMimeData> MimeDataOf(const ClipboardFiles& list)
 {
     auto data = std::make_unique<QMimeData>();
     data->setData("text/uri-list", list.UriList);

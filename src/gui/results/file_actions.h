@@ -62,13 +62,13 @@ QString DeleteSummary(const DeleteReport& report, Removal removal = Removal::Del
 
 // A file list that file managers paste: text/uri-list, the file-manager
 // copy format and the plain paths.
-struct FileList {
+struct ClipboardFiles {
     QByteArray UriList;
     QByteArray Copied;
     QString Text;
 };
-FileList FileListOf(const ResultModel::TickedPaths& ticked, const Operation& op);
-std::unique_ptr<QMimeData> MimeDataOf(const FileList& list);
+ClipboardFiles ClipboardFilesOf(const ResultModel::TickedPaths& ticked, const Operation& op);
+std::unique_ptr<QMimeData> MimeDataOf(const ClipboardFiles& list);
 
 // Writes the list a line per row in tree order: a group line "digest TAB
 // size TAB", a file line "TAB path TAB", each ending with CR LF. The file is

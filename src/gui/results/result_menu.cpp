@@ -106,9 +106,9 @@ void ResultMenu::OnCopyTicked()
     QAbstractItemView* view = shownView();
     if (!view || ResultsOf(view)->TickedCount() == 0)
         return;
-    RunReports* reports = runner.Start<FileList>(
-        [ticked = ResultsOf(view)->TickedSnapshot()](const Operation& op) { return FileListOf(ticked, op); },
-        [](FileList& list, bool cancelled) {
+    RunReports* reports = runner.Start<ClipboardFiles>(
+        [ticked = ResultsOf(view)->TickedSnapshot()](const Operation& op) { return ClipboardFilesOf(ticked, op); },
+        [](ClipboardFiles& list, bool cancelled) {
             if (!cancelled)
                 QApplication::clipboard()->setMimeData(MimeDataOf(list).release());
         });

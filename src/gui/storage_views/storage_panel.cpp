@@ -163,7 +163,7 @@ int StoragePanel::GaugeIndexOf(const std::string& key) const
         return DriveGaugeIndex(space.Usable(), space.Free);
     }
     // During a scan the new records are not in the table yet: no gauge.
-    const FolderData* record = UsableRecord(state.FolderSizes, key);
+    const FolderData* record = UsableRecord(records, key);
     if (!record)
         return NoGauge;
     const platform::DriveSpace space = platform::QueryDriveSpace(drive);
@@ -178,7 +178,7 @@ void StoragePanel::AnalyseSelectedFolder()
         return;
     }
     // No view changes while a scan runs.
-    if (state.IsScanning)
+    if (runner.Busy())
         return;
     const QString path = folderTree->SelectedFolder();
     if (path.isEmpty()) {
@@ -216,8 +216,8 @@ void StoragePanel::StartListing(const QString& path)
     typesChart->Clear();
     topChart->SetEmptyText({});
     typesChart->SetEmptyText({});
-    state.QuickScanTotals = {};
-    state.AllFiles.clear();
+    listedTotals = {};
+    listedFiles.clear();
     deepScanView->Clear();
     deepScanView->ShowPrompt(false);
     fileBrowser->ShowFolder(path);
@@ -247,12 +247,12 @@ void StoragePanel::ShowListing(const std::string& key, ListedFolder& listed, boo
         QuickChartsEmptyText(listed.Listing.Files.size(), listed.Listing.Subfolders.size(), listed.Listing.Error);
     topChart->SetEmptyText(empty);
     typesChart->SetEmptyText(empty);
-    state.AllFiles = std::move(listed.Listing.Files);
-    state.QuickScanTotals = listed.Listing.Totals;
-    TopFilesFigures top = TopFilesOf(state.AllFiles);
+    listedFiles = std::move(listed.Listing.Files);
+    listedTotals = listed.Listing.Totals;
+    TopFilesFigures top = TopFilesOf(listedFiles);
     topChart->SetAxisTitle(top.AxisTitle);
     topChart->SetPoints(std::move(top.Points));
-    typesChart->SetPoints(FileTypesOf(state.QuickScanTotals));
+    typesChart->SetPoints(FileTypesOf(listedTotals));
     ShowFolderFigures(key, std::move(listed.Listing.Subfolders));
     fileBrowser->ShowEntries(std::move(listed.Browser));
 }
@@ -286,7 +286,7 @@ void StoragePanel::ShowFolderFigures(const std::string& key, std::vector<std::st
 {
     const std::string drive = DriveOf(key);
     const platform::DriveSpace space = platform::QueryDriveSpace(drive);
-    const FolderData* record = UsableRecord(state.FolderSizes, key);
+    const FolderData* record = UsableRecord(records, key);
     const bool driveRoot = key == drive;
     const UsageFigures usage = UsageOf(driveRoot, drive, space, record);
     deepScanView->SetUsage(usage);
@@ -295,11 +295,11 @@ void StoragePanel::ShowFolderFigures(const std::string& key, std::vector<std::st
     if (usage.Inconsistent)
         QMessageBox::warning(this, "Spacelens", "Die Systemangaben zur Festplattenauslastung sind inkorrekt!");
     if (record) {
-        deepScanView->SetTopFiles(TopFilesAscending(state.FolderSizes, *record));
+        deepScanView->SetTopFiles(TopFilesAscending(records, *record));
         deepScanView->SetFileTypes(FileTypesOf(*record));
     }
     const size_t subfolderCount = subfolders.size();
-    std::vector<FolderBar> bars = LargestSubfoldersOf(std::move(subfolders), state.FolderSizes);
+    std::vector<FolderBar> bars = LargestSubfoldersOf(std::move(subfolders), records);
     deepScanView->SetEmptyTexts(DeepChartTextsOf(driveRoot, record, usage, subfolderCount, bars.size()));
     deepScanView->SetLargestFolders(std::move(bars));
 }
@@ -312,13 +312,13 @@ void StoragePanel::StartDeepScan()
         return;
     }
     const QString path = folderTree->SelectedFolder();
-    if (path.isEmpty() || state.IsScanning)
+    if (path.isEmpty() || runner.Busy())
         return;
     const std::string key = FolderKey(path.toStdString());
     // The walk skips folders that earlier scans completed, so it gets them;
     // the table itself is only touched here, on the UI thread.
     RunReports* reports = runner.Start<FolderRecords>(
-        [key, known = state.FolderSizes.CopyAtOrBelow(key), mounts = driveMounts](const Operation& op) mutable {
+        [key, known = records.CopyAtOrBelow(key), mounts = driveMounts](const Operation& op) mutable {
             FolderRecords found = std::move(known); // the run is made once
             DeepScanFolder(key, found, op);
             if (!op.Cancelled())
@@ -329,7 +329,7 @@ void StoragePanel::StartDeepScan()
             // A cancelled scan leaves the table as it was before it: earlier
             // results below its folder stay, and none of its own come in.
             if (!cancelled)
-                state.FolderSizes.Merge(std::move(found));
+                records.Merge(std::move(found));
         });
     if (!reports)
         return;
@@ -350,7 +350,7 @@ QString StoragePanel::StatusText() const
         return {};
     const std::string key = FolderKey(selected.toStdString());
     QString text = selected;
-    if (const FolderData* record = UsableRecord(state.FolderSizes, key))
+    if (const FolderData* record = UsableRecord(records, key))
         text += ": " + SizeText(record->FolderSize);
     const platform::DriveSpace space = platform::QueryDriveSpace(DriveOf(key));
     if (space.Free >= 0)
@@ -391,7 +391,7 @@ void StoragePanel::SetScanControlsEnabled(bool enabled)
 
 void StoragePanel::OnDriveClicked(const QString& root)
 {
-    if (state.IsScanning || !SelectFolder(root))
+    if (runner.Busy() || !SelectFolder(root))
         return;
     folderPages->setCurrentIndex(DeepScanPage);
     StartDeepScan();
@@ -399,10 +399,10 @@ void StoragePanel::OnDriveClicked(const QString& root)
 
 void StoragePanel::OnTopBarClicked(int index)
 {
-    const auto n = state.AllFiles.size();
+    const auto n = listedFiles.size();
     if (index < 0 || size_t(index) >= n)
         return;
-    const FileData& file = state.AllFiles[n - 1 - size_t(index)];
+    const FileData& file = listedFiles[n - 1 - size_t(index)];
     fileBrowser->ClearSelectedFiles();
     fileBrowser->SelectFiles({QString::fromStdString(std::string(platform::FileNameOf(file.Path())))});
     folderPages->setCurrentIndex(BrowserPage);
@@ -410,11 +410,11 @@ void StoragePanel::OnTopBarClicked(int index)
 
 void StoragePanel::OnTypeSliceClicked(int index)
 {
-    const std::vector<FileCategory> slices = FileTypeSlices(state.QuickScanTotals);
+    const std::vector<FileCategory> slices = FileTypeSlices(listedTotals);
     if (index < 0 || size_t(index) >= slices.size())
         return;
     QStringList names;
-    for (const FileData& file : state.AllFiles)
+    for (const FileData& file : listedFiles)
         if (CategoryOfListedFile(std::string(file.Path())) == slices[size_t(index)])
             names << QString::fromStdString(std::string(platform::FileNameOf(file.Path())));
     fileBrowser->ClearSelectedFiles();
@@ -495,12 +495,12 @@ void StoragePanel::SetDrives()
     };
     for (const std::string& drive : knownDrives)
         if (!listed(state.DriveList, drive)) {
-            RemoveFolderEntries(state.FolderSizes, drive, driveMounts);
+            RemoveFolderEntries(records, drive, driveMounts);
             changed.push_back(drive);
         }
     for (const std::string& drive : state.DriveList)
         if (!listed(knownDrives, drive)) {
-            RemoveFolderEntries(state.FolderSizes, drive, newMounts);
+            RemoveFolderEntries(records, drive, newMounts);
             changed.push_back(drive);
         }
     knownDrives = state.DriveList;
@@ -533,7 +533,7 @@ void StoragePanel::ForgetDeletedFiles(const DeletedFiles& files)
         constexpr int64_t Block = 4096;
         gone.Allocated = (std::max<int64_t>(deleted.Size, 0) + Block - 1) / Block * Block;
         gone.Category = FileCategoryOf(platform::FileNameOf(gone.Path));
-        ForgetGoneFile(state.FolderSizes, gone, driveMounts);
+        ForgetGoneFile(records, gone, driveMounts);
         // The quick charts and the browser show the selected folder's own
         // files, the deep-scan charts its subtree's.
         if (!selectedKey.empty() && IsKeyAtOrBelow(gone.Path, selectedKey))
@@ -547,7 +547,7 @@ void StoragePanel::ForgetDeletedFiles(const DeletedFiles& files)
 
 void StoragePanel::Refresh()
 {
-    if (state.IsScanning)
+    if (runner.Busy())
         return;
     folderTree->Reload();
     if (views->currentWidget() == driveChart) {
@@ -557,7 +557,7 @@ void StoragePanel::Refresh()
         deepScanView->promptPanel->show();
         const QString selected = folderTree->SelectedFolder();
         if (!selected.isEmpty())
-            RemoveFolderEntries(state.FolderSizes, DriveOf(FolderKey(selected.toStdString())), driveMounts);
+            RemoveFolderEntries(records, DriveOf(FolderKey(selected.toStdString())), driveMounts);
         AnalyseSelectedFolder();
     }
     folderTree->RefreshGauges();

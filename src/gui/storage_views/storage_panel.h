@@ -8,6 +8,8 @@
 #include "common/deleted_file.h"
 #include "common/view_panel.h"
 #include "common/worker_runner.h"
+#include "core/analysis/file_category.h"
+#include "core/analysis/folder_data.h"
 #include "core/platform/platform.h"
 
 class QLabel;
@@ -26,6 +28,12 @@ class StoragePanel : public ViewPanel {
     Q_OBJECT
 public:
     StoragePanel(AppState& state, WorkerRunner& runner, QWidget* parent = nullptr);
+
+    // The deep scans' folder records.
+    const FolderRecords& Records() const { return records; }
+    // The files and their category totals of the folder on show.
+    const FileList& ListedFiles() const { return listedFiles; }
+    const CategoryTotals& ListedTotals() const { return listedTotals; }
 
     enum FolderPage { TopPage, TypesPage, BrowserPage, DeepScanPage };
 
@@ -109,6 +117,9 @@ private:
 
     AppState& state;
     WorkerRunner& runner;
+    FolderRecords records;
+    FileList listedFiles;
+    CategoryTotals listedTotals;
     // The drives' roots as mount points: removals of results stop at them.
     platform::MountPoints driveMounts;
     std::vector<std::string> knownDrives; // the drive list driveMounts was made of
