@@ -74,9 +74,9 @@ TEST(DeepScan, TotalsEveryFolderOverItsSubtree)
     EXPECT_EQ(b.FilesCount, 1);
     EXPECT_TRUE(a.Scanned);
     EXPECT_TRUE(b.Scanned);
-    EXPECT_EQ(a.TextFilesSize, 15);
-    EXPECT_EQ(a.TextFilesCount, 2);
-    EXPECT_EQ(a.ImageFilesSize, 20);
+    EXPECT_EQ(a.SizeOf(FileCategory::Text), 15);
+    EXPECT_EQ(a.CountOf(FileCategory::Text), 2);
+    EXPECT_EQ(a.SizeOf(FileCategory::Image), 20);
     EXPECT_EQ(SlotPaths(table, a), (std::set<std::string>{tree.Path("A/ten.txt"), tree.Path("A/twenty.jpg"),
                                                    tree.Path("A/B/five.txt")}));
     EXPECT_FALSE(table.contains(tree.Root()));
@@ -144,7 +144,7 @@ TEST(DeepScan, RescanningAnUnchangedFolderChangesNothing)
     const auto& after = table.at(tree.Key("R"));
     EXPECT_EQ(after.FolderSize, before.FolderSize);
     EXPECT_EQ(after.FilesCount, before.FilesCount);
-    EXPECT_EQ(after.LibraryFilesSize, 22);
+    EXPECT_EQ(after.SizeOf(FileCategory::Library), 22);
     EXPECT_EQ(SlotPaths(table, after), SlotPaths(table, before));
     EXPECT_EQ(table.size(), 2u);
 }
@@ -328,12 +328,12 @@ TEST(DeepScan, ProgramsAndLibrariesByTheirLinuxNames)
     FolderRecords table;
     Scan(tree.Key("P"), table);
     const FolderData& p = table.at(tree.Key("P"));
-    EXPECT_EQ(p.ExecFilesCount, 2);
-    EXPECT_EQ(p.ExecFilesSize, 70);
-    EXPECT_EQ(p.LibraryFilesCount, 2);
-    EXPECT_EQ(p.LibraryFilesSize, 50 + 14);
-    EXPECT_EQ(p.OtherFilesCount, 1);
-    EXPECT_EQ(p.OtherFilesSize, 7);
+    EXPECT_EQ(p.CountOf(FileCategory::Exec), 2);
+    EXPECT_EQ(p.SizeOf(FileCategory::Exec), 70);
+    EXPECT_EQ(p.CountOf(FileCategory::Library), 2);
+    EXPECT_EQ(p.SizeOf(FileCategory::Library), 50 + 14);
+    EXPECT_EQ(p.CountOf(FileCategory::Other), 1);
+    EXPECT_EQ(p.SizeOf(FileCategory::Other), 7);
 }
 
 TEST(DeepScan, AnUnreadableFolderCountsAsEmpty)

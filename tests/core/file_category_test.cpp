@@ -131,14 +131,14 @@ TEST(AddToCategoryTotals, AddsSizeAndOneToTheFilesCategory)
     AddToCategoryTotals("b.TXT", 5, totals);
     AddToCategoryTotals("c.dll", 0, totals);
     AddToCategoryTotals("d", 7, totals);
-    EXPECT_EQ(totals.TextFilesSize, 15);
-    EXPECT_EQ(totals.TextFilesCount, 2);
-    EXPECT_EQ(totals.LibraryFilesSize, 0);
-    EXPECT_EQ(totals.LibraryFilesCount, 1);
-    EXPECT_EQ(totals.OtherFilesSize, 7);
-    EXPECT_EQ(totals.OtherFilesCount, 1);
-    EXPECT_EQ(totals.ImageFilesCount + totals.AudioFilesCount + totals.VideoFilesCount +
-                  totals.TablesFilesCount + totals.ExecFilesCount,
+    EXPECT_EQ(totals.SizeOf(FileCategory::Text), 15);
+    EXPECT_EQ(totals.CountOf(FileCategory::Text), 2);
+    EXPECT_EQ(totals.SizeOf(FileCategory::Library), 0);
+    EXPECT_EQ(totals.CountOf(FileCategory::Library), 1);
+    EXPECT_EQ(totals.SizeOf(FileCategory::Other), 7);
+    EXPECT_EQ(totals.CountOf(FileCategory::Other), 1);
+    EXPECT_EQ(totals.CountOf(FileCategory::Image) + totals.CountOf(FileCategory::Audio) + totals.CountOf(FileCategory::Video) +
+                  totals.CountOf(FileCategory::Tables) + totals.CountOf(FileCategory::Exec),
               0);
 }
 

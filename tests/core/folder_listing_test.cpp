@@ -49,7 +49,7 @@ TEST(ListFolderFiles, EmptyFolderAndFolderWithOnlySubfoldersGiveNothing)
         CategoryTotals totals;
         ListFolderFiles(tree.Key(folder), files, totals);
         EXPECT_TRUE(files.empty()) << folder;
-        EXPECT_EQ(totals.OtherFilesCount + totals.TextFilesCount, 0) << folder;
+        EXPECT_EQ(totals.CountOf(FileCategory::Other) + totals.CountOf(FileCategory::Text), 0) << folder;
     }
 }
 
@@ -79,10 +79,10 @@ TEST(ListFolderFiles, ListsEveryNonFolderEntryInSizeKeyOrderWithTotals)
     const auto link = std::find_if(files.begin(), files.end(), [](const FileData& f) { return f.Path().ends_with("link.pdf"); });
     ASSERT_NE(link, files.end());
     EXPECT_EQ(link->FileSize, 7);
-    EXPECT_EQ(totals.TextFilesSize, 107);
-    EXPECT_EQ(totals.TextFilesCount, 2);
-    EXPECT_EQ(totals.AudioFilesSize, 3000);
-    EXPECT_EQ(totals.OtherFilesCount, 2);
+    EXPECT_EQ(totals.SizeOf(FileCategory::Text), 107);
+    EXPECT_EQ(totals.CountOf(FileCategory::Text), 2);
+    EXPECT_EQ(totals.SizeOf(FileCategory::Audio), 3000);
+    EXPECT_EQ(totals.CountOf(FileCategory::Other), 2);
 }
 
 TEST(ListFolderFiles, EqualSizesComeInReverseListingOrder)
@@ -116,7 +116,7 @@ TEST(ListFolderFiles, UnreadableOrMissingFolderAddsNothing)
         CategoryTotals totals;
         ListFolderFiles(key, files, totals);
         EXPECT_TRUE(files.empty()) << key;
-        EXPECT_EQ(totals.TextFilesCount, 0) << key;
+        EXPECT_EQ(totals.CountOf(FileCategory::Text), 0) << key;
     }
 }
 
@@ -131,10 +131,10 @@ TEST(ListFolder, ProgramsAndLibrariesByTheirLinuxNamesAndTheClickFindsThemAgain)
     tree.Chmod("bin/run.sh", 0755);
     const std::atomic<bool> never{false};
     const FolderListing listing = ListFolder(tree.Key("bin"), {never});
-    EXPECT_EQ(listing.Totals.ExecFilesCount, 1);
-    EXPECT_EQ(listing.Totals.ExecFilesSize, 30);
-    EXPECT_EQ(listing.Totals.LibraryFilesCount, 1);
-    EXPECT_EQ(listing.Totals.OtherFilesCount, 2);
+    EXPECT_EQ(listing.Totals.CountOf(FileCategory::Exec), 1);
+    EXPECT_EQ(listing.Totals.SizeOf(FileCategory::Exec), 30);
+    EXPECT_EQ(listing.Totals.CountOf(FileCategory::Library), 1);
+    EXPECT_EQ(listing.Totals.CountOf(FileCategory::Other), 2);
     // The type chart's slice selects its files by the same rule.
     EXPECT_EQ(CategoryOfListedFile(tree.Path("bin/tool")), FileCategory::Exec);
     EXPECT_EQ(CategoryOfListedFile(tree.Path("bin/libz.so.1")), FileCategory::Library);

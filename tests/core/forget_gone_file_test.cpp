@@ -90,17 +90,17 @@ TEST(ForgetGoneFile, NoFigureGoesBelowZero)
     FolderRecords records;
     records["/d/"].FolderSize = 100;
     records["/d/"].FilesCount = 1;
-    records["/d/"].TextFilesSize = 100;
-    records["/d/"].TextFilesCount = 1;
+    records["/d/"].SizeOf(FileCategory::Text) = 100;
+    records["/d/"].CountOf(FileCategory::Text) = 1;
     const platform::MountPoints mounts({});
     // Bigger than what the record holds (the file grew after the scan).
     EXPECT_EQ(ForgetGoneFile(records, {"/d/x.txt", 5000, 8192, FileCategory::Text}, mounts), 1);
     EXPECT_EQ(records["/d/"].FolderSize, 0);
     EXPECT_EQ(records["/d/"].FilesCount, 0);
-    EXPECT_EQ(records["/d/"].TextFilesSize, 0);
+    EXPECT_EQ(records["/d/"].SizeOf(FileCategory::Text), 0);
     EXPECT_EQ(ForgetGoneFile(records, {"/d/y.txt", 1, 0, FileCategory::Text}, mounts), 1);
     EXPECT_EQ(records["/d/"].FilesCount, 0);
-    EXPECT_EQ(records["/d/"].TextFilesCount, 0);
+    EXPECT_EQ(records["/d/"].CountOf(FileCategory::Text), 0);
 }
 
 } // namespace

@@ -332,7 +332,6 @@ private slots:
         Fixture fixture;
         TestWindow window;
         StoragePanel* panel = window->storagePanel;
-        const AppState& state = window->State();
         QVERIFY(SelectAndList(*panel, fixture.root));
 
         QVERIFY(panel->SelectFolder(fixture.root + "/sub"));
@@ -350,7 +349,7 @@ private slots:
         QVERIFY(WaitForListing(*panel));
         QVERIFY(window->refreshAction->isEnabled());
         QVERIFY(window->storagePanel->ListedFiles().empty());
-        QCOMPARE(window->storagePanel->ListedTotals().TextFilesCount + window->storagePanel->ListedTotals().OtherFilesCount, 0);
+        QCOMPARE(window->storagePanel->ListedTotals().CountOf(FileCategory::Text) + window->storagePanel->ListedTotals().CountOf(FileCategory::Other), 0);
         for (const ValueChart* chart : {panel->topChart, panel->typesChart}) {
             QVERIFY2(chart->Points().empty(), qPrintable(chart->objectName()));
             QVERIFY2(chart->Title().isEmpty(), qPrintable(chart->objectName()));
@@ -370,7 +369,6 @@ private slots:
         Fixture fixture;
         TestWindow window;
         StoragePanel* panel = window->storagePanel;
-        const AppState& state = window->State();
         QVERIFY(SelectAndList(*panel, fixture.root));
         panel->folderPages->setCurrentIndex(StoragePanel::DeepScanPage);
         DeepScanView* deep = panel->deepScanView;
@@ -437,7 +435,6 @@ private slots:
         Fixture fixture;
         TestWindow window;
         StoragePanel* panel = window->storagePanel;
-        const AppState& state = window->State();
         QVERIFY(SelectAndList(*panel, fixture.root + "/big"));
         panel->folderPages->setCurrentIndex(StoragePanel::DeepScanPage);
         QTest::mouseClick(panel->deepScanView->scanPrompt, Qt::LeftButton);

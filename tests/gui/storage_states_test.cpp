@@ -375,7 +375,6 @@ private slots:
         TestWindow window;
         StoragePanel* panel = window->storagePanel;
         DeepScanView* deep = panel->deepScanView;
-        const AppState& state = window->State();
         QVERIFY(ScanDeep(window, fixture.root));
         const int64_t total = 3072 + 2048 + 1024 + 5 + 4096;
         QCOMPARE(UsableRecord(window->storagePanel->Records(), fixture.Key())->FolderSize, total);
@@ -390,9 +389,9 @@ private slots:
         QCOMPARE(root->FilesCount, 4);
         if (file.startsWith("big/")) {
             QCOMPARE(UsableRecord(window->storagePanel->Records(), fixture.Key("big"))->FolderSize, 0);
-            QCOMPARE(root->OtherFilesCount, 0);
+            QCOMPARE(root->CountOf(FileCategory::Other), 0);
         } else {
-            QCOMPARE(root->TextFilesSize, 5);
+            QCOMPARE(root->SizeOf(FileCategory::Text), 5);
         }
         if (!panelShown) {
             // Listed again once the panel shows.
@@ -517,7 +516,6 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&*window));
         StoragePanel* panel = window->storagePanel;
         DeepScanView* deep = panel->deepScanView;
-        const AppState& state = window->State();
         QVERIFY(ScanDeep(window, fixture.root + "/big"));
         QVERIFY(SelectAndList(*panel, fixture.root));
         panel->folderPages->setCurrentIndex(StoragePanel::DeepScanPage);

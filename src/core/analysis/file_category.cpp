@@ -71,17 +71,6 @@ const std::vector<std::pair<uint64_t, FileCategory>>& ExtensionTable()
     return table;
 }
 
-constexpr int64_t CategoryTotals::*SizeFields[FileCategoryCount] = {
-    &CategoryTotals::TextFilesSize,   &CategoryTotals::ImageFilesSize,
-    &CategoryTotals::AudioFilesSize,  &CategoryTotals::VideoFilesSize,
-    &CategoryTotals::TablesFilesSize, &CategoryTotals::ExecFilesSize,
-    &CategoryTotals::LibraryFilesSize, &CategoryTotals::OtherFilesSize};
-constexpr int64_t CategoryTotals::*CountFields[FileCategoryCount] = {
-    &CategoryTotals::TextFilesCount,   &CategoryTotals::ImageFilesCount,
-    &CategoryTotals::AudioFilesCount,  &CategoryTotals::VideoFilesCount,
-    &CategoryTotals::TablesFilesCount, &CategoryTotals::ExecFilesCount,
-    &CategoryTotals::LibraryFilesCount, &CategoryTotals::OtherFilesCount};
-
 #ifdef _WIN32
 constexpr bool UnixNames = false;
 #else
@@ -147,16 +136,11 @@ const std::vector<std::string_view>& ExtensionsOf(FileCategory category)
     return CategoryTable()[static_cast<int>(category)].Extensions;
 }
 
-int64_t& CategoryTotals::SizeOf(FileCategory c) { return this->*SizeFields[static_cast<int>(c)]; }
-int64_t& CategoryTotals::CountOf(FileCategory c) { return this->*CountFields[static_cast<int>(c)]; }
-int64_t CategoryTotals::SizeOf(FileCategory c) const { return this->*SizeFields[static_cast<int>(c)]; }
-int64_t CategoryTotals::CountOf(FileCategory c) const { return this->*CountFields[static_cast<int>(c)]; }
-
 void CategoryTotals::Add(const CategoryTotals& other)
 {
-    for (int i = 0; i < FileCategoryCount; ++i) {
-        this->*SizeFields[i] += other.*SizeFields[i];
-        this->*CountFields[i] += other.*CountFields[i];
+    for (size_t i = 0; i < Sizes.size(); ++i) {
+        Sizes[i] += other.Sizes[i];
+        Counts[i] += other.Counts[i];
     }
 }
 

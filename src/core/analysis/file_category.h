@@ -14,23 +14,19 @@ inline constexpr int FileCategoryCount = 8;
 // "Textdokumente" ... "Sonstige Dateien".
 std::string_view DisplayName(FileCategory category);
 
-// Byte total and file count per category, size before count.
+// Byte total and file count per category.
 struct CategoryTotals {
-    int64_t TextFilesSize = 0, TextFilesCount = 0;
-    int64_t ImageFilesSize = 0, ImageFilesCount = 0;
-    int64_t AudioFilesSize = 0, AudioFilesCount = 0;
-    int64_t VideoFilesSize = 0, VideoFilesCount = 0;
-    int64_t TablesFilesSize = 0, TablesFilesCount = 0;
-    int64_t ExecFilesSize = 0, ExecFilesCount = 0;
-    int64_t LibraryFilesSize = 0, LibraryFilesCount = 0;
-    int64_t OtherFilesSize = 0, OtherFilesCount = 0;
+    std::array<int64_t, FileCategoryCount> Sizes{};
+    std::array<int64_t, FileCategoryCount> Counts{};
 
-    int64_t& SizeOf(FileCategory category);
-    int64_t& CountOf(FileCategory category);
-    int64_t SizeOf(FileCategory category) const;
-    int64_t CountOf(FileCategory category) const;
-    // Adds every field of the other set to this one.
+    int64_t& SizeOf(FileCategory category) { return Sizes[static_cast<size_t>(category)]; }
+    int64_t& CountOf(FileCategory category) { return Counts[static_cast<size_t>(category)]; }
+    int64_t SizeOf(FileCategory category) const { return Sizes[static_cast<size_t>(category)]; }
+    int64_t CountOf(FileCategory category) const { return Counts[static_cast<size_t>(category)]; }
+    // Adds every total of the other set to this one.
     void Add(const CategoryTotals& other);
+
+    bool operator==(const CategoryTotals&) const = default;
 };
 
 // The extension is what follows the last ".", "\" or ":" when that is a dot
