@@ -4,6 +4,7 @@
 #include "core/duplicates/matching.h"
 #include "core/error_text.h"
 #include "core/hashing/hash_method.h"
+#include "core/size_lists.h"
 
 #include <cstddef>
 #include <optional>
@@ -31,6 +32,14 @@ std::optional<int> ItemOf(const int (&items)[N], const std::string& text)
         if (text == std::to_string(items[i]))
             return static_cast<int>(i);
     return std::nullopt;
+}
+
+// The stored size threshold of the item written as the text (see size_lists.h).
+template <size_t N>
+std::optional<int64_t> ThresholdOf(const int (&items)[N], const std::string& text)
+{
+    const std::optional<int> item = ItemOf(items, text);
+    return item ? std::optional<int64_t>(SizeThresholdOfItem(items, *item)) : std::nullopt;
 }
 
 // "1, 2, 5 oder 10" for such a list.

@@ -51,33 +51,24 @@ std::optional<int> ParseOneclickArgs(const std::vector<std::string>& args, Onecl
     ArgumentParser parser(OneclickUsage, "LAUFWERK_ODER_ORDNER", ArgumentParser::Operands::One);
     parser.Flag({"--json"}, [&] { parsed.Json = true; });
     parser.Flag({"--no-duplicates"}, [&] { options.Duplicates = false; });
-    parser.Flag({"--same-name"}, [&] { options.DuplicatesFilename = true; });
-    parser.Flag({"--same-attributes"}, [&] { options.DuplicatesFileattributes = true; });
+    parser.Flag({"--same-name"}, [&] { options.Criteria.SameName = true; });
+    parser.Flag({"--same-attributes"}, [&] { options.Criteria.SameAttributes = true; });
     parser.Value({"--same-date"}, DateKindExpected, [&](const std::string& value) {
-        const auto kind = DateKindOf(value);
-        if (kind) {
-            options.DuplicatesFiledate = true;
-            options.DuplicatesDate = static_cast<int>(*kind);
-        }
-        return kind.has_value();
+        return options.Criteria.SameDate = Store(DateKindOf(value), options.Criteria.DateKind);
     });
     parser.Value({"--min-size"}, ItemsExpected(MinSizeItems), [&](const std::string& value) {
-        return options.DuplicatesFilesize = Store(ItemOf(MinSizeItems, value), options.DuplicatesMinSize);
+        return Store(ThresholdOf(MinSizeItems, value), options.MinSize);
     });
-    parser.Flag({"--no-min-size"}, [&] { options.DuplicatesFilesize = false; });
-    parser.Value({"--method", "-m"}, MethodExpected, [&](const std::string& value) {
-        const auto method = ParseHashMethod(value);
-        if (method)
-            options.DuplicatesMethod = static_cast<int>(*method);
-        return method.has_value();
-    });
+    parser.Flag({"--no-min-size"}, [&] { options.MinSize = 0; });
+    parser.Value({"--method", "-m"}, MethodExpected,
+                 [&](const std::string& value) { return Store(ParseHashMethod(value), options.Method); });
     parser.Flag({"--no-bigs"}, [&] { options.Bigs = false; });
     parser.Value({"--bigs-size"}, ItemsExpected(OneclickBigsSizeItems), [&](const std::string& value) {
-        return Store(ItemOf(OneclickBigsSizeItems, value), options.BigsSize);
+        return Store(ThresholdOf(OneclickBigsSizeItems, value), options.BigsSize);
     });
     parser.Flag({"--no-temp"}, [&] { options.Temp = false; });
     parser.Flag({"--no-temp-user"}, [&] { options.TempUser = false; });
-    parser.Flag({"--no-temp-system"}, [&] { options.TempWindows = false; });
+    parser.Flag({"--no-temp-system"}, [&] { options.TempSystem = false; });
     parser.Flag({"--no-temp-others"}, [&] { options.TempOthers = false; });
     parser.Value({"--threads"}, ThreadsExpected,
                  [&](const std::string& value) { return Store(ParseThreads(value), parsed.Scan.Threads); });
@@ -114,7 +105,7 @@ void PrintJson(Output& out, const OneclickResults& results)
     json.Key("temp").BeginArray({"  "});
     for (const TempGroup& group : results.Temp) {
         json.BeginObject();
-        json.Key("kind").Number(group.Kind);
+        json.Key("kind").Number(static_cast<int>(group.Kind));
         json.Key("caption").String(group.Caption);
         json.Key("size").Number(group.Size);
         json.Key("size_text").String(group.SizeText);
@@ -160,8 +151,8 @@ int RunOneclick(const std::vector<std::string>& argList)
     OneclickArgs args;
     if (const auto exitCode = ParseOneclickArgs(argList, args))
         return *exitCode;
-    args.Scan.UserTemp = GetUserTempDir();
-    args.Scan.WinTemp = GetWindowsTempDir();
+    args.Scan.UserTemp = UserTempFolderKey();
+    args.Scan.SystemTemp = SystemTempFolderKey();
     args.Scan.DecimalSeparator = NumberFormat::FromLocale().DecimalSeparator;
 
     std::atomic<bool> CancelAction{false};

@@ -160,7 +160,7 @@ TEST(ChangedFiles, TheOneclickScanLeavesOutAFileChangedWhileItRuns)
         std::atomic<bool> cancel{false};
         OneclickScan scan;
         scan.Drive = f.Tree.Root();
-        scan.Options.DuplicatesFilesize = false;
+        scan.Options.MinSize = 0;
         scan.Threads = 1;
         const OneclickResults results = RunOneclickScan(scan, {cancel, sink});
         EXPECT_TRUE(sink.Changed.load());

@@ -76,16 +76,6 @@ TEST(HashDigest, KnownValues)
         EXPECT_EQ(Digest(c.Method, c.Input), c.Expected) << HashMethodItemText(c.Method) << " of " << c.Input;
 }
 
-TEST(HashDigest, MethodFromItemIndex)
-{
-    EXPECT_EQ(HashMethodFromIndex(0), HashMethod::Crc32);
-    EXPECT_EQ(HashMethodFromIndex(1), HashMethod::Sha1);
-    EXPECT_EQ(HashMethodFromIndex(2), HashMethod::Sha256);
-    EXPECT_EQ(HashMethodFromIndex(3), HashMethod::Sha512);
-    EXPECT_EQ(HashMethodFromIndex(-1), HashMethod::Sha256);
-    EXPECT_EQ(HashMethodFromIndex(4), HashMethod::Sha256);
-}
-
 TEST(HashDigest, Crc32AgreesWithBitwiseDefinitionAtEveryLengthAndSplit)
 {
     // Lengths around the 16-byte steps, the 64-byte folding and its 256-byte entry.

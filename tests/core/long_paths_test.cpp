@@ -119,7 +119,7 @@ TEST(LongPaths, TheOneclickScanComparesCopiesBeyondThePathLimit)
     std::atomic<bool> cancel{false};
     OneclickScan scan;
     scan.Drive = deep.Tree.Root();
-    scan.Options.DuplicatesFilesize = false;
+    scan.Options.MinSize = 0;
     const OneclickResults results = RunOneclickScan(scan, {cancel});
     ASSERT_EQ(results.Duplicates.Groups.size(), 1u);
     EXPECT_EQ(SortedFiles(results.Duplicates.Groups[0]),

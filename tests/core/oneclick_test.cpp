@@ -46,44 +46,9 @@ OneclickScan ScanOf(const TempTree& tree)
     OneclickScan scan;
     scan.Drive = tree.Root();
     scan.UserTemp = tree.Key("usertmp");
-    scan.WinTemp = tree.Key("systmp");
+    scan.SystemTemp = tree.Key("systmp");
     scan.Threads = 2;
     return scan;
-}
-
-TEST(OneclickOptions, PositionsGiveTheThresholdsLessOneByte)
-{
-    OneclickOptions options;
-    EXPECT_EQ(OneclickMinSize(options), 1048575);
-    EXPECT_EQ(OneclickBigsSize(options), 10485759);
-    options.DuplicatesMinSize = 6;
-    options.BigsSize = 6;
-    EXPECT_EQ(OneclickMinSize(options), 104857599);
-    EXPECT_EQ(OneclickBigsSize(options), 524287999);
-    options.BigsSize = 0;
-    EXPECT_EQ(OneclickBigsSize(options), 5242879);
-    options.DuplicatesMinSize = 7;
-    options.BigsSize = -1;
-    EXPECT_EQ(OneclickMinSize(options), 0);
-    EXPECT_EQ(OneclickBigsSize(options), 0);
-    options.DuplicatesMinSize = 2;
-    options.DuplicatesFilesize = false;
-    EXPECT_EQ(OneclickMinSize(options), 0);
-    const struct {
-        int Index;
-        HashMethod Method;
-    } methods[] = {{0, HashMethod::Crc32}, {1, HashMethod::Sha1}, {2, HashMethod::Sha256},
-                   {3, HashMethod::Sha512}, {4, HashMethod::Sha256}, {-1, HashMethod::Sha256}};
-    for (const auto& m : methods) {
-        options.DuplicatesMethod = m.Index;
-        EXPECT_EQ(OneclickMethod(options), m.Method) << m.Index;
-    }
-    options.DuplicatesFiledate = true;
-    options.DuplicatesDate = 2;
-    EXPECT_TRUE(OneclickCriteria(options).SameDate);
-    EXPECT_EQ(OneclickCriteria(options).DateKind, FileDateKind::Accessed);
-    options.DuplicatesDate = 3; // no valid item: the date test passes
-    EXPECT_FALSE(OneclickCriteria(options).SameDate);
 }
 
 TEST(CollectOneclickFiles, KeepsLargeBigOrTemporaryRegularFilesBySize)
@@ -105,9 +70,9 @@ TEST(CollectOneclickFiles, KeepsLargeBigOrTemporaryRegularFilesBySize)
     OneclickList list;
     CollectOneclickFiles(tree.Root(), true, list, rule, {cancel});
     EXPECT_EQ(Names(tree, list), (std::vector<std::string>{"a/empty.tmp", "usertmp/x.dat", "a/thirty.bin"}));
-    EXPECT_EQ(list[0].IsTempFile, 3);
-    EXPECT_EQ(list[1].IsTempFile, 1);
-    EXPECT_EQ(list[2].IsTempFile, 0);
+    EXPECT_EQ(list[0].Temp, TempKind::Other);
+    EXPECT_EQ(list[1].Temp, TempKind::User);
+    EXPECT_EQ(list[2].Temp, TempKind::None);
 
     // Without a minimum size every non-empty file is a candidate.
     rule.MinSize = 0;
@@ -187,7 +152,7 @@ TEST(OneclickScan, ListsAndCaptionsInTreeOrder)
     MarkedFile(tree, "systmp/s1", 50, "s1");
     MarkedFile(tree, "systmp/s2", 60, "s2");
     OneclickOptions options;
-    options.BigsSize = 0; // "5 MB"
+    options.BigsSize = 5 * MB - 1;
     OneclickScan scan = ScanOf(tree);
     scan.Options = options;
     std::atomic<bool> cancel{false};
@@ -261,7 +226,7 @@ TEST(OneclickScan, TheBigFileLimitIsExclusive)
     MarkedFile(tree, "at", 5 * MB, "a");
     MarkedFile(tree, "below", 5 * MB - 1, "b");
     OneclickScan scan = ScanOf(tree);
-    scan.Options.BigsSize = 0;
+    scan.Options.BigsSize = 5 * MB - 1;
     std::atomic<bool> cancel{false};
     const auto results = RunOneclickScan(scan, {cancel});
     ASSERT_EQ(results.Bigs.size(), 1u);

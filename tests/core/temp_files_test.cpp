@@ -21,70 +21,70 @@ TEST(TempFiles, LinuxTablesSkipped)
 }
 #else
 
-TEST(GetTempFileKind, FoldersFirstThenNamesAndExtensions)
+TEST(TempKindOf, FoldersFirstThenNamesAndExtensions)
 {
     TempLocations all{"/tmp/", "/var/tmp/"};
     const struct {
         const char* Path;
-        int Kind;
+        TempKind Kind;
     } cases[] = {
-        {"/tmp/a.txt", 1},
-        {"/tmp/sub/deeper/a.txt", 1},
-        {"/var/tmp/cache.bin", 2},
-        {"/home/u/tmp/x.txt", 0},  // not inside /tmp/
-        {"/tmp2/x.txt", 0},        // a sibling of /tmp
-        {"/data/Projekte/Temp/bericht.docx", 3},
-        {"/data/Projekte/Tempdaten/bericht.docx", 0},
-        {"/data/Projekte/Temporary Files/a.dat", 3},
-        {"/data/TEMPORARYSTUFF/a.dat", 3},
-        {"/data/Daten/kopie.TMP", 3},
-        {"/data/Daten/kopie.tmp.bak", 0},
-        {"/data/Daten/kopie.temp", 3},
-        {"/data/x.tmp/readme", 0},
-        {"/data/.tmp", 3},
-        {"/data/temp", 0},  // a file named temp, not a folder
+        {"/tmp/a.txt", TempKind::User},
+        {"/tmp/sub/deeper/a.txt", TempKind::User},
+        {"/var/tmp/cache.bin", TempKind::System},
+        {"/home/u/tmp/x.txt", TempKind::None},  // not inside /tmp/
+        {"/tmp2/x.txt", TempKind::None},        // a sibling of /tmp
+        {"/data/Projekte/Temp/bericht.docx", TempKind::Other},
+        {"/data/Projekte/Tempdaten/bericht.docx", TempKind::None},
+        {"/data/Projekte/Temporary Files/a.dat", TempKind::Other},
+        {"/data/TEMPORARYSTUFF/a.dat", TempKind::Other},
+        {"/data/Daten/kopie.TMP", TempKind::Other},
+        {"/data/Daten/kopie.tmp.bak", TempKind::None},
+        {"/data/Daten/kopie.temp", TempKind::Other},
+        {"/data/x.tmp/readme", TempKind::None},
+        {"/data/.tmp", TempKind::Other},
+        {"/data/temp", TempKind::None},  // a file named temp, not a folder
     };
     for (const auto& c : cases)
-        EXPECT_EQ(GetTempFileKind(c.Path, all), c.Kind) << c.Path;
+        EXPECT_EQ(TempKindOf(c.Path, all), c.Kind) << c.Path;
 }
 
-TEST(GetTempFileKind, TheSwitchesDecideWhichTestsRun)
+TEST(TempKindOf, TheSwitchesDecideWhichTestsRun)
 {
     const std::string inUserTemp = "/home/u/Temp/setup.log";
     TempLocations locations{"/home/u/Temp/", "/var/tmp/"};
-    EXPECT_EQ(GetTempFileKind(inUserTemp, locations), 1);
-    locations.TempUser = false;
-    EXPECT_EQ(GetTempFileKind(inUserTemp, locations), 3); // its folder is called Temp
-    EXPECT_EQ(GetTempFileKind("/var/tmp/a", locations), 2);
-    locations.TempWindows = false;
-    EXPECT_EQ(GetTempFileKind("/var/tmp/a", locations), 0);
-    locations.TempOthers = false;
-    EXPECT_EQ(GetTempFileKind(inUserTemp, locations), 0);
-    EXPECT_EQ(GetTempFileKind("/data/a.tmp", locations), 0);
+    EXPECT_EQ(TempKindOf(inUserTemp, locations), TempKind::User);
+    locations.User = false;
+    EXPECT_EQ(TempKindOf(inUserTemp, locations), TempKind::Other); // its folder is called Temp
+    EXPECT_EQ(TempKindOf("/var/tmp/a", locations), TempKind::System);
+    locations.System = false;
+    EXPECT_EQ(TempKindOf("/var/tmp/a", locations), TempKind::None);
+    locations.Others = false;
+    EXPECT_EQ(TempKindOf(inUserTemp, locations), TempKind::None);
+    EXPECT_EQ(TempKindOf("/data/a.tmp", locations), TempKind::None);
 
     TempLocations empty{"", ""};
-    EXPECT_EQ(GetTempFileKind("/anything/a.txt", empty), 0);
-    EXPECT_EQ(GetTempFileKind("/anything/a.tmp", empty), 3);
+    EXPECT_EQ(TempKindOf("/anything/a.txt", empty), TempKind::None);
+    EXPECT_EQ(TempKindOf("/anything/a.tmp", empty), TempKind::Other);
 }
 
 // Folder names that differ only by case are different folders here.
-TEST(GetTempFileKind, TempFoldersCompareCaseSensitively)
+TEST(TempKindOf, TempFoldersCompareCaseSensitively)
 {
     const TempLocations locations{"/x/ut/", "/var/TMP/", true, true, false};
     const struct {
         const char* Path;
-        int Kind;
+        TempKind Kind;
     } cases[] = {
-        {"/x/ut/a.dat", 1},      {"/x/ut/sub/a.dat", 1}, {"/x/UT/a.dat", 0}, {"/x/Ut/sub/a.dat", 0},
-        {"/var/TMP/a.dat", 2},   {"/var/tmp/a.dat", 0},
+        {"/x/ut/a.dat", TempKind::User},      {"/x/ut/sub/a.dat", TempKind::User}, {"/x/UT/a.dat", TempKind::None}, {"/x/Ut/sub/a.dat", TempKind::None},
+        {"/var/TMP/a.dat", TempKind::System},   {"/var/tmp/a.dat", TempKind::None},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(GetTempFileKind(c.Path, locations), c.Kind) << c.Path;
+        EXPECT_EQ(TempKindOf(c.Path, locations), c.Kind) << c.Path;
     // Folder and extension names are still lowered (ASCII letters only).
     const TempLocations others{"/home/u/TÄMP/", ""};
-    EXPECT_EQ(GetTempFileKind("/home/u/TÄMP/x", others), 1);
-    EXPECT_EQ(GetTempFileKind("/home/u/tÄmp/x", others), 0);
-    EXPECT_EQ(GetTempFileKind("/data/TEMP/x", others), 3);
+    EXPECT_EQ(TempKindOf("/home/u/TÄMP/x", others), TempKind::User);
+    EXPECT_EQ(TempKindOf("/home/u/tÄmp/x", others), TempKind::None);
+    EXPECT_EQ(TempKindOf("/data/TEMP/x", others), TempKind::Other);
 }
 
 class Tmpdir {
@@ -102,36 +102,36 @@ private:
     bool HadOld = false;
 };
 
-TEST(GetUserTempDir, CanonicalWithTrailingSeparatorOrEmpty)
+TEST(UserTempFolderKey, CanonicalWithTrailingSeparatorOrEmpty)
 {
     testing::TempTree tree;
     tree.Folder("real temp");
     tree.Symlink("link", "real temp");
     {
         Tmpdir tmpdir((" " + tree.Path("link") + "\t").c_str());
-        EXPECT_EQ(GetUserTempDir(), tree.Path("real temp/"));
+        EXPECT_EQ(UserTempFolderKey(), tree.Path("real temp/"));
     }
     {
         Tmpdir tmpdir(tree.Path("missing").c_str());
-        EXPECT_EQ(GetUserTempDir(), "");
+        EXPECT_EQ(UserTempFolderKey(), "");
     }
     {
         Tmpdir tmpdir(nullptr);
-        EXPECT_EQ(GetUserTempDir(), ExpandLongPathName("/tmp") + "/");
+        EXPECT_EQ(UserTempFolderKey(), ResolvedPath("/tmp") + "/");
     }
 }
 
-TEST(ExpandLongPathName, ResolvesWhatExistsAndKeepsTheRest)
+TEST(ResolvedPath, ResolvesWhatExistsAndKeepsTheRest)
 {
     testing::TempTree tree;
     tree.Folder("a/b");
     tree.Symlink("l", "a");
-    EXPECT_EQ(ExpandLongPathName(tree.Path("l/b")), tree.Path("a/b"));
-    EXPECT_EQ(ExpandLongPathName(tree.Path("l/missing/x/")), tree.Path("a/missing/x/"));
-    EXPECT_EQ(ExpandLongPathName(tree.Path("a/./b/../b")), tree.Path("a/b"));
+    EXPECT_EQ(ResolvedPath(tree.Path("l/b")), tree.Path("a/b"));
+    EXPECT_EQ(ResolvedPath(tree.Path("l/missing/x/")), tree.Path("a/missing/x/"));
+    EXPECT_EQ(ResolvedPath(tree.Path("a/./b/../b")), tree.Path("a/b"));
     char* cwd = ::getcwd(nullptr, 0);
     ASSERT_EQ(::chdir(tree.Path("a").c_str()), 0);
-    EXPECT_EQ(ExpandLongPathName("b"), tree.Path("a/b"));
+    EXPECT_EQ(ResolvedPath("b"), tree.Path("a/b"));
     EXPECT_EQ(::chdir(cwd), 0);
     ::free(cwd);
 }

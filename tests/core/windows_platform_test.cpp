@@ -178,7 +178,7 @@ TEST(WindowsLongPaths, FilesBeyond260CharactersAreFoundHashedAndDeleted)
 
     OneclickScan scan;
     scan.Drive = deep.Tree.Root();
-    scan.Options.DuplicatesFilesize = false;
+    scan.Options.MinSize = 0;
     ASSERT_EQ(RunOneclickScan(scan, {cancel}).Duplicates.Groups.size(), 1u);
 
     const HashResult hashed = HashWholeFile(HashMethod::Sha256, one, {cancel});
@@ -367,10 +367,10 @@ TEST(WindowsFolders, AppDataAndTheTwoTemporaryFolders)
         << appData;
     EXPECT_TRUE(platform::IsFolder(appData));
 
-    const std::string user = GetUserTempDir();
+    const std::string user = UserTempFolderKey();
     ASSERT_FALSE(user.empty());
     EXPECT_EQ(user, platform::CanonicalPath(fs::temp_directory_path().string()) + "\\");
-    const std::string windows = GetWindowsTempDir();
+    const std::string windows = SystemTempFolderKey();
     ASSERT_FALSE(windows.empty());
     std::string name(platform::FileNameOf(platform::WithoutTrailingSeparator(windows)));
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -379,19 +379,19 @@ TEST(WindowsFolders, AppDataAndTheTwoTemporaryFolders)
     const TempLocations locations{"C:\\Users\\anna\\AppData\\Local\\Temp\\", "C:\\Windows\\Temp\\"};
     const struct {
         const char* Path;
-        int Kind;
+        TempKind Kind;
     } cases[] = {
-        {"C:\\Users\\anna\\AppData\\Local\\Temp\\x.dat", UserTempFile},
-        {"C:\\Users\\anna\\AppData\\Local\\Temp\\sub\\x.dat", UserTempFile},
-        {"C:\\Windows\\Temp\\x.dat", WinTempFile},
-        {"C:\\Windows\\Temp2\\x.dat", NotTemporary},
-        {"D:\\Projekte\\temp\\x.dat", OtherTempFile},
-        {"D:\\Temporary Internet Files\\x.dat", OtherTempFile},
-        {"D:\\Projekte\\x.TMP", OtherTempFile},
-        {"D:\\Projekte\\tempo\\x.dat", NotTemporary},
+        {"C:\\Users\\anna\\AppData\\Local\\Temp\\x.dat", TempKind::User},
+        {"C:\\Users\\anna\\AppData\\Local\\Temp\\sub\\x.dat", TempKind::User},
+        {"C:\\Windows\\Temp\\x.dat", TempKind::System},
+        {"C:\\Windows\\Temp2\\x.dat", TempKind::None},
+        {"D:\\Projekte\\temp\\x.dat", TempKind::Other},
+        {"D:\\Temporary Internet Files\\x.dat", TempKind::Other},
+        {"D:\\Projekte\\x.TMP", TempKind::Other},
+        {"D:\\Projekte\\tempo\\x.dat", TempKind::None},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(GetTempFileKind(c.Path, locations), c.Kind) << c.Path;
+        EXPECT_EQ(TempKindOf(c.Path, locations), c.Kind) << c.Path;
 }
 
 TEST(WindowsRedirectionGuard, WithoutEffectInA64BitProcess)

@@ -237,7 +237,7 @@ private slots:
         panel = (*window)->oneclickPanel;
         AppState& state = (*window)->State();
         state.UserTemp = fixture->Path("usertemp") + "/";
-        state.WinTemp.clear();
+        state.SystemTemp.clear();
         ChooseFixtureOptions();
     }
 
@@ -277,7 +277,7 @@ private slots:
         QVERIFY(!drives.topLevelItem(0)->text(1).isEmpty());
         // The system's temporary folder is no Windows folder on Linux.
         QCOMPARE(page->tempUserCheck->text(), "Temp-Ordner (Benutzer)");
-        QCOMPARE(page->tempWindowsCheck->text(), "Temp-Ordner (System)");
+        QCOMPARE(page->tempSystemCheck->text(), "Temp-Ordner (System)");
         QStringList lines;
         for (const QLabel* label : page->findChildren<QLabel*>())
             lines << label->text();
@@ -294,6 +294,44 @@ private slots:
         page->tempSection->captionCheck->setChecked(false);
         QVERIFY(!page->tempUserCheck->isEnabled());
         QVERIFY(!(*window)->oneclickPanel->Options().Temp);
+    }
+
+    void listPositionsGiveTheScanOptions()
+    {
+        // Sizes are the items' thresholds less one byte; a position that
+        // names no item turns its test off.
+        OneclickChoices choices;
+        QCOMPARE(ScanOptionsOf(choices).MinSize, 1048575);
+        QCOMPARE(ScanOptionsOf(choices).BigsSize, 10485759);
+        choices.DuplicatesMinSize = 6;
+        choices.BigsSize = 6;
+        QCOMPARE(ScanOptionsOf(choices).MinSize, 104857599);
+        QCOMPARE(ScanOptionsOf(choices).BigsSize, 524287999);
+        choices.DuplicatesMinSize = 7;
+        choices.BigsSize = -1;
+        QCOMPARE(ScanOptionsOf(choices).MinSize, 0);
+        QCOMPARE(ScanOptionsOf(choices).BigsSize, 0);
+        choices.DuplicatesMinSize = 2;
+        choices.DuplicatesFilesize = false;
+        QCOMPARE(ScanOptionsOf(choices).MinSize, 0);
+        const struct {
+            int Item;
+            HashMethod Method;
+        } methods[] = {{0, HashMethod::Crc32}, {1, HashMethod::Sha1}, {2, HashMethod::Sha256},
+                       {3, HashMethod::Sha512}, {4, HashMethod::Sha256}, {-1, HashMethod::Sha256}};
+        for (const auto& m : methods) {
+            choices.DuplicatesMethod = m.Item;
+            QCOMPARE(ScanOptionsOf(choices).Method, m.Method);
+        }
+        choices.DuplicatesFiledate = true;
+        choices.DuplicatesDate = 2;
+        QVERIFY(ScanOptionsOf(choices).Criteria.SameDate);
+        QCOMPARE(ScanOptionsOf(choices).Criteria.DateKind, FileDateKind::Accessed);
+        choices.DuplicatesDate = 3;
+        QVERIFY(!ScanOptionsOf(choices).Criteria.SameDate);
+        choices.TempSystem = false;
+        QVERIFY(!ScanOptionsOf(choices).TempSystem);
+        QVERIFY(ScanOptionsOf(choices).TempUser);
     }
 
     void startWithoutDriveShowsTheHintForAWhile()

@@ -194,8 +194,8 @@ private slots:
     {
         ResultModel model(ListKind::TempFiles, {"Dateiname", "Dateigröße"}, ",");
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.AddSorted({{3, "/x/a.tmp", StampOfSize(10)}, {0, "/big.iso", StampOfSize(1 << 30)}});
-        model.AddSorted({{1, "/tmp/b", StampOfSize(20)}, {3, "/x/c.tmp", StampOfSize(30)}});
+        model.AddSorted({{TempKind::Other, "/x/a.tmp", StampOfSize(10)}, {TempKind::None, "/big.iso", StampOfSize(1 << 30)}});
+        model.AddSorted({{TempKind::User, "/tmp/b", StampOfSize(20)}, {TempKind::Other, "/x/c.tmp", StampOfSize(30)}});
         QCOMPARE(Texts(model), (QStringList{"Andere Speicherorte, 2 Dateien", "  /x/c.tmp", "  /x/a.tmp",
                                             "Temp-Ordner (Benutzer), 1 Datei", "  /tmp/b"}));
         QCOMPARE(model.index(0, 1).data().toString(), QString("40 Byte"));
@@ -214,7 +214,7 @@ private slots:
         QCOMPARE(Texts(model), (QStringList{"Temp-Ordner (Benutzer), 1 Datei", "  /tmp/b"}));
 
         ResultModel bigs(ListKind::BigFiles, {"Dateiname", "Dateigröße"}, ",");
-        bigs.AddSorted({{0, "/1", StampOfSize(1)}, {2, "/tmp/t", StampOfSize(5)}, {0, "/2", StampOfSize(2)}});
+        bigs.AddSorted({{TempKind::None, "/1", StampOfSize(1)}, {TempKind::System, "/tmp/t", StampOfSize(5)}, {TempKind::None, "/2", StampOfSize(2)}});
         QCOMPARE(Texts(bigs), (QStringList{"/2", "/1"}));
     }
 
@@ -389,7 +389,7 @@ private slots:
         const std::optional<platform::EntryInfo> info = platform::InfoOfPath(path);
         QVERIFY(info);
         ResultModel model(ListKind::BigFiles, {"Dateiname", "Dateigröße"}, ",");
-        model.AddSorted({{0, path, platform::StampOf(*info)}});
+        model.AddSorted({{TempKind::None, path, platform::StampOf(*info)}});
         model.TickAll();
         std::atomic<bool> cancel{false};
         CancelAfter sink(cancel, 10);
@@ -412,7 +412,7 @@ private slots:
             file.close();
             const std::optional<platform::EntryInfo> info = platform::InfoOfPath(path);
             QVERIFY(info);
-            rows.push_back({0, path, platform::StampOf(*info)});
+            rows.push_back({TempKind::None, path, platform::StampOf(*info)});
         }
         model.AddSorted(rows);
         model.TickAll();

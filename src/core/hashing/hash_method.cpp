@@ -2,20 +2,6 @@
 
 namespace spacelens {
 
-HashMethod HashMethodFromIndex(int itemIndex)
-{
-    switch (itemIndex) {
-    case 0:
-        return HashMethod::Crc32;
-    case 1:
-        return HashMethod::Sha1;
-    case 3:
-        return HashMethod::Sha512;
-    default:
-        return HashMethod::Sha256;
-    }
-}
-
 std::string_view HashMethodItemText(HashMethod method)
 {
     switch (method) {

@@ -7,9 +7,6 @@ namespace spacelens {
 
 enum class HashMethod { Crc32, Sha1, Sha256, Sha512 };
 
-// The member for an item index of the method lists; any other index is Sha256.
-HashMethod HashMethodFromIndex(int itemIndex);
-
 // The item text of the method lists ("CRC32 (32 Bit)" ...).
 std::string_view HashMethodItemText(HashMethod method);
 

@@ -7,11 +7,11 @@
 
 namespace spacelens {
 
-std::string TempGroupCaption(int kind, int64_t count)
+std::string TempGroupCaption(TempKind kind, int64_t count)
 {
     static const char* const names[] = {"Temp-Ordner (Benutzer), ", "Temp-Ordner (System), ",
                                         "Andere Speicherorte, "};
-    return names[std::clamp(kind, 1, 3) - 1] + FileCountText(count);
+    return names[std::clamp(static_cast<int>(kind), 1, 3) - 1] + FileCountText(count);
 }
 
 OneclickResults::OneclickResults(std::string decimalSeparator)
@@ -25,7 +25,7 @@ void OneclickResults::AddBigFile(const std::string& path, const platform::EntryI
     Bigs.push_front({path, info.Size, FormatSize(info.Size, DecimalSeparator), BigsCount % 2 == 0, info});
 }
 
-void OneclickResults::AddTempFile(int kind, const std::string& path, const platform::EntryInfo& info)
+void OneclickResults::AddTempFile(TempKind kind, const std::string& path, const platform::EntryInfo& info)
 {
     const int64_t size = info.Size;
     ++TempCount;

@@ -2,6 +2,7 @@
 // The three result tabs of a one-click scan: duplicate groups, big files and
 // temporary files, in the order the trees show them (top row first).
 #include "core/duplicates/duplicate_result.h"
+#include "core/oneclick/temp_files.h"
 #include "core/platform/platform.h"
 
 #include <cstdint>
@@ -28,7 +29,7 @@ struct TempFileRow {
 };
 
 struct TempGroup {
-    int Kind = 0;        // 1 user's temp folder, 2 system's, 3 elsewhere
+    TempKind Kind = TempKind::Other;
     std::string Caption; // "Temp-Ordner (Benutzer), 3 Dateien"
     int64_t Count = 0;
     int64_t Size = 0;
@@ -36,10 +37,10 @@ struct TempGroup {
     std::deque<TempFileRow> Files; // the latest (largest) first
 };
 
-// A file put on a list as it happens: a big file (TempKind 0) or a
-// temporary file of that kind (1 to 3).
+// A file put on a list as it happens: a big file (TempKind::None) or a
+// temporary file of that kind.
 struct SortedFile {
-    int TempKind = 0;
+    TempKind Temp = TempKind::None;
     std::string_view Path;
     const platform::EntryInfo& Info;
 };
@@ -52,7 +53,7 @@ public:
     void AddBigFile(const std::string& path, const platform::EntryInfo& info);
     // Files its group (made on first need, after the existing ones) as the
     // group's first row.
-    void AddTempFile(int kind, const std::string& path, const platform::EntryInfo& info);
+    void AddTempFile(TempKind kind, const std::string& path, const platform::EntryInfo& info);
 
     std::string DuplicatesCaption() const; // "Dateiduplikate (N)"
     std::string BigsCaption() const;       // "Speicherfresser (N)"
@@ -69,6 +70,6 @@ private:
 };
 
 // "Temp-Ordner (Benutzer), ", "Temp-Ordner (System), ", "Andere Speicherorte, ".
-std::string TempGroupCaption(int kind, int64_t count);
+std::string TempGroupCaption(TempKind kind, int64_t count);
 
 } // namespace spacelens

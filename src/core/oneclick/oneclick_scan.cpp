@@ -10,9 +10,9 @@ namespace spacelens {
 
 namespace {
 
-bool Keeps(const OneclickRule& rule, int64_t size, int tempKind)
+bool Keeps(const OneclickRule& rule, int64_t size, TempKind temp)
 {
-    return size > rule.MinSize || size > rule.BigsSize || tempKind != NotTemporary;
+    return size > rule.MinSize || size > rule.BigsSize || temp != TempKind::None;
 }
 
 // The kept files of one folder in listing order; its subfolders into the list.
@@ -30,9 +30,9 @@ OneclickList ListFolder(const WalkStep& step, bool recursive, const OneclickRule
         if (entry.Info.Kind != platform::EntryKind::RegularFile)
             continue;
         std::string path = step.Key + entry.Name;
-        const int kind = GetTempFileKind(path, rule.Temp);
-        if (Keeps(rule, entry.Info.Size, kind))
-            kept.push_back({std::move(path), {}, kind, entry.Info});
+        const TempKind temp = TempKindOf(path, rule.Temp);
+        if (Keeps(rule, entry.Info.Size, temp))
+            kept.push_back({std::move(path), temp, false, entry.Info});
     }
     return kept;
 }
@@ -43,28 +43,27 @@ void DuplicatePass(OneclickList& list, const OneclickScan& scan, OneclickResults
 {
     // The candidates borrow the list's paths while the pass runs (it keeps
     // their order): copies would double the memory of a whole drive's list.
-    const auto isCandidate = [](const OneclickData& entry) { return entry.IsTempFile == NotTemporary; };
+    const auto isCandidate = [](const OneclickData& entry) { return entry.Temp == TempKind::None; };
     CandidateList candidates;
     candidates.reserve(static_cast<size_t>(std::count_if(list.begin(), list.end(), isCandidate)));
     for (OneclickData& entry : list)
         if (isCandidate(entry))
             candidates.push_back({std::move(entry.FileName), {}, entry.Info});
     MatchOptions match;
-    match.Method = OneclickMethod(scan.Options);
-    match.Criteria = OneclickCriteria(scan.Options);
+    match.Method = scan.Options.Method;
+    match.Criteria = scan.Options.Criteria;
     match.DecimalSeparator = scan.DecimalSeparator;
     match.Threads = scan.Threads;
     match.KeepGroups = scan.KeepDuplicateGroups;
     results.Duplicates = MatchDuplicates(candidates, match, op);
     // A grouped file has its digest, never empty here: every candidate has
-    // a size above 0. It takes no part in the next pass.
+    // a size above 0.
     auto candidate = candidates.begin();
     for (OneclickData& entry : list) {
         if (!isCandidate(entry))
             continue;
         entry.FileName = std::move(candidate->DupFileName);
-        if (!candidate->DupHash.empty())
-            entry.DupHash = DupAlreadyAdded;
+        entry.InDuplicateGroup = !candidate->DupHash.empty();
         ++candidate;
     }
 }
@@ -77,13 +76,13 @@ void BigAndTempPass(const OneclickList& list, const OneclickScan& scan, int64_t 
     for (const OneclickData& entry : list) {
         if (op.Cancelled())
             return;
-        if (entry.DupHash != DupAlreadyAdded) {
-            if (entry.IsTempFile != NotTemporary && scan.Options.Temp) {
-                results.AddTempFile(entry.IsTempFile, entry.FileName, entry.Info);
-                op.Progress.Sorted({entry.IsTempFile, entry.FileName, entry.Info});
+        if (!entry.InDuplicateGroup) {
+            if (entry.Temp != TempKind::None && scan.Options.Temp) {
+                results.AddTempFile(entry.Temp, entry.FileName, entry.Info);
+                op.Progress.Sorted({entry.Temp, entry.FileName, entry.Info});
             } else if (scan.Options.Bigs && entry.Info.Size > bigsSize) {
                 results.AddBigFile(entry.FileName, entry.Info);
-                op.Progress.Sorted({NotTemporary, entry.FileName, entry.Info});
+                op.Progress.Sorted({TempKind::None, entry.FileName, entry.Info});
             }
         }
         op.Progress.Position(++done, static_cast<int64_t>(list.size()));
@@ -143,9 +142,9 @@ OneclickResults RunOneclickScan(const OneclickScan& scan, const Operation& op)
 {
     OneclickResults results(scan.DecimalSeparator);
     OneclickRule rule;
-    rule.MinSize = OneclickMinSize(scan.Options);
-    rule.BigsSize = OneclickBigsSize(scan.Options);
-    rule.Temp = {scan.UserTemp, scan.WinTemp, scan.Options.TempUser, scan.Options.TempWindows,
+    rule.MinSize = scan.Options.MinSize;
+    rule.BigsSize = scan.Options.BigsSize;
+    rule.Temp = {scan.UserTemp, scan.SystemTemp, scan.Options.TempUser, scan.Options.TempSystem,
                  scan.Options.TempOthers};
 
     OneclickList list;

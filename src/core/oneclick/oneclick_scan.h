@@ -13,14 +13,11 @@
 
 namespace spacelens {
 
-// The marker of a candidate that has been put into a duplicate group.
-inline constexpr const char* DupAlreadyAdded = "dup_already_added";
-
 // One candidate of the walk.
 struct OneclickData {
     std::string FileName;
-    std::string DupHash;
-    int IsTempFile = 0; // the kind of GetTempFileKind
+    TempKind Temp = TempKind::None;
+    bool InDuplicateGroup = false; // then on no other list
     platform::EntryInfo Info;
 };
 
@@ -46,8 +43,8 @@ void CollectOneclickFiles(const std::string& folder, bool recursive, OneclickLis
 struct OneclickScan {
     std::string Drive; // folder key of the drive (or folder) to walk
     OneclickOptions Options;
-    std::string UserTemp; // as found at start-up
-    std::string WinTemp;
+    std::string UserTemp; // folder keys as found at start-up, or empty
+    std::string SystemTemp;
     std::string DecimalSeparator = ",";
     unsigned Threads = 0; // of the walk and the duplicate pass; 0: one per core
     // Whether the result keeps the duplicate groups; a front end that takes

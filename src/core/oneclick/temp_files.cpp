@@ -32,7 +32,7 @@ std::string ExistingFolderKey(const std::string& path)
 
 } // namespace
 
-std::string ExpandLongPathName(std::string_view path)
+std::string ResolvedPath(std::string_view path)
 {
     std::string absolute = platform::AbsolutePath(std::string(path));
     // The longest existing prefix, as the file system names it.
@@ -52,25 +52,25 @@ std::string ExpandLongPathName(std::string_view path)
     return absolute;
 }
 
-std::string GetUserTempDir()
+std::string UserTempFolderKey()
 {
     const std::string dir = platform::UserTempFolder();
     const std::string_view trimmed = TrimBlanksAndControls(dir);
     if (trimmed.empty())
         return {};
-    return ExistingFolderKey(ExpandLongPathName(trimmed));
+    return ExistingFolderKey(ResolvedPath(trimmed));
 }
 
-std::string GetWindowsTempDir()
+std::string SystemTempFolderKey()
 {
     const std::string dir = platform::SystemTempFolder();
     const std::string_view trimmed = TrimBlanksAndControls(dir);
     if (trimmed.empty())
         return {};
-    return ExistingFolderKey(ExpandLongPathName(trimmed));
+    return ExistingFolderKey(ResolvedPath(trimmed));
 }
 
-int GetTempFileKind(std::string_view path, const TempLocations& locations)
+TempKind TempKindOf(std::string_view path, const TempLocations& locations)
 {
     const std::string lowered = LowerAsciiLetters(path);
     const size_t nameStart = lowered.find_last_of(Sep) + 1; // 0 without a separator
@@ -82,12 +82,12 @@ int GetTempFileKind(std::string_view path, const TempLocations& locations)
         return !tempFolder.empty() && nameStart >= tempFolder.size() &&
                IsKeyAtOrBelow(path.substr(0, nameStart), tempFolder);
     };
-    if (locations.TempUser && inside(locations.UserTemp))
-        return UserTempFile;
-    if (locations.TempWindows && inside(locations.WinTemp))
-        return WinTempFile;
-    if (!locations.TempOthers)
-        return NotTemporary;
+    if (locations.User && inside(locations.UserFolder))
+        return TempKind::User;
+    if (locations.System && inside(locations.SystemFolder))
+        return TempKind::System;
+    if (!locations.Others)
+        return TempKind::None;
     const std::string_view name = std::string_view(lowered).substr(nameStart);
     const size_t dot = name.find_last_of('.');
     const std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot);
@@ -95,7 +95,7 @@ int GetTempFileKind(std::string_view path, const TempLocations& locations)
     static const std::string temporaryName = std::string(1, Sep) + "temporary";
     const bool tempFolder = folder.find(tempName) != std::string_view::npos ||
                             folder.find(temporaryName) != std::string_view::npos;
-    return tempFolder || ext == ".tmp" || ext == ".temp" ? OtherTempFile : NotTemporary;
+    return tempFolder || ext == ".tmp" || ext == ".temp" ? TempKind::Other : TempKind::None;
 }
 
 } // namespace spacelens

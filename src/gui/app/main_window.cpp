@@ -69,8 +69,8 @@ MainWindow::MainWindow(const QStringList& arguments, QWidget* parent)
     ribbon->SetCaption(QString::fromStdString("Spacelens - Professional Edition v" + version));
     // Without a home folder there is no place for it; it stays empty.
     state.AppDataDir = platform::AppDataDir();
-    state.UserTemp = GetUserTempDir();
-    state.WinTemp = GetWindowsTempDir();
+    state.UserTemp = UserTempFolderKey();
+    state.SystemTemp = SystemTempFolderKey();
     LoadSettings();
     // Marks that guard files are kept at once, not only when the window closes.
     connect(duplicatesPanel->folderTree, &FolderCheckTree::ReferenceFoldersChanged, this, &MainWindow::SaveSettings);

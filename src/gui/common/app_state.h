@@ -33,7 +33,7 @@ struct AppState {
     // Folders, each with a trailing separator.
     std::string AppDataDir;
     std::string UserTemp;
-    std::string WinTemp;
+    std::string SystemTemp;
 
     // Tests put their own.
     UrlOpener OpenUrl;

@@ -65,7 +65,7 @@ public:
 
     void Sorted(const SortedFile& file) override
     {
-        Queue(SortedRow{file.TempKind, std::string(file.Path), platform::StampOf(file.Info)});
+        Queue(SortedRow{file.Temp, std::string(file.Path), platform::StampOf(file.Info)});
     }
 
 private:

@@ -4,6 +4,7 @@
 // phases, matches and sorted files all of them in order, the latest position,
 // and at last the result, always after everything the run reported.
 #include "core/operation.h"
+#include "core/oneclick/temp_files.h"
 #include "core/platform/delete_file.h"
 
 #include <QObject>
@@ -34,10 +35,10 @@ struct MatchRows {
     std::vector<platform::FileStamp> NewStamps; // beside NewFiles
 };
 
-// A file the one-click scan put on its big-file list (TempKind 0) or its
-// temporary-file list.
+// A file the one-click scan put on its big-file list (TempKind::None) or
+// its temporary-file list.
 struct SortedRow {
-    int TempKind = 0;
+    TempKind Temp = TempKind::None;
     std::string Path;
     platform::FileStamp Stamp;
 };

@@ -1,5 +1,6 @@
 #include "duplicates/duplicate_options_panel.h"
 
+#include "common/hash_method_items.h"
 #include "common/option_controls.h"
 #include "common/option_section.h"
 #include "common/option_stack.h"
@@ -82,7 +83,7 @@ DuplicateSearchOptions DuplicateOptionsPanel::Options(bool ignoreZerofiles) cons
     options.Collect.MinSizeChecked = minSizeBox->isChecked();
     options.Collect.MinSize = minSizeBox->isChecked() ? SizeThresholdOfItem(MinSizeItems, minSizeList->currentIndex()) : 0;
     options.Collect.IgnoreZerofiles = ignoreZerofiles;
-    options.Match.Method = HashMethodFromIndex(methodList->currentIndex());
+    options.Match.Method = HashMethodOfItem(methodList->currentIndex());
     options.Match.Steady = true; // rows appear while the search runs
     options.Match.DecimalSeparator = LocaleDecimalSeparator();
     options.Match.Criteria.SameName = sameNameBox->isChecked();

@@ -1,13 +1,40 @@
 #pragma once
-// The options of the one-click scan as they are kept between runs: the
-// engine's record of the controls plus the chosen drive. The initial states
-// are those of a first start.
+// The one-click options as the options page shows them and the settings keep
+// them (list positions), and the scan options they stand for. The initial
+// states are those of a first start.
 #include "core/oneclick/oneclick_options.h"
-
 
 namespace spacelens::gui {
 
-struct StoredOneclickOptions : OneclickOptions {
+struct OneclickChoices {
+    bool Duplicates = true;                // section " Dateiduplikate"
+    bool DuplicatesFilename = false;       // "Dateiname identisch"
+    bool DuplicatesFiledate = false;       // "Dateidatum identisch"
+    int DuplicatesDate = 0;                // "Änderungsdatum", "Erstellungsdatum", "Zugriffsdatum"
+    bool DuplicatesFileattributes = false; // "Dateiattribute identisch"
+    bool DuplicatesFilesize = true;        // "Min. Dateigröße:"
+    int DuplicatesMinSize = 0;             // "1 MB" ... "100 MB"
+    int DuplicatesMethod = 0;              // "CRC32 (32 Bit)" ... "SHA-512 (512 Bit)"
+    bool Bigs = true;                      // section " Speicherfresser"
+    int BigsSize = 1;                      // "5 MB" ... "500 MB"
+    bool Temp = true;                      // section " Temporäre Dateien"
+    bool TempUser = true;                  // "Temp-Ordner (Benutzer)"
+    bool TempSystem = true;                // "Temp-Ordner (System)"
+    bool TempOthers = true;                // "Andere Speicherorte"
+
+    bool operator==(const OneclickChoices&) const = default;
+};
+
+// The item counts of the date and method lists (the size lists are in size_lists.h).
+inline constexpr int OneclickDateItemCount = 3;
+inline constexpr int OneclickMethodItemCount = 4;
+
+// A position that names no item turns its test off: no minimum size, no big
+// files, no date comparison.
+OneclickOptions ScanOptionsOf(const OneclickChoices& choices);
+
+// What is kept between runs: the choices and the chosen drive.
+struct StoredOneclickOptions : OneclickChoices {
     int Drive = -1; // position in the drive list, -1 for none
 
     bool operator==(const StoredOneclickOptions&) const = default;

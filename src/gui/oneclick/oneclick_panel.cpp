@@ -80,14 +80,14 @@ OneclickPanel::OneclickPanel(AppState& state, WorkerRunner& runner, QWidget* par
 StoredOneclickOptions OneclickPanel::Options() const
 {
     StoredOneclickOptions options;
-    static_cast<OneclickOptions&>(options) = optionsPage->Options();
+    static_cast<OneclickChoices&>(options) = optionsPage->Choices();
     options.Drive = driveList->SelectedDrive();
     return options;
 }
 
 void OneclickPanel::SetOptions(const StoredOneclickOptions& options)
 {
-    optionsPage->SetOptions(options);
+    optionsPage->SetChoices(options);
     driveList->SelectDrive(options.Drive);
 }
 
@@ -112,9 +112,9 @@ bool OneclickPanel::ScanFolder(const std::string& folder)
     // The options page is hidden for the whole scan, so these stay as read.
     OneclickScan scan;
     scan.Drive = folder;
-    scan.Options = optionsPage->Options();
+    scan.Options = ScanOptionsOf(optionsPage->Choices());
     scan.UserTemp = state.UserTemp;
-    scan.WinTemp = state.WinTemp;
+    scan.SystemTemp = state.SystemTemp;
     scan.DecimalSeparator = LocaleDecimalSeparator();
     scan.KeepDuplicateGroups = false; // the tabs keep them from the reports
     RunReports* reports = runner.Start<OneclickResults>(

@@ -17,7 +17,7 @@ OneclickOptionsPage::OneclickOptionsPage(QWidget* parent) : QWidget(parent)
 {
     setObjectName("oneclickOptionsPage");
     setAccessibleName("Scan-Optionen");
-    const OneclickOptions initial;
+    const OneclickChoices initial;
 
     constexpr auto Checked = OptionSection::Caption::Checked;
     duplicatesSection = new OptionSection(" Dateiduplikate", "Sucht nach Dateien mit identischen Inhalten.", Checked);
@@ -51,11 +51,11 @@ OneclickOptionsPage::OneclickOptionsPage(QWidget* parent) : QWidget(parent)
     tempSection = new OptionSection(" Temporäre Dateien", "Sucht nach temporären Dateien.", Checked);
     tempSection->setObjectName("oneclickTempSection");
     tempUserCheck = NewCheck("Temp-Ordner (Benutzer)", initial.TempUser);
-    tempWindowsCheck = NewCheck("Temp-Ordner (System)", initial.TempWindows);
+    tempSystemCheck = NewCheck("Temp-Ordner (System)", initial.TempSystem);
     tempOthersCheck = NewCheck("Andere Speicherorte", initial.TempOthers);
     tempSection->Body()->addWidget(
         CheckRow(tempUserCheck, "Scannt den Temp-Ordner des aktuell angemeldeten Benutzers."));
-    tempSection->Body()->addWidget(CheckRow(tempWindowsCheck, "Scannt den Temp-Ordner des Systems."));
+    tempSection->Body()->addWidget(CheckRow(tempSystemCheck, "Scannt den Temp-Ordner des Systems."));
     tempSection->Body()->addWidget(
         CheckRow(tempOthersCheck, "Scannt in allen anderen Ordnern nach temporären Dateien."));
 
@@ -89,9 +89,9 @@ OneclickOptionsPage::OneclickOptionsPage(QWidget* parent) : QWidget(parent)
     });
 }
 
-OneclickOptions OneclickOptionsPage::Options() const
+OneclickChoices OneclickOptionsPage::Choices() const
 {
-    OneclickOptions options;
+    OneclickChoices options;
     options.Duplicates = duplicatesSection->captionCheck->isChecked();
     options.DuplicatesFilename = filenameCheck->isChecked();
     options.DuplicatesFiledate = filedateCheck->isChecked();
@@ -104,12 +104,12 @@ OneclickOptions OneclickOptionsPage::Options() const
     options.BigsSize = bigsSizeCombo->currentIndex();
     options.Temp = tempSection->captionCheck->isChecked();
     options.TempUser = tempUserCheck->isChecked();
-    options.TempWindows = tempWindowsCheck->isChecked();
+    options.TempSystem = tempSystemCheck->isChecked();
     options.TempOthers = tempOthersCheck->isChecked();
     return options;
 }
 
-void OneclickOptionsPage::SetOptions(const OneclickOptions& options)
+void OneclickOptionsPage::SetChoices(const OneclickChoices& options)
 {
     duplicatesSection->captionCheck->setChecked(options.Duplicates);
     filenameCheck->setChecked(options.DuplicatesFilename);
@@ -123,7 +123,7 @@ void OneclickOptionsPage::SetOptions(const OneclickOptions& options)
     bigsSizeCombo->setCurrentIndex(options.BigsSize);
     tempSection->captionCheck->setChecked(options.Temp);
     tempUserCheck->setChecked(options.TempUser);
-    tempWindowsCheck->setChecked(options.TempWindows);
+    tempSystemCheck->setChecked(options.TempSystem);
     tempOthersCheck->setChecked(options.TempOthers);
 }
 

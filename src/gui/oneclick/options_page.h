@@ -3,7 +3,7 @@
 // " Speicherfresser" and " Temporäre Dateien" in a scrolling area, the hint
 // below them and "Scan starten".
 #include "common/option_stack.h"
-#include "core/oneclick/oneclick_options.h"
+#include "oneclick/oneclick_options.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -26,8 +26,8 @@ class OneclickOptionsPage : public QWidget {
 public:
     explicit OneclickOptionsPage(QWidget* parent = nullptr);
 
-    OneclickOptions Options() const;
-    void SetOptions(const OneclickOptions& options);
+    OneclickChoices Choices() const;
+    void SetChoices(const OneclickChoices& choices);
 
     // Asks for a drive; the start hint comes back after HintIntervalMs.
     void ShowDriveHint();
@@ -44,7 +44,7 @@ public:
     QComboBox* bigsSizeCombo;     // "Minimale Dateigröße:"
     OptionSection* tempSection;
     QCheckBox* tempUserCheck;     // "Temp-Ordner (Benutzer)"
-    QCheckBox* tempWindowsCheck;  // "Temp-Ordner (System)"
+    QCheckBox* tempSystemCheck;  // "Temp-Ordner (System)"
     QCheckBox* tempOthersCheck;   // "Andere Speicherorte"
     OptionStack* scrollArea;
     QWidget* sectionsBox; // the sections' holder

@@ -30,12 +30,12 @@ ResultModel::ResultModel(ListKind kind, QStringList captions, std::string decima
 
 // ---- filling
 
-ResultModel::GroupId ResultModel::NewGroup(std::string_view digest, int64_t size, int tempKind)
+ResultModel::GroupId ResultModel::NewGroup(std::string_view digest, int64_t size, TempKind temp)
 {
     Group group;
     group.Digest = paths.Add(digest);
     group.Size = size;
-    group.TempKind = tempKind;
+    group.Temp = temp;
     groups.push_back(group);
     return static_cast<GroupId>(groups.size() - 1);
 }
@@ -114,7 +114,7 @@ ResultModel::GroupId ResultModel::GroupForMatch(const MatchRows& match)
         mapped = None;
         return None;
     }
-    mapped = NewGroup(match.Digest, match.Size, 0);
+    mapped = NewGroup(match.Digest, match.Size, TempKind::None);
     if (const auto held = heldGroups.find(match.GroupNumber); held != heldGroups.end()) {
         for (size_t i = 0; i < held->second.Files.size(); ++i)
             AddFile(mapped, held->second.Files[i],
@@ -145,12 +145,12 @@ void ResultModel::AddSorted(const std::vector<SortedRow>& sorted)
     const size_t groupsBefore = groups.size(), filesBefore = files.size();
     std::vector<GroupId> grown;
     for (const SortedRow& file : sorted) {
-        const bool temporary = file.TempKind != 0;
+        const bool temporary = file.Temp != TempKind::None;
         if (temporary != (kind == ListKind::TempFiles))
             continue;
-        GroupId& group = groupOfKind[static_cast<size_t>(std::clamp(file.TempKind, 0, 3))];
+        GroupId& group = groupOfKind[static_cast<size_t>(file.Temp)];
         if (group == None)
-            group = NewGroup({}, 0, file.TempKind);
+            group = NewGroup({}, 0, file.Temp);
         if (group < groupsBefore && std::find(grown.begin(), grown.end(), group) == grown.end())
             grown.push_back(group);
         AddFile(group, file.Path, file.Stamp);
@@ -329,7 +329,7 @@ QVariant ResultModel::GroupData(GroupId g, int column, int role) const
         if (column == 1)
             return Text(FormatSize(kind == ListKind::TempFiles ? group.LiveBytes : group.Size, decimalSeparator));
         if (kind == ListKind::TempFiles)
-            return Text(TempGroupCaption(group.TempKind, group.Live));
+            return Text(TempGroupCaption(group.Temp, group.Live));
         return Text(std::string(paths.View(group.Digest)));
     case Qt::CheckStateRole:
         if (column == 0)

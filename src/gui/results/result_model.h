@@ -48,7 +48,7 @@ public:
     // to the group the pass made before; a group whose rows were all
     // deleted meanwhile comes back on top.
     void AddMatches(const std::vector<MatchRows>& matches);
-    // Files of the one-click sorting: big files (TempKind 0) or temporary
+    // Files of the one-click sorting: big files (TempKind::None) or temporary
     // files, whichever this list holds.
     void AddSorted(const std::vector<SortedRow>& files);
     // Clears the list; the reference folders stay.
@@ -156,7 +156,7 @@ private:
     struct Group {
         TextRef Digest;
         int64_t Size = 0;
-        int TempKind = 0;
+        TempKind Temp = TempKind::None;
         FileId First = None, Last = None;
         uint32_t Live = 0;
         int64_t LiveBytes = 0; // a temporary group's caption
@@ -185,7 +185,7 @@ private:
     static bool Bit(const std::vector<uint64_t>& bits, uint32_t i) { return (bits[i / 64] >> (i % 64)) & 1u; }
     static void SetBit(std::vector<uint64_t>& bits, uint32_t i, bool on);
 
-    GroupId NewGroup(std::string_view digest, int64_t size, int tempKind);
+    GroupId NewGroup(std::string_view digest, int64_t size, TempKind temp);
     FileId AddFile(GroupId group, std::string_view path, const platform::FileStamp& stamp);
     bool InReferenceFolder(std::string_view path) const;
     // The group a match goes to; None while its copies all lie in reference folders.

@@ -142,7 +142,7 @@ constexpr OneclickValue OneclickValues[] = {
     {"OneclickBigsSize", nullptr, &StoredOneclickOptions::BigsSize, static_cast<int>(std::size(OneclickBigsSizeItems))},
     {"OneclickTemp", &StoredOneclickOptions::Temp, nullptr, 0},
     {"OneclickTempUser", &StoredOneclickOptions::TempUser, nullptr, 0},
-    {"OneclickTempWindows", &StoredOneclickOptions::TempWindows, nullptr, 0},
+    {"OneclickTempWindows", &StoredOneclickOptions::TempSystem, nullptr, 0},
     {"OneclickTempOthers", &StoredOneclickOptions::TempOthers, nullptr, 0},
 };
 
