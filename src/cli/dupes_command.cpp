@@ -108,7 +108,6 @@ std::optional<std::string> SelectionEntryOf(const std::string& path)
 std::optional<int> ParseDupesArgs(const std::vector<std::string>& args, DupesArgs& parsed)
 {
     parsed.Collect.MinSize = SizeThresholdOfItem(MinSizeItems, 0);
-    parsed.Match.DecimalSeparator = NumberFormat::FromLocale().DecimalSeparator;
     ArgumentParser parser(DupesUsage, "PFAD", ArgumentParser::Operands::Many);
     parser.Value({"-m", "--method"}, MethodExpected,
                  [&](const std::string& value) { return Store(ParseHashMethod(value), parsed.Match.Method); });
@@ -153,12 +152,11 @@ std::optional<int> ParseDupesArgs(const std::vector<std::string>& args, DupesArg
 
 // The groups in tree order, one at a time, as MatchDuplicates would give them.
 template <class Print>
-void ForEachGroup(const DuplicatePositions& result, const CandidateList& candidates, const DupesArgs& args,
-                  Print print)
+void ForEachGroup(const DuplicatePositions& result, const CandidateList& candidates, Print print)
 {
     DuplicateGroup group;
     for (size_t g = 0; g < result.Groups.size(); ++g) {
-        GroupAt(result, g, candidates, args.Match.DecimalSeparator, group);
+        GroupAt(result, g, candidates, group);
         print(group);
     }
 }
@@ -170,13 +168,14 @@ void PrintFdupes(Output& out, const DuplicateGroup& group)
     out.Printf("\n");
 }
 
-void PrintJson(Output& out, const DuplicatePositions& result, const CandidateList& candidates,
-               const DupesArgs& args)
+void PrintJson(Output& out, const DuplicatePositions& result, const CandidateList& candidates)
 {
     JsonWriter json(out);
+    GroupSizeTexts sizes(NumberFormat::FromLocale().DecimalSeparator);
     json.BeginObject();
     json.Key("groups").BeginArray({"  "});
-    ForEachGroup(result, candidates, args, [&](const DuplicateGroup& group) { WriteDuplicateGroup(json, group); });
+    ForEachGroup(result, candidates,
+                 [&](const DuplicateGroup& group) { WriteDuplicateGroup(json, group, sizes.Of(group.Size)); });
     json.EndArray();
     json.Key("found").Number(result.Found);
     json.EndObject().EndDocument();
@@ -204,14 +203,15 @@ int RunDupes(const std::vector<std::string>& argList)
 
     Output out;
     if (args.Format == OutputFormat::Json) {
-        PrintJson(out, result, candidates, args);
+        PrintJson(out, result, candidates);
     } else if (args.Format == OutputFormat::Fdupes) {
-        ForEachGroup(result, candidates, args, [&](const DuplicateGroup& group) { PrintFdupes(out, group); });
+        ForEachGroup(result, candidates, [&](const DuplicateGroup& group) { PrintFdupes(out, group); });
     } else {
         std::string lines;
-        ForEachGroup(result, candidates, args, [&](const DuplicateGroup& group) {
+        GroupSizeTexts sizes(NumberFormat::FromLocale().DecimalSeparator);
+        ForEachGroup(result, candidates, [&](const DuplicateGroup& group) {
             lines.clear();
-            AppendExportedGroup(group, lines);
+            AppendExportedGroup(group, sizes, lines);
             out.Write(lines);
         });
     }

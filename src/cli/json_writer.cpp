@@ -149,12 +149,12 @@ void JsonWriter::EndDocument()
     Write("\n");
 }
 
-void WriteDuplicateGroup(JsonWriter& json, const DuplicateGroup& group)
+void WriteDuplicateGroup(JsonWriter& json, const DuplicateGroup& group, const std::string& sizeText)
 {
     json.BeginObject();
     json.Key("digest").String(group.Digest);
     json.Key("size").Number(group.Size);
-    json.Key("size_text").String(group.SizeText);
+    json.Key("size_text").String(sizeText);
     json.Key("files").BeginArray();
     for (const std::string& path : group.Files)
         json.String(path);

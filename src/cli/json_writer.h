@@ -51,6 +51,6 @@ private:
 };
 
 // {"digest": D, "size": N, "size_text": T, "files": [P...]}
-void WriteDuplicateGroup(JsonWriter& json, const DuplicateGroup& group);
+void WriteDuplicateGroup(JsonWriter& json, const DuplicateGroup& group, const std::string& sizeText);
 
 } // namespace spacelens::cli

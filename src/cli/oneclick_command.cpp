@@ -6,6 +6,7 @@
 #include "json_writer.h"
 #include "terminal.h"
 
+#include "core/analysis/format_size.h"
 #include "core/analysis/keys.h"
 #include "core/oneclick/oneclick_scan.h"
 #include "core/platform/platform.h"
@@ -85,20 +86,21 @@ std::optional<int> ParseOneclickArgs(const std::vector<std::string>& args, Onecl
     return std::nullopt;
 }
 
-void PrintJson(Output& out, const OneclickResults& results)
+void PrintJson(Output& out, const OneclickResults& results, const std::string& decimalSeparator)
 {
+    const auto sizeText = [&](int64_t size) { return FormatSize(size, decimalSeparator); };
     JsonWriter json(out);
     json.BeginObject({" ", true});
     json.Key("duplicates").BeginArray({"  "});
     for (const DuplicateGroup& group : results.Duplicates.Groups)
-        WriteDuplicateGroup(json, group);
+        WriteDuplicateGroup(json, group, sizeText(group.Size));
     json.EndArray();
     json.Key("bigs").BeginArray({"  "});
     for (const BigFileRow& big : results.Bigs) {
         json.BeginObject();
         json.Key("path").String(big.Path);
         json.Key("size").Number(big.Size);
-        json.Key("size_text").String(big.SizeText);
+        json.Key("size_text").String(sizeText(big.Size));
         json.EndObject();
     }
     json.EndArray();
@@ -106,15 +108,15 @@ void PrintJson(Output& out, const OneclickResults& results)
     for (const TempGroup& group : results.Temp) {
         json.BeginObject();
         json.Key("kind").Number(static_cast<int>(group.Kind));
-        json.Key("caption").String(group.Caption);
+        json.Key("caption").String(TempGroupCaption(group.Kind, group.Count));
         json.Key("size").Number(group.Size);
-        json.Key("size_text").String(group.SizeText);
+        json.Key("size_text").String(sizeText(group.Size));
         json.Key("files").BeginArray({"    "});
         for (const TempFileRow& file : group.Files) {
             json.BeginObject();
             json.Key("path").String(file.Path);
             json.Key("size").Number(file.Size);
-            json.Key("size_text").String(file.SizeText);
+            json.Key("size_text").String(sizeText(file.Size));
             json.EndObject();
         }
         json.EndArray().EndObject();
@@ -125,22 +127,23 @@ void PrintJson(Output& out, const OneclickResults& results)
     json.EndArray().EndObject().EndDocument();
 }
 
-void PrintText(Output& out, const OneclickResults& results)
+void PrintText(Output& out, const OneclickResults& results, const std::string& decimalSeparator)
 {
+    const auto sizeText = [&](int64_t size) { return FormatSize(size, decimalSeparator); };
     out.Printf("%s\n", results.DuplicatesCaption().c_str());
     for (const DuplicateGroup& group : results.Duplicates.Groups) {
-        out.Printf("  %s  %s\n", group.Digest.c_str(), group.SizeText.c_str());
+        out.Printf("  %s  %s\n", group.Digest.c_str(), sizeText(group.Size).c_str());
         for (const std::string& file : group.Files)
             out.Printf("      %s\n", file.c_str());
     }
     out.Printf("\n%s\n", results.BigsCaption().c_str());
     for (const BigFileRow& big : results.Bigs)
-        out.Printf("  %12s  %s\n", big.SizeText.c_str(), big.Path.c_str());
+        out.Printf("  %12s  %s\n", sizeText(big.Size).c_str(), big.Path.c_str());
     out.Printf("\n%s\n", results.TempCaption().c_str());
     for (const TempGroup& group : results.Temp) {
-        out.Printf("  %s  %s\n", group.Caption.c_str(), group.SizeText.c_str());
+        out.Printf("  %s  %s\n", TempGroupCaption(group.Kind, group.Count).c_str(), sizeText(group.Size).c_str());
         for (const TempFileRow& file : group.Files)
-            out.Printf("    %12s  %s\n", file.SizeText.c_str(), file.Path.c_str());
+            out.Printf("    %12s  %s\n", sizeText(file.Size).c_str(), file.Path.c_str());
     }
 }
 
@@ -153,7 +156,6 @@ int RunOneclick(const std::vector<std::string>& argList)
         return *exitCode;
     args.Scan.UserTemp = UserTempFolderKey();
     args.Scan.SystemTemp = SystemTempFolderKey();
-    args.Scan.DecimalSeparator = NumberFormat::FromLocale().DecimalSeparator;
 
     std::atomic<bool> CancelAction{false};
     CancelOnInterrupt interrupt(CancelAction);
@@ -162,10 +164,11 @@ int RunOneclick(const std::vector<std::string>& argList)
     const OneclickResults results = RunOneclickScan(args.Scan, {CancelAction, progress});
     progress.Clear(); // its line is gone before the results are printed
     Output out;
+    const std::string decimalSeparator = NumberFormat::FromLocale().DecimalSeparator;
     if (args.Json)
-        PrintJson(out, results);
+        PrintJson(out, results, decimalSeparator);
     else
-        PrintText(out, results);
+        PrintText(out, results, decimalSeparator);
     out.Flush();
     if (CancelAction)
         return out.Finish(EndCancelled(interrupt.ExitCode()));

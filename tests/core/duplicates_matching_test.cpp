@@ -109,7 +109,6 @@ TEST(MatchDuplicates, ThreeIdenticalFilesFormOneGroupInListOrder)
     ASSERT_EQ(result.Groups.size(), 1u);
     EXPECT_EQ(result.Groups[0].Digest, Crc32Text(content));
     EXPECT_EQ(result.Groups[0].Size, 100000);
-    EXPECT_EQ(result.Groups[0].SizeText, "97,66 KB");
     EXPECT_EQ(result.Found, 3);
     EXPECT_EQ(FoundCounterText(result.Found), "3 Duplikate gefunden");
 }
@@ -139,7 +138,7 @@ TEST(MatchDuplicates, LargerGroupsOnTopAndEmptyFilesAtTheBottom)
     EXPECT_EQ(result.Groups[0].Size, 70000);
     EXPECT_EQ(result.Groups[1].Digest, Crc32Text("abc"));
     EXPECT_EQ(result.Groups[2].Digest, "");
-    EXPECT_EQ(result.Groups[2].SizeText, "0 Byte");
+    EXPECT_EQ(result.Groups[2].Size, 0);
     EXPECT_EQ(result.Found, 6);
 }
 
@@ -390,14 +389,18 @@ TEST(MatchDuplicates, MoreFilesOfOneSizeThanCanBeOpenAtOnce)
 TEST(MatchDuplicates, ExportTextByteForByte)
 {
     DuplicatesResult result;
-    result.Groups.push_back({"181989fc", 9, "9 Byte", {"/d/a.txt", "/d/b.txt"}, {}});
-    result.Groups.push_back({"", 0, "0 Byte", {"/d/e1", "/d/e2"}, {}});
-    EXPECT_EQ(ExportDuplicateList(result), "181989fc\t9 Byte\t\r\n"
-                                           "\t/d/a.txt\t\r\n"
-                                           "\t/d/b.txt\t\r\n"
-                                           "\t0 Byte\t\r\n"
-                                           "\t/d/e1\t\r\n"
-                                           "\t/d/e2\t\r\n");
+    result.Groups.push_back({"181989fc", 2048, {"/d/a.txt", "/d/b.txt"}, {}});
+    result.Groups.push_back({"6f1ed002", 2048, {"/d/c.txt", "/d/d.txt"}, {}});
+    result.Groups.push_back({"", 0, {"/d/e1", "/d/e2"}, {}});
+    EXPECT_EQ(ExportDuplicateList(result, ","), "181989fc\t2,00 KB\t\r\n"
+                                                "\t/d/a.txt\t\r\n"
+                                                "\t/d/b.txt\t\r\n"
+                                                "6f1ed002\t2,00 KB\t\r\n"
+                                                "\t/d/c.txt\t\r\n"
+                                                "\t/d/d.txt\t\r\n"
+                                                "\t0 Byte\t\r\n"
+                                                "\t/d/e1\t\r\n"
+                                                "\t/d/e2\t\r\n");
 }
 
 // The pass as a plain loop over the list: lazy whole-file reads, equal
@@ -526,10 +529,10 @@ TEST(MatchDuplicates, ManySmallFilesAroundTheFirstBlockAsTheSequentialPass)
         Groups kept;
         DuplicateGroup group;
         for (size_t g = 0; g < positions.Groups.size(); ++g) {
-            GroupAt(positions, g, candidates, options.DecimalSeparator, group);
+            GroupAt(positions, g, candidates, group);
             kept.push_back(group.Files);
             EXPECT_EQ(group.Digest, result.Groups[g].Digest);
-            EXPECT_EQ(group.SizeText, result.Groups[g].SizeText);
+            EXPECT_EQ(group.Size, result.Groups[g].Size);
             EXPECT_EQ(group.Stamps, result.Groups[g].Stamps);
         }
         EXPECT_EQ(kept, expected);

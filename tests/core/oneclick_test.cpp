@@ -137,7 +137,8 @@ TEST(OneclickScan, TemporaryCopiesAndGroupedFilesStayInTheirOwnSection)
     ASSERT_EQ(results.Bigs.size(), 1u);
     EXPECT_EQ(results.Bigs[0].Path, tree.Path("docs/other.bin"));
     ASSERT_EQ(results.Temp.size(), 1u);
-    EXPECT_EQ(results.Temp[0].Caption, "Temp-Ordner (Benutzer), 1 Datei");
+    EXPECT_EQ(results.Temp[0].Kind, TempKind::User);
+    EXPECT_EQ(TempGroupCaption(results.Temp[0].Kind, results.Temp[0].Count), "Temp-Ordner (Benutzer), 1 Datei");
     EXPECT_EQ(results.Temp[0].Files[0].Path, tree.Path("usertmp/copy.bin"));
     EXPECT_EQ(results.TempCaption(), "Temporäre Dateien (1)");
 }
@@ -159,20 +160,17 @@ TEST(OneclickScan, ListsAndCaptionsInTreeOrder)
     const OneclickResults results = RunOneclickScan(scan, {cancel});
 
     ASSERT_EQ(results.Bigs.size(), 5u);
-    for (int row = 0; row < 5; ++row) {
+    for (int row = 0; row < 5; ++row)
         EXPECT_EQ(results.Bigs[row].Path, tree.Path("big/f" + std::to_string(5 - row)));
-        EXPECT_EQ(results.Bigs[row].LightBlue, row % 2 == 1) << row;
-    }
-    EXPECT_EQ(results.Bigs[0].SizeText, "15,00 MB");
+    EXPECT_EQ(results.Bigs[0].Size, 15 * MB);
     EXPECT_EQ(results.BigsCaption(), "Speicherfresser (5)");
 
     // Groups in the order their smallest file was met; files largest first.
     ASSERT_EQ(results.Temp.size(), 2u);
-    EXPECT_EQ(results.Temp[0].Caption, "Temp-Ordner (System), 2 Dateien");
+    EXPECT_EQ(TempGroupCaption(results.Temp[0].Kind, results.Temp[0].Count), "Temp-Ordner (System), 2 Dateien");
     EXPECT_EQ(results.Temp[0].Files[0].Path, tree.Path("systmp/s2"));
     EXPECT_EQ(results.Temp[0].Size, 110);
-    EXPECT_EQ(results.Temp[0].SizeText, "110 Byte");
-    EXPECT_EQ(results.Temp[1].Caption, "Andere Speicherorte, 2 Dateien");
+    EXPECT_EQ(TempGroupCaption(results.Temp[1].Kind, results.Temp[1].Count), "Andere Speicherorte, 2 Dateien");
     EXPECT_EQ(results.Temp[1].Files[0].Path, tree.Path("work/Temp/b.log"));
     EXPECT_EQ(results.Temp[1].Files[1].Path, tree.Path("work/a.tmp"));
     EXPECT_EQ(results.TempCaption(), "Temporäre Dateien (4)");

@@ -25,7 +25,7 @@ namespace {
 // Reports one match with a new group of one file, as the matching pass does.
 void ReportMatch(const Operation& op, size_t number)
 {
-    DuplicateGroup group{"digest" + std::to_string(number), 10, "10 Byte", {"/f" + std::to_string(number)}, {}};
+    DuplicateGroup group{"digest" + std::to_string(number), 10, {"/f" + std::to_string(number)}, {}};
     DuplicateMatch match;
     match.GroupNumber = number;
     match.NewGroup = true;

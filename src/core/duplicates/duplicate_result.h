@@ -10,9 +10,8 @@
 namespace spacelens {
 
 struct DuplicateGroup {
-    std::string Digest;   // the "Prüfsumme" column; empty for empty files
+    std::string Digest; // the "Prüfsumme" column; empty for empty files
     int64_t Size = 0;
-    std::string SizeText; // the "Dateigröße" column, FormatSize of Size
     std::vector<std::string> Files;
     // Of each file as the search listed it, beside Files: what a deletion
     // checks first.
@@ -25,12 +24,25 @@ struct DuplicatesResult {
     bool Cancelled = false;
 };
 
+// The size texts of groups (FormatSize), made once for a run of groups of
+// one size: groups come in size order.
+class GroupSizeTexts {
+public:
+    explicit GroupSizeTexts(std::string decimalSeparator) : DecimalSeparator(std::move(decimalSeparator)) {}
+    const std::string& Of(int64_t size);
+
+private:
+    std::string DecimalSeparator;
+    int64_t Size = -1;
+    std::string Text;
+};
+
 // The exported duplicate list: a line per row in tree order, a group line
 // "digest TAB size TAB", a file line "TAB path TAB", each ending with CR LF.
 // Names go out as the file system gives them (UTF-8 on Linux), without BOM.
-std::string ExportDuplicateList(const DuplicatesResult& result);
+std::string ExportDuplicateList(const DuplicatesResult& result, const std::string& decimalSeparator);
 // The lines of one group of that list, appended to text.
-void AppendExportedGroup(const DuplicateGroup& group, std::string& text);
+void AppendExportedGroup(const DuplicateGroup& group, GroupSizeTexts& sizes, std::string& text);
 
 // "3 Duplikate gefunden".
 std::string FoundCounterText(int64_t found);

@@ -1,6 +1,5 @@
 #include "core/duplicates/matching.h"
 
-#include "core/analysis/format_size.h"
 #include "core/duplicates/content_classes.h"
 #include "core/platform/paths.h"
 #include "core/worker_limit.h"
@@ -315,7 +314,7 @@ public:
         auto [it, added] = GroupOfClass.emplace(contentClass, Groups.size());
         const size_t number = GroupsDropped + it->second;
         if (added)
-            Groups.push_back({digest, size, FormatSize(size, Options.DecimalSeparator), {}, {}});
+            Groups.push_back({digest, size, {}, {}});
         DuplicateGroup& group = Groups[it->second];
         const size_t firstNew = group.Files.size();
         for (const DuplicatesData* file : {firstListed ? nullptr : &Candidates[first], &Candidates[second]}) {
@@ -461,14 +460,11 @@ DuplicatePositions MatchDuplicatePositions(CandidateList& candidates, const Matc
     return builder.Take(cancelled);
 }
 
-void GroupAt(const DuplicatePositions& positions, size_t g, const CandidateList& candidates,
-             const std::string& decimalSeparator, DuplicateGroup& group)
+void GroupAt(const DuplicatePositions& positions, size_t g, const CandidateList& candidates, DuplicateGroup& group)
 {
     const DuplicatePositions::Group& at = positions.Groups[g];
     const DuplicatesData& first = candidates[positions.Files[at.FirstFile]];
     group.Digest = first.DupHash;
-    if (group.SizeText.empty() || group.Size != first.Info.Size) // groups of one size come together
-        group.SizeText = FormatSize(first.Info.Size, decimalSeparator);
     group.Size = first.Info.Size;
     group.Files.resize(at.FileCount); // the texts keep their memory from group to group
     group.Stamps.resize(at.FileCount);

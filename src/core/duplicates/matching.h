@@ -24,8 +24,7 @@ struct DuplicateCriteria {
 struct MatchOptions {
     HashMethod Method = HashMethod::Crc32;
     DuplicateCriteria Criteria;
-    std::string DecimalSeparator = ","; // of the size texts
-    unsigned Threads = 0;               // readers; 0: one per core, more while they wait on the device
+    unsigned Threads = 0; // readers; 0: one per core, more while they wait on the device
     // Contents are read size by size in list order, so that the pass and the
     // groups it reports move on steadily (a window shows them as they come);
     // otherwise largest work first, which ends a little sooner.
@@ -80,9 +79,7 @@ DuplicatePositions MatchDuplicatePositions(CandidateList& candidates, const Matc
                                            const Operation& op);
 
 // Group number g of the positions (tree order) as MatchDuplicates gives it,
-// into group, whose memory serves from one group to the next (its size text
-// too, while the size stays: one separator for all groups).
-void GroupAt(const DuplicatePositions& positions, size_t g, const CandidateList& candidates,
-             const std::string& decimalSeparator, DuplicateGroup& group);
+// into group, whose memory serves from one group to the next.
+void GroupAt(const DuplicatePositions& positions, size_t g, const CandidateList& candidates, DuplicateGroup& group);
 
 } // namespace spacelens

@@ -1,6 +1,5 @@
 #include "core/oneclick/oneclick_results.h"
 
-#include "core/analysis/format_size.h"
 #include "core/texts.h"
 
 #include <algorithm>
@@ -14,31 +13,23 @@ std::string TempGroupCaption(TempKind kind, int64_t count)
     return names[std::clamp(static_cast<int>(kind), 1, 3) - 1] + FileCountText(count);
 }
 
-OneclickResults::OneclickResults(std::string decimalSeparator)
-    : DecimalSeparator(std::move(decimalSeparator))
-{
-}
-
 void OneclickResults::AddBigFile(const std::string& path, const platform::EntryInfo& info)
 {
     ++BigsCount;
-    Bigs.push_front({path, info.Size, FormatSize(info.Size, DecimalSeparator), BigsCount % 2 == 0, info});
+    Bigs.push_front({path, info.Size, info});
 }
 
 void OneclickResults::AddTempFile(TempKind kind, const std::string& path, const platform::EntryInfo& info)
 {
-    const int64_t size = info.Size;
     ++TempCount;
     auto group = std::find_if(Temp.begin(), Temp.end(), [&](const TempGroup& g) { return g.Kind == kind; });
     if (group == Temp.end()) {
-        Temp.push_back({kind, TempGroupCaption(kind, 0), 0, 0, FormatSize(0, DecimalSeparator), {}});
+        Temp.push_back({kind, 0, 0, {}});
         group = Temp.end() - 1;
     }
-    group->Files.push_front({path, size, FormatSize(size, DecimalSeparator), info});
+    group->Files.push_front({path, info.Size, info});
     group->Count += 1;
-    group->Size += size;
-    group->Caption = TempGroupCaption(kind, group->Count);
-    group->SizeText = FormatSize(group->Size, DecimalSeparator);
+    group->Size += info.Size;
 }
 
 std::string OneclickResults::DuplicatesCaption() const

@@ -16,24 +16,19 @@ namespace spacelens {
 struct BigFileRow {
     std::string Path;
     int64_t Size = 0;
-    std::string SizeText;
-    bool LightBlue = false; // the 2nd, 4th ... big file added; the others on white
     platform::EntryInfo Info; // as the walk saw it: what a deletion checks
 };
 
 struct TempFileRow {
     std::string Path;
     int64_t Size = 0;
-    std::string SizeText;
     platform::EntryInfo Info;
 };
 
 struct TempGroup {
     TempKind Kind = TempKind::Other;
-    std::string Caption; // "Temp-Ordner (Benutzer), 3 Dateien"
     int64_t Count = 0;
     int64_t Size = 0;
-    std::string SizeText;
     std::deque<TempFileRow> Files; // the latest (largest) first
 };
 
@@ -47,9 +42,7 @@ struct SortedFile {
 
 class OneclickResults {
 public:
-    explicit OneclickResults(std::string decimalSeparator);
-
-    // The newest big file goes on top; its colour follows the parity of the count.
+    // The newest big file goes on top.
     void AddBigFile(const std::string& path, const platform::EntryInfo& info);
     // Files its group (made on first need, after the existing ones) as the
     // group's first row.
@@ -64,9 +57,6 @@ public:
     std::vector<TempGroup> Temp;
     int64_t BigsCount = 0;
     int64_t TempCount = 0;
-
-private:
-    std::string DecimalSeparator;
 };
 
 // "Temp-Ordner (Benutzer), ", "Temp-Ordner (System), ", "Andere Speicherorte, ".

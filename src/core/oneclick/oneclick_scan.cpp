@@ -52,7 +52,6 @@ void DuplicatePass(OneclickList& list, const OneclickScan& scan, OneclickResults
     MatchOptions match;
     match.Method = scan.Options.Method;
     match.Criteria = scan.Options.Criteria;
-    match.DecimalSeparator = scan.DecimalSeparator;
     match.Threads = scan.Threads;
     match.KeepGroups = scan.KeepDuplicateGroups;
     results.Duplicates = MatchDuplicates(candidates, match, op);
@@ -140,7 +139,7 @@ void CollectOneclickFiles(const std::string& folder, bool recursive, OneclickLis
 
 OneclickResults RunOneclickScan(const OneclickScan& scan, const Operation& op)
 {
-    OneclickResults results(scan.DecimalSeparator);
+    OneclickResults results;
     OneclickRule rule;
     rule.MinSize = scan.Options.MinSize;
     rule.BigsSize = scan.Options.BigsSize;

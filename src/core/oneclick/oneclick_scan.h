@@ -45,7 +45,6 @@ struct OneclickScan {
     OneclickOptions Options;
     std::string UserTemp; // folder keys as found at start-up, or empty
     std::string SystemTemp;
-    std::string DecimalSeparator = ",";
     unsigned Threads = 0; // of the walk and the duplicate pass; 0: one per core
     // Whether the result keeps the duplicate groups; a front end that takes
     // them from the Matched reports needs no second copy.

@@ -85,7 +85,6 @@ DuplicateSearchOptions DuplicateOptionsPanel::Options(bool ignoreZerofiles) cons
     options.Collect.IgnoreZerofiles = ignoreZerofiles;
     options.Match.Method = HashMethodOfItem(methodList->currentIndex());
     options.Match.Steady = true; // rows appear while the search runs
-    options.Match.DecimalSeparator = LocaleDecimalSeparator();
     options.Match.Criteria.SameName = sameNameBox->isChecked();
     options.Match.Criteria.SameDate = sameDateBox->isChecked();
     options.Match.Criteria.DateKind = static_cast<FileDateKind>(dateKindList->currentIndex());

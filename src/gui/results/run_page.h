@@ -44,7 +44,6 @@ public:
     void ShowProgressBar(bool shown);
     // Counts in per mille, so any count fits the bar's range.
     void ShowProgress(qint64 done, qint64 count);
-    void SetButtonCaption(const QString& caption);
 
     // A file action on the results: its caption, the file at hand and
     // progress, and the button stops it; when it ends, the button takes
@@ -67,6 +66,8 @@ signals:
     void ButtonClicked();
 
 private:
+    void SetButtonCaption(const QString& caption);
+
     QLabel* headline;
     QLabel* currentCaption;
     QLabel* currentText;
