@@ -24,11 +24,11 @@ namespace {
 const char* const HashUsage = "Aufruf: spacelens-cli hash [-m crc32|sha1|sha256|sha512] DATEI...\n";
 
 // Why a file has no digest.
-std::string FailureText(const std::string& path, int status)
+std::string FailureText(const std::string& path, HashStatus status)
 {
-    if (status == HashNoSize)
+    if (status == HashStatus::NotOpened)
         return "kann nicht geöffnet werden";
-    if (status != HashNotRegular)
+    if (status != HashStatus::NotRegular)
         return "kann nicht bis zum Ende gelesen werden";
     const char* kind = "keine reguläre Datei";
 #ifdef _WIN32
@@ -78,7 +78,7 @@ int RunHash(const std::vector<std::string>& args)
         progress.Clear();
         if (CancelAction)
             return out.Finish(EndCancelled(interrupt.ExitCode()));
-        if (result.Status == HashDone) {
+        if (result.Status == HashStatus::Done) {
             out.Printf("%s  %s\n", result.Digest.c_str(), path.c_str());
             if (out.Failed())
                 break; // the rest would not arrive either

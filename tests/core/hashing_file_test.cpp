@@ -42,7 +42,7 @@ TEST(HashWholeFile, DigestOfWholeFileWithProgressEveryTwentyBlocks)
     std::atomic<bool> cancel{false};
     RecordedProgress progress;
     const HashResult result = HashWholeFile(HashMethod::Sha256, path, {cancel, progress});
-    EXPECT_EQ(result.Status, HashDone);
+    EXPECT_EQ(result.Status, HashStatus::Done);
     EXPECT_EQ(result.Digest, Digest(HashMethod::Sha256, bytes));
     EXPECT_EQ(progress.Percents, (std::vector<int>{0, 12, 25, 38, 50, 62, 75, 88, 100}));
     EXPECT_EQ(progress.Names.front(), "big.bin");
@@ -55,7 +55,7 @@ TEST(HashWholeFile, OneBlockShowsOnlyZeroPercent)
     std::atomic<bool> cancel{false};
     RecordedProgress progress;
     const HashResult result = HashWholeFile(HashMethod::Crc32, folder.Write("b", bytes), {cancel, progress});
-    EXPECT_EQ(result.Status, HashDone);
+    EXPECT_EQ(result.Status, HashStatus::Done);
     EXPECT_EQ(result.Digest, Digest(HashMethod::Crc32, bytes));
     EXPECT_EQ(progress.Percents, std::vector<int>{0});
 }
@@ -71,7 +71,7 @@ TEST(HashWholeFile, AFileWithoutReadPermissionCannotBeOpened)
     std::atomic<bool> cancel{false};
     const std::string path = folder.Write("data", testing::RandomBytes(200000, 5));
     ::chmod(path.c_str(), 0);
-    EXPECT_EQ(HashWholeFile(HashMethod::Crc32, path, {cancel}).Status, HashNoSize);
+    EXPECT_EQ(HashWholeFile(HashMethod::Crc32, path, {cancel}).Status, HashStatus::NotOpened);
     ::chmod(path.c_str(), 0644);
 #endif
 }
@@ -93,10 +93,10 @@ TEST(HashWholeFile, ReadsToTheEndOfWhatTheFileGives)
     std::atomic<bool> cancel{false};
     const std::string bytes = testing::RandomBytes(300000, 12);
     const HashResult regular = HashWholeFile(HashMethod::Sha256, folder.Write("data", bytes), {cancel});
-    EXPECT_EQ(regular.Status, HashDone);
+    EXPECT_EQ(regular.Status, HashStatus::Done);
     EXPECT_EQ(regular.Digest, Digest(HashMethod::Sha256, bytes));
     const HashResult empty = HashWholeFile(HashMethod::Crc32, folder.Write("empty", ""), {cancel});
-    EXPECT_EQ(empty.Status, HashDone);
+    EXPECT_EQ(empty.Status, HashStatus::Done);
     EXPECT_EQ(empty.Digest, Digest(HashMethod::Crc32, ""));
 
 #ifndef _WIN32
@@ -106,18 +106,18 @@ TEST(HashWholeFile, ReadsToTheEndOfWhatTheFileGives)
         const std::string version((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_FALSE(version.empty());
         const HashResult proc = HashWholeFile(HashMethod::Sha1, "/proc/version", {cancel});
-        EXPECT_EQ(proc.Status, HashDone);
+        EXPECT_EQ(proc.Status, HashStatus::Done);
         EXPECT_EQ(proc.Digest, Digest(HashMethod::Sha1, version));
     }
 
     folder.Fifo("pipe");
-    EXPECT_EQ(HashWholeFile(HashMethod::Crc32, folder.Path("pipe"), {cancel}).Status, HashNotRegular);
-    EXPECT_EQ(HashWholeFile(HashMethod::Crc32, "/dev/null", {cancel}).Status, HashNotRegular);
+    EXPECT_EQ(HashWholeFile(HashMethod::Crc32, folder.Path("pipe"), {cancel}).Status, HashStatus::NotRegular);
+    EXPECT_EQ(HashWholeFile(HashMethod::Crc32, "/dev/null", {cancel}).Status, HashStatus::NotRegular);
 #endif
-    EXPECT_EQ(HashWholeFile(HashMethod::Crc32, folder.Root(), {cancel}).Status, HashNotRegular);
-    EXPECT_EQ(HashWholeFile(HashMethod::Crc32, folder.Path("missing"), {cancel}).Status, HashNoSize);
+    EXPECT_EQ(HashWholeFile(HashMethod::Crc32, folder.Root(), {cancel}).Status, HashStatus::NotRegular);
+    EXPECT_EQ(HashWholeFile(HashMethod::Crc32, folder.Path("missing"), {cancel}).Status, HashStatus::NotOpened);
     cancel = true;
-    EXPECT_EQ(HashWholeFile(HashMethod::Crc32, folder.Path("data"), {cancel}).Status, HashNotRead);
+    EXPECT_EQ(HashWholeFile(HashMethod::Crc32, folder.Path("data"), {cancel}).Status, HashStatus::NotRead);
 }
 
 } // namespace

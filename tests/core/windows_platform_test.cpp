@@ -182,7 +182,7 @@ TEST(WindowsLongPaths, FilesBeyond260CharactersAreFoundHashedAndDeleted)
     ASSERT_EQ(RunOneclickScan(scan, {cancel}).Duplicates.Groups.size(), 1u);
 
     const HashResult hashed = HashWholeFile(HashMethod::Sha256, one, {cancel});
-    EXPECT_EQ(hashed.Status, HashDone);
+    EXPECT_EQ(hashed.Status, HashStatus::Done);
     EXPECT_EQ(hashed.Digest, HashWholeFile(HashMethod::Sha256, deep.Tree.Write("short.bin", content), {cancel}).Digest);
 
     const auto info = platform::InfoOfPath(one);
@@ -206,7 +206,7 @@ TEST(WindowsReadOnlyFile, IsListedReadAndKeptFromTheDelete)
 
     std::atomic<bool> cancel{false};
     const HashResult hashed = HashWholeFile(HashMethod::Crc32, path, {cancel});
-    EXPECT_EQ(hashed.Status, HashDone);
+    EXPECT_EQ(hashed.Status, HashStatus::Done);
 
     platform::ListedFileDeleter deleter;
     EXPECT_EQ(deleter.Delete(path, platform::StampOf(*info)), platform::DeleteOutcome::Failed);
@@ -243,7 +243,7 @@ TEST(WindowsFileInUse, TheDeleteAndTheReaderSayItIsInUse)
         platform::ListedFileDeleter deleter;
         EXPECT_EQ(deleter.Delete(path, platform::StampOf(*info)), platform::DeleteOutcome::Failed);
         EXPECT_EQ(deleter.LastError(), EBUSY);
-        EXPECT_EQ(HashWholeFile(HashMethod::Crc32, path, {cancel}).Status, HashDone);
+        EXPECT_EQ(HashWholeFile(HashMethod::Crc32, path, {cancel}).Status, HashStatus::Done);
     }
     {
         // No sharing at all: not even a read, and the reason is kept.
@@ -252,7 +252,7 @@ TEST(WindowsFileInUse, TheDeleteAndTheReaderSayItIsInUse)
         errno = 0;
         EXPECT_FALSE(platform::ReadFile::Open(path, false).Valid());
         EXPECT_EQ(errno, EBUSY);
-        EXPECT_EQ(HashWholeFile(HashMethod::Crc32, path, {cancel}).Status, HashNoSize);
+        EXPECT_EQ(HashWholeFile(HashMethod::Crc32, path, {cancel}).Status, HashStatus::NotOpened);
         EXPECT_TRUE(platform::InfoOfPath(path)); // its attributes can still be looked at
     }
     EXPECT_EQ(platform::DeleteListedFile(path, platform::StampOf(*info)), platform::DeleteOutcome::Deleted);

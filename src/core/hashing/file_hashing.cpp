@@ -22,9 +22,9 @@ HashResult HashWholeFile(HashMethod method, const std::string& path, const Opera
     platform::ReadFile file = platform::ReadFile::Open(path, true);
     const auto info = file.Info();
     if (!info)
-        return {HashNoSize, {}};
+        return {HashStatus::NotOpened, {}};
     if (info->Kind != platform::EntryKind::RegularFile)
-        return {HashNotRegular, {}};
+        return {HashStatus::NotRegular, {}};
     const std::string_view name = platform::FileNameOf(path);
     const auto reported = static_cast<uint64_t>(std::max<int64_t>(info->Size, 0));
     op.Progress.Current(name, 0);
@@ -34,9 +34,9 @@ HashResult HashWholeFile(HashMethod method, const std::string& path, const Opera
     for (int64_t blocks = 1;; ++blocks) {
         const int64_t got = file.Read(buffer.get(), HashBlockSize);
         if (got == 0)
-            return {HashDone, HashFinal(context)};
+            return {HashStatus::Done, HashFinal(context)};
         if (got < 0 || op.Cancelled())
-            return {HashNotRead, {}};
+            return {HashStatus::NotRead, {}};
         HashUpdate(context, buffer.get(), static_cast<size_t>(got));
         digested += static_cast<uint64_t>(got);
         if (blocks % HashBlocksPerReport == 0 && reported > 0)

@@ -13,20 +13,21 @@ inline constexpr int64_t HashBlockSize = 65536;
 // Blocks between two progress reports (1,310,720 bytes).
 inline constexpr int64_t HashBlocksPerReport = 20;
 
-// Statuses of HashWholeFile.
-inline constexpr int HashDone = 0;
-inline constexpr int HashNotRead = 4;  // not read to its end, or cancelled
-inline constexpr int HashNoSize = 5;   // the file could not be opened at all
-inline constexpr int HashNotRegular = 6; // not a regular file
+enum class HashStatus {
+    Done,
+    NotRead,   // not read to its end, or cancelled
+    NotOpened, // the file could not be opened at all
+    NotRegular // not a regular file
+};
 
 struct HashResult {
-    int Status = HashNoSize;
-    std::string Digest; // only with HashDone
+    HashStatus Status = HashStatus::NotOpened;
+    std::string Digest; // only with HashStatus::Done
 };
 
 // The digest of everything the file gives until its end, whatever length it
 // reports (files of the kernel's own file systems report none). Only regular
-// files are read: a FIFO, device, socket or folder gives HashNotRegular.
+// files are read: a FIFO, device, socket or folder gives HashStatus::NotRegular.
 // The cancel flag is looked at after every read, before that block is fed.
 // Reports the file's name with 0% before the first read and the share of the
 // reported length read after every HashBlocksPerReport blocks.

@@ -39,7 +39,7 @@ bool MatchesPublishedChecksum(const std::string& path, std::string_view checksum
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     const std::atomic<bool> never{false};
     const HashResult result = HashWholeFile(HashMethod::Sha256, path, Operation{never});
-    return result.Status == HashDone && result.Digest == expected;
+    return result.Status == HashStatus::Done && result.Digest == expected;
 }
 
 } // namespace spacelens

@@ -1,8 +1,5 @@
 #include "common/worker_runner.h"
 
-#include "core/duplicates/duplicate_result.h"
-#include "core/duplicates/matching.h"
-#include "core/oneclick/oneclick_results.h"
 #include "core/platform/platform.h"
 
 #include <QMetaObject>
@@ -46,27 +43,9 @@ public:
         Queue(PositionReport{done, count});
     }
 
-    void Matched(const DuplicateMatch& match) override
-    {
-        MatchRows rows;
-        rows.GroupNumber = match.GroupNumber;
-        rows.NewGroup = match.NewGroup;
-        if (const DuplicateGroup* group = match.Group) {
-            rows.Digest = group->Digest;
-            rows.Size = group->Size;
-            rows.NewFiles.assign(group->Files.begin() + static_cast<std::ptrdiff_t>(match.FirstNewFile),
-                                 group->Files.end());
-            if (group->Stamps.size() == group->Files.size())
-                rows.NewStamps.assign(group->Stamps.begin() + static_cast<std::ptrdiff_t>(match.FirstNewFile),
-                                      group->Stamps.end());
-        }
-        Queue(std::move(rows));
-    }
+    void Matched(const DuplicateMatch& match) override { Queue(RowsOf(match)); }
 
-    void Sorted(const SortedFile& file) override
-    {
-        Queue(SortedRow{file.Temp, std::string(file.Path), platform::StampOf(file.Info)});
-    }
+    void Sorted(const SortedFile& file) override { Queue(RowOf(file)); }
 
 private:
     void Queue(OrderedReport report)

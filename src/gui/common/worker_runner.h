@@ -4,8 +4,7 @@
 // phases, matches and sorted files all of them in order, the latest position,
 // and at last the result, always after everything the run reported.
 #include "core/operation.h"
-#include "core/oneclick/temp_files.h"
-#include "core/platform/delete_file.h"
+#include "results/reported_rows.h"
 
 #include <QObject>
 #include <QString>
@@ -23,25 +22,6 @@
 #include <vector>
 
 namespace spacelens::gui {
-
-// A match of the duplicate or one-click pass, copied out of the engine's
-// result while the worker builds it.
-struct MatchRows {
-    size_t GroupNumber = 0;
-    bool NewGroup = false;
-    std::string Digest;
-    int64_t Size = 0;
-    std::vector<std::string> NewFiles;
-    std::vector<platform::FileStamp> NewStamps; // beside NewFiles
-};
-
-// A file the one-click scan put on its big-file list (TempKind::None) or
-// its temporary-file list.
-struct SortedRow {
-    TempKind Temp = TempKind::None;
-    std::string Path;
-    platform::FileStamp Stamp;
-};
 
 // A folder a walk could not read: it is missing from the results.
 struct SkippedFolder {

@@ -1,0 +1,36 @@
+#pragma once
+// The rows the duplicate and one-click passes report while they run, copied
+// out of the engine's records on the worker so that the lists can take them
+// on the UI thread.
+#include "core/duplicates/matching.h"
+#include "core/oneclick/oneclick_results.h"
+#include "core/oneclick/temp_files.h"
+#include "core/platform/delete_file.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace spacelens::gui {
+
+// A match: a new group, or new files of a group found before.
+struct MatchRows {
+    size_t GroupNumber = 0;
+    bool NewGroup = false;
+    std::string Digest;
+    int64_t Size = 0;
+    std::vector<std::string> NewFiles;
+    std::vector<platform::FileStamp> NewStamps; // beside NewFiles
+};
+MatchRows RowsOf(const DuplicateMatch& match);
+
+// A file the one-click scan put on its big-file list (TempKind::None) or
+// its temporary-file list.
+struct SortedRow {
+    TempKind Temp = TempKind::None;
+    std::string Path;
+    platform::FileStamp Stamp;
+};
+SortedRow RowOf(const SortedFile& file);
+
+} // namespace spacelens::gui
