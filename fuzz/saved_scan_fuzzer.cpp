@@ -1,5 +1,6 @@
 // libFuzzer target: reading a saved scan must never crash or hang, whatever
 // the file holds, and what it gives must be a table a deep scan could make.
+#include "core/analysis/folder_data.h"
 #include "core/saved_scan/scan_import.h"
 
 #include <atomic>

@@ -1,4 +1,5 @@
 #include "core/analysis/deep_scan.h"
+#include "core/saved_scan/scan_comparison.h"
 #include "core/saved_scan/scan_export.h"
 #include "core/saved_scan/scan_import.h"
 
@@ -311,6 +312,33 @@ TEST(SavedScan, ExcludedEntriesAndUnknownFieldsAreLeftOut)
     EXPECT_EQ(top.FilesCount, 2);
     EXPECT_EQ(top.SizeOf(FileCategory::Audio), 20);
     EXPECT_EQ(reading.Scan->Records.at("/t/s/").FolderSize, 20);
+}
+
+// A saved state of a tree, changed, scanned again and compared.
+TEST(SavedScan, ComparisonListsWhatGrewShrankAppearedAndWentByTheSizeOfTheChange)
+{
+    TempTree tree;
+    tree.Write("T/grows/a.bin", std::string(100, 'a'));
+    tree.Write("T/shrinks/b.bin", std::string(5000, 'b'));
+    tree.Write("T/goes/c.bin", std::string(300, 'c'));
+    tree.Write("T/same/d.bin", std::string(50, 'd'));
+    const std::string savedText = Export(tree.Key("T"));
+    tree.Write("T/grows/a2.bin", std::string(900, 'a'));
+    tree.Write("T/shrinks/b.bin", std::string(1000, 'b'));
+    std::filesystem::remove_all(tree.Path("T/goes"));
+    tree.Write("T/new/deep/e.bin", std::string(2000, 'e'));
+    // The saved scan may come from another place (a copy, another machine).
+    std::filesystem::rename(tree.Path("T"), tree.Path("Now"));
+    const SavedScanReading saved = Read(savedText);
+    ASSERT_TRUE(saved.Scan) << saved.Error;
+    const std::vector<FolderChange> changes =
+        CompareScans(saved.Scan->Records, tree.Key("T"), DeepScan(tree.Key("Now")), tree.Key("Now"));
+    std::vector<std::string> rows;
+    for (const FolderChange& change : changes)
+        rows.push_back(change.Path + " " + std::to_string(change.OldSize) + " " + std::to_string(change.NewSize) +
+                       " " + std::to_string(int(change.Kind)));
+    EXPECT_EQ(rows, (std::vector<std::string>{"shrinks/ 5000 1000 1", "new/ 0 2000 2", "new/deep/ 0 2000 2",
+                                              " 5450 4050 1", "grows/ 100 1000 0", "goes/ 300 0 3"}));
 }
 
 } // namespace
