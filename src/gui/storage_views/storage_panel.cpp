@@ -14,6 +14,8 @@
 #include "storage_views/folder_figures.h"
 #include "storage_views/folder_tree.h"
 #include "storage_views/gauge.h"
+#include "storage_views/saved_scan_commands.h"
+#include "storage_views/saved_scan_page.h"
 #include "storage_views/value_chart.h"
 
 #include <QDir>
@@ -93,7 +95,13 @@ StoragePanel::StoragePanel(AppState& state, WorkerRunner& runner, QWidget* paren
     work->setContentsMargins(0, 0, 0, 0);
     work->addWidget(views);
 
+    savedScans = new SavedScanCommands(runner, [this] { return folderTree->SelectedFolder(); }, records, this);
+    folderTree->setContextMenuPolicy(Qt::ActionsContextMenu);
+    folderTree->addActions({savedScans->saveAction, savedScans->openAction, savedScans->compareAction});
+    connect(savedScans, &SavedScanCommands::ScanOpened, this, &StoragePanel::ShowSavedScan);
+
     connect(folderTree, &FolderTree::FolderChanged, this, &StoragePanel::AnalyseSelectedFolder);
+    connect(folderTree, &FolderTree::FolderChanged, savedScans, &SavedScanCommands::Update);
     connect(driveChart, &DriveChart::DriveClicked, this, &StoragePanel::OnDriveClicked);
     connect(topChart, &ValueChart::PointClicked, this, &StoragePanel::OnTopBarClicked);
     connect(typesChart, &ValueChart::PointClicked, this, &StoragePanel::OnTypeSliceClicked);
@@ -358,9 +366,18 @@ QString StoragePanel::StatusText() const
     return text;
 }
 
+void StoragePanel::ShowSavedScan(std::shared_ptr<const SavedScan> scan, const QString& file)
+{
+    if (!savedScanPage)
+        views->addWidget(savedScanPage = new SavedScanPage);
+    savedScanPage->ShowScan(std::move(scan), file);
+    views->setCurrentWidget(savedScanPage);
+}
+
 void StoragePanel::FinishDeepScan()
 {
     emit StatusChanged();
+    savedScans->Update();
     deepScanView->ShowScanning(false);
     folderTree->RefreshGauges();
     RunNext(&StoragePanel::AnalyseSelectedFolder);
@@ -459,6 +476,8 @@ QWidget* StoragePanel::ChartOnShow() const
 {
     if (views->currentWidget() == driveChart)
         return driveChart;
+    if (savedScanPage && views->currentWidget() == savedScanPage)
+        return savedScanPage->charts->ChartOnShow();
     switch (folderPages->currentIndex()) {
     case TopPage:
         return topChart;
