@@ -116,6 +116,12 @@ QProgressDialog* SavedScanCommands::ShowProgress(RunReports* reports, const QStr
         }
     });
     connect(reports, &RunReports::Finished, progress, &QWidget::close);
+    running = text.chopped(3); // without the dots
+    emit RunningChanged();
+    connect(reports, &RunReports::Finished, this, [this] {
+        running.clear();
+        emit RunningChanged();
+    });
     return progress;
 }
 

@@ -36,6 +36,9 @@ public:
     void OpenScan(const QString& file);
     void CompareWith(const QString& file);
 
+    // What runs ("Scan wird gespeichert"), for the status bar; empty while none does.
+    const QString& Running() const { return running; }
+
     QAction* saveAction;
     QAction* openAction;
     QAction* compareAction;
@@ -44,11 +47,13 @@ signals:
     void ScanOpened(std::shared_ptr<const spacelens::SavedScan> scan, const QString& file);
     // A comparison window has opened.
     void Compared(QWidget* view);
+    void RunningChanged();
 
 private:
     // The selected folder's key when a deep scan has completed it; else a
     // message and empty.
     std::string ScannedFolder();
+    // The progress window of a run, and the status bar's text while it runs.
     QProgressDialog* ShowProgress(RunReports* reports, const QString& text);
     void ReadScan(const QString& file, std::function<void(std::shared_ptr<const SavedScan>)> then);
 
@@ -56,6 +61,7 @@ private:
     std::function<QString()> selectedFolder;
     const FolderRecords& records;
     QWidget* window;
+    QString running;
 };
 
 } // namespace spacelens::gui

@@ -99,6 +99,7 @@ StoragePanel::StoragePanel(AppState& state, WorkerRunner& runner, QWidget* paren
     folderTree->setContextMenuPolicy(Qt::ActionsContextMenu);
     folderTree->addActions({savedScans->saveAction, savedScans->openAction, savedScans->compareAction});
     connect(savedScans, &SavedScanCommands::ScanOpened, this, &StoragePanel::ShowSavedScan);
+    connect(savedScans, &SavedScanCommands::RunningChanged, this, &ViewPanel::StatusChanged);
 
     connect(folderTree, &FolderTree::FolderChanged, this, &StoragePanel::AnalyseSelectedFolder);
     connect(folderTree, &FolderTree::FolderChanged, savedScans, &SavedScanCommands::Update);
@@ -352,7 +353,9 @@ void StoragePanel::StartDeepScan()
 QString StoragePanel::StatusText() const
 {
     if (runner.Busy())
-        return listingRuns ? "Ordner wird gelesen" : "Intensiv-Scan läuft";
+        return listingRuns                        ? "Ordner wird gelesen"
+               : !savedScans->Running().isEmpty() ? savedScans->Running()
+                                                  : "Intensiv-Scan läuft";
     const QString selected = folderTree->SelectedFolder();
     if (selected.isEmpty())
         return {};
