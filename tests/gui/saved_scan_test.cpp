@@ -9,6 +9,7 @@
 #include "gui_test_main.h"
 #include "storage_views/chart_texts.h"
 #include "storage_views/deep_scan_view.h"
+#include "storage_views/drive_chart.h"
 #include "storage_views/folder_tree.h"
 #include "storage_views/saved_scan_commands.h"
 #include "storage_views/saved_scan_page.h"
@@ -30,6 +31,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QTreeWidgetItem>
 
 using namespace spacelens;
 using namespace spacelens::gui;
@@ -107,6 +109,12 @@ private slots:
         commands->openAction->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(panel->savedScanPage && panel->views->currentWidget() == panel->savedScanPage, 20000);
         SavedScanPage* page = panel->savedScanPage;
+        // A node of its own below the drives; its folders are not this computer's.
+        QTreeWidgetItem* node = panel->folderTree->currentItem();
+        QCOMPARE(node->text(0), "Gespeicherter Scan " + QString::fromStdString(FolderKey(root.toStdString())) + " (scan.json)");
+        QVERIFY(!node->parent() && node->childCount() == 0);
+        QVERIFY(panel->folderTree->SelectedFolder().isEmpty());
+        QVERIFY(!commands->saveAction->isEnabled());
         QVERIFY(page->summary->text().contains("enthält keine Dateiliste"));
         const QAbstractItemModel* tree = page->folders->model();
         QCOMPARE(tree->index(0, 0).data().toString(), QString::fromStdString(FolderKey(root.toStdString())));
@@ -121,10 +129,18 @@ private slots:
         QCOMPARE(page->folders->currentIndex().data().toString(), QString("sub"));
         QCOMPARE(page->charts->totalTopChart->Points().size(), size_t(1));
 
+        // Away to the drives and back to the scan by its node.
+        panel->folderTree->setCurrentItem(panel->folderTree->topLevelItem(0));
+        QTRY_COMPARE(panel->views->currentWidget(), static_cast<QWidget*>(panel->driveChart));
+        panel->folderTree->setCurrentItem(node);
+        QCOMPARE(panel->views->currentWidget(), static_cast<QWidget*>(page));
+
         // Changed since: sub grew, gone went, new came.
         WriteFile(root + "/sub/more.mp3", 7000);
         QVERIFY(QDir(root + "/gone").removeRecursively());
         WriteFile(root + "/new/d.txt", 100);
+        QVERIFY(panel->SelectFolder(root));
+        QTRY_VERIFY(panel->folderTree->isEnabled());
         panel->Refresh();
         QTRY_VERIFY(panel->folderTree->isEnabled());
         DeepScan(*panel, root, window->Runner());

@@ -7,8 +7,10 @@
 #include "storage_views/folder_figures.h"
 #include "storage_views/saved_scan_tree_model.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSplitter>
@@ -67,6 +69,9 @@ SavedScanPage::SavedScanPage(QWidget* parent)
     split->addWidget(folders);
     split->addWidget(charts);
     split->setStretchFactor(1, 1);
+    split->setSizes({460, 700});
+    // What a saved scan tells first: where the space went.
+    charts->chartChooser->setCurrentIndex(DeepScanView::FoldersChart);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(summary);
@@ -75,15 +80,37 @@ SavedScanPage::SavedScanPage(QWidget* parent)
     connect(charts, &DeepScanView::FolderClicked, this, &SavedScanPage::SelectKey);
 }
 
-void SavedScanPage::ShowScan(std::shared_ptr<const SavedScan> opened, const QString& file)
+int SavedScanPage::AddScan(std::shared_ptr<const SavedScan> read, const QString& file)
 {
+    for (size_t id = 0; id < opened.size(); ++id)
+        if (opened[id].File == file) {
+            opened[id].Scan = std::move(read);
+            return int(id);
+        }
+    opened.push_back({std::move(read), file});
+    return int(opened.size() - 1);
+}
+
+QString SavedScanPage::LabelOf(int id) const
+{
+    const Opened& shown = opened.at(size_t(id));
+    return "Gespeicherter Scan " + QString::fromStdString(shown.Scan->FolderKey) + " (" +
+           QFileInfo(shown.File).fileName() + ")";
+}
+
+void SavedScanPage::ShowScan(int id)
+{
+    const Opened& shown = opened.at(size_t(id));
+    const QString file = shown.File;
     auto* old = model;
-    scan = std::move(opened);
+    scan = shown.Scan;
     const Folder top = scan->Records.FolderOf(scan->FolderKey);
     model = new SavedScanTreeModel(scan->Records, top, this);
     folders->setModel(model);
     delete old;
     folders->header()->setSectionResizeMode(SavedScanTreeModel::NameColumn, QHeaderView::Stretch);
+    folders->header()->setSectionResizeMode(SavedScanTreeModel::SizeColumn, QHeaderView::ResizeToContents);
+    folders->header()->setSectionResizeMode(SavedScanTreeModel::FilesColumn, QHeaderView::ResizeToContents);
     folders->header()->setStretchLastSection(false);
     summary->setText(SummaryOf(*scan, file));
     connect(folders->selectionModel(), &QItemSelectionModel::currentChanged, this,

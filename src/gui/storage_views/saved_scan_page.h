@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QTreeView;
@@ -22,9 +23,14 @@ class SavedScanPage : public QWidget {
 public:
     explicit SavedScanPage(QWidget* parent = nullptr);
 
-    // Shows the scan read from the file, its top folder selected.
-    void ShowScan(std::shared_ptr<const SavedScan> scan, const QString& file);
+    // Keeps a scan read from the file (in place of one read from it before);
+    // gives its id.
+    int AddScan(std::shared_ptr<const SavedScan> scan, const QString& file);
+    // Shows a kept scan, its top folder selected.
+    void ShowScan(int id);
     const SavedScan* Scan() const { return scan.get(); }
+    // "Gespeicherter Scan /srv/data/ (scan.json)": its node in the folder tree.
+    QString LabelOf(int id) const;
 
     QLabel* summary;
     QTreeView* folders;
@@ -34,7 +40,12 @@ private:
     void ShowFolder(FolderRecords::Folder folder);
     void SelectKey(const QString& key);
 
-    std::shared_ptr<const SavedScan> scan;
+    struct Opened {
+        std::shared_ptr<const SavedScan> Scan;
+        QString File;
+    };
+    std::vector<Opened> opened;
+    std::shared_ptr<const SavedScan> scan; // on show
     SavedScanTreeModel* model = nullptr;
 };
 

@@ -98,7 +98,8 @@ StoragePanel::StoragePanel(AppState& state, WorkerRunner& runner, QWidget* paren
     savedScans = new SavedScanCommands(runner, [this] { return folderTree->SelectedFolder(); }, records, this);
     folderTree->setContextMenuPolicy(Qt::ActionsContextMenu);
     folderTree->addActions({savedScans->saveAction, savedScans->openAction, savedScans->compareAction});
-    connect(savedScans, &SavedScanCommands::ScanOpened, this, &StoragePanel::ShowSavedScan);
+    connect(savedScans, &SavedScanCommands::ScanOpened, this, &StoragePanel::AddSavedScan);
+    connect(folderTree, &FolderTree::SavedScanChanged, this, &StoragePanel::ShowSavedScan);
     connect(savedScans, &SavedScanCommands::RunningChanged, this, &ViewPanel::StatusChanged);
 
     connect(folderTree, &FolderTree::FolderChanged, this, &StoragePanel::AnalyseSelectedFolder);
@@ -189,6 +190,10 @@ void StoragePanel::AnalyseSelectedFolder()
     // No view changes while a scan runs.
     if (runner.Busy())
         return;
+    if (const int scan = folderTree->SelectedSavedScan(); scan >= 0) {
+        ShowSavedScan(scan);
+        return;
+    }
     const QString path = folderTree->SelectedFolder();
     if (path.isEmpty()) {
         views->setCurrentWidget(driveChart);
@@ -369,12 +374,25 @@ QString StoragePanel::StatusText() const
     return text;
 }
 
-void StoragePanel::ShowSavedScan(std::shared_ptr<const SavedScan> scan, const QString& file)
+void StoragePanel::AddSavedScan(std::shared_ptr<const SavedScan> scan, const QString& file)
 {
     if (!savedScanPage)
         views->addWidget(savedScanPage = new SavedScanPage);
-    savedScanPage->ShowScan(std::move(scan), file);
+    const int id = savedScanPage->AddScan(std::move(scan), file);
+    {
+        // Shown once below, also when its node was selected already.
+        const QSignalBlocker quiet(folderTree);
+        folderTree->ShowSavedScan(id, savedScanPage->LabelOf(id));
+    }
+    savedScans->Update();
+    ShowSavedScan(id);
+}
+
+void StoragePanel::ShowSavedScan(int id)
+{
+    savedScanPage->ShowScan(id);
     views->setCurrentWidget(savedScanPage);
+    emit StatusChanged();
 }
 
 void StoragePanel::FinishDeepScan()

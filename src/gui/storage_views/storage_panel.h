@@ -124,7 +124,8 @@ private:
     void OnDeepFolderClicked(const QString& key);
     void SayFolderIsGone(const QString& folder);
     void ListAgainWhenShown();
-    void ShowSavedScan(std::shared_ptr<const SavedScan> scan, const QString& file);
+    void AddSavedScan(std::shared_ptr<const SavedScan> scan, const QString& file);
+    void ShowSavedScan(int id);
 
     AppState& state;
     WorkerRunner& runner;
