@@ -374,27 +374,6 @@ QString StoragePanel::StatusText() const
     return text;
 }
 
-void StoragePanel::AddSavedScan(std::shared_ptr<const SavedScan> scan, const QString& file)
-{
-    if (!savedScanPage)
-        views->addWidget(savedScanPage = new SavedScanPage);
-    const int id = savedScanPage->AddScan(std::move(scan), file);
-    {
-        // Shown once below, also when its node was selected already.
-        const QSignalBlocker quiet(folderTree);
-        folderTree->ShowSavedScan(id, savedScanPage->LabelOf(id));
-    }
-    savedScans->Update();
-    ShowSavedScan(id);
-}
-
-void StoragePanel::ShowSavedScan(int id)
-{
-    savedScanPage->ShowScan(id);
-    views->setCurrentWidget(savedScanPage);
-    emit StatusChanged();
-}
-
 void StoragePanel::FinishDeepScan()
 {
     emit StatusChanged();
