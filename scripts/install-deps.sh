@@ -10,6 +10,7 @@ PACKAGES=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6svg6 qt6-svg-dev qt6-translations-l10n
   libcurl4-openssl-dev
   xvfb xauth x11-utils imagemagick fonts-dejavu-core xdotool hyperfine
+  ncdu gdu
   dbus-bin at-spi2-core python3-pyatspi
   locales
   dpkg-dev file desktop-file-utils appstream

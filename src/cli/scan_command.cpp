@@ -4,6 +4,7 @@
 #include "arguments.h"
 #include "commands.h"
 #include "json_writer.h"
+#include "scan_export.h"
 #include "terminal.h"
 
 #include "core/analysis/deep_scan.h"
@@ -21,12 +22,14 @@ namespace spacelens::cli {
 
 namespace {
 
-const char* const ScanUsage = "Aufruf: spacelens-cli scan [--json] [--folders] [--threads N] PFAD\n";
+const char* const ScanUsage = "Aufruf: spacelens-cli scan [--json] [--folders] [--threads N] PFAD\n"
+                              "       spacelens-cli scan --export DATEI PFAD\n";
 
 struct ScanArgs {
     bool Json = false;
     bool Folders = false;
     unsigned Threads = 0;
+    std::string Export; // a saved scan instead of the result
     std::string Path;
 };
 
@@ -38,11 +41,21 @@ std::optional<int> ParseScanArgs(const std::vector<std::string>& args, ScanArgs&
     parser.Flag({"--folders"}, [&] { parsed.Folders = true; });
     parser.Value({"--threads"}, ThreadsExpected,
                  [&](const std::string& value) { return Store(ParseThreads(value), parsed.Threads); });
+    parser.Value({"--export"}, "einen Dateinamen", [&](const std::string& file) {
+        parsed.Export = file;
+        return !file.empty();
+    });
     parser.Operand([&](const std::string& path) {
         parsed.Path = path;
         return true;
     });
-    return parser.Parse(args);
+    if (const auto exitCode = parser.Parse(args))
+        return exitCode;
+    if (!parsed.Export.empty() && (parsed.Json || parsed.Folders)) {
+        PrintError("--export gibt kein Ergebnis aus und lässt sich nicht mit --json oder --folders verbinden");
+        return ExitUsage;
+    }
+    return std::nullopt;
 }
 
 std::string DriveLabel(const std::string& driveKey)
@@ -153,6 +166,8 @@ int RunScan(const std::vector<std::string>& argList)
     if (!path)
         return ExitUsage;
     const std::string key = FolderKey(*path);
+    if (!args.Export.empty())
+        return ExportScanToFileCommand(key, args.Export);
     const platform::MountPoints mounts = platform::MountPoints::Read();
 
     std::atomic<bool> CancelAction{false};

@@ -26,13 +26,6 @@ struct FolderTask {
     }
 };
 
-// A subfolder that cannot be opened because it changed since its parent was
-// listed (gone, or no longer a folder) is no loss.
-bool ChangedSinceListed(int error)
-{
-    return error == ENOENT || error == ENOTDIR || error == ELOOP;
-}
-
 class ParallelWalk {
 public:
     ParallelWalk(unsigned threads, const Operation& op, const WalkVisit& visit, const EnteredMounts& entered)
@@ -87,7 +80,7 @@ private:
             task.Parent ? task.Parent->OpenSubfolder(task.Name()) : platform::FolderHandle::OpenPath(task.Key));
         if (!folder->Valid() && !ChangedSinceListed(folder->Error()))
             Op.Progress.Unreadable(task.Key, folder->Error());
-        if (task.Parent && folder->Valid() && IsMountPoint(*task.Parent, *folder, task.Key) &&
+        if (task.Parent && folder->Valid() && IsMountBelow(*task.Parent, *folder, task.Key, Table) &&
             !std::binary_search(Entered.begin(), Entered.end(), task.Key))
             return {};
         std::vector<std::string> names;
@@ -105,14 +98,6 @@ private:
                                   std::move(order), tag});
         }
         return subfolders;
-    }
-
-    bool IsMountPoint(const platform::FolderHandle& parent, const platform::FolderHandle& folder,
-                      const std::string& key) const
-    {
-        using MountRoot = platform::FolderHandle::MountRoot;
-        return folder.Device() != parent.Device() || folder.IsMountRoot() == MountRoot::Yes ||
-               (folder.IsMountRoot() == MountRoot::Unknown && Table.IsMountPoint(key));
     }
 
     bool Pop(FolderTask& task, unsigned thread)
@@ -161,6 +146,19 @@ private:
 };
 
 } // namespace
+
+bool ChangedSinceListed(int error)
+{
+    return error == ENOENT || error == ENOTDIR || error == ELOOP;
+}
+
+bool IsMountBelow(const platform::FolderHandle& parent, const platform::FolderHandle& folder, const std::string& key,
+                  const platform::MountPoints& table)
+{
+    using MountRoot = platform::FolderHandle::MountRoot;
+    return folder.Device() != parent.Device() || folder.IsMountRoot() == MountRoot::Yes ||
+           (folder.IsMountRoot() == MountRoot::Unknown && table.IsMountPoint(key));
+}
 
 void ReportListing(const WalkStep& step, int error, const Operation& op)
 {

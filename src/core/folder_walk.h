@@ -47,6 +47,16 @@ using EnteredMounts = std::vector<std::string>;
 void WalkFolderTree(const std::string& startKey, unsigned threads, const Operation& op, const WalkVisit& visit,
                     const EnteredMounts& entered = {});
 
+// Whether a subfolder that cannot be opened changed since its parent was
+// listed (gone, or no longer a folder): no loss.
+bool ChangedSinceListed(int error);
+
+// Whether the folder, opened below the parent, is the root of another mount
+// (another file system, or a bind mount); the table answers where the system
+// cannot tell.
+bool IsMountBelow(const platform::FolderHandle& parent, const platform::FolderHandle& folder, const std::string& key,
+                  const platform::MountPoints& table);
+
 // Reports a listing of the step's folder that failed (error from List or
 // ListEntries) as Unreadable.
 void ReportListing(const WalkStep& step, int error, const Operation& op);

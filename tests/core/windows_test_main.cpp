@@ -28,6 +28,7 @@ const LinuxOnly Files[] = {
                            "Windows scan with the Linux one"},
     {"folder_records_test.cpp", "folder keys, parents, removal and shortened paths in tables of Linux paths"},
     {"forget_gone_file_test.cpp", "tables of Linux paths below mount points"},
+    {"saved_scan_test.cpp", "FIFOs, permission bits, the exports of ncdu and gdu, and tables of Linux paths"},
 };
 
 constexpr const char* SymbolicLink =

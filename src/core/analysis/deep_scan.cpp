@@ -1,12 +1,12 @@
 #include "core/analysis/deep_scan.h"
 
+#include "core/analysis/folder_tally.h"
 #include "core/folder_walk.h"
-#include "core/platform/file_identity.h"
 
 #include <algorithm>
-#include <array>
 #include <iterator>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,82 +16,29 @@ namespace {
 
 using Folder = FolderRecords::Folder;
 
-// A file with more than one path (hard links), met while listing a folder:
-// counted after the walk, at its first path in walk order only.
-struct LinkedFile {
-    platform::FileId Id;
-    std::string Name;
-    int64_t Size = 0;
-    int64_t Allocated = 0;
-    FileCategory Category = FileCategory::Other;
-};
-
-// The linked files of one listed folder, in listing order.
-struct LinkedFiles {
+// The linked files of one listed folder with its place in the walk.
+struct OrderedLinkedFiles {
     WalkOrder Order;
-    Folder In = FolderRecords::NoFolder;
-    std::vector<LinkedFile> Files;
+    LinkedFiles Files;
 };
 
-void AddToFigures(FolderData& record, int64_t size, int64_t allocated, FileCategory category)
-{
-    record.FolderSize += size;
-    record.AllocatedSize += allocated;
-    record.FilesCount += 1;
-    AddToCategoryTotals(category, size, record);
-}
-
-// The ten largest files of the folder being listed, by name, until the
-// record goes into the table: files that leave the list again never reach
-// the table's store.
-class LargestOwnFiles {
-public:
-    void Offer(std::string_view name, int64_t size)
-    {
-        const int slot = FindLargestFileSlot(
-            size, [&](int i) { return i >= Used; }, [&](int i) { return Names[i] == name; },
-            [&](int i) { return Sizes[i]; });
-        if (slot < 0)
-            return;
-        Names[slot].assign(name);
-        Sizes[slot] = size;
-        Used = std::max(Used, slot + 1);
-    }
-
-    void Clear() { Used = 0; }
-
-    void Store(FolderRecords& table, Folder folder, FolderData& record) const
-    {
-        for (int i = 0; i < Used; ++i)
-            record.LargestFiles[i] = table.AddFile(folder, Names[i], Sizes[i]);
-    }
-
-private:
-    std::array<std::string, LargestFilesSlots> Names;
-    std::array<int64_t, LargestFilesSlots> Sizes{};
-    int Used = 0;
-};
-
-// Lists one folder: its files into a new record, or into `linked` when they
-// have further paths; its subfolders into a list.
+// Lists one folder: its files into the tally (none for a folder already in
+// the table), its subfolders into a list.
 class FolderLister : public platform::FolderVisitor {
 public:
-    FolderLister(const Operation& op, FolderData* record, LargestOwnFiles& largest,
-                 std::vector<std::string>& subfolders, std::vector<LinkedFile>& linked)
-        : Op(op), Record(record), Largest(largest), Subfolders(subfolders), Linked(linked)
+    FolderLister(const Operation& op, FolderTally* tally, std::vector<std::string>& subfolders)
+        : Op(op), Tally(tally), Subfolders(subfolders)
     {
     }
 
     bool FileListed(std::string_view name, const platform::ListedFile& file) override
     {
-        if (Record) {
+        if (Tally) {
             const FileCategory category = FileCategoryOf(name, file.Mode);
-            if (file.Links > 1) {
-                Linked.push_back({{file.Device, file.Inode}, std::string(name), file.Size, file.Allocated, category});
-            } else {
-                AddToFigures(*Record, file.Size, file.Allocated, category);
-                Largest.Offer(name, file.Size);
-            }
+            if (file.Links > 1)
+                Tally->AddLinkedFile({{file.Device, file.Inode}, std::string(name), file.Size, file.Allocated, category});
+            else
+                Tally->AddFile(name, file.Size, file.Allocated, category);
         }
         return !Op.Cancelled();
     }
@@ -104,42 +51,25 @@ public:
 
 private:
     const Operation& Op;
-    FolderData* Record;
-    LargestOwnFiles& Largest;
+    FolderTally* Tally;
     std::vector<std::string>& Subfolders;
-    std::vector<LinkedFile>& Linked;
 };
 
-// Counts every linked file at the first of its paths in the order of a
-// sequential walk (a folder's files before its subfolders', each folder's
-// in listing order), as du does: the same folders get it on every run.
-void CountLinkedFiles(std::vector<LinkedFiles>& folders, FolderRecords& FolderSizes)
+// Linked files count at the first of their paths in the order of a
+// sequential walk (a folder's files before its subfolders', each folder's in
+// listing order), as du counts them.
+void CountLinkedFilesInWalkOrder(std::vector<std::vector<OrderedLinkedFiles>>& perThread, FolderRecords& FolderSizes)
 {
-    std::sort(folders.begin(), folders.end(),
-              [](const LinkedFiles& a, const LinkedFiles& b) { return a.Order < b.Order; });
-    std::vector<platform::FileId> ids;
-    for (const LinkedFiles& folder : folders)
-        for (const LinkedFile& file : folder.Files)
-            ids.push_back(file.Id);
-    const std::vector<bool> metBefore = platform::MetBefore(ids);
-    size_t at = 0;
-    for (const LinkedFiles& folder : folders) {
-        FolderData& record = FolderSizes.Record(folder.In);
-        LargestFileSlots& slots = record.LargestFiles;
-        for (const LinkedFile& file : folder.Files) {
-            if (metBefore[at++])
-                continue;
-            AddToFigures(record, file.Size, file.Allocated, file.Category);
-            const int slot = FindLargestFileSlot(
-                file.Size, [&](int i) { return slots[i] == NoFile; },
-                [&](int i) {
-                    return FolderSizes.FolderOfFile(slots[i]) == folder.In && FolderSizes.FileNameOf(slots[i]) == file.Name;
-                },
-                [&](int i) { return FolderSizes.FileSize(slots[i]); });
-            if (slot >= 0)
-                slots[slot] = FolderSizes.AddFile(folder.In, file.Name, file.Size);
-        }
-    }
+    std::vector<OrderedLinkedFiles> all;
+    for (auto& part : perThread)
+        std::move(part.begin(), part.end(), std::back_inserter(all));
+    std::sort(all.begin(), all.end(),
+              [](const OrderedLinkedFiles& a, const OrderedLinkedFiles& b) { return a.Order < b.Order; });
+    std::vector<LinkedFiles> folders;
+    folders.reserve(all.size());
+    for (OrderedLinkedFiles& folder : all)
+        folders.push_back(std::move(folder.Files));
+    CountLinkedFiles(folders, FolderSizes);
 }
 
 // The folder above in the table; none for a mount root: one drive is never
@@ -176,8 +106,8 @@ void DeepScanFolder(const std::string& folderKey, FolderRecords& FolderSizes, co
     // records at the end.
     std::mutex tableLock;
     const unsigned workers = WalkThreads(threads);
-    std::vector<std::vector<LinkedFiles>> linked(workers);
-    std::vector<LargestOwnFiles> largestPerThread(workers); // their names keep their memory
+    std::vector<std::vector<OrderedLinkedFiles>> linked(workers);
+    std::vector<FolderTally> tallyPerThread(workers); // their names keep their memory
     // Below a folder that this walk added, every folder is new: it is added
     // without looking for it.
     const size_t foldersBefore = FolderSizes.FolderCount();
@@ -196,25 +126,19 @@ void DeepScanFolder(const std::string& folderKey, FolderRecords& FolderSizes, co
             known = FolderSizes.HasRecord(folder);
         }
         step.Tag = uint64_t(folder) + 1;
-        FolderData record;
-        LargestOwnFiles& largest = largestPerThread[step.Thread];
-        largest.Clear();
-        std::vector<LinkedFile> linkedHere;
-        FolderLister lister(op, known ? nullptr : &record, largest, subfolders, linkedHere);
+        FolderTally& tally = tallyPerThread[step.Thread];
+        tally.Clear();
+        FolderLister lister(op, known ? nullptr : &tally, subfolders);
         if (step.Folder.Valid())
             ReportListing(step, step.Folder.List(lister, !known), op);
         if (known || op.Cancelled())
             return;
         std::lock_guard lock(tableLock);
-        largest.Store(FolderSizes, folder, record);
-        FolderSizes.AddRecord(folder) = record;
-        if (!linkedHere.empty())
-            linked[step.Thread].push_back({step.Order, folder, std::move(linkedHere)});
+        LinkedFiles linkedHere = tally.Store(FolderSizes, folder);
+        if (!linkedHere.Files.empty())
+            linked[step.Thread].push_back({step.Order, std::move(linkedHere)});
     });
-    std::vector<LinkedFiles> linkedFolders;
-    for (auto& part : linked)
-        std::move(part.begin(), part.end(), std::back_inserter(linkedFolders));
-    CountLinkedFiles(linkedFolders, FolderSizes);
+    CountLinkedFilesInWalkOrder(linked, FolderSizes);
 }
 
 void RollUpFolderTotals(FolderRecords& FolderSizes, const platform::MountPoints& mounts)

@@ -19,6 +19,7 @@ namespace {
 
 constexpr int PathRole = Qt::UserRole;
 constexpr int LoadedRole = Qt::UserRole + 1;
+constexpr int SavedScanRole = Qt::UserRole + 2; // the id of an opened saved scan
 constexpr int FolderIconSize = 16;
 
 QString KeyOf(const QString& path)
@@ -52,8 +53,12 @@ FolderTree::FolderTree(const std::vector<std::string>& DriveList, GaugeOf gaugeO
     SetLargeGauges(true);
 
     connect(this, &QTreeWidget::itemExpanded, this, &FolderTree::LoadChildren);
-    connect(this, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current) { emit FolderChanged(current ? current->data(0, PathRole).toString() : QString()); });
+    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+        if (current && current->data(0, SavedScanRole).isValid())
+            emit SavedScanChanged(current->data(0, SavedScanRole).toInt());
+        else
+            emit FolderChanged(current ? current->data(0, PathRole).toString() : QString());
+    });
 }
 
 void FolderTree::AddDrives(const std::vector<std::string>& DriveList)
@@ -171,8 +176,30 @@ void FolderTree::SetGauge(QTreeWidgetItem* item)
 void FolderTree::RefreshGauges()
 {
     for (QTreeWidgetItemIterator it(this); *it; ++it)
-        if (*it != computer)
+        if (*it != computer && !(*it)->data(0, SavedScanRole).isValid())
             SetGauge(*it);
+}
+
+void FolderTree::ShowSavedScan(int id, const QString& label)
+{
+    QTreeWidgetItem* item = nullptr;
+    for (int i = 0; i < topLevelItemCount() && !item; ++i)
+        if (topLevelItem(i)->data(0, SavedScanRole) == id)
+            item = topLevelItem(i);
+    if (!item) {
+        item = new QTreeWidgetItem(this);
+        item->setIcon(0, QFileIconProvider().icon(QFileIconProvider::File));
+        item->setData(0, SavedScanRole, id);
+    }
+    item->setText(0, label);
+    setCurrentItem(item);
+    scrollToItem(item);
+}
+
+int FolderTree::SelectedSavedScan() const
+{
+    const QTreeWidgetItem* item = currentItem();
+    return item && item->data(0, SavedScanRole).isValid() ? item->data(0, SavedScanRole).toInt() : -1;
 }
 
 void FolderTree::SetLargeGauges(bool large)
@@ -198,7 +225,7 @@ void FolderTree::Rebuild(const std::vector<std::string>* DriveList)
     const QString selected = SelectedFolder();
     QStringList opened;
     for (QTreeWidgetItemIterator it(this); *it; ++it)
-        if (*it != computer && (*it)->isExpanded())
+        if (*it != computer && (*it)->isExpanded() && !(*it)->data(0, SavedScanRole).isValid())
             opened << (*it)->data(0, PathRole).toString();
     const QSignalBlocker quiet(this);
     if (DriveList) {
@@ -219,7 +246,8 @@ void FolderTree::Rebuild(const std::vector<std::string>* DriveList)
             item->setExpanded(true);
         }
     QTreeWidgetItem* current = selected.isEmpty() ? computer : ItemOfFolder(selected, true);
-    setCurrentItem(current ? current : computer);
+    if (SelectedSavedScan() < 0)
+        setCurrentItem(current ? current : computer);
     RefreshGauges();
 }
 

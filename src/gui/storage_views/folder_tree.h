@@ -36,9 +36,17 @@ public:
     // still lies on one of them ("Dieser Computer" otherwise); no signal.
     void SetDrives(const std::vector<std::string>& DriveList);
 
+    // An opened saved scan as a node of its own below the drives (its
+    // folders are not this computer's: they are not listed here); selects it.
+    void ShowSavedScan(int id, const QString& label);
+    // The saved scan of the selected node; -1 for a folder or "Dieser Computer".
+    int SelectedSavedScan() const;
+
 signals:
     // The selection changed; empty for "Dieser Computer".
     void FolderChanged(const QString& path);
+    // A saved scan's node was selected.
+    void SavedScanChanged(int id);
 
 private:
     QTreeWidgetItem* AddFolderItem(QTreeWidgetItem* parent, const QString& path, const QString& text);

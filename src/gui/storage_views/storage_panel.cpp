@@ -14,6 +14,8 @@
 #include "storage_views/folder_figures.h"
 #include "storage_views/folder_tree.h"
 #include "storage_views/gauge.h"
+#include "storage_views/saved_scan_commands.h"
+#include "storage_views/saved_scan_page.h"
 #include "storage_views/value_chart.h"
 
 #include <QDir>
@@ -93,7 +95,15 @@ StoragePanel::StoragePanel(AppState& state, WorkerRunner& runner, QWidget* paren
     work->setContentsMargins(0, 0, 0, 0);
     work->addWidget(views);
 
+    savedScans = new SavedScanCommands(runner, [this] { return folderTree->SelectedFolder(); }, records, this);
+    folderTree->setContextMenuPolicy(Qt::ActionsContextMenu);
+    folderTree->addActions({savedScans->saveAction, savedScans->openAction, savedScans->compareAction});
+    connect(savedScans, &SavedScanCommands::ScanOpened, this, &StoragePanel::AddSavedScan);
+    connect(folderTree, &FolderTree::SavedScanChanged, this, &StoragePanel::ShowSavedScan);
+    connect(savedScans, &SavedScanCommands::RunningChanged, this, &ViewPanel::StatusChanged);
+
     connect(folderTree, &FolderTree::FolderChanged, this, &StoragePanel::AnalyseSelectedFolder);
+    connect(folderTree, &FolderTree::FolderChanged, savedScans, &SavedScanCommands::Update);
     connect(driveChart, &DriveChart::DriveClicked, this, &StoragePanel::OnDriveClicked);
     connect(topChart, &ValueChart::PointClicked, this, &StoragePanel::OnTopBarClicked);
     connect(typesChart, &ValueChart::PointClicked, this, &StoragePanel::OnTypeSliceClicked);
@@ -180,6 +190,10 @@ void StoragePanel::AnalyseSelectedFolder()
     // No view changes while a scan runs.
     if (runner.Busy())
         return;
+    if (const int scan = folderTree->SelectedSavedScan(); scan >= 0) {
+        ShowSavedScan(scan);
+        return;
+    }
     const QString path = folderTree->SelectedFolder();
     if (path.isEmpty()) {
         views->setCurrentWidget(driveChart);
@@ -344,7 +358,9 @@ void StoragePanel::StartDeepScan()
 QString StoragePanel::StatusText() const
 {
     if (runner.Busy())
-        return listingRuns ? "Ordner wird gelesen" : "Intensiv-Scan läuft";
+        return listingRuns                        ? "Ordner wird gelesen"
+               : !savedScans->Running().isEmpty() ? savedScans->Running()
+                                                  : "Intensiv-Scan läuft";
     const QString selected = folderTree->SelectedFolder();
     if (selected.isEmpty())
         return {};
@@ -361,6 +377,7 @@ QString StoragePanel::StatusText() const
 void StoragePanel::FinishDeepScan()
 {
     emit StatusChanged();
+    savedScans->Update();
     deepScanView->ShowScanning(false);
     folderTree->RefreshGauges();
     RunNext(&StoragePanel::AnalyseSelectedFolder);
@@ -459,6 +476,8 @@ QWidget* StoragePanel::ChartOnShow() const
 {
     if (views->currentWidget() == driveChart)
         return driveChart;
+    if (savedScanPage && views->currentWidget() == savedScanPage)
+        return savedScanPage->charts->ChartOnShow();
     switch (folderPages->currentIndex()) {
     case TopPage:
         return topChart;

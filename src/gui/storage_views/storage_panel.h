@@ -12,6 +12,12 @@
 #include "core/analysis/folder_data.h"
 #include "core/platform/platform.h"
 
+#include <memory>
+
+namespace spacelens {
+struct SavedScan;
+}
+
 class QLabel;
 class QStackedWidget;
 class QTabWidget;
@@ -22,6 +28,8 @@ class DeepScanView;
 class DriveChart;
 class FileBrowser;
 class FolderTree;
+class SavedScanCommands;
+class SavedScanPage;
 class ValueChart;
 
 class StoragePanel : public ViewPanel {
@@ -78,6 +86,8 @@ public:
     FileBrowser* fileBrowser;
     DeepScanView* deepScanView;
     QLabel* listingLine; // beside the page tabs: the entry the listing has come to
+    SavedScanCommands* savedScans; // in the folder tree's context menu
+    SavedScanPage* savedScanPage = nullptr; // made when a saved scan is first opened
 
 public slots:
     // Files a result list deleted leave the deep-scan figures of the folders
@@ -114,6 +124,8 @@ private:
     void OnDeepFolderClicked(const QString& key);
     void SayFolderIsGone(const QString& folder);
     void ListAgainWhenShown();
+    void AddSavedScan(std::shared_ptr<const SavedScan> scan, const QString& file);
+    void ShowSavedScan(int id);
 
     AppState& state;
     WorkerRunner& runner;

@@ -1,0 +1,139 @@
+#include "storage_views/saved_scan_tree_model.h"
+
+#include "core/platform/paths.h"
+#include "core/platform/platform.h"
+#include "storage_views/chart_texts.h"
+
+#include <algorithm>
+
+namespace spacelens::gui {
+
+namespace {
+
+using Folder = FolderRecords::Folder;
+
+} // namespace
+
+SavedScanTreeModel::SavedScanTreeModel(const FolderRecords& records, Folder top, QObject* parent)
+    : QAbstractItemModel(parent), Records(records), Top(top)
+{
+    const size_t count = records.FolderCount();
+    FirstChild.assign(count + 1, 0);
+    ChildCount.assign(count, 0);
+    Row.assign(count, 0);
+    Parent.assign(count, FolderRecords::NoFolder);
+    // In key order every folder comes before those below it.
+    const std::vector<Folder>& order = records.InKeyOrder();
+    for (const Folder folder : order)
+        if (folder != top && records.ParentOf(folder) != FolderRecords::NoFolder && records.HasRecord(records.ParentOf(folder)))
+            ++ChildCount[records.ParentOf(folder)];
+    for (size_t f = 0; f < count; ++f)
+        FirstChild[f + 1] = FirstChild[f] + ChildCount[f];
+    Children.assign(FirstChild[count], 0);
+    std::vector<uint32_t> filled(count, 0);
+    for (const Folder folder : order)
+        if (folder != top && records.ParentOf(folder) != FolderRecords::NoFolder && records.HasRecord(records.ParentOf(folder))) {
+            const Folder up = records.ParentOf(folder);
+            Parent[folder] = up;
+            Children[FirstChild[up] + filled[up]++] = folder;
+        }
+    for (size_t f = 0; f < count; ++f) {
+        const auto begin = Children.begin() + FirstChild[f], end = begin + ChildCount[f];
+        std::stable_sort(begin, end,
+                         [&](Folder a, Folder b) { return records.Record(a).FolderSize > records.Record(b).FolderSize; });
+        for (auto it = begin; it != end; ++it)
+            Row[*it] = uint32_t(it - begin);
+    }
+}
+
+Folder SavedScanTreeModel::FolderAt(const QModelIndex& index) const
+{
+    return index.isValid() ? Folder(index.internalId()) : FolderRecords::NoFolder;
+}
+
+QModelIndex SavedScanTreeModel::IndexOf(Folder folder) const
+{
+    if (folder == Top)
+        return createIndex(0, 0, quintptr(folder));
+    if (folder >= Parent.size() || Parent[folder] == FolderRecords::NoFolder)
+        return {};
+    return createIndex(int(Row[folder]), 0, quintptr(folder));
+}
+
+QModelIndex SavedScanTreeModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (row < 0 || column < 0 || column >= ColumnCount)
+        return {};
+    if (!parent.isValid())
+        return row == 0 ? createIndex(0, column, quintptr(Top)) : QModelIndex();
+    const Folder up = FolderAt(parent);
+    if (uint32_t(row) >= ChildCount[up])
+        return {};
+    return createIndex(row, column, quintptr(Children[FirstChild[up] + uint32_t(row)]));
+}
+
+QModelIndex SavedScanTreeModel::parent(const QModelIndex& child) const
+{
+    const Folder folder = FolderAt(child);
+    if (folder == FolderRecords::NoFolder || folder == Top)
+        return {};
+    return IndexOf(Parent[folder]);
+}
+
+int SavedScanTreeModel::rowCount(const QModelIndex& parent) const
+{
+    if (!parent.isValid())
+        return 1;
+    if (parent.column() != 0)
+        return 0;
+    return int(ChildCount[FolderAt(parent)]);
+}
+
+int SavedScanTreeModel::columnCount(const QModelIndex&) const
+{
+    return ColumnCount;
+}
+
+QVariant SavedScanTreeModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::TextAlignmentRole && role != Qt::ToolTipRole))
+        return {};
+    const Folder folder = FolderAt(index);
+    if (role == Qt::ToolTipRole)
+        return QString::fromStdString(Records.KeyOf(folder));
+    if (role == Qt::TextAlignmentRole)
+        return index.column() == NameColumn ? QVariant() : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    const FolderData& record = Records.Record(folder);
+    switch (index.column()) {
+    case NameColumn: {
+        const std::string key = Records.KeyOf(folder);
+        if (folder == Top)
+            return QString::fromStdString(key);
+        return QString::fromStdString(std::string(platform::FileNameOf(platform::WithoutTrailingSeparator(key))));
+    }
+    case SizeColumn:
+        return SizeText(record.FolderSize);
+    case FilesColumn:
+        return CountText(record.FilesCount);
+    default:
+        return {};
+    }
+}
+
+QVariant SavedScanTreeModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case NameColumn:
+        return QString("Ordner");
+    case SizeColumn:
+        return QString("Größe");
+    case FilesColumn:
+        return QString("Dateien");
+    default:
+        return {};
+    }
+}
+
+} // namespace spacelens::gui

@@ -1,0 +1,191 @@
+// Saved scans in the storage panel: a deep-scanned folder saved through the
+// folder tree's menu, opened again as a scan of its own with the deep-scan
+// charts, a broken file refused with its message, and the comparison of the
+// folder, changed since, with the saved scan.
+#include "app/main_window.h"
+#include "common/worker_runner.h"
+#include "core/analysis/keys.h"
+#include "core/saved_scan/scan_import.h"
+#include "gui_test_main.h"
+#include "storage_views/chart_texts.h"
+#include "storage_views/deep_scan_view.h"
+#include "storage_views/drive_chart.h"
+#include "storage_views/folder_tree.h"
+#include "storage_views/saved_scan_commands.h"
+#include "storage_views/saved_scan_page.h"
+#include "storage_views/scan_comparison_model.h"
+#include "storage_views/scan_comparison_view.h"
+#include "storage_views/storage_panel.h"
+#include "storage_views/value_chart.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <QTreeWidgetItem>
+
+using namespace spacelens;
+using namespace spacelens::gui;
+using spacelens::gui::test::TestWindow;
+
+namespace {
+
+void WriteFile(const QString& path, qint64 size)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(QByteArray(size, 'x')) == size);
+}
+
+void DeepScan(StoragePanel& panel, const QString& folder, const WorkerRunner& runner)
+{
+    QVERIFY(panel.SelectFolder(folder));
+    QTRY_VERIFY_WITH_TIMEOUT(panel.folderTree->isEnabled(), 20000);
+    panel.StartDeepScan();
+    QTRY_VERIFY_WITH_TIMEOUT(!runner.Busy(), 20000);
+    QTRY_VERIFY(panel.folderTree->isEnabled());
+}
+
+// Answers the next modal dialog's file question with the path.
+void ChooseFileNext(const QString& path)
+{
+    QTimer::singleShot(0, [path] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+}
+
+QStringList Row(const QAbstractItemModel* model, int row)
+{
+    QStringList cells;
+    for (int column = 0; column < model->columnCount(); ++column)
+        cells << model->index(row, column).data().toString();
+    return cells;
+}
+
+} // namespace
+
+class SavedScanTest : public QObject {
+    Q_OBJECT
+private slots:
+    void savedOpenedAndComparedThroughTheFolderTreeMenu()
+    {
+        QTemporaryDir dir, out;
+        const QString root = QDir(dir.path()).canonicalPath();
+        WriteFile(root + "/a.txt", 3000);
+        WriteFile(root + "/sub/b.mp3", 2000);
+        WriteFile(root + "/gone/c.bin", 500);
+        TestWindow window;
+        StoragePanel* panel = window->storagePanel;
+        SavedScanCommands* commands = panel->savedScans;
+        QVERIFY(panel->folderTree->actions().contains(commands->saveAction));
+        QVERIFY(panel->SelectFolder(root));
+        QTRY_VERIFY(panel->folderTree->isEnabled());
+        // Nothing to save or compare before the deep scan.
+        QVERIFY(!commands->saveAction->isEnabled() && !commands->compareAction->isEnabled());
+        DeepScan(*panel, root, window->Runner());
+        QVERIFY(commands->saveAction->isEnabled() && commands->compareAction->isEnabled());
+
+        const QString saved = out.filePath("scan.json");
+        ChooseFileNext(saved);
+        commands->saveAction->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!window->Runner().Busy(), 20000);
+        QVERIFY(QFile::exists(saved));
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{"scan.json"});
+
+        ChooseFileNext(saved);
+        commands->openAction->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(panel->savedScanPage && panel->views->currentWidget() == panel->savedScanPage, 20000);
+        SavedScanPage* page = panel->savedScanPage;
+        // A node of its own below the drives; its folders are not this computer's.
+        QTreeWidgetItem* node = panel->folderTree->currentItem();
+        QCOMPARE(node->text(0), "Gespeicherter Scan " + QString::fromStdString(FolderKey(root.toStdString())) + " (scan.json)");
+        QVERIFY(!node->parent() && node->childCount() == 0);
+        QVERIFY(panel->folderTree->SelectedFolder().isEmpty());
+        QVERIFY(!commands->saveAction->isEnabled());
+        QVERIFY(page->summary->text().contains("enthält keine Dateiliste"));
+        const QAbstractItemModel* tree = page->folders->model();
+        QCOMPARE(tree->index(0, 0).data().toString(), QString::fromStdString(FolderKey(root.toStdString())));
+        QCOMPARE(Row(tree, 0).mid(1), (QStringList{SizeText(int64_t(5500)), "3"}));
+        QCOMPARE(tree->rowCount(tree->index(0, 0)), 2);
+        QCOMPARE(tree->index(0, 0, tree->index(0, 0)).data().toString(), QString("sub")); // largest first
+        QCOMPARE(page->charts->totalTopChart->Points().size(), size_t(3));
+        QCOMPARE(page->charts->totalFoldersChart->Points().size(), size_t(2));
+        QCOMPARE(panel->ChartOnShow(), page->charts->ChartOnShow());
+        // A folder of the largest-folders chart selects it in the scan's tree.
+        page->charts->FolderClicked(QString::fromStdString(FolderKey((root + "/sub").toStdString())));
+        QCOMPARE(page->folders->currentIndex().data().toString(), QString("sub"));
+        QCOMPARE(page->charts->totalTopChart->Points().size(), size_t(1));
+
+        // Away to the drives and back to the scan by its node.
+        panel->folderTree->setCurrentItem(panel->folderTree->topLevelItem(0));
+        QTRY_COMPARE(panel->views->currentWidget(), static_cast<QWidget*>(panel->driveChart));
+        panel->folderTree->setCurrentItem(node);
+        QCOMPARE(panel->views->currentWidget(), static_cast<QWidget*>(page));
+
+        // Changed since: sub grew, gone went, new came.
+        WriteFile(root + "/sub/more.mp3", 7000);
+        QVERIFY(QDir(root + "/gone").removeRecursively());
+        WriteFile(root + "/new/d.txt", 100);
+        QVERIFY(panel->SelectFolder(root));
+        QTRY_VERIFY(panel->folderTree->isEnabled());
+        panel->Refresh();
+        QTRY_VERIFY(panel->folderTree->isEnabled());
+        DeepScan(*panel, root, window->Runner());
+        ScanComparisonView* view = nullptr;
+        connect(commands, &SavedScanCommands::Compared, this,
+                [&](QWidget* shown) { view = qobject_cast<ScanComparisonView*>(shown); });
+        ChooseFileNext(saved);
+        commands->compareAction->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(view, 20000);
+        const QAbstractItemModel* list = view->list->model();
+        QCOMPARE(list->rowCount(), 4);
+        QCOMPARE(Row(list, 0), (QStringList{"sub/", "gewachsen", SizeText(int64_t(2000)), SizeText(int64_t(9000)),
+                                            "+" + SizeText(int64_t(7000))}));
+        QCOMPARE(Row(list, 2), (QStringList{"gone/", "entfernt", SizeText(int64_t(500)), "–",
+                                            QString::fromUtf8("−") + SizeText(int64_t(500))}));
+        QCOMPARE(view->chart->Points().size(), size_t(4));
+        QCOMPARE(view->list->accessibleName(), QString("Geänderte Ordner"));
+        view->close();
+    }
+
+    void aBrokenFileIsRefusedWithWhereAndWhat()
+    {
+        QTemporaryDir out;
+        const QString broken = out.filePath("broken.json");
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[1,2,{},\n[{\"name\":\"/x\"},{\"name\":\"a\",\"asize\":-3}]]");
+        file.close();
+        TestWindow window;
+        StoragePanel* panel = window->storagePanel;
+        QString message;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                message = box->text();
+                box->accept();
+            }
+        });
+        answer.start(20);
+        panel->savedScans->OpenScan(broken);
+        QTRY_VERIFY_WITH_TIMEOUT(!message.isEmpty(), 20000);
+        QVERIFY2(message.startsWith("Der gespeicherte Scan kann nicht gelesen werden: Zeile 2, Spalte 36"), qPrintable(message));
+        QVERIFY(!panel->savedScanPage);
+    }
+};
+
+SPACELENS_GUI_TEST_MAIN(SavedScanTest)
+#include "saved_scan_test.moc"
