@@ -311,12 +311,13 @@ std::string UserTempFolder();
 // with "\Temp" added.
 std::string SystemTempFolder();
 
+#ifdef _WIN32
 // The file-system redirection guard: a 32-bit process on 64-bit
 // Windows (WOW64) sees the 32-bit twin of the system folder unless
 // redirection is off. IsWow64 tells whether this process runs so;
 // ChangeFSRedirection(true) turns redirection off for the calling thread,
 // (false) on again; it gives false when the switch failed. Without effect for
-// a 64-bit process and on Linux.
+// a 64-bit process. Other systems have no such thing.
 bool IsWow64();
 bool ChangeFSRedirection(bool disable);
 
@@ -329,5 +330,6 @@ public:
     FsRedirectionGuard(const FsRedirectionGuard&) = delete;
     FsRedirectionGuard& operator=(const FsRedirectionGuard&) = delete;
 };
+#endif
 
 } // namespace spacelens::platform
