@@ -44,8 +44,10 @@ void ExpectProportionalAndDisjoint(const std::vector<double>& weights, const std
             EXPECT_EQ(boxes[i].Area(), 0) << "box " << i;
             continue;
         }
+        // Beside a billion times larger weights a tile's area is beyond what
+        // doubles tell apart; far below a pixel either way.
         const double expected = area.Area() * weights[i] / total;
-        EXPECT_NEAR(boxes[i].Area(), expected, expected * 0.005) << "box " << i;
+        EXPECT_NEAR(boxes[i].Area(), expected, std::max(expected * 0.005, area.Area() * 1e-9)) << "box " << i;
     }
     // Sorted by x, only neighbours that reach into each other are compared.
     std::vector<size_t> order(boxes.size());
@@ -240,18 +242,42 @@ TEST(TreemapLayout, OwnFilesAreTheFolderLessItsSubfolders)
                                              {"top/a/", {{Video, 2000}}, {{"clip.mp4", 1500}}}});
     const Laid laid = LayOutAt(records, "top/", {0, 0, 400, 300});
     const SourceFolder& top = laid.Source.Folders[0];
+    EXPECT_EQ(records.KeyOf(top.Folder), Key("top/"));
     EXPECT_EQ(top.Size, 7300);
     // The film is a tile of its own and leaves 1000 bytes of video beside it.
     EXPECT_EQ(top.OwnSizes[size_t(Video)], 1000);
     EXPECT_EQ(top.OwnSizes[size_t(Text)], 300);
     ASSERT_EQ(laid.Source.FilesOf(0).size(), 1u);
-    EXPECT_EQ(laid.Source.NameOf(laid.Source.FilesOf(0)[0]), "film.mkv");
+    EXPECT_EQ(records.FileNameOf(laid.Source.FilesOf(0)[0].Ref), "film.mkv");
     // The clip is in the top's list too, but lies in a/: it is a/'s tile.
-    const Node a = laid.Source.NodeOf(Key("top/a/"));
+    const Node a = laid.Source.NodeOf(records.FolderOf(Key("top/a/")));
     ASSERT_NE(a, NoNode);
-    EXPECT_EQ(laid.Source.KeyOf(a), Key("top/a/"));
     ASSERT_EQ(laid.Source.FilesOf(a).size(), 1u);
     EXPECT_EQ(laid.Source.Folders[a].OwnSizes[size_t(Video)], 500);
+}
+
+TEST(TreemapLayout, ACopyInStepsIsTheWholeCopy)
+{
+    using enum FileCategory;
+    std::vector<FolderOfTree> tree = {{"top/", {{Text, 7}}, {{"t", 7}}}};
+    for (int i = 0; i < 50; ++i)
+        tree.push_back({"top/d" + std::to_string(i % 7) + "/e" + std::to_string(i) + "/", {{Audio, 100 + i}, {Text, 3}},
+                        {{"a.mp3", 100 + i}}});
+    const FolderRecords records = RecordsOf(tree);
+    const TreemapSource whole = SourceOf(records, Key("top/"), {});
+    SourceCopy copy(records, Key("top/"), {});
+    int steps = 0;
+    while (!copy.Step(3))
+        ++steps;
+    EXPECT_GT(steps, 10);
+    const TreemapSource stepped = copy.Take();
+    ASSERT_EQ(stepped.Folders.size(), whole.Folders.size());
+    ASSERT_EQ(stepped.Files.size(), whole.Files.size());
+    EXPECT_EQ(stepped.Children, whole.Children);
+    for (size_t i = 0; i < whole.Folders.size(); ++i) {
+        EXPECT_EQ(stepped.Folders[i].Folder, whole.Folders[i].Folder);
+        EXPECT_EQ(stepped.Folders[i].OwnSizes, whole.Folders[i].OwnSizes);
+    }
 }
 
 TEST(TreemapLayout, LeavesOutUnscannedKeysAndMountedFolders)
@@ -267,8 +293,8 @@ TEST(TreemapLayout, LeavesOutUnscannedKeysAndMountedFolders)
     options.MountRoots = {Key("top/mnt/")};
     const Laid laid = LayOutAt(records, "top/", {0, 0, 100, 100}, options);
     EXPECT_EQ(laid.Source.Folders.size(), 2u);
-    EXPECT_EQ(laid.Source.NodeOf(Key("top/mnt/")), NoNode);
-    EXPECT_EQ(laid.Source.Folders[0].OwnSizes[size_t(Text)], 50);
+    EXPECT_EQ(laid.Source.NodeOf(records.FolderOf(Key("top/mnt/"))), NoNode);
+    EXPECT_EQ(laid.Source.Folders[0].OwnSizes[size_t(Text)], 100);
 
     EXPECT_TRUE(SourceOf(records, Key("elsewhere/"), {}).Folders.empty());
     records.at(Key("top/")).Scanned = false;
@@ -284,7 +310,7 @@ TEST(TreemapLayout, SmallTilesAreNotDivided)
     const FolderRecords records = RecordsOf(tree);
     const TreemapSource source = SourceOf(records, Key("top/"), {});
     const std::vector<Tile> tiles = LayOut(source, 0, {0, 0, 100, 100}, LayoutOptions{4});
-    const Node small = source.NodeOf(Key("top/small/"));
+    const Node small = source.NodeOf(records.FolderOf(Key("top/small/")));
     size_t found = 0;
     for (size_t i = 0; i < tiles.size(); ++i) {
         if (tiles[i].Folder == small && tiles[i].Kind == TileKind::Folder) {
@@ -300,7 +326,7 @@ TEST(TreemapLayout, FindsTheInnermostTileAtAPoint)
     using enum FileCategory;
     const FolderRecords records = RecordsOf({{"top/", {}, {}}, {"top/a/", {{Text, 10}}, {}}, {"top/a/b/", {{Image, 30}}, {}}});
     const Laid laid = LayOutAt(records, "top/", {0, 0, 200, 100});
-    const Node b = laid.Source.NodeOf(Key("top/a/b/"));
+    const Node b = laid.Source.NodeOf(records.FolderOf(Key("top/a/b/")));
     // b takes three quarters of a, which is all of top.
     const size_t at = TileAt(laid.Tiles, 10, 10);
     ASSERT_NE(at, NoTile);

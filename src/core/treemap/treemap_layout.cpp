@@ -32,7 +32,7 @@ public:
         top.Category = folder.Largest;
         tiles.push_back(top);
         Divide(0);
-        return !given_up;
+        return !givenUp;
     }
 
     std::vector<Tile> tiles;
@@ -42,12 +42,12 @@ private:
     {
         const Tile outer = tiles[at];
         const bool large = std::min(outer.Box.W, outer.Box.H) >= options.MinSide;
-        if (large && !given_up) {
+        if (large && !givenUp) {
             std::vector<Item> items = ItemsOf(outer.Folder);
             std::vector<double> weights(items.size());
             std::transform(items.begin(), items.end(), weights.begin(), [](const Item& item) { return double(item.Size); });
             const std::vector<Rect> boxes = Squarify(weights, outer.Box);
-            for (size_t i = 0; i < items.size() && !given_up; ++i) {
+            for (size_t i = 0; i < items.size() && !givenUp; ++i) {
                 Tile tile;
                 tile.Box = boxes[i];
                 tile.Folder = items[i].Folder;
@@ -62,8 +62,10 @@ private:
                     Divide(index);
                 else
                     tiles[index].End = uint32_t(index + 1);
-                if (superseded && tiles.size() % 4096 == 0 && superseded())
-                    given_up = true;
+                if (superseded && ++sinceAsked == 4096) {
+                    sinceAsked = 0;
+                    givenUp = superseded();
+                }
             }
         }
         tiles[at].End = static_cast<uint32_t>(tiles.size());
@@ -91,7 +93,8 @@ private:
     const TreemapSource& source;
     const LayoutOptions& options;
     const std::function<bool()>& superseded;
-    bool given_up = false;
+    bool givenUp = false;
+    int sinceAsked = 0;
 };
 
 } // namespace

@@ -1,8 +1,5 @@
 #include "core/treemap/treemap_source.h"
 
-#include "core/analysis/keys.h"
-#include "core/platform/platform.h"
-
 #include <algorithm>
 
 namespace spacelens::treemap {
@@ -10,13 +7,6 @@ namespace spacelens::treemap {
 namespace {
 
 using Folder = FolderRecords::Folder;
-
-uint32_t AppendName(std::string& names, std::string_view name)
-{
-    const auto start = static_cast<uint32_t>(names.size());
-    names.append(name);
-    return start;
-}
 
 FileCategory LargestCategory(const CategoryTotals& totals)
 {
@@ -27,70 +17,99 @@ FileCategory LargestCategory(const CategoryTotals& totals)
     return FileCategory(best);
 }
 
-// The category a listed file is taken out of: its name's, unless the
-// folder's own files of that category are too small to hold it (a program
-// without an extension counts by its execute bits, which the list does not
-// keep); then the category with the most bytes.
-FileCategory CategoryToSplit(const SourceFolder& folder, std::string_view name, int64_t size)
+// The category a listed file is taken out of: the only one of the folder's
+// own files when there is one; else its name's, unless the own files of
+// that category are too small to hold it (a program without an extension
+// counts by its execute bits, which the list does not keep); then the
+// category with the most bytes.
+FileCategory CategoryToSplit(const SourceFolder& folder, const FolderRecords& records, FileRef file)
 {
-    const FileCategory byName = FileCategoryOf(name);
-    if (folder.OwnSizes[size_t(byName)] >= size)
-        return byName;
-    return FileCategory(std::max_element(folder.OwnSizes.begin(), folder.OwnSizes.end()) - folder.OwnSizes.begin());
+    const auto& own = folder.OwnSizes;
+    const auto largest = FileCategory(std::max_element(own.begin(), own.end()) - own.begin());
+    if (std::count_if(own.begin(), own.end(), [](int64_t size) { return size > 0; }) <= 1)
+        return largest;
+    const FileCategory byName = FileCategoryOf(records.FileNameOf(file));
+    return own[size_t(byName)] >= records.FileSize(file) ? byName : largest;
 }
 
-// What the scan figures of a subtree add up to for the folders above it.
+// A subtree's own files' bytes: as the scan counted them, and as measured.
 struct Figures {
     int64_t Bytes = 0, Measured = 0;
 };
 
-class Builder {
-public:
-    Builder(const FolderRecords& records, const SourceOptions& options, TreemapSource& source)
-        : records(records), options(options), source(source)
-    {
-    }
+} // namespace
 
-    void Build(Folder top)
+class SourceCopy::Builder {
+public:
+    Builder(const FolderRecords& records, std::string_view key, SourceOptions options)
+        : records(records), options(std::move(options))
     {
-        for (const std::string& root : options.MountRoots)
+        top = records.FolderOf(key);
+        if (top == FolderRecords::NoFolder || !records.HasRecord(top) || !records.Record(top).Scanned) {
+            phase = Phase::Done;
+            return;
+        }
+        for (const std::string& root : this->options.MountRoots)
             if (const Folder f = records.FolderOf(root); f != FolderRecords::NoFolder && f != top)
                 mountRoots.push_back(f);
-        const size_t count = records.FolderCount();
-        std::vector<Node> nodeOf(count - top, NoNode);
-        nodeOf[0] = Add(top, NoNode);
+        source.TopTotals = records.Record(top);
+        source.NodeOfFolder.assign(records.FolderCount() - top, NoNode);
+        source.NodeOfFolder[0] = Add(top, NoNode);
+        next = top + 1;
+    }
+
+    bool Step(size_t count)
+    {
+        while (count > 0 && phase != Phase::Done) {
+            const size_t done = phase == Phase::Folders ? AddFolders(count) : phase == Phase::Files ? SplitFiles(count) : 0;
+            count -= std::min(count, std::max<size_t>(done, 1));
+            if (phase == Phase::Link) {
+                LinkChildren();
+                phase = Phase::Done;
+            }
+        }
+        return phase == Phase::Done;
+    }
+
+    bool Done() const { return phase == Phase::Done; }
+    TreemapSource Take() { return std::move(source); }
+
+private:
+    enum class Phase { Folders, Files, Link, Done };
+
+    size_t AddFolders(size_t count)
+    {
         // Every folder comes after the one above it, so one pass finds the
         // whole subtree.
-        for (Folder f = top + 1; f < count; ++f) {
+        const size_t end = std::min<size_t>(records.FolderCount(), next + count);
+        const size_t from = next;
+        for (; next < end; ++next) {
+            const Folder f = Folder(next);
             const Folder parent = records.ParentOf(f);
-            if (parent == FolderRecords::NoFolder || parent < top || nodeOf[parent - top] == NoNode)
+            if (parent == FolderRecords::NoFolder || parent < top || source.NodeOfFolder[parent - top] == NoNode)
                 continue;
             if (!records.HasRecord(f) || std::find(mountRoots.begin(), mountRoots.end(), f) != mountRoots.end())
                 continue;
-            nodeOf[f - top] = Add(f, nodeOf[parent - top]);
+            source.NodeOfFolder[f - top] = Add(f, source.NodeOfFolder[parent - top]);
         }
-        for (Node node = 0; node < source.Folders.size(); ++node)
-            SplitOwnFiles(node);
-        LinkChildren();
+        if (next == records.FolderCount()) {
+            phase = Phase::Files;
+            next = 0;
+        }
+        return next - from;
     }
 
-private:
     Node Add(Folder folder, Node parent)
     {
         const FolderData& record = records.Record(folder);
         const auto node = static_cast<Node>(source.Folders.size());
         SourceFolder& added = source.Folders.emplace_back();
         added.Parent = parent;
-        if (parent != NoNode) {
-            const std::string_view part = records.KeyPartOf(folder);
-            added.NameStart = AppendName(source.Names, part);
-            added.NameLength = static_cast<uint32_t>(part.size());
-        }
+        added.Folder = folder;
         added.Size = MeasuredSize(record, options.SizeOnDisk);
         for (int c = 0; c < FileCategoryCount; ++c)
             added.OwnSizes[size_t(c)] = record.SizeOf(FileCategory(c));
         added.Largest = LargestCategory(record);
-        folders.push_back(folder);
         own.push_back({record.FolderSize, added.Size});
         if (parent != NoNode) {
             SourceFolder& above = source.Folders[parent];
@@ -102,6 +121,17 @@ private:
         return node;
     }
 
+    size_t SplitFiles(size_t count)
+    {
+        const size_t end = std::min(source.Folders.size(), next + count);
+        const size_t from = next;
+        for (; next < end; ++next)
+            SplitOwnFiles(Node(next));
+        if (next == source.Folders.size())
+            phase = Phase::Link;
+        return next - from;
+    }
+
     void SplitOwnFiles(Node node)
     {
         SourceFolder& folder = source.Folders[node];
@@ -109,22 +139,21 @@ private:
             size = std::max<int64_t>(0, size);
         // Sizes on the drive: the own files take the folder's own blocks in
         // the shares of their sizes.
+        const Figures& figures = own[node];
         const double scale = !options.SizeOnDisk ? 1.0
-                             : own[node].Bytes > 0 ? double(std::max<int64_t>(0, own[node].Measured)) / double(own[node].Bytes)
-                                                   : 0.0;
+                             : figures.Bytes > 0 ? double(std::max<int64_t>(0, figures.Measured)) / double(figures.Bytes)
+                                                 : 0.0;
         folder.FirstFile = static_cast<uint32_t>(source.Files.size());
-        for (const FileRef slot : records.Record(folders[node]).LargestFiles) {
-            if (slot == NoFile || records.FolderOfFile(slot) != folders[node])
+        for (const FileRef slot : records.Record(folder.Folder).LargestFiles) {
+            if (slot == NoFile || records.FolderOfFile(slot) != folder.Folder)
                 continue;
-            const std::string_view name = records.FileNameOf(slot);
             const int64_t size = records.FileSize(slot);
             SourceFile& file = source.Files.emplace_back();
-            file.Category = CategoryToSplit(folder, name, size);
+            file.Ref = slot;
+            file.Category = CategoryToSplit(folder, records, slot);
             int64_t& rest = folder.OwnSizes[size_t(file.Category)];
             rest = std::max<int64_t>(0, rest - size);
             file.Size = int64_t(double(size) * scale);
-            file.NameStart = AppendName(source.Names, name);
-            file.NameLength = static_cast<uint32_t>(name.size());
         }
         folder.FileCount = static_cast<uint32_t>(source.Files.size()) - folder.FirstFile;
         if (options.SizeOnDisk)
@@ -148,17 +177,50 @@ private:
             SourceFolder& parent = all[all[node].Parent];
             source.Children[parent.FirstChild + parent.ChildCount++] = node;
         }
+        own = {};
     }
 
     const FolderRecords& records;
-    const SourceOptions& options;
-    TreemapSource& source;
+    const SourceOptions options;
+    TreemapSource source;
+    Phase phase = Phase::Folders;
+    Folder top = FolderRecords::NoFolder;
+    size_t next = 0; // the folder (Folders) or node (Files) to go on with
     std::vector<Folder> mountRoots;
-    std::vector<Folder> folders; // per node
-    std::vector<Figures> own;    // per node: its own files' figures
+    std::vector<Figures> own; // per node: its own files' figures
 };
 
-} // namespace
+SourceCopy::SourceCopy(const FolderRecords& records, std::string_view key, SourceOptions options)
+    : builder(std::make_unique<Builder>(records, key, std::move(options)))
+{
+}
+
+SourceCopy::~SourceCopy() = default;
+SourceCopy::SourceCopy(SourceCopy&&) noexcept = default;
+SourceCopy& SourceCopy::operator=(SourceCopy&&) noexcept = default;
+
+bool SourceCopy::Step(size_t folders)
+{
+    return builder->Step(folders);
+}
+
+bool SourceCopy::Done() const
+{
+    return builder->Done();
+}
+
+TreemapSource SourceCopy::Take()
+{
+    return builder->Take();
+}
+
+TreemapSource SourceOf(const FolderRecords& records, std::string_view key, const SourceOptions& options)
+{
+    SourceCopy copy(records, key, options);
+    while (!copy.Step(SIZE_MAX / 2)) {
+    }
+    return copy.Take();
+}
 
 int64_t MeasuredSize(const FolderData& record, bool sizeOnDisk)
 {
@@ -177,46 +239,12 @@ std::span<const SourceFile> TreemapSource::FilesOf(Node node) const
     return {Files.data() + folder.FirstFile, folder.FileCount};
 }
 
-std::string TreemapSource::KeyOf(Node node) const
+Node TreemapSource::NodeOf(FolderRecords::Folder folder) const
 {
-    std::vector<std::string_view> parts;
-    for (Node at = node; at != 0; at = Folders[at].Parent)
-        parts.emplace_back(Names.data() + Folders[at].NameStart, Folders[at].NameLength);
-    std::string key = TopKey;
-    for (auto it = parts.rbegin(); it != parts.rend(); ++it)
-        key.append(*it);
-    return key;
-}
-
-Node TreemapSource::NodeOf(std::string_view key) const
-{
-    if (Folders.empty() || !IsKeyAtOrBelow(key, TopKey))
+    if (Folders.empty() || folder == FolderRecords::NoFolder || folder < Folders[0].Folder)
         return NoNode;
-    key.remove_prefix(TopKey.size());
-    Node at = 0;
-    while (!key.empty() && at != NoNode) {
-        const size_t end = key.find(platform::PathSeparator);
-        const std::string_view part = key.substr(0, end == std::string_view::npos ? key.size() : end + 1);
-        const auto children = ChildrenOf(at);
-        const auto found = std::find_if(children.begin(), children.end(), [&](Node child) {
-            return std::string_view(Names.data() + Folders[child].NameStart, Folders[child].NameLength) == part;
-        });
-        at = found == children.end() ? NoNode : *found;
-        key.remove_prefix(part.size());
-    }
-    return at;
-}
-
-TreemapSource SourceOf(const FolderRecords& records, std::string_view key, const SourceOptions& options)
-{
-    TreemapSource source;
-    const FolderRecords::Folder top = records.FolderOf(key);
-    if (top == FolderRecords::NoFolder || !records.HasRecord(top) || !records.Record(top).Scanned)
-        return source;
-    source.TopKey = records.KeyOf(top);
-    source.TopTotals = records.Record(top);
-    Builder(records, options, source).Build(top);
-    return source;
+    const size_t at = folder - Folders[0].Folder;
+    return at < NodeOfFolder.size() ? NodeOfFolder[at] : NoNode;
 }
 
 } // namespace spacelens::treemap
