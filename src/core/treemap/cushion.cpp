@@ -8,7 +8,7 @@ namespace {
 
 constexpr double RidgeHeight = 0.5;
 constexpr double RidgeFalloff = 0.75; // each level's ridge lower than the one above
-constexpr double Ambient = 0.25;
+constexpr double Ambient = 0.4;
 constexpr double LightX = -0.09759, LightY = -0.19518, LightZ = 0.9759; // normalised, from the upper left
 
 void AddRidge(double& first, double& second, double from, double length, double height)
