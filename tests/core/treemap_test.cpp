@@ -287,7 +287,7 @@ TEST(TreemapLayout, LeavesOutUnscannedKeysAndMountedFolders)
     // A drive mounted below, scanned on its own: not part of top's totals.
     FolderData& mounted = records[Key("top/mnt/")];
     mounted.FolderSize = 1'000'000;
-    mounted.TextFilesSize = 1'000'000;
+    mounted.SizeOf(FileCategory::Text) = 1'000'000;
     mounted.Scanned = true;
     SourceOptions options;
     options.MountRoots = {Key("top/mnt/")};
