@@ -5,6 +5,7 @@
 #include "common/worker_runner.h"
 #include "core/analysis/keys.h"
 #include "gui_test_main.h"
+#include "storage_views/chart_output.h"
 #include "storage_views/deep_scan_view.h"
 #include "storage_views/file_browser.h"
 #include "storage_views/folder_tree.h"
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -118,6 +120,15 @@ private slots:
         QVERIFY(ShowsRoot(panel, fixture.Key()));
         QVERIFY(view->promptPanel->isHidden());
         QVERIFY(view->legend->text().contains("Textdokumente"));
+
+        // "Exportieren" and "Drucken" take the picture.
+        QVERIFY(panel->CanExport() && panel->CanPrint());
+        QCOMPARE(panel->ChartOnShow(), view->canvas);
+        QTemporaryDir out;
+        QVERIFY(SaveChart(view->canvas, out.filePath("kacheln.png"), ChartFormat::Png));
+        const QImage saved(out.filePath("kacheln.png"));
+        QCOMPARE(saved.size(), view->canvas->size());
+        QVERIFY(saved.pixelColor(saved.width() / 2, saved.height() / 2) != QColor(Qt::white));
 
         // A file's tile: its folder in the tree, the file in the browser,
         // and the page and its tiles stay.

@@ -16,6 +16,7 @@
 #include "storage_views/gauge.h"
 #include "storage_views/saved_scan_commands.h"
 #include "storage_views/saved_scan_page.h"
+#include "storage_views/treemap_canvas.h"
 #include "storage_views/treemap_view.h"
 #include "storage_views/value_chart.h"
 
@@ -118,6 +119,7 @@ StoragePanel::StoragePanel(AppState& state, WorkerRunner& runner, QWidget* paren
     connect(treemapView, &TreemapView::CancelRequested, &runner, &WorkerRunner::Cancel);
     connect(treemapView, &TreemapView::FileClicked, this, &StoragePanel::SelectScannedFile);
     connect(treemapView, &TreemapView::FolderClicked, this, &StoragePanel::OnDeepFolderClicked);
+    connect(treemapView, &TreemapView::PictureShown, this, &ViewPanel::ViewCommandsChanged);
     connect(&runner, &WorkerRunner::BusyChanged, this, [this](bool busy) {
         if (!busy && listAgain && isVisible())
             RunNext(&StoragePanel::ListAgainWhenShown);
@@ -501,6 +503,8 @@ QWidget* StoragePanel::ChartOnShow() const
         return typesChart;
     case DeepScanPage:
         return deepScanView->ChartOnShow();
+    case TreemapPage:
+        return treemapView->canvas->Picture() ? treemapView->canvas : nullptr;
     default:
         return nullptr;
     }

@@ -74,7 +74,8 @@ public:
     bool CanPrint() const override { return ChartOnShow() != nullptr; }
     void Print() override;
 
-    // The drive chart or the chart of the page on show; none on "Datei-Browser".
+    // The drive chart, the chart of the page on show or the treemap's
+    // picture; none on "Datei-Browser".
     QWidget* ChartOnShow() const;
 
     SidePanelSplitter* splitter; // side panel storageSidePanel
