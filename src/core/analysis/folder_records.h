@@ -51,7 +51,8 @@ public:
     // The same for a parent known to have no such subfolder (one added
     // since the table held FolderCount folders): nothing to look for.
     Folder AddNewSubfolder(Folder parent, std::string_view part);
-    // Folders are numbered in the order they were added.
+    // Folders are numbered in the order they were added, each after the
+    // folder above it.
     size_t FolderCount() const { return Nodes.size(); }
     bool HasRecord(Folder folder) const { return Nodes[folder].HasRecord; }
     const FolderData& Record(Folder folder) const { return Nodes[folder].Data; }
@@ -61,6 +62,8 @@ public:
     // Drops the folder's record; the folders below keep theirs.
     void Erase(Folder folder);
     std::string KeyOf(Folder folder) const;
+    // The last part of the folder's key ("b/" of "/a/b/").
+    std::string_view KeyPartOf(Folder folder) const { return FolderNames.Name(Links[folder].Name); }
     // The folder whose key is this one's less its last part; NoFolder for
     // the first part.
     Folder ParentOf(Folder folder) const { return Links[folder].Parent; }

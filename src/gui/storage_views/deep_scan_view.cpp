@@ -26,6 +26,30 @@ MeasureText MeasureIn(const QFont& font)
 
 } // namespace
 
+QString ScanPromptText(bool driveRoot)
+{
+    return driveRoot ? DrivePrompt : FolderPrompt;
+}
+
+void StyleAsScanPrompt(QPushButton* prompt, const QString& name)
+{
+    // The prompt reads as a link and acts as a button: the keyboard reaches
+    // it, Enter and Space start the scan, a screen reader can press it.
+    QFont bold = prompt->font();
+    bold.setBold(true);
+    bold.setUnderline(true);
+    prompt->setFont(bold);
+    prompt->setObjectName(name);
+    prompt->setFlat(true);
+    prompt->setAutoDefault(true);
+    prompt->setCursor(Qt::PointingHandCursor);
+    prompt->setFocusPolicy(Qt::StrongFocus);
+    prompt->setAccessibleDescription("Startet den Intensiv-Scan.");
+    prompt->setStyleSheet(QString("QPushButton#%1 { border: 1px solid transparent; padding: 1px 6px; }"
+                                  "QPushButton#%1:focus { border: 1px dotted palette(text); }")
+                              .arg(name));
+}
+
 DeepScanView::DeepScanView(QWidget* parent)
     : QWidget(parent),
       promptPanel(new QWidget),
@@ -45,20 +69,7 @@ DeepScanView::DeepScanView(QWidget* parent)
     setAccessibleName("Intensiv-Scan");
     charts->setAccessibleName("Diagramme des Intensiv-Scans");
 
-    // The prompt reads as a link and acts as a button: the keyboard reaches
-    // it, Enter and Space start the scan, a screen reader can press it.
-    QFont bold = scanPrompt->font();
-    bold.setBold(true);
-    bold.setUnderline(true);
-    scanPrompt->setFont(bold);
-    scanPrompt->setObjectName("scanPrompt");
-    scanPrompt->setFlat(true);
-    scanPrompt->setAutoDefault(true);
-    scanPrompt->setCursor(Qt::PointingHandCursor);
-    scanPrompt->setFocusPolicy(Qt::StrongFocus);
-    scanPrompt->setAccessibleDescription("Startet den Intensiv-Scan.");
-    scanPrompt->setStyleSheet("QPushButton#scanPrompt { border: 1px solid transparent; padding: 1px 6px; }"
-                              "QPushButton#scanPrompt:focus { border: 1px dotted palette(text); }");
+    StyleAsScanPrompt(scanPrompt, "scanPrompt");
     connect(scanPrompt, &QPushButton::clicked, this, [this] {
         if (!Scanning())
             emit ScanRequested();
@@ -132,8 +143,7 @@ DeepScanView::DeepScanView(QWidget* parent)
 
 void DeepScanView::ShowPrompt(bool driveRoot)
 {
-    const QString text = driveRoot ? DrivePrompt : FolderPrompt;
-    scanPrompt->setText(text);
+    scanPrompt->setText(ScanPromptText(driveRoot));
     promptPanel->show();
 }
 

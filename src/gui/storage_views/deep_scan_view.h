@@ -18,6 +18,11 @@ class QStackedWidget;
 
 namespace spacelens::gui {
 
+// The line that starts the deep scan of a folder or of a whole drive.
+QString ScanPromptText(bool driveRoot);
+// Made to read as a link and act as a button.
+void StyleAsScanPrompt(QPushButton* prompt, const QString& name);
+
 class DeepScanView : public QWidget {
     Q_OBJECT
 public:

@@ -16,6 +16,8 @@
 #include "storage_views/gauge.h"
 #include "storage_views/saved_scan_commands.h"
 #include "storage_views/saved_scan_page.h"
+#include "storage_views/treemap_canvas.h"
+#include "storage_views/treemap_view.h"
 #include "storage_views/value_chart.h"
 
 #include <QDir>
@@ -84,6 +86,8 @@ StoragePanel::StoragePanel(AppState& state, WorkerRunner& runner, QWidget* paren
     folderPages->addTab(typesChart, "Dateitypen");
     folderPages->addTab(fileBrowser, "Datei-Browser");
     folderPages->addTab(deepScanView, "Intensiv-Scan");
+    treemapView = new TreemapView(records, state.DriveList);
+    folderPages->addTab(treemapView, "Kachelansicht");
     listingLine->setObjectName("listingLine");
     listingLine->hide();
     folderPages->setCornerWidget(listingLine);
@@ -111,6 +115,11 @@ StoragePanel::StoragePanel(AppState& state, WorkerRunner& runner, QWidget* paren
     connect(deepScanView, &DeepScanView::CancelRequested, &runner, &WorkerRunner::Cancel);
     connect(deepScanView, &DeepScanView::FileClicked, this, &StoragePanel::OnDeepTopFileClicked);
     connect(deepScanView, &DeepScanView::FolderClicked, this, &StoragePanel::OnDeepFolderClicked);
+    connect(treemapView, &TreemapView::ScanRequested, this, &StoragePanel::StartDeepScan);
+    connect(treemapView, &TreemapView::CancelRequested, &runner, &WorkerRunner::Cancel);
+    connect(treemapView, &TreemapView::FileClicked, this, &StoragePanel::SelectScannedFile);
+    connect(treemapView, &TreemapView::FolderClicked, this, &StoragePanel::OnDeepFolderClicked);
+    connect(treemapView, &TreemapView::PictureShown, this, &ViewPanel::ViewCommandsChanged);
     connect(&runner, &WorkerRunner::BusyChanged, this, [this](bool busy) {
         if (!busy && listAgain && isVisible())
             RunNext(&StoragePanel::ListAgainWhenShown);
@@ -316,6 +325,7 @@ void StoragePanel::ShowFolderFigures(const std::string& key, std::vector<std::st
     std::vector<FolderBar> bars = LargestSubfoldersOf(std::move(subfolders), records);
     deepScanView->SetEmptyTexts(DeepChartTextsOf(driveRoot, record, usage, subfolderCount, bars.size()));
     deepScanView->SetLargestFolders(std::move(bars));
+    treemapView->ShowFolder(key, driveRoot);
 }
 
 void StoragePanel::StartDeepScan()
@@ -349,6 +359,7 @@ void StoragePanel::StartDeepScan()
         return;
     SetScanControlsEnabled(false);
     deepScanView->ShowScanning(true);
+    treemapView->ShowScanning(true);
     connect(reports, &RunReports::Current, deepScanView,
             [this](const QString& folder, int) { deepScanView->ShowCurrentFolder(folder); });
     connect(reports, &RunReports::Finished, this, &StoragePanel::FinishDeepScan);
@@ -379,6 +390,7 @@ void StoragePanel::FinishDeepScan()
     emit StatusChanged();
     savedScans->Update();
     deepScanView->ShowScanning(false);
+    treemapView->ShowScanning(false);
     folderTree->RefreshGauges();
     RunNext(&StoragePanel::AnalyseSelectedFolder);
 }
@@ -441,6 +453,12 @@ void StoragePanel::OnTypeSliceClicked(int index)
 
 void StoragePanel::OnDeepTopFileClicked(const QString& path)
 {
+    if (SelectScannedFile(path))
+        folderPages->setCurrentIndex(BrowserPage);
+}
+
+bool StoragePanel::SelectScannedFile(const QString& path)
+{
     const std::string file = path.toStdString();
     const std::string name(platform::FileNameOf(file));
     const QString folder = QString::fromStdString(file.substr(0, file.size() - name.size()));
@@ -451,10 +469,10 @@ void StoragePanel::OnDeepTopFileClicked(const QString& path)
     const std::string real = platform::CanonicalPath(folder.toStdString());
     if (real.empty() || FolderKey(real) != FolderKey(folder.toStdString()) || !SelectFolder(folder)) {
         SayFolderIsGone(folder);
-        return;
+        return false;
     }
     fileBrowser->SelectFiles({QString::fromStdString(name)});
-    folderPages->setCurrentIndex(BrowserPage);
+    return true;
 }
 
 void StoragePanel::OnDeepFolderClicked(const QString& key)
@@ -485,6 +503,8 @@ QWidget* StoragePanel::ChartOnShow() const
         return typesChart;
     case DeepScanPage:
         return deepScanView->ChartOnShow();
+    case TreemapPage:
+        return treemapView->canvas->Picture() ? treemapView->canvas : nullptr;
     default:
         return nullptr;
     }

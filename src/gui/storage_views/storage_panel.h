@@ -1,7 +1,7 @@
 #pragma once
 // The storage panel: the folder tree in its side panel; beside it the drive
 // overview while "Dieser Computer" is selected, else the folder's pages
-// "Top 10", "Dateitypen", "Datei-Browser" and "Intensiv-Scan".
+// "Top 10", "Dateitypen", "Datei-Browser", "Intensiv-Scan" and "Kachelansicht".
 #include "common/side_panel_splitter.h"
 
 #include "common/app_state.h"
@@ -30,6 +30,7 @@ class FileBrowser;
 class FolderTree;
 class SavedScanCommands;
 class SavedScanPage;
+class TreemapView;
 class ValueChart;
 
 class StoragePanel : public ViewPanel {
@@ -43,7 +44,7 @@ public:
     const FileList& ListedFiles() const { return listedFiles; }
     const CategoryTotals& ListedTotals() const { return listedTotals; }
 
-    enum FolderPage { TopPage, TypesPage, BrowserPage, DeepScanPage };
+    enum FolderPage { TopPage, TypesPage, BrowserPage, DeepScanPage, TreemapPage };
 
     // Selects the folder in the tree, which analyses it on the worker; false
     // when the tree cannot reach it.
@@ -73,7 +74,8 @@ public:
     bool CanPrint() const override { return ChartOnShow() != nullptr; }
     void Print() override;
 
-    // The drive chart or the chart of the page on show; none on "Datei-Browser".
+    // The drive chart, the chart of the page on show or the treemap's
+    // picture; none on "Datei-Browser".
     QWidget* ChartOnShow() const;
 
     SidePanelSplitter* splitter; // side panel storageSidePanel
@@ -85,6 +87,7 @@ public:
     ValueChart* typesChart;
     FileBrowser* fileBrowser;
     DeepScanView* deepScanView;
+    TreemapView* treemapView;
     QLabel* listingLine; // beside the page tabs: the entry the listing has come to
     SavedScanCommands* savedScans; // in the folder tree's context menu
     SavedScanPage* savedScanPage = nullptr; // made when a saved scan is first opened
@@ -121,6 +124,9 @@ private:
     void OnTopBarClicked(int index);
     void OnTypeSliceClicked(int index);
     void OnDeepTopFileClicked(const QString& path);
+    // Selects the folder of a file of the deep scan and the file in
+    // "Datei-Browser"; says so when the folder is gone.
+    bool SelectScannedFile(const QString& path);
     void OnDeepFolderClicked(const QString& key);
     void SayFolderIsGone(const QString& folder);
     void ListAgainWhenShown();

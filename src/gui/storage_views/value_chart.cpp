@@ -21,6 +21,15 @@
 
 namespace spacelens::gui {
 
+QColor SliceColour(int index)
+{
+    // Neighbouring slices stay apart.
+    static const QColor colours[] = {QColor(0x20, 0x9f, 0xdf), QColor(0x99, 0xca, 0x53), QColor(0xf6, 0xa6, 0x25),
+                                     QColor(0x6d, 0x5f, 0xd5), QColor(0xbf, 0x59, 0x3e), QColor(0x1f, 0x4e, 0x79),
+                                     QColor(0xd6, 0x3c, 0x8c), QColor(0x7a, 0x7a, 0x7a)};
+    return colours[size_t(index) % std::size(colours)];
+}
+
 namespace {
 
 // Between a bar label and its neighbour, the axis or the chart's edge.
@@ -34,11 +43,6 @@ QString CategoryText(const QString& label, int index)
 {
     return label + QStringLiteral("<!--%1-->").arg(index);
 }
-
-// Neighbouring slices stay apart.
-const QColor SliceColours[] = {QColor(0x20, 0x9f, 0xdf), QColor(0x99, 0xca, 0x53), QColor(0xf6, 0xa6, 0x25),
-                               QColor(0x6d, 0x5f, 0xd5), QColor(0xbf, 0x59, 0x3e), QColor(0x1f, 0x4e, 0x79),
-                               QColor(0xd6, 0x3c, 0x8c), QColor(0x7a, 0x7a, 0x7a)};
 
 QString PlainText(const QString& richText)
 {
@@ -331,7 +335,7 @@ void ValueChart::Rebuild()
         for (size_t i = 0; i < points.size(); ++i) {
             QPieSlice* slice = series->append(points[i].Label, points[i].Value);
             slice->setLabelVisible(whole > 0 && points[i].Value / whole >= 0.04);
-            slice->setColor(SliceColours[i % std::size(SliceColours)]);
+            slice->setColor(SliceColour(int(i)));
         }
         series->setPieSize(0.6);
         shown->legend()->setAlignment(Qt::AlignRight);

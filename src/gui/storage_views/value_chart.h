@@ -5,6 +5,7 @@
 // each name shortened to the room it has and its size kept whole. A chart
 // without points can say why it is empty.
 #include <QChartView>
+#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +35,9 @@ struct ChartPoint {
 };
 
 enum class ChartKind { VerticalBars, HorizontalBars, Pie };
+
+// The colour of the pie slice at this index.
+QColor SliceColour(int index);
 
 class ValueChart : public QChartView {
     Q_OBJECT

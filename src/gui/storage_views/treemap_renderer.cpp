@@ -1,0 +1,83 @@
+#include "storage_views/treemap_renderer.h"
+
+#include <QElapsedTimer>
+#include <QMetaObject>
+
+namespace spacelens::gui {
+
+TreemapRenderer::TreemapRenderer(QObject* parent) : QObject(parent), worker([this] { Work(); }) {}
+
+TreemapRenderer::~TreemapRenderer()
+{
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+        ++latest;
+    }
+    wake.notify_one();
+    worker.join();
+}
+
+void TreemapRenderer::Request(TreemapRequest request)
+{
+    {
+        std::lock_guard lock(mutex);
+        pending = std::move(request);
+        ++latest;
+    }
+    wake.notify_one();
+}
+
+void TreemapRenderer::Drop()
+{
+    std::lock_guard lock(mutex);
+    pending.reset();
+    ++latest;
+}
+
+void TreemapRenderer::Work()
+{
+    for (;;) {
+        TreemapRequest request;
+        uint64_t generation = 0;
+        {
+            std::unique_lock lock(mutex);
+            wake.wait(lock, [this] { return stopping || pending; });
+            if (stopping)
+                return;
+            request = std::move(*pending);
+            pending.reset();
+            generation = latest;
+        }
+        const auto superseded = [this, generation] { return latest.load() != generation; };
+        auto picture = std::make_shared<TreemapPicture>();
+        QElapsedTimer clock;
+        clock.start();
+        const treemap::Rect area{0, 0, double(request.Size.width()), double(request.Size.height())};
+        picture->Tiles = treemap::LayOut(*request.Source, request.Root, area, {}, superseded);
+        picture->LayoutMs = double(clock.nsecsElapsed()) / 1e6;
+        if (superseded())
+            continue;
+        clock.restart();
+        picture->Image = PaintTreemap(picture->Tiles, request.Size, request.Colours, superseded);
+        picture->PaintMs = double(clock.nsecsElapsed()) / 1e6;
+        if (superseded())
+            continue;
+        picture->Request = std::move(request);
+        Deliver(std::move(picture), generation);
+    }
+}
+
+void TreemapRenderer::Deliver(std::shared_ptr<const TreemapPicture> picture, uint64_t generation)
+{
+    // Checked again on arrival: a request may have come while it travelled.
+    QMetaObject::invokeMethod(
+        this,
+        [this, picture = std::move(picture), generation] {
+            if (latest.load() == generation)
+                emit Rendered(picture);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace spacelens::gui

@@ -1,0 +1,341 @@
+#include "storage_views/treemap_view.h"
+
+#include "core/analysis/keys.h"
+#include "core/platform/platform.h"
+#include "storage_views/chart_texts.h"
+#include "storage_views/deep_scan_view.h"
+#include "storage_views/treemap_canvas.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QElapsedTimer>
+#include <QVBoxLayout>
+
+namespace spacelens::gui {
+
+using treemap::NoNode;
+using treemap::NoTile;
+
+TreemapView::TreemapView(const FolderRecords& records, const std::vector<std::string>& driveRoots, QWidget* parent)
+    : QWidget(parent),
+      promptPanel(new QWidget),
+      scanPrompt(new QPushButton(ScanPromptText(false))),
+      scanningLine(new QLabel("Ordner werden gescannt... Abbruch mit ESC")),
+      cancelButton(new QPushButton("Abbrechen")),
+      upButton(new QPushButton("Eine Ebene höher")),
+      rootLine(new QLabel),
+      canvas(new TreemapCanvas),
+      legend(new QLabel),
+      statusLine(new QLabel),
+      renderer(new TreemapRenderer(this)),
+      records(records),
+      driveRoots(driveRoots)
+{
+    setObjectName("treemapView");
+    setAccessibleName("Kachelansicht");
+
+    StyleAsScanPrompt(scanPrompt, "treemapScanPrompt");
+    QFont bold = scanningLine->font();
+    bold.setBold(true);
+    scanningLine->setFont(bold);
+    scanningLine->setObjectName("treemapScanningLine");
+    cancelButton->setObjectName("treemapCancelButton");
+    cancelButton->setAutoDefault(true);
+    cancelButton->setAccessibleDescription("Bricht den Intensiv-Scan ab.");
+    auto* prompt = new QHBoxLayout(promptPanel);
+    prompt->setContentsMargins(0, 0, 0, 0);
+    prompt->addStretch(1);
+    prompt->addWidget(scanPrompt);
+    prompt->addWidget(scanningLine);
+    prompt->addWidget(cancelButton);
+    prompt->addStretch(1);
+    promptPanel->setObjectName("treemapPromptPanel");
+    promptPanel->setAccessibleName("Hinweis zur Kachelansicht");
+    scanningLine->hide();
+    cancelButton->hide();
+
+    upButton->setObjectName("treemapUpButton");
+    upButton->setAccessibleDescription("Zeigt die Kacheln des Ordners über dem angezeigten (Rücktaste).");
+    upButton->setEnabled(false);
+    rootLine->setObjectName("treemapRootLine");
+    rootLine->setAccessibleName("Angezeigter Ordner");
+    rootLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    canvas->setAccessibleName("Kachelansicht");
+    canvas->setAccessibleDescription(
+        "Ordner und Dateien als Kacheln, deren Fläche ihrer Größe entspricht. Pfeiltasten wählen eine Kachel des "
+        "angezeigten Ordners, die Eingabetaste öffnet einen Ordner, die Leertaste wählt ihn im Ordnerbaum, die "
+        "Rücktaste geht eine Ebene höher.");
+    legend->setObjectName("treemapLegend");
+    legend->setAccessibleName("Legende der Dateitypen");
+    legend->setWordWrap(true);
+    statusLine->setObjectName("treemapStatusLine");
+    statusLine->setAccessibleName("Gewählte Kachel");
+    statusLine->setTextFormat(Qt::PlainText);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(upButton);
+    top->addWidget(rootLine, 1);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->addWidget(promptPanel);
+    column->addLayout(top);
+    column->addWidget(canvas, 1);
+    column->addWidget(legend);
+    column->addWidget(statusLine);
+
+    connect(scanPrompt, &QPushButton::clicked, this, &TreemapView::ScanRequested);
+    connect(cancelButton, &QPushButton::clicked, this, &TreemapView::CancelRequested);
+    connect(upButton, &QPushButton::clicked, this, &TreemapView::GoUp);
+    connect(canvas, &TreemapCanvas::UpRequested, this, &TreemapView::GoUp);
+    connect(canvas, &TreemapCanvas::Resized, this, &TreemapView::RequestPicture);
+    connect(canvas, &TreemapCanvas::TileClicked, this, &TreemapView::OnTileClicked);
+    connect(canvas, &TreemapCanvas::TileOpened, this, &TreemapView::OnTileOpened);
+    connect(canvas, &TreemapCanvas::TilePointed, this, [this](size_t tile) {
+        const QString text = TileText(tile);
+        statusLine->setText(QString(text).replace('\n', " · "));
+        canvas->setToolTip(text);
+    });
+    connect(renderer, &TreemapRenderer::Rendered, this, &TreemapView::OnPicture);
+    copyTurns.setInterval(0);
+    connect(&copyTurns, &QTimer::timeout, this, &TreemapView::CopyStep);
+    ShowFolder({}, false);
+}
+
+void TreemapView::ShowFolder(const std::string& key, bool driveRoot)
+{
+    wantedKey = key;
+    scanPrompt->setText(ScanPromptText(driveRoot));
+    stale = true;
+    if (isVisible())
+        Rebuild();
+}
+
+void TreemapView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (stale)
+        Rebuild();
+    else if (!canvas->Picture())
+        RequestPicture();
+}
+
+void TreemapView::ShowScanning(bool scanning)
+{
+    scanningLine->setVisible(scanning);
+    cancelButton->setVisible(scanning);
+    scanPrompt->setVisible(!scanning);
+    promptPanel->setVisible(scanning || !source);
+}
+
+TreemapView::Fingerprint TreemapView::FingerprintOf(const std::string& key) const
+{
+    Fingerprint print{records.size(), records.FolderCount(), driveRoots.size()};
+    if (const FolderData* record = records.Find(key)) {
+        print.Size = record->FolderSize;
+        print.Allocated = record->AllocatedSize;
+        print.Files = record->FilesCount;
+    }
+    return print;
+}
+
+bool TreemapView::SourceCurrent() const
+{
+    return source && FingerprintOf(sourceKey) == sourceFingerprint;
+}
+
+std::string TreemapView::KeyOf(treemap::Node node) const
+{
+    return SourceCurrent() && node < source->Folders.size() ? records.KeyOf(source->Folders[node].Folder)
+                                                            : std::string();
+}
+
+void TreemapView::Rebuild()
+{
+    stale = false;
+    const std::string clicked = std::exchange(clickedKey, {});
+    if (!UsableRecord(records, wantedKey)) {
+        copyTurns.stop();
+        copying.reset();
+        source.reset();
+        root = NoNode;
+        renderer->Drop();
+        canvas->ClearPicture();
+        rootLine->clear();
+        legend->clear();
+        statusLine->clear();
+        upButton->setEnabled(false);
+        promptPanel->setVisible(true);
+        return;
+    }
+    promptPanel->setVisible(cancelButton->isVisible());
+    const treemap::Node node = SourceCurrent() ? source->NodeOf(records.FolderOf(wantedKey)) : NoNode;
+    // What this page's own click selected stays inside the tiles on show.
+    if (node != NoNode && clicked == wantedKey)
+        return;
+    if (node != NoNode) {
+        copyTurns.stop();
+        copying.reset();
+        ShowRoot(node);
+        return;
+    }
+    StartCopy(wantedKey);
+}
+
+void TreemapView::StartCopy(const std::string& topKey)
+{
+    treemap::SourceOptions options;
+    options.MountRoots = driveRoots;
+    copying.emplace(records, topKey, std::move(options));
+    copyingKey = topKey;
+    copyingFingerprint = FingerprintOf(topKey);
+    renderer->Drop();
+    CopyStep();
+}
+
+void TreemapView::CopyStep()
+{
+    // The records may change between two turns (a scan ends, files are
+    // deleted): the copy starts again.
+    if (!copying)
+        return;
+    if (FingerprintOf(copyingKey) != copyingFingerprint) {
+        StartCopy(copyingKey);
+        return;
+    }
+    QElapsedTimer turn;
+    turn.start();
+    while (!copying->Step(4096))
+        if (turn.elapsed() >= 8) {
+            copyTurns.start();
+            return;
+        }
+    copyTurns.stop();
+    source = std::make_shared<const treemap::TreemapSource>(copying->Take());
+    copying.reset();
+    sourceKey = copyingKey;
+    sourceFingerprint = copyingFingerprint;
+    colours = ColoursOfChart(source->TopTotals);
+    ShowLegend();
+    const treemap::Node wanted = source->NodeOf(records.FolderOf(wantedKey));
+    ShowRoot(wanted != NoNode ? wanted : 0);
+}
+
+void TreemapView::ShowRoot(treemap::Node node)
+{
+    if (!source || node >= source->Folders.size())
+        return;
+    root = node;
+    const int64_t size = source->Folders[root].Size;
+    const QString path = QString::fromStdString(KeyOf(root));
+    rootLine->setText(size > 0 ? path + " · " + SizeText(size)
+                               : path + " · In diesem Ordner und seinen Unterordnern liegen keine Dateien.");
+    upButton->setEnabled(root != 0 || !ParentKeyToShow().empty());
+    statusLine->clear();
+    RequestPicture();
+}
+
+std::string TreemapView::RootKey() const
+{
+    return root != NoNode ? KeyOf(root) : std::string();
+}
+
+void TreemapView::RequestPicture()
+{
+    if (!source || root == NoNode || !isVisible() || canvas->width() <= 0 || canvas->height() <= 0)
+        return;
+    renderer->Request({source, root, canvas->size(), colours});
+}
+
+void TreemapView::OnPicture(std::shared_ptr<const TreemapPicture> picture)
+{
+    canvas->SetPicture(std::move(picture));
+    emit PictureShown();
+}
+
+QString TreemapView::TileText(size_t tile) const
+{
+    const TreemapPicture* picture = canvas->Picture();
+    if (!picture || tile >= picture->Tiles.size())
+        return {};
+    const treemap::Tile& t = picture->Tiles[tile];
+    if (picture->Request.Source != source || !SourceCurrent())
+        return {};
+    const QString folder = QString::fromStdString(KeyOf(t.Folder));
+    const QString size = SizeText(t.Size);
+    switch (t.Kind) {
+    case treemap::TileKind::File:
+        return folder + QString::fromStdString(std::string(records.FileNameOf(source->Files[t.File].Ref))) + "\n" + size;
+    case treemap::TileKind::OwnFiles:
+        return QString::fromUtf8(DisplayName(t.Category).data(), qsizetype(DisplayName(t.Category).size())) +
+               " direkt in " + folder + "\n" + size;
+    case treemap::TileKind::Folder:
+        break;
+    }
+    return folder + "\n" + size;
+}
+
+void TreemapView::OnTileClicked(size_t tile)
+{
+    const TreemapPicture* picture = canvas->Picture();
+    if (!picture || tile >= picture->Tiles.size() || picture->Request.Source != source || !SourceCurrent())
+        return;
+    canvas->MarkTile(tile);
+    const treemap::Tile& t = picture->Tiles[tile];
+    clickedKey = KeyOf(t.Folder);
+    const QString folder = QString::fromStdString(clickedKey);
+    if (t.Kind == treemap::TileKind::File)
+        emit FileClicked(folder + QString::fromStdString(std::string(records.FileNameOf(source->Files[t.File].Ref))));
+    else
+        emit FolderClicked(folder);
+}
+
+void TreemapView::OnTileOpened(size_t tile)
+{
+    const TreemapPicture* picture = canvas->Picture();
+    if (!picture || tile >= picture->Tiles.size() || picture->Request.Source != source)
+        return;
+    const treemap::Node node = picture->Tiles[tile].Folder;
+    if (node != root)
+        ShowRoot(node);
+}
+
+std::string TreemapView::ParentKeyToShow() const
+{
+    if (!source)
+        return {};
+    const auto parent = ParentFolderKey(sourceKey, platform::MountPoints(driveRoots));
+    return parent && UsableRecord(records, *parent) ? *parent : std::string();
+}
+
+void TreemapView::GoUp()
+{
+    if (!source || root == NoNode)
+        return;
+    if (root != 0) {
+        ShowRoot(source->Folders[root].Parent);
+        return;
+    }
+    const std::string parent = ParentKeyToShow();
+    if (parent.empty())
+        return;
+    wantedKey = parent;
+    StartCopy(parent);
+}
+
+void TreemapView::ShowLegend()
+{
+    QStringList entries;
+    for (int c = 0; c < FileCategoryCount; ++c) {
+        const auto category = FileCategory(c);
+        if (source->TopTotals.CountOf(category) == 0)
+            continue;
+        const std::string_view name = DisplayName(category);
+        entries << QString("<span style=\"color:%1\">&#9632;</span>&nbsp;%2")
+                       .arg(QColor(colours[size_t(c)]).name(),
+                            QString::fromUtf8(name.data(), qsizetype(name.size())).toHtmlEscaped());
+    }
+    legend->setText(entries.join("&nbsp;&nbsp; "));
+}
+
+} // namespace spacelens::gui

@@ -1,0 +1,111 @@
+#pragma once
+// The page "Kachelansicht": the deep-scanned folder as nested tiles whose
+// areas are the sizes of its subfolders and files. Hover names a tile, a
+// click selects its folder (or file), a double click or Enter opens a
+// folder's tiles, "Eine Ebene höher" or Backspace goes back up. Before the
+// deep scan the page offers to start it, as "Intensiv-Scan" does.
+#include "core/analysis/folder_data.h"
+#include "core/treemap/treemap_source.h"
+#include "storage_views/treemap_renderer.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+
+namespace spacelens::gui {
+
+class TreemapCanvas;
+
+class TreemapView : public QWidget {
+    Q_OBJECT
+public:
+    // Reads the records and the drive roots (mounted folders are left out
+    // of the folders above them) on the UI thread only; the layout works on
+    // a copy.
+    TreemapView(const FolderRecords& records, const std::vector<std::string>& driveRoots, QWidget* parent = nullptr);
+
+    // The folder selected in the tree. One this page's click selected stays
+    // inside the tiles on show; any other is shown from its own tiles, or
+    // with the prompt before its deep scan.
+    void ShowFolder(const std::string& key, bool driveRoot);
+    // While a scan runs: the scanning line and the cancel button.
+    void ShowScanning(bool scanning);
+
+    // The folder whose tiles are on show; empty without.
+    std::string RootKey() const;
+    // The path and size of a tile of the picture on show.
+    QString TileText(size_t tile) const;
+
+    QWidget* promptPanel;
+    QPushButton* scanPrompt;
+    QLabel* scanningLine;
+    QPushButton* cancelButton;
+    QPushButton* upButton;  // "Eine Ebene höher"
+    QLabel* rootLine;       // the folder on show and its size
+    TreemapCanvas* canvas;
+    QLabel* legend;
+    QLabel* statusLine;     // the tile under the mouse or the keyboard cursor
+    TreemapRenderer* renderer;
+
+signals:
+    void ScanRequested();
+    void CancelRequested();
+    // A click on a folder's tile or on its own files: the folder's key.
+    void FolderClicked(const QString& key);
+    // A click on a file's tile: its full path.
+    void FileClicked(const QString& path);
+    // A picture reached the page (benchmarks and tests wait for it).
+    void PictureShown();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // What tells whether the records of a copy changed since it was made.
+    struct Fingerprint {
+        size_t Records = 0, Folders = 0, Drives = 0;
+        int64_t Size = 0, Allocated = 0, Files = 0;
+        bool operator==(const Fingerprint&) const = default;
+    };
+    Fingerprint FingerprintOf(const std::string& key) const;
+    // Whether the copy on show still describes the records.
+    bool SourceCurrent() const;
+    std::string KeyOf(treemap::Node node) const;
+    void Rebuild();
+    // Copies the subtree at the key a step per turn of the event loop, then
+    // shows the folder wanted by then.
+    void StartCopy(const std::string& topKey);
+    void CopyStep();
+    void ShowRoot(treemap::Node root);
+    void RequestPicture();
+    void OnPicture(std::shared_ptr<const TreemapPicture> picture);
+    void OnTileClicked(size_t tile);
+    void OnTileOpened(size_t tile);
+    void GoUp();
+    std::string ParentKeyToShow() const;
+    void ShowLegend();
+
+    const FolderRecords& records;
+    const std::vector<std::string>& driveRoots;
+    std::shared_ptr<const treemap::TreemapSource> source;
+    std::string sourceKey; // of the source's top
+    Fingerprint sourceFingerprint;
+    std::optional<treemap::SourceCopy> copying;
+    std::string copyingKey;
+    Fingerprint copyingFingerprint;
+    QTimer copyTurns;
+    CategoryColours colours{};
+    treemap::Node root = treemap::NoNode;
+    std::string wantedKey;  // the folder selected in the tree
+    std::string clickedKey; // the folder this page's last click selected
+    bool stale = false;     // wantedKey is not shown yet
+};
+
+} // namespace spacelens::gui

@@ -1,0 +1,195 @@
+// The page "Kachelansicht" on a fixture tree: the prompt before the deep
+// scan, the picture after it, clicks that select a tile's folder (or file)
+// without leaving the page, zoom in and out by mouse and keyboard.
+#include "app/main_window.h"
+#include "common/worker_runner.h"
+#include "core/analysis/keys.h"
+#include "gui_test_main.h"
+#include "storage_views/chart_output.h"
+#include "storage_views/deep_scan_view.h"
+#include "storage_views/file_browser.h"
+#include "storage_views/folder_tree.h"
+#include "storage_views/storage_panel.h"
+#include "storage_views/treemap_canvas.h"
+#include "storage_views/treemap_view.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace spacelens;
+using namespace spacelens::gui;
+using spacelens::gui::test::TestWindow;
+
+namespace {
+
+void WriteFile(const QString& path, qint64 size)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(QByteArray(size, 'x')) == size);
+}
+
+// big/e.bin alone in its folder; mid/ with twelve texts, two more than a
+// largest-file list holds, so two stay its own files' tile.
+struct Fixture {
+    QTemporaryDir dir;
+    QString root;
+    Fixture()
+    {
+        root = QDir(dir.path()).canonicalPath();
+        WriteFile(root + "/a.txt", 3000);
+        WriteFile(root + "/big/e.bin", 60000);
+        for (int i = 0; i < 12; ++i)
+            WriteFile(root + QString("/mid/t%1.txt").arg(i), 3000 + i);
+    }
+    std::string Key(const QString& relative = {}) const
+    {
+        return FolderKey((relative.isEmpty() ? root : root + "/" + relative).toStdString());
+    }
+};
+
+bool WaitForListing(StoragePanel& panel)
+{
+    return QTest::qWaitFor([&] { return panel.folderTree->isEnabled(); }, 20000);
+}
+
+std::string KeyOfNode(const StoragePanel* panel, const TreemapPicture* picture, treemap::Node node)
+{
+    return panel->Records().KeyOf(picture->Request.Source->Folders[node].Folder);
+}
+
+// The first tile of the kind that lies in (or is) the folder.
+size_t TileOf(const StoragePanel* panel, treemap::TileKind kind, const std::string& folderKey)
+{
+    const TreemapPicture* picture = panel->treemapView->canvas->Picture();
+    for (size_t i = 0; picture && i < picture->Tiles.size(); ++i)
+        if (picture->Tiles[i].Kind == kind && KeyOfNode(panel, picture, picture->Tiles[i].Folder) == folderKey)
+            return i;
+    return treemap::NoTile;
+}
+
+bool ShowsRoot(const StoragePanel* panel, const std::string& key)
+{
+    return QTest::qWaitFor(
+        [&] {
+            const TreemapPicture* picture = panel->treemapView->canvas->Picture();
+            return panel->treemapView->RootKey() == key && picture &&
+                   KeyOfNode(panel, picture, picture->Request.Root) == key;
+        },
+        10000);
+}
+
+bool ShowTreemapPageOf(StoragePanel* panel, const QString& folder)
+{
+    if (!panel->SelectFolder(folder) || !WaitForListing(*panel))
+        return false;
+    panel->folderPages->setCurrentIndex(StoragePanel::TreemapPage);
+    return true;
+}
+
+} // namespace
+
+class TreemapTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { test::ClearSettings(); }
+
+    void promptThenTilesWhoseClicksSelectTheirFolder()
+    {
+        Fixture fixture;
+        TestWindow window;
+        StoragePanel* panel = window->storagePanel;
+        TreemapView* view = panel->treemapView;
+        QVERIFY(ShowTreemapPageOf(panel, fixture.root));
+        QCOMPARE(panel->folderPages->tabText(StoragePanel::TreemapPage), QString("Kachelansicht"));
+        QVERIFY(view->promptPanel->isVisible());
+        QCOMPARE(view->scanPrompt->text(), panel->deepScanView->scanPrompt->text());
+        QVERIFY(!view->canvas->Picture());
+
+        QTest::mouseClick(view->scanPrompt, Qt::LeftButton);
+        QVERIFY(window->Runner().Busy());
+        QVERIFY(view->scanningLine->isVisible() && view->cancelButton->isVisible());
+        QVERIFY(WaitForListing(*panel));
+        QVERIFY(ShowsRoot(panel, fixture.Key()));
+        QVERIFY(view->promptPanel->isHidden());
+        QVERIFY(view->legend->text().contains("Textdokumente"));
+
+        // "Exportieren" and "Drucken" take the picture.
+        QVERIFY(panel->CanExport() && panel->CanPrint());
+        QCOMPARE(panel->ChartOnShow(), view->canvas);
+        QTemporaryDir out;
+        QVERIFY(SaveChart(view->canvas, out.filePath("kacheln.png"), ChartFormat::Png));
+        const QImage saved(out.filePath("kacheln.png"));
+        QCOMPARE(saved.size(), view->canvas->size());
+        QVERIFY(saved.pixelColor(saved.width() / 2, saved.height() / 2) != QColor(Qt::white));
+
+        // A file's tile: its folder in the tree, the file in the browser,
+        // and the page and its tiles stay.
+        const size_t file = TileOf(panel, treemap::TileKind::File, fixture.Key("big"));
+        QVERIFY(file != treemap::NoTile);
+        QTest::mouseMove(view->canvas, view->canvas->CentreOf(file).toPoint());
+        QTRY_VERIFY(view->statusLine->text().startsWith(QString::fromStdString(fixture.Key("big")) + "e.bin · "));
+        QTest::mouseClick(view->canvas, Qt::LeftButton, {}, view->canvas->CentreOf(file).toPoint());
+        QCOMPARE(panel->folderTree->SelectedFolder(), fixture.root + "/big");
+        QVERIFY(WaitForListing(*panel));
+        QCOMPARE(panel->fileBrowser->SelectedFiles(), QStringList{"e.bin"});
+        QCOMPARE(panel->folderPages->currentIndex(), int(StoragePanel::TreemapPage));
+        QCOMPARE(view->RootKey(), fixture.Key());
+
+        // The own files of mid: mid in the tree.
+        const size_t own = TileOf(panel, treemap::TileKind::OwnFiles, fixture.Key("mid"));
+        QVERIFY(own != treemap::NoTile);
+        QTest::mouseClick(view->canvas, Qt::LeftButton, {}, view->canvas->CentreOf(own).toPoint());
+        QCOMPARE(panel->folderTree->SelectedFolder(), fixture.root + "/mid");
+        QVERIFY(WaitForListing(*panel));
+        QCOMPARE(view->RootKey(), fixture.Key());
+
+        // Double click opens mid; "Eine Ebene höher" and Backspace go back.
+        QTest::mouseDClick(view->canvas, Qt::LeftButton, {}, view->canvas->CentreOf(own).toPoint());
+        QVERIFY(ShowsRoot(panel, fixture.Key("mid")));
+        QVERIFY(view->upButton->isEnabled());
+        QTest::mouseClick(view->upButton, Qt::LeftButton);
+        QVERIFY(ShowsRoot(panel, fixture.Key()));
+        QTest::mouseDClick(view->canvas, Qt::LeftButton, {}, view->canvas->CentreOf(own).toPoint());
+        QVERIFY(ShowsRoot(panel, fixture.Key("mid")));
+        view->canvas->setFocus();
+        QTest::keyClick(view->canvas, Qt::Key_Backspace);
+        QVERIFY(ShowsRoot(panel, fixture.Key()));
+    }
+
+    void keyboardWalksTheTilesAndOpensAFolder()
+    {
+        Fixture fixture;
+        TestWindow window;
+        StoragePanel* panel = window->storagePanel;
+        TreemapView* view = panel->treemapView;
+        QVERIFY(ShowTreemapPageOf(panel, fixture.root));
+        QTest::mouseClick(view->scanPrompt, Qt::LeftButton);
+        QVERIFY(WaitForListing(*panel));
+        QVERIFY(ShowsRoot(panel, fixture.Key()));
+        QVERIFY(!view->canvas->accessibleName().isEmpty() && !view->canvas->accessibleDescription().isEmpty());
+
+        // The cursor starts on the largest tile (big, 60,000 bytes), the
+        // next one is mid (36,066 bytes).
+        view->canvas->setFocus();
+        QTRY_VERIFY(view->canvas->hasFocus());
+        QVERIFY(view->statusLine->text().startsWith(QString::fromStdString(fixture.Key("big")) + " · "));
+        QTest::keyClick(view->canvas, Qt::Key_Right);
+        QVERIFY(view->statusLine->text().startsWith(QString::fromStdString(fixture.Key("mid")) + " · "));
+        QTest::keyClick(view->canvas, Qt::Key_Space);
+        QCOMPARE(panel->folderTree->SelectedFolder(), fixture.root + "/mid");
+        QVERIFY(WaitForListing(*panel));
+        QTest::keyClick(view->canvas, Qt::Key_Return);
+        QVERIFY(ShowsRoot(panel, fixture.Key("mid")));
+    }
+};
+
+SPACELENS_GUI_TEST_MAIN(TreemapTest)
+#include "treemap_test.moc"
