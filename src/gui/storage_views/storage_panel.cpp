@@ -12,6 +12,7 @@
 #include "storage_views/drive_chart.h"
 #include "storage_views/file_browser.h"
 #include "storage_views/folder_figures.h"
+#include "storage_views/folder_rescan.h"
 #include "storage_views/folder_tree.h"
 #include "storage_views/gauge.h"
 #include "storage_views/saved_scan_commands.h"
@@ -61,7 +62,9 @@ StoragePanel::StoragePanel(AppState& state, WorkerRunner& runner, QWidget* paren
       knownDrives(state.DriveList)
 {
     setObjectName("storagePanel");
-    folderTree = new FolderTree(state.DriveList, [this](const std::string& key) { return GaugeIndexOf(key); });
+    folderTree = new FolderTree(
+        state.DriveList, [this](const std::string& key) { return GaugeIndexOf(key); },
+        [this](const std::string& key) { return UsableRecord(records, key); });
     LayOutPanel(this,
                 new PanelHeader(":/resources/icons/storage.svg", "Speicherbelegung",
                                  "Zeigt die Speicherbelegung von Laufwerken und Ordnern an."),
@@ -104,6 +107,10 @@ StoragePanel::StoragePanel(AppState& state, WorkerRunner& runner, QWidget* paren
 
     connect(folderTree, &FolderTree::FolderChanged, this, &StoragePanel::AnalyseSelectedFolder);
     connect(folderTree, &FolderTree::FolderChanged, savedScans, &SavedScanCommands::Update);
+    connect(folderTree, &FolderTree::RescanRequested, this, [this] {
+        rescanNext = true;
+        StartDeepScan();
+    });
     connect(driveChart, &DriveChart::DriveClicked, this, &StoragePanel::OnDriveClicked);
     connect(topChart, &ValueChart::PointClicked, this, &StoragePanel::OnTopBarClicked);
     connect(typesChart, &ValueChart::PointClicked, this, &StoragePanel::OnTypeSliceClicked);
@@ -131,6 +138,22 @@ StoragePanel::StoragePanel(AppState& state, WorkerRunner& runner, QWidget* paren
 bool StoragePanel::SelectFolder(const QString& path)
 {
     return folderTree->SelectFolder(path);
+}
+
+void StoragePanel::ShowExclusionsActive(size_t patterns)
+{
+    deepScanView->ShowExclusionsActive(patterns);
+}
+
+void StoragePanel::SetSizeMeasure(SizeMeasure measure)
+{
+    if (measure == sizeMeasure)
+        return;
+    sizeMeasure = measure;
+    folderTree->SetSizeMeasure(measure);
+    listAgain = true; // the charts of the folder on show
+    if (isVisible())
+        ListAgainWhenShown();
 }
 
 void StoragePanel::SetLargeIcons(bool large)
@@ -313,7 +336,7 @@ void StoragePanel::ShowFolderFigures(const std::string& key, std::vector<std::st
         deepScanView->SetFileTypes(FileTypesOf(*record));
     }
     const size_t subfolderCount = subfolders.size();
-    std::vector<FolderBar> bars = LargestSubfoldersOf(std::move(subfolders), records);
+    std::vector<FolderBar> bars = LargestSubfoldersOf(std::move(subfolders), records, sizeMeasure);
     deepScanView->SetEmptyTexts(DeepChartTextsOf(driveRoot, record, usage, subfolderCount, bars.size()));
     deepScanView->SetLargestFolders(std::move(bars));
 }
@@ -325,16 +348,19 @@ void StoragePanel::StartDeepScan()
         StopListingThen(AfterListing::DeepScan);
         return;
     }
+    const bool again = std::exchange(rescanNext, false);
     const QString path = folderTree->SelectedFolder();
     if (path.isEmpty() || runner.Busy())
         return;
     const std::string key = FolderKey(path.toStdString());
     // The walk skips folders that earlier scans completed, so it gets them;
     // the table itself is only touched here, on the UI thread.
-    RunReports* reports = runner.Start<FolderRecords>(
-        [key, known = records.CopyAtOrBelow(key), mounts = driveMounts](const Operation& op) mutable {
+    RunReports* reports = again ? StartFolderRescan(runner, records, key, driveMounts, state.Excluded)
+                                : runner.Start<FolderRecords>(
+        [key, known = records.CopyAtOrBelow(key), mounts = driveMounts,
+         excluded = state.Excluded](const Operation& op) mutable {
             FolderRecords found = std::move(known); // the run is made once
-            DeepScanFolder(key, found, op);
+            DeepScanFolder(key, found, op, 0, excluded);
             if (!op.Cancelled())
                 RollUpFolderTotals(found, mounts);
             return found;
@@ -367,7 +393,7 @@ QString StoragePanel::StatusText() const
     const std::string key = FolderKey(selected.toStdString());
     QString text = selected;
     if (const FolderData* record = UsableRecord(records, key))
-        text += ": " + SizeText(record->FolderSize);
+        text += ": " + SizeText(MeasuredSize(*record, sizeMeasure));
     const platform::DriveSpace space = platform::QueryDriveSpace(DriveOf(key));
     if (space.Free >= 0)
         text += " · Freier Speicher: " + SizeText(space.Free);
@@ -379,6 +405,7 @@ void StoragePanel::FinishDeepScan()
     emit StatusChanged();
     savedScans->Update();
     deepScanView->ShowScanning(false);
+    folderTree->ShowSizeColumns(!records.empty());
     folderTree->RefreshGauges();
     RunNext(&StoragePanel::AnalyseSelectedFolder);
 }
@@ -579,6 +606,7 @@ void StoragePanel::Refresh()
             RemoveFolderEntries(records, DriveOf(FolderKey(selected.toStdString())), driveMounts);
         AnalyseSelectedFolder();
     }
+    folderTree->ShowSizeColumns(!records.empty());
     folderTree->RefreshGauges();
 }
 
