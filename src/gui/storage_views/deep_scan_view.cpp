@@ -138,9 +138,10 @@ DeepScanView::DeepScanView(QWidget* parent)
 
 void DeepScanView::ShowExclusionsActive(size_t patterns)
 {
-    exclusionLine->setText(QString("Ausschlüsse aktiv (%1 Muster, siehe Einstellungen): ausgeschlossene Ordner "
-                                   "und Dateien sind nicht mitgezählt.")
-                               .arg(patterns));
+    exclusionLine->setText(patterns == 0 ? QString()
+                                         : QString("Ausschlüsse aktiv (%1 Muster, siehe Einstellungen): ausgeschlossene "
+                                                   "Ordner und Dateien sind nicht mitgezählt.")
+                                               .arg(patterns));
     exclusionLine->setVisible(patterns > 0);
 }
 
