@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMenu>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -142,6 +143,7 @@ private slots:
         tree.rescanAction->trigger();
         QVERIFY(window->Runner().Busy());
         QVERIFY(panel->deepScanView->Scanning());
+        QCOMPARE(panel->folderPages->currentIndex(), int(StoragePanel::DeepScanPage));
         window->Runner().Cancel();
         QVERIFY(WaitForPanel(*panel, window->Runner()));
         QCOMPARE(size("")->FolderSize, 10245);

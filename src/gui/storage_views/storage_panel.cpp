@@ -108,6 +108,8 @@ StoragePanel::StoragePanel(AppState& state, WorkerRunner& runner, QWidget* paren
     connect(folderTree, &FolderTree::FolderChanged, this, &StoragePanel::AnalyseSelectedFolder);
     connect(folderTree, &FolderTree::FolderChanged, savedScans, &SavedScanCommands::Update);
     connect(folderTree, &FolderTree::RescanRequested, this, [this] {
+        // Its progress and Stop are on the deep-scan page.
+        folderPages->setCurrentIndex(DeepScanPage);
         rescanNext = true;
         StartDeepScan();
     });
@@ -133,6 +135,13 @@ StoragePanel::StoragePanel(AppState& state, WorkerRunner& runner, QWidget* paren
 
     BuildDriveOverview();
     views->setCurrentWidget(driveChart);
+}
+
+StoragePanel::~StoragePanel()
+{
+    // The tree reads its rows' sizes from the records while it is taken
+    // down: it goes before them.
+    delete folderTree;
 }
 
 bool StoragePanel::SelectFolder(const QString& path)

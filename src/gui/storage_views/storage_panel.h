@@ -36,6 +36,7 @@ class StoragePanel : public ViewPanel {
     Q_OBJECT
 public:
     StoragePanel(AppState& state, WorkerRunner& runner, QWidget* parent = nullptr);
+    ~StoragePanel() override;
 
     // The deep scans' folder records.
     const FolderRecords& Records() const { return records; }
