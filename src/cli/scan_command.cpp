@@ -25,7 +25,7 @@ namespace {
 std::string ScanUsage()
 {
     return std::string("Aufruf: spacelens-cli scan [--json] [--folders] [--threads N] [--exclude MUSTER]... PFAD\n"
-                       "       spacelens-cli scan --export DATEI [--exclude MUSTER]... PFAD\n\n") +
+                       "       spacelens-cli scan --export DATEI PFAD\n\n") +
            ExclusionRules;
 }
 
@@ -59,6 +59,12 @@ std::optional<int> ParseScanArgs(const std::vector<std::string>& args, ScanArgs&
         return exitCode;
     if (!parsed.Export.empty() && (parsed.Json || parsed.Folders)) {
         PrintError("--export gibt kein Ergebnis aus und lässt sich nicht mit --json oder --folders verbinden");
+        return ExitUsage;
+    }
+    // A saved scan holds the whole tree; one without the excluded entries
+    // would pass for it.
+    if (!parsed.Export.empty() && !parsed.Excluded.empty()) {
+        PrintError("--export speichert den ganzen Ordner und lässt sich nicht mit --exclude verbinden");
         return ExitUsage;
     }
     return std::nullopt;

@@ -44,6 +44,12 @@ class ExcludeTest(unittest.TestCase):
                 self.assertIn("--exclude: ", result.stderr.decode())
                 self.assertIn(reason, result.stderr.decode())
 
+    def test_an_export_is_never_made_without_the_excluded_entries(self):
+        result = run("scan", "--export", self.tree.path("saved.json"), "--exclude", "*.iso", self.tree.root)
+        self.assertEqual(result.returncode, 2)
+        self.assertIn("--exclude", result.stderr.decode())
+        self.assertFalse(os.path.exists(self.tree.path("saved.json")))
+
     def test_the_help_gives_the_rules(self):
         for args in (["--help"], ["scan", "--help"], ["dupes", "--help"], ["oneclick", "--help"]):
             out = run(*args).stdout.decode()
