@@ -3,23 +3,29 @@
 #include "commands.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace spacelens::cli {
 
-ArgumentParser::ArgumentParser(const char* usage, std::string operandName, Operands operands)
-    : Usage(usage), OperandName(std::move(operandName)), Count(operands)
+ArgumentParser::ArgumentParser(std::string usage, std::string operandName, Operands operands)
+    : Usage(std::move(usage)), OperandName(std::move(operandName)), Count(operands)
 {
 }
 
 void ArgumentParser::Flag(std::vector<std::string> names, std::function<void()> set)
 {
-    Options.push_back({std::move(names), false, {}, std::move(set), {}});
+    Options.push_back({std::move(names), false, {}, std::move(set), {}, {}});
 }
 
 void ArgumentParser::Value(std::vector<std::string> names, std::string expected,
                            std::function<bool(const std::string&)> take)
 {
-    Options.push_back({std::move(names), true, std::move(expected), {}, std::move(take)});
+    Options.push_back({std::move(names), true, std::move(expected), {}, std::move(take), {}});
+}
+
+void ArgumentParser::Checked(std::vector<std::string> names, std::function<std::string(const std::string&)> check)
+{
+    Options.push_back({std::move(names), true, {}, {}, {}, std::move(check)});
 }
 
 void ArgumentParser::Operand(std::function<bool(const std::string&)> take)
@@ -50,7 +56,7 @@ std::optional<int> ArgumentParser::Failed(const std::string& message, bool withU
 {
     PrintError(message);
     if (withUsage)
-        std::fputs(Usage, stderr);
+        std::fputs(Usage.c_str(), stderr);
     return ExitUsage;
 }
 
@@ -74,7 +80,7 @@ std::optional<int> ArgumentParser::Parse(const std::vector<std::string>& args) c
             continue;
         }
         if (arg == "--help" || arg == "-h") {
-            std::fputs(Usage, stdout);
+            std::fputs(Usage.c_str(), stdout);
             return ExitOk;
         }
         std::string name;
@@ -90,6 +96,11 @@ std::optional<int> ArgumentParser::Parse(const std::vector<std::string>& args) c
             if (i + 1 == args.size())
                 return Failed(name + " erwartet einen Wert", false);
             value = args[++i];
+        }
+        if (option->Check) {
+            if (const std::string problem = option->Check(*value); !problem.empty())
+                return Failed(name + ": " + problem, false);
+            continue;
         }
         if (!option->Take(*value))
             return Failed(name + " erwartet " + option->Expected + ", nicht \"" + *value + "\"", false);

@@ -13,7 +13,7 @@ public:
     enum class Operands { One, Many }; // at least one in either case
 
     // operandName is the usage's word for an operand ("PFAD").
-    ArgumentParser(const char* usage, std::string operandName, Operands operands);
+    ArgumentParser(std::string usage, std::string operandName, Operands operands);
 
     // An option without a value ("--json").
     void Flag(std::vector<std::string> names, std::function<void()> set);
@@ -23,6 +23,10 @@ public:
     // the parser says so.
     void Value(std::vector<std::string> names, std::string expected,
                std::function<bool(const std::string& value)> take);
+
+    // An option with a value that check looks at: it gives why the value
+    // cannot be used (empty when it can), and the parser says so.
+    void Checked(std::vector<std::string> names, std::function<std::string(const std::string& value)> check);
 
     // Each operand, in order; take gives false after a message of its own.
     void Operand(std::function<bool(const std::string& operand)> take);
@@ -38,12 +42,13 @@ private:
         std::string Expected;
         std::function<void()> Set;
         std::function<bool(const std::string&)> Take;
+        std::function<std::string(const std::string&)> Check;
     };
 
     const Option* Find(const std::string& arg, std::string& name, std::optional<std::string>& inlineValue) const;
     std::optional<int> Failed(const std::string& message, bool withUsage) const;
 
-    const char* Usage;
+    std::string Usage;
     std::string OperandName;
     Operands Count;
     std::vector<Option> Options;

@@ -1,5 +1,6 @@
 #include "arguments.h"
 
+#include "argument_parser.h"
 #include "commands.h"
 
 #include "core/ascii.h"
@@ -71,6 +72,11 @@ std::optional<std::string> CheckFolder(const std::string& path)
         return std::nullopt;
     }
     return canonical;
+}
+
+void AddExcludeOption(ArgumentParser& parser, Exclusions& into)
+{
+    parser.Checked({"--exclude"}, [&into](const std::string& pattern) { return into.Add(pattern); });
 }
 
 std::optional<HashMethod> ParseHashMethod(const std::string& text)

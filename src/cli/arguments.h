@@ -3,6 +3,7 @@
 // text completes the parser's message "OPTION erwartet EXPECTED, nicht ...".
 #include "core/duplicates/matching.h"
 #include "core/error_text.h"
+#include "core/exclusions.h"
 #include "core/hashing/hash_method.h"
 #include "core/size_lists.h"
 
@@ -51,6 +52,28 @@ std::string ItemsExpected(const int (&items)[N])
         text += (i == 0 ? "" : i + 1 == N ? " oder " : ", ") + std::to_string(items[i]);
     return text;
 }
+
+// The option --exclude of scan, dupes and oneclick, and its rules (also in
+// the general help).
+inline constexpr const char* ExcludeOptionHelp =
+    "  --exclude MUSTER                        Ordner oder Dateien auslassen (mehrfach möglich)\n";
+inline constexpr const char* ExclusionRules =
+    "Ausschlüsse (--exclude MUSTER, mehrfach möglich): ein ausgeschlossener Ordner wird\n"
+    "nicht betreten, eine ausgeschlossene Datei nicht gezählt; der angegebene Ordner\n"
+    "selbst wird immer durchsucht.\n"
+    "  /pfad/zum/ordner   ein Pfad (beginnt mit /): dieser Ordner oder diese Datei\n"
+    "                     mit allem darunter\n"
+    "  *.iso  cache?      eine Namensmaske: passt auf den Namen jedes Eintrags\n"
+    "  .cache/thumbnails  eine Maske mit / darin: passt auf das Ende des Pfades\n"
+    "                     (mit / am Anfang auf den ganzen Pfad: /home/*/.cache)\n"
+    "  *  beliebig viele Zeichen (auch /), ?  ein Zeichen, [abc] [a-z]  eines davon,\n"
+    "  [!abc] [^abc]  keines davon; ein / am Ende: nur Ordner (node_modules/).\n"
+    "  Groß- und Kleinschreibung zählen (unter Windows nicht).\n";
+
+// Adds --exclude to the parser: each pattern into `into`; one that cannot be
+// used is refused with its reason.
+class ArgumentParser;
+void AddExcludeOption(ArgumentParser& parser, Exclusions& into);
 
 // Stores a checked value; false when the check failed.
 template <class T, class U>

@@ -29,20 +29,24 @@ namespace spacelens::cli {
 
 namespace {
 
-const char* const DupesUsage =
-    "Aufruf: spacelens-cli dupes [OPTIONEN] PFAD...\n"
-    "  Ein Ordner wird mit allen Unterordnern durchsucht, bei einer Datei ihr Ordner\n"
-    "  ohne Unterordner.\n"
-    "  -m, --method crc32|sha1|sha256|sha512   Prüfverfahren (crc32)\n"
-    "  --min-size 1|2|5|10|20|50|100           Min. Dateigröße in MB (1)\n"
-    "  --no-min-size                           keine Mindestgröße\n"
-    "  --include-empty                         0 Byte-Dateien nicht ignorieren\n"
-    "  --same-name                             Dateiname identisch\n"
-    "  --same-date modified|created|accessed   Dateidatum identisch\n"
-    "  --same-attributes                       Dateiattribute identisch\n"
-    "  --filter MASKEN                         Filter (*.*)\n"
-    "  --format export|fdupes|json             Ausgabe (export)\n"
-    "  --threads N                             Lese-Threads (einer je Kern)\n";
+std::string DupesUsage()
+{
+    return std::string(
+        "Aufruf: spacelens-cli dupes [OPTIONEN] PFAD...\n"
+        "  Ein Ordner wird mit allen Unterordnern durchsucht, bei einer Datei ihr Ordner\n"
+        "  ohne Unterordner.\n"
+        "  -m, --method crc32|sha1|sha256|sha512   Prüfverfahren (crc32)\n"
+        "  --min-size 1|2|5|10|20|50|100           Min. Dateigröße in MB (1)\n"
+        "  --no-min-size                           keine Mindestgröße\n"
+        "  --include-empty                         0 Byte-Dateien nicht ignorieren\n"
+        "  --same-name                             Dateiname identisch\n"
+        "  --same-date modified|created|accessed   Dateidatum identisch\n"
+        "  --same-attributes                       Dateiattribute identisch\n"
+        "  --filter MASKEN                         Filter (*.*)\n"
+        "  --format export|fdupes|json             Ausgabe (export)\n"
+        "  --threads N                             Lese-Threads (einer je Kern)\n") +
+           ExcludeOptionHelp + "\n" + ExclusionRules;
+}
 
 enum class OutputFormat { Export, Fdupes, Json };
 
@@ -108,7 +112,7 @@ std::optional<std::string> SelectionEntryOf(const std::string& path)
 std::optional<int> ParseDupesArgs(const std::vector<std::string>& args, DupesArgs& parsed)
 {
     parsed.Collect.MinSize = SizeThresholdOfItem(MinSizeItems, 0);
-    ArgumentParser parser(DupesUsage, "PFAD", ArgumentParser::Operands::Many);
+    ArgumentParser parser(DupesUsage(), "PFAD", ArgumentParser::Operands::Many);
     parser.Value({"-m", "--method"}, MethodExpected,
                  [&](const std::string& value) { return Store(ParseHashMethod(value), parsed.Match.Method); });
     parser.Value({"--min-size"}, ItemsExpected(MinSizeItems), [&](const std::string& value) {
@@ -141,6 +145,7 @@ std::optional<int> ParseDupesArgs(const std::vector<std::string>& args, DupesArg
         parsed.Collect.Threads = parsed.Match.Threads;
         return true;
     });
+    AddExcludeOption(parser, parsed.Collect.Excluded);
     parser.Operand([&](const std::string& path) {
         const auto entry = SelectionEntryOf(path);
         if (entry)

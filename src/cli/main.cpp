@@ -1,4 +1,5 @@
 // spacelens-cli: the engine from a terminal.
+#include "arguments.h"
 #include "commands.h"
 
 #include "core/platform/platform.h"
@@ -22,7 +23,7 @@ const char* const Usage =
     "Aufruf: spacelens-cli BEFEHL [OPTIONEN] ...\n"
     "\n"
     "Befehle:\n"
-    "  scan [--json] [--folders] [--threads N] PFAD\n"
+    "  scan [--json] [--folders] [--threads N] [--exclude MUSTER]... PFAD\n"
     "        Intensiv-Scan eines Ordners: Größe, Dateien, größte Dateien,\n"
     "        Dateitypen und größte Unterordner.\n"
     "  scan --export DATEI PFAD\n"
@@ -102,6 +103,8 @@ int main(int argc, char** argv)
     args.erase(args.begin());
     if (command == "--help" || command == "-h") {
         std::fputs(Usage, stdout);
+        std::fputs("\n", stdout);
+        std::fputs(cli::ExclusionRules, stdout);
         return cli::ExitOk;
     }
     if (command == "--version") {

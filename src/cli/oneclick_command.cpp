@@ -20,24 +20,28 @@ namespace spacelens::cli {
 
 namespace {
 
-const char* const OneclickUsage =
-    "Aufruf: spacelens-cli oneclick [OPTIONEN] LAUFWERK_ODER_ORDNER\n"
-    "\n"
-    "  --no-duplicates                         keine Dateiduplikate suchen\n"
-    "  --same-name                             Dateiname identisch\n"
-    "  --same-date modified|created|accessed   Dateidatum identisch\n"
-    "  --same-attributes                       Dateiattribute identisch\n"
-    "  --min-size 1|2|5|10|20|50|100           Min. Dateigröße in MB (1)\n"
-    "  --no-min-size                           keine Mindestgröße\n"
-    "  -m, --method crc32|sha1|sha256|sha512   Prüfverfahren (crc32)\n"
-    "  --no-bigs                               keine Speicherfresser suchen\n"
-    "  --bigs-size 5|10|20|50|100|200|500      Minimale Dateigröße der Speicherfresser in MB (10)\n"
-    "  --no-temp                               keine temporären Dateien suchen\n"
-    "  --no-temp-user                          ohne Temp-Ordner (Benutzer)\n"
-    "  --no-temp-system                        ohne Temp-Ordner (System)\n"
-    "  --no-temp-others                        ohne andere Speicherorte\n"
-    "  --json                                  Ergebnis als JSON\n"
-    "  --threads N                             Lese-Threads der Duplikatsuche\n";
+std::string OneclickUsage()
+{
+    return std::string(
+        "Aufruf: spacelens-cli oneclick [OPTIONEN] LAUFWERK_ODER_ORDNER\n"
+        "\n"
+        "  --no-duplicates                         keine Dateiduplikate suchen\n"
+        "  --same-name                             Dateiname identisch\n"
+        "  --same-date modified|created|accessed   Dateidatum identisch\n"
+        "  --same-attributes                       Dateiattribute identisch\n"
+        "  --min-size 1|2|5|10|20|50|100           Min. Dateigröße in MB (1)\n"
+        "  --no-min-size                           keine Mindestgröße\n"
+        "  -m, --method crc32|sha1|sha256|sha512   Prüfverfahren (crc32)\n"
+        "  --no-bigs                               keine Speicherfresser suchen\n"
+        "  --bigs-size 5|10|20|50|100|200|500      Minimale Dateigröße der Speicherfresser in MB (10)\n"
+        "  --no-temp                               keine temporären Dateien suchen\n"
+        "  --no-temp-user                          ohne Temp-Ordner (Benutzer)\n"
+        "  --no-temp-system                        ohne Temp-Ordner (System)\n"
+        "  --no-temp-others                        ohne andere Speicherorte\n"
+        "  --json                                  Ergebnis als JSON\n"
+        "  --threads N                             Lese-Threads der Duplikatsuche\n") +
+           ExcludeOptionHelp + "\n" + ExclusionRules;
+}
 
 struct OneclickArgs {
     OneclickScan Scan;
@@ -49,7 +53,7 @@ std::optional<int> ParseOneclickArgs(const std::vector<std::string>& args, Onecl
 {
     OneclickOptions& options = parsed.Scan.Options;
     std::string path;
-    ArgumentParser parser(OneclickUsage, "LAUFWERK_ODER_ORDNER", ArgumentParser::Operands::One);
+    ArgumentParser parser(OneclickUsage(), "LAUFWERK_ODER_ORDNER", ArgumentParser::Operands::One);
     parser.Flag({"--json"}, [&] { parsed.Json = true; });
     parser.Flag({"--no-duplicates"}, [&] { options.Duplicates = false; });
     parser.Flag({"--same-name"}, [&] { options.Criteria.SameName = true; });
@@ -73,6 +77,7 @@ std::optional<int> ParseOneclickArgs(const std::vector<std::string>& args, Onecl
     parser.Flag({"--no-temp-others"}, [&] { options.TempOthers = false; });
     parser.Value({"--threads"}, ThreadsExpected,
                  [&](const std::string& value) { return Store(ParseThreads(value), parsed.Scan.Threads); });
+    AddExcludeOption(parser, parsed.Scan.Excluded);
     parser.Operand([&](const std::string& operand) {
         path = operand;
         return true;

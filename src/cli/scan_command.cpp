@@ -22,21 +22,26 @@ namespace spacelens::cli {
 
 namespace {
 
-const char* const ScanUsage = "Aufruf: spacelens-cli scan [--json] [--folders] [--threads N] PFAD\n"
-                              "       spacelens-cli scan --export DATEI PFAD\n";
+std::string ScanUsage()
+{
+    return std::string("Aufruf: spacelens-cli scan [--json] [--folders] [--threads N] [--exclude MUSTER]... PFAD\n"
+                       "       spacelens-cli scan --export DATEI PFAD\n\n") +
+           ExclusionRules;
+}
 
 struct ScanArgs {
     bool Json = false;
     bool Folders = false;
     unsigned Threads = 0;
     std::string Export; // a saved scan instead of the result
+    Exclusions Excluded;
     std::string Path;
 };
 
 // Nothing when the command is to run, else its exit code.
 std::optional<int> ParseScanArgs(const std::vector<std::string>& args, ScanArgs& parsed)
 {
-    ArgumentParser parser(ScanUsage, "PFAD", ArgumentParser::Operands::One);
+    ArgumentParser parser(ScanUsage(), "PFAD", ArgumentParser::Operands::One);
     parser.Flag({"--json"}, [&] { parsed.Json = true; });
     parser.Flag({"--folders"}, [&] { parsed.Folders = true; });
     parser.Value({"--threads"}, ThreadsExpected,
@@ -45,6 +50,7 @@ std::optional<int> ParseScanArgs(const std::vector<std::string>& args, ScanArgs&
         parsed.Export = file;
         return !file.empty();
     });
+    AddExcludeOption(parser, parsed.Excluded);
     parser.Operand([&](const std::string& path) {
         parsed.Path = path;
         return true;
@@ -53,6 +59,12 @@ std::optional<int> ParseScanArgs(const std::vector<std::string>& args, ScanArgs&
         return exitCode;
     if (!parsed.Export.empty() && (parsed.Json || parsed.Folders)) {
         PrintError("--export gibt kein Ergebnis aus und lässt sich nicht mit --json oder --folders verbinden");
+        return ExitUsage;
+    }
+    // A saved scan holds the whole tree; one without the excluded entries
+    // would pass for it.
+    if (!parsed.Export.empty() && !parsed.Excluded.empty()) {
+        PrintError("--export speichert den ganzen Ordner und lässt sich nicht mit --exclude verbinden");
         return ExitUsage;
     }
     return std::nullopt;
@@ -174,7 +186,7 @@ int RunScan(const std::vector<std::string>& argList)
     CancelOnInterrupt interrupt(CancelAction);
     TerminalProgress progress(std::string(FoldersScanningText) + " ");
     FolderRecords FolderSizes;
-    DeepScanFolder(key, FolderSizes, {CancelAction, progress}, args.Threads);
+    DeepScanFolder(key, FolderSizes, {CancelAction, progress}, args.Threads, args.Excluded);
     progress.Clear();
     if (CancelAction)
         return EndCancelled(interrupt.ExitCode());

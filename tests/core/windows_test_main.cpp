@@ -29,6 +29,7 @@ const LinuxOnly Files[] = {
     {"folder_records_test.cpp", "folder keys, parents, removal and shortened paths in tables of Linux paths"},
     {"forget_gone_file_test.cpp", "tables of Linux paths below mount points"},
     {"saved_scan_test.cpp", "FIFOs, permission bits, the exports of ncdu and gdu, and tables of Linux paths"},
+    {"exclusions_test.cpp", "tables of Linux paths and patterns with \"/\" as the separator"},
 };
 
 constexpr const char* SymbolicLink =

@@ -1,6 +1,9 @@
 #include "gui_test_main.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,6 +30,13 @@ int RunGuiTest(QObject& test, int argc, char** argv)
 } // namespace spacelens::gui::test
 
 namespace spacelens::gui::test {
+
+bool WriteFile(const QString& path, qint64 size)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(QByteArray(size, 'x')) == size;
+}
 
 void ClearSettings()
 {

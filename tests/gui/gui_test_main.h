@@ -23,6 +23,10 @@ inline const QString NoUpdateServer = QStringLiteral("http://127.0.0.1:1");
 // NoUpdateServer: the next window starts as on a first run.
 void ClearSettings();
 
+// A file of `size` bytes, its folders made as needed; false when it cannot be
+// written.
+bool WriteFile(const QString& path, qint64 size);
+
 // The main window, shown, with the links and documents it would open
 // recorded instead.
 class TestWindow {

@@ -26,14 +26,15 @@ struct OrderedLinkedFiles {
 // the table), its subfolders into a list.
 class FolderLister : public platform::FolderVisitor {
 public:
-    FolderLister(const Operation& op, FolderTally* tally, std::vector<std::string>& subfolders)
-        : Op(op), Tally(tally), Subfolders(subfolders)
+    FolderLister(const Operation& op, const WalkStep& step, const Exclusions& excluded, FolderTally* tally,
+                 std::vector<std::string>& subfolders)
+        : Op(op), Step(step), Excluded(excluded), Tally(tally), Subfolders(subfolders)
     {
     }
 
     bool FileListed(std::string_view name, const platform::ListedFile& file) override
     {
-        if (Tally) {
+        if (Tally && !IsExcluded(name, false)) {
             const FileCategory category = FileCategoryOf(name, file.Mode);
             if (file.Links > 1)
                 Tally->AddLinkedFile({{file.Device, file.Inode}, std::string(name), file.Size, file.Allocated, category});
@@ -45,12 +46,20 @@ public:
 
     bool Subfolder(std::string_view name) override
     {
-        Subfolders.emplace_back(name);
+        if (!IsExcluded(name, true))
+            Subfolders.emplace_back(name);
         return !Op.Cancelled();
     }
 
 private:
+    bool IsExcluded(std::string_view name, bool folder) const
+    {
+        return !Excluded.empty() && Excluded.Excludes(Step.Key, name, folder);
+    }
+
     const Operation& Op;
+    const WalkStep& Step;
+    const Exclusions& Excluded;
     FolderTally* Tally;
     std::vector<std::string>& Subfolders;
 };
@@ -99,7 +108,7 @@ std::string_view LastPart(std::string_view key)
 } // namespace
 
 void DeepScanFolder(const std::string& folderKey, FolderRecords& FolderSizes, const Operation& op,
-                    unsigned threads)
+                    unsigned threads, const Exclusions& excluded)
 {
     // Each listed folder goes into the table at once, found from its
     // parent's: two short holds of the lock per folder, and no copy of the
@@ -128,7 +137,7 @@ void DeepScanFolder(const std::string& folderKey, FolderRecords& FolderSizes, co
         step.Tag = uint64_t(folder) + 1;
         FolderTally& tally = tallyPerThread[step.Thread];
         tally.Clear();
-        FolderLister lister(op, known ? nullptr : &tally, subfolders);
+        FolderLister lister(op, step, excluded, known ? nullptr : &tally, subfolders);
         if (step.Folder.Valid())
             ReportListing(step, step.Folder.List(lister, !known), op);
         if (known || op.Cancelled())

@@ -2,6 +2,7 @@
 // The deep scan: a walk that records every folder's own files, then a
 // roll-up that makes each record describe its whole subtree.
 #include "core/analysis/folder_data.h"
+#include "core/exclusions.h"
 #include "core/operation.h"
 #include "core/platform/platform.h"
 
@@ -22,8 +23,10 @@ namespace spacelens {
 // them. Folders are listed on `threads` threads (0: one per core); the table
 // ends up exactly as a sequential walk leaves it. On cancel the walk stops
 // within one entry per thread and the folder being listed is left out.
+// Excluded folders below the start are not entered, excluded files not
+// counted.
 void DeepScanFolder(const std::string& folderKey, FolderRecords& FolderSizes, const Operation& op,
-                    unsigned threads = 0);
+                    unsigned threads = 0, const Exclusions& excluded = {});
 
 // Adds every record into its parent's, bottom up, where the parent is new in
 // this scan, and marks all records Scanned. Records completed by an earlier

@@ -17,6 +17,14 @@ namespace platform {
 struct DriveSpace;
 }
 
+// Which size a view shows of a folder: its files' own sizes, or what they
+// take on the drive (their blocks, as du shows by default).
+enum class SizeMeasure { FileSize, OnDisk };
+inline int64_t MeasuredSize(const FolderData& record, SizeMeasure measure)
+{
+    return measure == SizeMeasure::OnDisk ? record.AllocatedSize : record.FolderSize;
+}
+
 // Offers a file of the table's store to the record's slots (FindLargestFileSlot,
 // files told apart by path); gives whether it got in.
 bool OfferLargestFile(const FolderRecords& table, FolderData& record, FileRef file);

@@ -110,14 +110,14 @@ std::vector<SubfolderRecord> LargestScannedSubfolders(const std::string& folderK
 }
 
 std::vector<SubfolderRecord> LargestScannedSubfolders(std::vector<std::string> subfolders,
-                                                      const FolderRecords& FolderSizes)
+                                                      const FolderRecords& FolderSizes, SizeMeasure measure)
 {
     std::vector<SubfolderRecord> scanned;
     for (std::string& path : subfolders)
         if (const FolderData* record = UsableRecord(FolderSizes, FolderKey(path)))
             scanned.push_back({std::move(path), record});
-    std::stable_sort(scanned.begin(), scanned.end(), [](const SubfolderRecord& a, const SubfolderRecord& b) {
-        return a.Record->FolderSize > b.Record->FolderSize;
+    std::stable_sort(scanned.begin(), scanned.end(), [measure](const SubfolderRecord& a, const SubfolderRecord& b) {
+        return MeasuredSize(*a.Record, measure) > MeasuredSize(*b.Record, measure);
     });
     if (scanned.size() > LargestSubfoldersShown)
         scanned.resize(LargestSubfoldersShown);

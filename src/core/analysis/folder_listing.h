@@ -63,6 +63,7 @@ std::vector<SubfolderRecord> LargestScannedSubfolders(const std::string& folderK
                                                       const FolderRecords& FolderSizes);
 // The same of subfolders already listed (full paths, in listing order).
 std::vector<SubfolderRecord> LargestScannedSubfolders(std::vector<std::string> subfolders,
-                                                      const FolderRecords& FolderSizes);
+                                                      const FolderRecords& FolderSizes,
+                                                      SizeMeasure measure = SizeMeasure::FileSize);
 
 } // namespace spacelens

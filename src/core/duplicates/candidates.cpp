@@ -106,6 +106,10 @@ std::vector<ListedEntry> CandidateCollector::ListFolder(const WalkStep& step, bo
 {
     // An unreadable folder contributes what it gave.
     std::vector<ListedEntry> entries = ListedEntries(step, Op);
+    if (!Options.Excluded.empty())
+        std::erase_if(entries, [&](const ListedEntry& entry) {
+            return Options.Excluded.Excludes(step.Key, entry.Name, entry.Info.Kind == platform::EntryKind::Folder);
+        });
     std::vector<ListedEntry> files;
     for (const NameMask& mask : Masks) {
         Op.Progress.Current(step.Key, -1);

@@ -2,6 +2,7 @@
 // The collection of a duplicate search: the selection's folders are walked
 // and every qualifying regular file becomes a candidate, in size-key order.
 #include "core/duplicates/filter_masks.h"
+#include "core/exclusions.h"
 #include "core/folder_walk.h"
 #include "core/operation.h"
 #include "core/platform/platform.h"
@@ -32,6 +33,7 @@ struct CollectOptions {
     int64_t MinSize = 0;        // a file qualifies when it is larger
     bool IgnoreZerofiles = true;
     unsigned Threads = 0; // of the walk; 0: one per core
+    Exclusions Excluded;  // folders not entered, files not taken
 };
 
 bool QualifiesBySize(int64_t size, const CollectOptions& options);

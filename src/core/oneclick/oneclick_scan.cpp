@@ -21,7 +21,10 @@ OneclickList ListFolder(const WalkStep& step, bool recursive, const OneclickRule
 {
     OneclickList kept;
     for (const ListedEntry& entry : ListedEntries(step, op)) {
-        if (entry.Info.Kind == platform::EntryKind::Folder) {
+        const bool folder = entry.Info.Kind == platform::EntryKind::Folder;
+        if (!rule.Excluded.empty() && rule.Excluded.Excludes(step.Key, entry.Name, folder))
+            continue;
+        if (folder) {
             if (recursive)
                 subfolders.push_back(entry.Name);
             continue;
@@ -145,6 +148,7 @@ OneclickResults RunOneclickScan(const OneclickScan& scan, const Operation& op)
     rule.BigsSize = scan.Options.BigsSize;
     rule.Temp = {scan.UserTemp, scan.SystemTemp, scan.Options.TempUser, scan.Options.TempSystem,
                  scan.Options.TempOthers};
+    rule.Excluded = scan.Excluded;
 
     OneclickList list;
     CollectOneclickFiles(scan.Drive, true, list, rule, op, scan.Threads);

@@ -2,6 +2,7 @@
 // The one-click scan: one walk of a drive into a size-ordered candidate list,
 // then the duplicate pass and the big-and-temporary pass over that list.
 #include "core/duplicates/matching.h"
+#include "core/exclusions.h"
 #include "core/oneclick/oneclick_options.h"
 #include "core/oneclick/oneclick_results.h"
 #include "core/oneclick/temp_files.h"
@@ -30,6 +31,7 @@ struct OneclickRule {
     int64_t MinSize = 0;
     int64_t BigsSize = 0;
     TempLocations Temp;
+    Exclusions Excluded; // folders not entered, files not kept
 };
 
 // Walks the folder (key with trailing separator) and, when recursive, every
@@ -46,6 +48,7 @@ struct OneclickScan {
     std::string UserTemp; // folder keys as found at start-up, or empty
     std::string SystemTemp;
     unsigned Threads = 0; // of the walk and the duplicate pass; 0: one per core
+    Exclusions Excluded;  // folders the walk does not enter, files it does not keep
     // Whether the result keeps the duplicate groups; a front end that takes
     // them from the Matched reports needs no second copy.
     bool KeepDuplicateGroups = true;

@@ -5,6 +5,7 @@
 #include "info/info_panel.h"
 #include "app/ribbon.h"
 #include "app/status_line.h"
+#include "settings/exclusion_list.h"
 #include "settings/settings_panel.h"
 #include "settings/settings_store.h"
 #include "common/enter_clicks_buttons.h"
@@ -185,6 +186,10 @@ void MainWindow::BuildWindow()
     connect(duplicatesPanel, &DuplicatesPanel::FilesDeleted, storagePanel, &StoragePanel::ForgetDeletedFiles);
     connect(oneclickPanel, &OneclickPanel::FilesDeleted, storagePanel, &StoragePanel::ForgetDeletedFiles);
     connect(settingsPanel, &SettingsPanel::SettingsChanged, this, &MainWindow::ApplySettings);
+    connect(settingsPanel->exclusionList, &ExclusionList::PatternsChanged, this, [this] {
+        ApplyExclusions(settingsPanel->exclusionList->Patterns());
+        SaveSettings();
+    });
     ConnectViewCommands();
     // No other command while an operation runs.
     connect(&runner, &WorkerRunner::BusyChanged, this, &MainWindow::SetCommandsBusy);
@@ -295,9 +300,20 @@ void MainWindow::ApplySettings(const GeneralSettings& settings)
     state.IgnoreZerofiles = settings.IgnoreZerofiles;
     state.CheckUpdate = settings.CheckUpdate;
     state.TrashOnDelete = settings.TrashOnDelete;
+    state.SizeOnDisk = settings.SizeOnDisk;
+    storagePanel->SetSizeMeasure(settings.SizeOnDisk ? SizeMeasure::OnDisk : SizeMeasure::FileSize);
     storagePanel->SetLargeIcons(settings.LargeIcons);
     duplicatesPanel->resultMenu->SetDeleteKeyTrashes(settings.TrashOnDelete);
     oneclickPanel->menu->SetDeleteKeyTrashes(settings.TrashOnDelete);
+}
+
+void MainWindow::ApplyExclusions(const std::vector<std::string>& patterns)
+{
+    // The list holds usable patterns only.
+    state.Excluded = {};
+    for (const std::string& pattern : patterns)
+        state.Excluded.Add(pattern);
+    storagePanel->ShowExclusionsActive(state.Excluded.size());
 }
 
 void MainWindow::ShowAtStart()
@@ -353,6 +369,8 @@ void MainWindow::LoadSettings()
         ShowPanel(*panel);
     oneclickPanel->SetOptions(values.Oneclick);
     duplicatesPanel->folderTree->SetReferenceFolders(values.ReferenceFolders);
+    settingsPanel->exclusionList->SetPatterns(values.ExclusionPatterns);
+    ApplyExclusions(values.ExclusionPatterns);
     settingsPanel->SetSettings(values.General);
 }
 
@@ -366,6 +384,7 @@ void MainWindow::SaveSettings()
     values.CurrentMenu = CurrentMenuCode(VisiblePanel());
     values.Oneclick = oneclickPanel->Options();
     values.ReferenceFolders = duplicatesPanel->folderTree->ReferenceFolders();
+    values.ExclusionPatterns = settingsPanel->exclusionList->Patterns();
     QSettings store(Store());
     if (!WriteSettings(store, values))
         qWarning("Die Einstellungen konnten nicht in %s gespeichert werden.", qPrintable(store.fileName()));

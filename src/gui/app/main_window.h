@@ -126,6 +126,7 @@ private:
     void SetCommandsBusy(bool busy);
     void WatchMounts();
     void ApplySettings(const GeneralSettings& settings);
+    void ApplyExclusions(const std::vector<std::string>& patterns);
     void KeyDown(int key);
 
     AppState state;

@@ -2,6 +2,8 @@
 // The program's run-time state: owned by the main window, handed to the
 // panels by reference. Touched on the UI thread only.
 
+#include "core/exclusions.h"
+
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -27,8 +29,12 @@ struct AppState {
     bool CheckUpdate = true;
     bool SaveConfig = true;
     bool TrashOnDelete = true;
+    bool SizeOnDisk = false;
     // Base address of the update server ("UpdateServer").
     QString UpdateServer;
+    // What the walks leave out ("Ausgeschlossene Ordner und Dateimasken"):
+    // usable patterns only.
+    Exclusions Excluded;
 
     // Folders, each with a trailing separator.
     std::string AppDataDir;

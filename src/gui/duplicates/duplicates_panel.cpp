@@ -98,7 +98,8 @@ void DuplicatesPanel::OnStartSearch()
 {
     if (runner.Busy())
         return;
-    const DuplicateSearchOptions options = optionsPanel->Options(state.IgnoreZerofiles);
+    DuplicateSearchOptions options = optionsPanel->Options(state.IgnoreZerofiles);
+    options.Collect.Excluded = state.Excluded;
     if (FilterMatchesNothing(options.Collect.Filter)) {
         // A search that cannot find anything would only look like one that found nothing.
         QMessageBox::warning(this, "Spacelens",

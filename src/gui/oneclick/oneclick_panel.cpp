@@ -115,6 +115,7 @@ bool OneclickPanel::ScanFolder(const std::string& folder)
     scan.Options = ScanOptionsOf(optionsPage->Choices());
     scan.UserTemp = state.UserTemp;
     scan.SystemTemp = state.SystemTemp;
+    scan.Excluded = state.Excluded;
     scan.KeepDuplicateGroups = false; // the tabs keep them from the reports
     RunReports* reports = runner.Start<OneclickResults>(
         [scan](const Operation& op) { return RunOneclickScan(scan, op); },

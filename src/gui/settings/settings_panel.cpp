@@ -2,6 +2,7 @@
 
 #include "common/label_style.h"
 #include "common/panel_header.h"
+#include "settings/exclusion_list.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -62,13 +63,28 @@ SettingsPanel::SettingsPanel(QWidget* parent) : ViewPanel(parent)
         "verschiebt, aus dem sie sich wiederherstellen lassen, oder endgültig löscht.");
     trashOnDeleteBox = AddCheckBox(f, "trashOnDeleteBox",
                                    "Dateien in den Papierkorb verschieben statt endgültig zu löschen", true);
+
+    QVBoxLayout* g = AddSection(sections, "G", "Größenangaben",
+        "Legen Sie bitte fest, ob die Speicherbelegung die Größe der Dateien zeigt oder den Platz, den sie "
+        "auf dem Datenträger belegen (ganze Blöcke, wie du ihn zählt; kleine Dateien belegen mehr, "
+        "Dateien mit Lücken weniger).");
+    fileSizeBox = AddCheckBox(g, "fileSizeBox", "Dateigröße", true);
+    sizeOnDiskBox = AddCheckBox(g, "sizeOnDiskBox", "Belegter Speicherplatz auf dem Datenträger", false);
+
+    QVBoxLayout* h = AddSection(sections, "H", "Ausgeschlossene Ordner und Dateimasken",
+        "Legen Sie bitte fest, welche Ordner und Dateien der Intensiv-Scan, die Duplikatsuche und der "
+        "One-Click-Scan auslassen: ein Pfad (beginnt mit „/“) mit allem darunter, oder eine Namensmaske mit "
+        "*, ? und [...], die auf den Namen jedes Eintrags passt (mit „/“ darin auf das Ende des Pfades). "
+        "Ein „/“ am Ende gilt nur für Ordner. Der gewählte Ordner selbst wird immer durchsucht.");
+    h->addWidget(exclusionList = new ExclusionList);
     sections->addStretch(1);
 
     MakePair(smallIconsBox, largeIconsBox);
     MakePair(relativeBox, absoluteBox);
+    MakePair(fileSizeBox, sizeOnDiskBox);
     // A pair's second box alone decides its setting.
     for (QCheckBox* box : {largeIconsBox, absoluteBox, saveSettingsBox, ignoreEmptyFilesBox, checkUpdateBox,
-                           trashOnDeleteBox})
+                           trashOnDeleteBox, sizeOnDiskBox})
         connect(box, &QCheckBox::toggled, this, &SettingsPanel::ReportChange);
 
     auto* scroll = new QScrollArea;
@@ -91,6 +107,7 @@ GeneralSettings SettingsPanel::Settings() const
     settings.IgnoreZerofiles = ignoreEmptyFilesBox->isChecked();
     settings.CheckUpdate = checkUpdateBox->isChecked();
     settings.TrashOnDelete = trashOnDeleteBox->isChecked();
+    settings.SizeOnDisk = sizeOnDiskBox->isChecked();
     return settings;
 }
 
@@ -103,6 +120,7 @@ void SettingsPanel::SetSettings(const GeneralSettings& settings)
     ignoreEmptyFilesBox->setChecked(settings.IgnoreZerofiles);
     checkUpdateBox->setChecked(settings.CheckUpdate);
     trashOnDeleteBox->setChecked(settings.TrashOnDelete);
+    sizeOnDiskBox->setChecked(settings.SizeOnDisk);
     setting = false;
     emit SettingsChanged(Settings());
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The settings panel: six sections "A" to "F" with their check boxes. The
-// boxes of a pair always keep exactly one of the two checked. The panel says
-// what its boxes mean; the window applies it.
+// The settings panel: sections "A" to "H" with their check boxes and the
+// list of exclusions. The boxes of a pair always keep exactly one of the two
+// checked. The panel says what its boxes mean; the window applies it.
 #include "common/view_panel.h"
 #include "settings/settings_store.h"
 
@@ -9,6 +9,8 @@ class QCheckBox;
 class QVBoxLayout;
 
 namespace spacelens::gui {
+
+class ExclusionList;
 
 class SettingsPanel : public ViewPanel {
     Q_OBJECT
@@ -18,6 +20,9 @@ public:
     GeneralSettings Settings() const;
     // Sets the boxes; SettingsChanged follows once.
     void SetSettings(const GeneralSettings& settings);
+
+    // Section "H"; says itself when its patterns change.
+    ExclusionList* exclusionList;
 
 signals:
     // The user changed a box, or SetSettings set them.
@@ -38,6 +43,8 @@ private:
     QCheckBox* ignoreEmptyFilesBox;
     QCheckBox* checkUpdateBox;
     QCheckBox* trashOnDeleteBox;
+    QCheckBox* fileSizeBox;
+    QCheckBox* sizeOnDiskBox;
     bool setting = false; // while SetSettings sets the boxes
 };
 

@@ -1,6 +1,7 @@
 #include "settings/settings_store.h"
 
 #include "common/side_panel_splitter.h"
+#include "core/exclusions.h"
 
 #include <QSettings>
 #include <QUrl>
@@ -115,6 +116,30 @@ void WriteFolders(QSettings& store, const char* name, const std::vector<std::str
     store.setValue(name, texts);
 }
 
+std::vector<std::string> StoredExclusions(const QSettings& store)
+{
+    std::vector<std::string> patterns;
+    const QVariant value = store.value("Exclusions");
+    if (value.typeId() != QMetaType::QStringList && value.typeId() != QMetaType::QString)
+        return patterns;
+    for (const QString& text : value.toStringList()) {
+        std::string pattern = text.toStdString();
+        if (const std::string problem = Exclusions::ProblemOf(pattern); !problem.empty())
+            qWarning("Ausschluss ignoriert: %s", problem.c_str());
+        else
+            patterns.push_back(std::move(pattern));
+    }
+    return patterns;
+}
+
+void WriteExclusions(QSettings& store, const std::vector<std::string>& patterns)
+{
+    QStringList texts;
+    for (const std::string& pattern : patterns)
+        texts << QString::fromStdString(pattern);
+    store.setValue("Exclusions", texts);
+}
+
 void WriteSwitch(QSettings& store, const char* name, bool on)
 {
     store.setValue(name, on ? 1 : 0);
@@ -177,7 +202,7 @@ bool IsKnownKey(const QString& key)
         QStringList names{"IgnoreZerofiles", "CheckUpdate",        "LargeIcons",        "AbsUtilization",
                           "SaveConfig",      "DrivesMenuWidth",    "DuplicatesMenuWidth", "OneclickMenuWidth",
                           "CurrentMenu",     "OneclickDrive",      "UpdateServer",        "TrashOnDelete",
-                          "ReferenceFolders"};
+                          "ReferenceFolders", "Exclusions",      "SizeOnDisk"};
         for (const OneclickValue& value : OneclickValues)
             names << value.Name;
         return names;
@@ -203,8 +228,10 @@ void ReadSettings(QSettings& store, SettingsValues& values)
     ReadSwitch(store, "LargeIcons", general.LargeIcons);
     ReadSwitch(store, "AbsUtilization", general.AbsUtilization);
     ReadSwitch(store, "TrashOnDelete", general.TrashOnDelete);
+    ReadSwitch(store, "SizeOnDisk", general.SizeOnDisk);
     values.UpdateServer = StoredUpdateServer(store);
     values.ReferenceFolders = StoredFolders(store, "ReferenceFolders");
+    values.ExclusionPatterns = StoredExclusions(store);
 
     const auto saveConfig = StoredSwitch(store, "SaveConfig");
     if (!saveConfig)
@@ -231,8 +258,10 @@ bool WriteSettings(QSettings& store, const SettingsValues& values)
     WriteSwitch(store, "LargeIcons", general.LargeIcons);
     WriteSwitch(store, "AbsUtilization", general.AbsUtilization);
     WriteSwitch(store, "TrashOnDelete", general.TrashOnDelete);
+    WriteSwitch(store, "SizeOnDisk", general.SizeOnDisk);
     WriteSwitch(store, "SaveConfig", general.SaveConfig);
     WriteFolders(store, "ReferenceFolders", values.ReferenceFolders);
+    WriteExclusions(store, values.ExclusionPatterns);
     if (general.SaveConfig) {
         store.setValue("DrivesMenuWidth", values.DrivesMenuWidth);
         store.setValue("DuplicatesMenuWidth", values.DuplicatesMenuWidth);

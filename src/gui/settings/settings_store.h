@@ -19,6 +19,7 @@ struct GeneralSettings {
     bool AbsUtilization = false;
     bool SaveConfig = true;
     bool TrashOnDelete = true; // what the Delete key does in the result lists
+    bool SizeOnDisk = false;   // the storage panel's sizes as the files' blocks on the drive
 };
 
 // Where the update check and download go unless "UpdateServer" names
@@ -36,6 +37,10 @@ struct SettingsValues {
     // The duplicate search's reference folders, with trailing separators;
     // kept whatever "SaveConfig" says, as they guard files.
     std::vector<std::string> ReferenceFolders;
+    // "Ausgeschlossene Ordner und Dateimasken", in the user's order; kept
+    // whatever "SaveConfig" says, as they change every result. A stored
+    // pattern the walks cannot use is dropped when read.
+    std::vector<std::string> ExclusionPatterns;
 };
 
 // A stored width must leave the side panel usable and the window sensible.

@@ -100,16 +100,18 @@ std::vector<ChartPoint> TopFilesPoints(const std::vector<FileData>& files)
     return points;
 }
 
-std::vector<FolderBar> LargestSubfoldersOf(std::vector<std::string> subfolders, const FolderRecords& FolderSizes)
+std::vector<FolderBar> LargestSubfoldersOf(std::vector<std::string> subfolders, const FolderRecords& FolderSizes,
+                                           SizeMeasure measure)
 {
     std::vector<FolderBar> bars;
-    for (const SubfolderRecord& sub : LargestScannedSubfolders(std::move(subfolders), FolderSizes)) {
-        const QString size = "(" + SizeText(sub.Record->FolderSize) + ")";
-        ChartPoint point{double(sub.Record->FolderSize),
+    for (const SubfolderRecord& sub : LargestScannedSubfolders(std::move(subfolders), FolderSizes, measure)) {
+        const int64_t bytes = MeasuredSize(*sub.Record, measure);
+        const QString size = "(" + SizeText(bytes) + ")";
+        ChartPoint point{double(bytes),
                          LabelText(std::string(platform::FileNameOf(sub.Path))) + "<br>" + size};
         point.Name = QString::fromStdString(std::string(platform::FileNameOf(sub.Path)));
         point.Size = size;
-        point.ToolTip = QString::fromStdString(sub.Path) + "\n" + SizeText(sub.Record->FolderSize);
+        point.ToolTip = QString::fromStdString(sub.Path) + "\n" + SizeText(bytes);
         bars.push_back({FolderKey(sub.Path), std::move(point)});
     }
     return bars;

@@ -51,7 +51,8 @@ struct FolderBar {
     ChartPoint Point;
 };
 // The ten largest deep-scanned of the listed immediate subfolders (full
-// paths, in listing order), largest first.
-std::vector<FolderBar> LargestSubfoldersOf(std::vector<std::string> subfolders, const FolderRecords& FolderSizes);
+// paths, in listing order), largest first by the measure.
+std::vector<FolderBar> LargestSubfoldersOf(std::vector<std::string> subfolders, const FolderRecords& FolderSizes,
+                                           SizeMeasure measure = SizeMeasure::FileSize);
 
 } // namespace spacelens::gui

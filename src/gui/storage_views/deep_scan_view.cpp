@@ -63,7 +63,8 @@ DeepScanView::DeepScanView(QWidget* parent)
       totalChart(new ValueChart(ChartKind::Pie, "totalChart", "Gesamtauslastung")),
       totalTopChart(new ValueChart(ChartKind::HorizontalBars, "totalTopChart", "Top 10 des Intensiv-Scans")),
       totalTypesChart(new ValueChart(ChartKind::Pie, "totalTypesChart", "Dateitypen des Intensiv-Scans")),
-      totalFoldersChart(new ValueChart(ChartKind::VerticalBars, "totalFoldersChart", "Größte Ordner"))
+      totalFoldersChart(new ValueChart(ChartKind::VerticalBars, "totalFoldersChart", "Größte Ordner")),
+      exclusionLine(new QLabel)
 {
     setObjectName("deepScanView");
     setAccessibleName("Intensiv-Scan");
@@ -129,6 +130,11 @@ DeepScanView::DeepScanView(QWidget* parent)
     column->addWidget(promptPanel);
     column->addWidget(chartChooser, 0, Qt::AlignHCenter);
     column->addWidget(charts, 1);
+    exclusionLine->setObjectName("exclusionLine");
+    exclusionLine->setAlignment(Qt::AlignCenter);
+    exclusionLine->setWordWrap(true);
+    exclusionLine->hide();
+    column->addWidget(exclusionLine);
 
     connect(chartChooser, &QComboBox::currentIndexChanged, charts, &QStackedWidget::setCurrentIndex);
     connect(totalTopChart, &ValueChart::PointClicked, this, [this](int index) {
@@ -139,6 +145,15 @@ DeepScanView::DeepScanView(QWidget* parent)
         if (index >= 0 && size_t(index) < folderBars.size())
             emit FolderClicked(QString::fromStdString(folderBars[size_t(index)].Key));
     });
+}
+
+void DeepScanView::ShowExclusionsActive(size_t patterns)
+{
+    exclusionLine->setText(patterns == 0 ? QString()
+                                         : QString("Ausschlüsse aktiv (%1 Muster, siehe Einstellungen): ausgeschlossene "
+                                                   "Ordner und Dateien sind nicht mitgezählt.")
+                                               .arg(patterns));
+    exclusionLine->setVisible(patterns > 0);
 }
 
 void DeepScanView::ShowPrompt(bool driveRoot)

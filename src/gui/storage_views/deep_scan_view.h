@@ -49,6 +49,10 @@ public:
     // What each chart says while it is empty.
     void SetEmptyTexts(const DeepChartTexts& texts);
 
+    // The line under the charts that says the scans leave patterns out;
+    // hidden for none.
+    void ShowExclusionsActive(size_t patterns);
+
     // The chart the chooser shows.
     ValueChart* ChartOnShow() const;
 
@@ -65,6 +69,7 @@ public:
     ValueChart* totalTopChart;
     ValueChart* totalTypesChart;
     ValueChart* totalFoldersChart;
+    QLabel* exclusionLine;
 
 signals:
     void ScanRequested();

@@ -1,7 +1,11 @@
 #pragma once
 // The folder tree of the storage panel: "Dieser Computer", below it the
 // drives that answer the space query, below them their folders (hidden ones
-// too), read when a node is first opened. Each node may carry a gauge.
+// too), read when a node is first opened. Each node may carry a gauge, and
+// deep-scanned folders their size and share of their parent ("Größe",
+// "Anteil"), taken from the records when a row is shown.
+#include "core/analysis/folder_data.h"
+
 #include <QHash>
 #include <QIcon>
 #include <QString>
@@ -11,6 +15,8 @@
 #include <string>
 #include <vector>
 
+class QMenu;
+
 namespace spacelens::gui {
 
 class FolderTree : public QTreeWidget {
@@ -18,8 +24,13 @@ class FolderTree : public QTreeWidget {
 public:
     // The gauge index of a folder key (trailing separator), -1 for none.
     using GaugeOf = std::function<int(const std::string& key)>;
+    // The completed deep-scan record of a folder key; null for none.
+    using RecordOf = std::function<const FolderData*(const std::string& key)>;
 
-    FolderTree(const std::vector<std::string>& DriveList, GaugeOf gaugeOf, QWidget* parent = nullptr);
+    enum Column { NameColumn, SizeColumn, ShareColumn };
+
+    FolderTree(const std::vector<std::string>& DriveList, GaugeOf gaugeOf, RecordOf recordOf,
+               QWidget* parent = nullptr);
 
     // The selected folder's path; empty for "Dieser Computer".
     QString SelectedFolder() const;
@@ -27,8 +38,27 @@ public:
     // on none of the tree's drives or does not exist.
     bool SelectFolder(const QString& path);
 
-    // Asks every node that has been read for its gauge again.
+    // Asks every node that has been read for its gauge again; sizes and
+    // their order follow.
     void RefreshGauges();
+    // The header with "Größe" and "Anteil" (a click sorts by a column), while
+    // there are deep-scan records.
+    void ShowSizeColumns(bool shown);
+    // The files' own sizes, or what they take on the drive.
+    void SetSizeMeasure(SizeMeasure measure);
+
+    // A row's figures: its size and its share of its parent's (0 to 1); -1
+    // where there is no record.
+    struct RowFigures {
+        int64_t Size = -1;
+        double Share = -1;
+    };
+    RowFigures FiguresOf(const QTreeWidgetItem& item) const;
+    bool IsDrive(const QTreeWidgetItem& item) const { return item.parent() == computer; }
+
+    // The folder's pop-up menu (right click, Shift+F10, menu key).
+    QMenu* folderMenu;
+    QAction* rescanAction; // "Ordner neu scannen", for a deep-scanned folder
     void SetLargeGauges(bool large);
     // Reads the opened folders again, keeping what is open and selected.
     void Reload();
@@ -47,18 +77,23 @@ signals:
     void FolderChanged(const QString& path);
     // A saved scan's node was selected.
     void SavedScanChanged(int id);
+    // "Ordner neu scannen" on the selected folder.
+    void RescanRequested(const QString& path);
 
 private:
     QTreeWidgetItem* AddFolderItem(QTreeWidgetItem* parent, const QString& path, const QString& text);
     void LoadChildren(QTreeWidgetItem* item);
     QTreeWidgetItem* ItemOfFolder(const QString& path, bool open);
     void SetGauge(QTreeWidgetItem* item);
+    void SortBy(int column, Qt::SortOrder order);
     void AddDrives(const std::vector<std::string>& DriveList);
     // Rebuilds the drives' subtrees, then opens and selects what was.
     void Rebuild(const std::vector<std::string>* DriveList);
 
     GaugeOf gaugeOf;
+    RecordOf recordOf;
     bool largeGauges = true;
+    SizeMeasure sizeMeasure = SizeMeasure::FileSize;
     QTreeWidgetItem* computer;
     QIcon folderIcon, driveIcon;
     QHash<int, QIcon> icons; // by gauge index and node kind

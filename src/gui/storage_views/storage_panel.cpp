@@ -12,6 +12,7 @@
 #include "storage_views/drive_chart.h"
 #include "storage_views/file_browser.h"
 #include "storage_views/folder_figures.h"
+#include "storage_views/folder_rescan.h"
 #include "storage_views/folder_tree.h"
 #include "storage_views/gauge.h"
 #include "storage_views/saved_scan_commands.h"
@@ -63,7 +64,9 @@ StoragePanel::StoragePanel(AppState& state, WorkerRunner& runner, QWidget* paren
       knownDrives(state.DriveList)
 {
     setObjectName("storagePanel");
-    folderTree = new FolderTree(state.DriveList, [this](const std::string& key) { return GaugeIndexOf(key); });
+    folderTree = new FolderTree(
+        state.DriveList, [this](const std::string& key) { return GaugeIndexOf(key); },
+        [this](const std::string& key) { return UsableRecord(records, key); });
     LayOutPanel(this,
                 new PanelHeader(":/resources/icons/storage.svg", "Speicherbelegung",
                                  "Zeigt die Speicherbelegung von Laufwerken und Ordnern an."),
@@ -108,6 +111,12 @@ StoragePanel::StoragePanel(AppState& state, WorkerRunner& runner, QWidget* paren
 
     connect(folderTree, &FolderTree::FolderChanged, this, &StoragePanel::AnalyseSelectedFolder);
     connect(folderTree, &FolderTree::FolderChanged, savedScans, &SavedScanCommands::Update);
+    connect(folderTree, &FolderTree::RescanRequested, this, [this] {
+        // Its progress and Stop are on the deep-scan page.
+        folderPages->setCurrentIndex(DeepScanPage);
+        rescanNext = true;
+        StartDeepScan();
+    });
     connect(driveChart, &DriveChart::DriveClicked, this, &StoragePanel::OnDriveClicked);
     connect(topChart, &ValueChart::PointClicked, this, &StoragePanel::OnTopBarClicked);
     connect(typesChart, &ValueChart::PointClicked, this, &StoragePanel::OnTypeSliceClicked);
@@ -137,9 +146,32 @@ StoragePanel::StoragePanel(AppState& state, WorkerRunner& runner, QWidget* paren
     views->setCurrentWidget(driveChart);
 }
 
+StoragePanel::~StoragePanel()
+{
+    // The tree reads its rows' sizes from the records while it is taken
+    // down: it goes before them.
+    delete folderTree;
+}
+
 bool StoragePanel::SelectFolder(const QString& path)
 {
     return folderTree->SelectFolder(path);
+}
+
+void StoragePanel::ShowExclusionsActive(size_t patterns)
+{
+    deepScanView->ShowExclusionsActive(patterns);
+}
+
+void StoragePanel::SetSizeMeasure(SizeMeasure measure)
+{
+    if (measure == sizeMeasure)
+        return;
+    sizeMeasure = measure;
+    folderTree->SetSizeMeasure(measure);
+    listAgain = true; // the charts of the folder on show
+    if (isVisible())
+        ListAgainWhenShown();
 }
 
 void StoragePanel::SetLargeIcons(bool large)
@@ -322,7 +354,7 @@ void StoragePanel::ShowFolderFigures(const std::string& key, std::vector<std::st
         deepScanView->SetFileTypes(FileTypesOf(*record));
     }
     const size_t subfolderCount = subfolders.size();
-    std::vector<FolderBar> bars = LargestSubfoldersOf(std::move(subfolders), records);
+    std::vector<FolderBar> bars = LargestSubfoldersOf(std::move(subfolders), records, sizeMeasure);
     deepScanView->SetEmptyTexts(DeepChartTextsOf(driveRoot, record, usage, subfolderCount, bars.size()));
     deepScanView->SetLargestFolders(std::move(bars));
     treemapView->ShowFolder(key, driveRoot);
@@ -335,16 +367,19 @@ void StoragePanel::StartDeepScan()
         StopListingThen(AfterListing::DeepScan);
         return;
     }
+    const bool again = std::exchange(rescanNext, false);
     const QString path = folderTree->SelectedFolder();
     if (path.isEmpty() || runner.Busy())
         return;
     const std::string key = FolderKey(path.toStdString());
     // The walk skips folders that earlier scans completed, so it gets them;
     // the table itself is only touched here, on the UI thread.
-    RunReports* reports = runner.Start<FolderRecords>(
-        [key, known = records.CopyAtOrBelow(key), mounts = driveMounts](const Operation& op) mutable {
+    RunReports* reports = again ? StartFolderRescan(runner, records, key, driveMounts, state.Excluded)
+                                : runner.Start<FolderRecords>(
+        [key, known = records.CopyAtOrBelow(key), mounts = driveMounts,
+         excluded = state.Excluded](const Operation& op) mutable {
             FolderRecords found = std::move(known); // the run is made once
-            DeepScanFolder(key, found, op);
+            DeepScanFolder(key, found, op, 0, excluded);
             if (!op.Cancelled())
                 RollUpFolderTotals(found, mounts);
             return found;
@@ -378,7 +413,7 @@ QString StoragePanel::StatusText() const
     const std::string key = FolderKey(selected.toStdString());
     QString text = selected;
     if (const FolderData* record = UsableRecord(records, key))
-        text += ": " + SizeText(record->FolderSize);
+        text += ": " + SizeText(MeasuredSize(*record, sizeMeasure));
     const platform::DriveSpace space = platform::QueryDriveSpace(DriveOf(key));
     if (space.Free >= 0)
         text += " · Freier Speicher: " + SizeText(space.Free);
@@ -391,6 +426,7 @@ void StoragePanel::FinishDeepScan()
     savedScans->Update();
     deepScanView->ShowScanning(false);
     treemapView->ShowScanning(false);
+    folderTree->ShowSizeColumns(!records.empty());
     folderTree->RefreshGauges();
     RunNext(&StoragePanel::AnalyseSelectedFolder);
 }
@@ -424,70 +460,6 @@ void StoragePanel::OnDriveClicked(const QString& root)
         return;
     folderPages->setCurrentIndex(DeepScanPage);
     StartDeepScan();
-}
-
-void StoragePanel::OnTopBarClicked(int index)
-{
-    const auto n = listedFiles.size();
-    if (index < 0 || size_t(index) >= n)
-        return;
-    const FileData& file = listedFiles[n - 1 - size_t(index)];
-    fileBrowser->ClearSelectedFiles();
-    fileBrowser->SelectFiles({QString::fromStdString(std::string(platform::FileNameOf(file.Path())))});
-    folderPages->setCurrentIndex(BrowserPage);
-}
-
-void StoragePanel::OnTypeSliceClicked(int index)
-{
-    const std::vector<FileCategory> slices = FileTypeSlices(listedTotals);
-    if (index < 0 || size_t(index) >= slices.size())
-        return;
-    QStringList names;
-    for (const FileData& file : listedFiles)
-        if (CategoryOfListedFile(std::string(file.Path())) == slices[size_t(index)])
-            names << QString::fromStdString(std::string(platform::FileNameOf(file.Path())));
-    fileBrowser->ClearSelectedFiles();
-    fileBrowser->SelectFiles(names);
-    folderPages->setCurrentIndex(BrowserPage);
-}
-
-void StoragePanel::OnDeepTopFileClicked(const QString& path)
-{
-    if (SelectScannedFile(path))
-        folderPages->setCurrentIndex(BrowserPage);
-}
-
-bool StoragePanel::SelectScannedFile(const QString& path)
-{
-    const std::string file = path.toStdString();
-    const std::string name(platform::FileNameOf(file));
-    const QString folder = QString::fromStdString(file.substr(0, file.size() - name.size()));
-    fileBrowser->ClearSelectedFiles();
-    // The file's own folder or nothing: the browser must not select a file
-    // of the same name in another folder (the one it happens to show, or
-    // where a link in the folder's place leads).
-    const std::string real = platform::CanonicalPath(folder.toStdString());
-    if (real.empty() || FolderKey(real) != FolderKey(folder.toStdString()) || !SelectFolder(folder)) {
-        SayFolderIsGone(folder);
-        return false;
-    }
-    fileBrowser->SelectFiles({QString::fromStdString(name)});
-    return true;
-}
-
-void StoragePanel::OnDeepFolderClicked(const QString& key)
-{
-    const std::string real = platform::CanonicalPath(key.toStdString());
-    if (real.empty() || FolderKey(real) != FolderKey(key.toStdString()) || !SelectFolder(key))
-        SayFolderIsGone(key);
-}
-
-void StoragePanel::SayFolderIsGone(const QString& folder)
-{
-    QMessageBox::information(this, "Spacelens",
-                             "Den Ordner „" + QDir::toNativeSeparators(folder) +
-                                 "“ gibt es nicht mehr, oder er ist nicht mehr erreichbar.\nDie Ergebnisse des "
-                                 "Intensiv-Scans sind älter; wählen Sie „Aktualisieren“, um neu zu rechnen.");
 }
 
 QWidget* StoragePanel::ChartOnShow() const
@@ -599,6 +571,7 @@ void StoragePanel::Refresh()
             RemoveFolderEntries(records, DriveOf(FolderKey(selected.toStdString())), driveMounts);
         AnalyseSelectedFolder();
     }
+    folderTree->ShowSizeColumns(!records.empty());
     folderTree->RefreshGauges();
 }
 

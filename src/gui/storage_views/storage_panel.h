@@ -37,6 +37,7 @@ class StoragePanel : public ViewPanel {
     Q_OBJECT
 public:
     StoragePanel(AppState& state, WorkerRunner& runner, QWidget* parent = nullptr);
+    ~StoragePanel() override;
 
     // The deep scans' folder records.
     const FolderRecords& Records() const { return records; }
@@ -49,6 +50,11 @@ public:
     // Selects the folder in the tree, which analyses it on the worker; false
     // when the tree cannot reach it.
     bool SelectFolder(const QString& path);
+    // The deep-scan charts say that scans leave this many patterns out.
+    void ShowExclusionsActive(size_t patterns);
+    // Every size of the panel as the files' own sizes or as what they take
+    // on the drive; the folder on show is listed again.
+    void SetSizeMeasure(SizeMeasure measure);
     // Gauges of 32 x 16 instead of 16 x 16 pixels.
     void SetLargeIcons(bool large);
     // Walks the selected folder's tree (a click on the prompt line); a
@@ -143,6 +149,8 @@ private:
     std::vector<std::string> knownDrives; // the drive list driveMounts was made of
     bool listAgain = false; // the selected folder's figures are out of date
     bool listingRuns = false;
+    bool rescanNext = false; // the next deep scan is "Ordner neu scannen"
+    SizeMeasure sizeMeasure = SizeMeasure::FileSize;
     AfterListing afterListing = AfterListing::Nothing;
 };
 

@@ -1,0 +1,44 @@
+#pragma once
+// The list "Ausgeschlossene Ordner und Dateimasken" of the settings panel:
+// patterns added, edited and removed. A pattern the walks cannot use, or one
+// already listed, is refused with the reason.
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+class QListWidget;
+class QPushButton;
+
+namespace spacelens::gui {
+
+class ExclusionList : public QWidget {
+    Q_OBJECT
+public:
+    explicit ExclusionList(QWidget* parent = nullptr);
+
+    std::vector<std::string> Patterns() const;
+    // No PatternsChanged: the list shows what is stored.
+    void SetPatterns(const std::vector<std::string>& patterns);
+    // Adds the pattern (blanks around it dropped), or puts it in place of
+    // the pattern in `row`; gives why it is refused, empty when taken.
+    QString Put(const QString& pattern, int row = -1);
+    void RemoveSelected();
+
+    QListWidget* list;
+    QPushButton* addButton;       // "Muster hinzufügen..."
+    QPushButton* addFolderButton; // "Ordner hinzufügen..."
+    QPushButton* editButton;      // "Bearbeiten..."
+    QPushButton* removeButton;    // "Entfernen"
+
+signals:
+    void PatternsChanged();
+
+private:
+    // Asks for a pattern until one is taken or the user cancels.
+    void AskPattern(int row);
+    void AddFolder();
+    void UpdateButtons();
+};
+
+} // namespace spacelens::gui
