@@ -130,6 +130,20 @@ private slots:
         QCOMPARE(saved.size(), view->canvas->size());
         QVERIFY(saved.pixelColor(saved.width() / 2, saved.height() / 2) != QColor(Qt::white));
 
+        // The size measure of the panel switches the tiles' sizes too.
+        const auto rootSize = [&] {
+            const TreemapPicture* picture = view->canvas->Picture();
+            return picture ? picture->Request.Source->Folders[picture->Request.Root].Size : -1;
+        };
+        const FolderData& record = panel->Records().at(fixture.Key());
+        QCOMPARE(rootSize(), record.FolderSize);
+        QVERIFY(record.AllocatedSize != record.FolderSize);
+        panel->SetSizeMeasure(SizeMeasure::OnDisk);
+        QTRY_COMPARE(rootSize(), record.AllocatedSize);
+        panel->SetSizeMeasure(SizeMeasure::FileSize);
+        QTRY_COMPARE(rootSize(), record.FolderSize);
+        QVERIFY(WaitForListing(*panel));
+
         // A file's tile: its folder in the tree, the file in the browser,
         // and the page and its tiles stay.
         const size_t file = TileOf(panel, treemap::TileKind::File, fixture.Key("big"));

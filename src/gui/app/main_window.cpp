@@ -300,7 +300,6 @@ void MainWindow::ApplySettings(const GeneralSettings& settings)
     state.IgnoreZerofiles = settings.IgnoreZerofiles;
     state.CheckUpdate = settings.CheckUpdate;
     state.TrashOnDelete = settings.TrashOnDelete;
-    state.SizeOnDisk = settings.SizeOnDisk;
     storagePanel->SetSizeMeasure(settings.SizeOnDisk ? SizeMeasure::OnDisk : SizeMeasure::FileSize);
     storagePanel->SetLargeIcons(settings.LargeIcons);
     duplicatesPanel->resultMenu->SetDeleteKeyTrashes(settings.TrashOnDelete);

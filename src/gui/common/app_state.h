@@ -29,7 +29,6 @@ struct AppState {
     bool CheckUpdate = true;
     bool SaveConfig = true;
     bool TrashOnDelete = true;
-    bool SizeOnDisk = false;
     // Base address of the update server ("UpdateServer").
     QString UpdateServer;
     // What the walks leave out ("Ausgeschlossene Ordner und Dateimasken"):

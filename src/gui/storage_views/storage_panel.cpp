@@ -169,6 +169,7 @@ void StoragePanel::SetSizeMeasure(SizeMeasure measure)
         return;
     sizeMeasure = measure;
     folderTree->SetSizeMeasure(measure);
+    treemapView->SetSizeOnDisk(measure == SizeMeasure::OnDisk);
     listAgain = true; // the charts of the folder on show
     if (isVisible())
         ListAgainWhenShown();

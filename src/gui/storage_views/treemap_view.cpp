@@ -120,6 +120,17 @@ void TreemapView::showEvent(QShowEvent* event)
         RequestPicture();
 }
 
+void TreemapView::SetSizeOnDisk(bool onDisk)
+{
+    if (onDisk == sizeOnDisk)
+        return;
+    sizeOnDisk = onDisk;
+    source.reset(); // its sizes are of the other measure
+    stale = true;
+    if (isVisible())
+        Rebuild();
+}
+
 void TreemapView::ShowScanning(bool scanning)
 {
     scanningLine->setVisible(scanning);
@@ -186,6 +197,7 @@ void TreemapView::StartCopy(const std::string& topKey)
 {
     treemap::SourceOptions options;
     options.MountRoots = driveRoots;
+    options.SizeOnDisk = sizeOnDisk;
     copying.emplace(records, topKey, std::move(options));
     copyingKey = topKey;
     copyingFingerprint = FingerprintOf(topKey);

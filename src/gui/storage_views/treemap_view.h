@@ -37,6 +37,8 @@ public:
     void ShowFolder(const std::string& key, bool driveRoot);
     // While a scan runs: the scanning line and the cancel button.
     void ShowScanning(bool scanning);
+    // Tiles by the files' blocks on the drive instead of their sizes.
+    void SetSizeOnDisk(bool onDisk);
 
     // The folder whose tiles are on show; empty without.
     std::string RootKey() const;
@@ -106,6 +108,7 @@ private:
     std::string wantedKey;  // the folder selected in the tree
     std::string clickedKey; // the folder this page's last click selected
     bool stale = false;     // wantedKey is not shown yet
+    bool sizeOnDisk = false;
 };
 
 } // namespace spacelens::gui
