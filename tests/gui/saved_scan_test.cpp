@@ -16,6 +16,8 @@
 #include "storage_views/scan_comparison_model.h"
 #include "storage_views/scan_comparison_view.h"
 #include "storage_views/storage_panel.h"
+#include "storage_views/treemap_canvas.h"
+#include "storage_views/treemap_view.h"
 #include "storage_views/value_chart.h"
 
 #include <QAction>
@@ -26,6 +28,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -128,6 +131,29 @@ private slots:
         page->charts->FolderClicked(QString::fromStdString(FolderKey((root + "/sub").toStdString())));
         QCOMPARE(page->folders->currentIndex().data().toString(), QString("sub"));
         QCOMPARE(page->charts->totalTopChart->Points().size(), size_t(1));
+        // The scan's tiles: the selected folder on show; from the top, a
+        // click on a tile of sub selects it again.
+        page->pages->setCurrentWidget(page->treemap);
+        QTRY_VERIFY(page->treemap->canvas->Picture());
+        QCOMPARE(page->treemap->RootKey(), FolderKey((root + "/sub").toStdString()));
+        QCOMPARE(panel->ChartOnShow(), static_cast<QWidget*>(page->treemap->canvas));
+        page->folders->setCurrentIndex(tree->index(0, 0));
+        const auto pictureRootKey = [&] {
+            const TreemapPicture* shown = page->treemap->canvas->Picture();
+            return shown ? page->Scan()->Records.KeyOf(shown->Request.Source->Folders[shown->Request.Root].Folder)
+                         : std::string();
+        };
+        QTRY_COMPARE(pictureRootKey(), FolderKey(root.toStdString()));
+        const TreemapPicture* picture = page->treemap->canvas->Picture();
+        const auto subTile = std::find_if(picture->Tiles.begin(), picture->Tiles.end(), [&](const auto& tile) {
+            return page->Scan()->Records.KeyOf(picture->Request.Source->Folders[tile.Folder].Folder) ==
+                       FolderKey((root + "/sub").toStdString());
+        });
+        QVERIFY(subTile != picture->Tiles.end());
+        QTest::mouseClick(page->treemap->canvas, Qt::LeftButton, {},
+                          page->treemap->canvas->CentreOf(size_t(subTile - picture->Tiles.begin())).toPoint());
+        QCOMPARE(page->folders->currentIndex().data().toString(), QString("sub"));
+        page->pages->setCurrentWidget(page->charts);
 
         // Away to the drives and back to the scan by its node.
         panel->folderTree->setCurrentItem(panel->folderTree->topLevelItem(0));

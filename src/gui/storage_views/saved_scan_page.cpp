@@ -6,6 +6,8 @@
 #include "storage_views/deep_scan_view.h"
 #include "storage_views/folder_figures.h"
 #include "storage_views/saved_scan_tree_model.h"
+#include "storage_views/treemap_canvas.h"
+#include "storage_views/treemap_view.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -14,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -53,7 +56,7 @@ QString SummaryOf(const SavedScan& scan, const QString& file)
 } // namespace
 
 SavedScanPage::SavedScanPage(QWidget* parent)
-    : QWidget(parent), summary(new QLabel), folders(new QTreeView), charts(new DeepScanView)
+    : QWidget(parent), summary(new QLabel), folders(new QTreeView), pages(new QTabWidget), charts(new DeepScanView)
 {
     setObjectName("savedScanPage");
     setAccessibleName("Gespeicherter Scan");
@@ -64,10 +67,13 @@ SavedScanPage::SavedScanPage(QWidget* parent)
     folders->setAccessibleName("Ordner des gespeicherten Scans");
     folders->setUniformRowHeights(true);
     charts->promptPanel->hide();
+    pages->setObjectName("savedScanPages");
+    pages->setAccessibleName("Ansichten des gespeicherten Scans");
+    pages->addTab(charts, "Intensiv-Scan");
 
     auto* split = new QSplitter;
     split->addWidget(folders);
-    split->addWidget(charts);
+    split->addWidget(pages);
     split->setStretchFactor(1, 1);
     split->setSizes({460, 700});
     // What a saved scan tells first: where the space went.
@@ -78,6 +84,7 @@ SavedScanPage::SavedScanPage(QWidget* parent)
     column->addWidget(split, 1);
 
     connect(charts, &DeepScanView::FolderClicked, this, &SavedScanPage::SelectKey);
+    connect(pages, &QTabWidget::currentChanged, this, &SavedScanPage::ChartChanged);
 }
 
 int SavedScanPage::AddScan(std::shared_ptr<const SavedScan> read, const QString& file)
@@ -115,9 +122,34 @@ void SavedScanPage::ShowScan(int id)
     summary->setText(SummaryOf(*scan, file));
     connect(folders->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { ShowFolder(model->FolderAt(current)); });
+    ShowTreemapOf(scan->Records);
     const QModelIndex topIndex = model->IndexOf(top);
     folders->expand(topIndex);
     folders->setCurrentIndex(topIndex);
+}
+
+void SavedScanPage::ShowTreemapOf(const FolderRecords& records)
+{
+    // The page reads the records it was made with: a new one for each scan.
+    const bool onShow = treemap && pages->currentWidget() == treemap;
+    delete treemap;
+    treemap = new TreemapView(records, noMountRoots);
+    pages->addTab(treemap, "Kachelansicht");
+    if (onShow)
+        pages->setCurrentWidget(treemap);
+    connect(treemap, &TreemapView::PictureShown, this, &SavedScanPage::ChartChanged);
+    connect(treemap, &TreemapView::FolderClicked, this, &SavedScanPage::SelectKey);
+    connect(treemap, &TreemapView::FileClicked, this, [this](const QString& path) {
+        const std::string file = path.toStdString();
+        SelectKey(QString::fromStdString(file.substr(0, file.size() - platform::FileNameOf(file).size())));
+    });
+}
+
+QWidget* SavedScanPage::ChartOnShow() const
+{
+    if (treemap && pages->currentWidget() == treemap)
+        return treemap->canvas->Picture() ? treemap->canvas : nullptr;
+    return charts->ChartOnShow();
 }
 
 void SavedScanPage::ShowFolder(Folder folder)
@@ -128,6 +160,7 @@ void SavedScanPage::ShowFolder(Folder folder)
     const FolderRecords& records = scan->Records;
     const FolderData& record = records.Record(folder);
     const std::string key = records.KeyOf(folder);
+    treemap->ShowFolder(key, false);
     const UsageFigures usage = ShareOfScan(record, records.at(scan->FolderKey), key == scan->FolderKey);
     charts->SetUsage(usage);
     charts->SetTopFiles(TopFilesAscending(records, record));

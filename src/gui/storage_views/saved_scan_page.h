@@ -1,7 +1,7 @@
 #pragma once
 // An opened saved scan in the storage panel: its folders as a tree of their
 // own (a server's paths never mix with this machine's) and, for the folder
-// selected there, the deep-scan charts. A saved scan holds no list of files,
+// selected there, the deep-scan charts and its tiles. A saved scan holds no list of files,
 // so the pages that list a folder's files are not offered for it.
 #include "core/saved_scan/scan_import.h"
 
@@ -11,12 +11,14 @@
 #include <vector>
 
 class QLabel;
+class QTabWidget;
 class QTreeView;
 
 namespace spacelens::gui {
 
 class DeepScanView;
 class SavedScanTreeModel;
+class TreemapView;
 
 class SavedScanPage : public QWidget {
     Q_OBJECT
@@ -32,13 +34,23 @@ public:
     // "Gespeicherter Scan /srv/data/ (scan.json)": its node in the folder tree.
     QString LabelOf(int id) const;
 
+    // The chart or the tiles on show.
+    QWidget* ChartOnShow() const;
+
     QLabel* summary;
     QTreeView* folders;
+    QTabWidget* pages; // "Intensiv-Scan" and "Kachelansicht"
     DeepScanView* charts;
+    TreemapView* treemap = nullptr; // of the scan on show
+
+signals:
+    // The tiles reached the page, or another view is on show.
+    void ChartChanged();
 
 private:
     void ShowFolder(FolderRecords::Folder folder);
     void SelectKey(const QString& key);
+    void ShowTreemapOf(const FolderRecords& records);
 
     struct Opened {
         std::shared_ptr<const SavedScan> Scan;
@@ -47,6 +59,7 @@ private:
     std::vector<Opened> opened;
     std::shared_ptr<const SavedScan> scan; // on show
     SavedScanTreeModel* model = nullptr;
+    const std::vector<std::string> noMountRoots; // a saved scan is one tree
 };
 
 } // namespace spacelens::gui

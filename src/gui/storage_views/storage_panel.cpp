@@ -468,7 +468,7 @@ QWidget* StoragePanel::ChartOnShow() const
     if (views->currentWidget() == driveChart)
         return driveChart;
     if (savedScanPage && views->currentWidget() == savedScanPage)
-        return savedScanPage->charts->ChartOnShow();
+        return savedScanPage->ChartOnShow();
     switch (folderPages->currentIndex()) {
     case TopPage:
         return topChart;

@@ -12,8 +12,10 @@ namespace spacelens::gui {
 
 void StoragePanel::AddSavedScan(std::shared_ptr<const SavedScan> scan, const QString& file)
 {
-    if (!savedScanPage)
+    if (!savedScanPage) {
         views->addWidget(savedScanPage = new SavedScanPage);
+        connect(savedScanPage, &SavedScanPage::ChartChanged, this, &ViewPanel::ViewCommandsChanged);
+    }
     const int id = savedScanPage->AddScan(std::move(scan), file);
     {
         // Shown once below, also when its node was selected already.
