@@ -76,9 +76,9 @@ std::string DriveLabel(const std::string& driveKey)
 }
 
 void PrintJson(Output& out, const ScanArgs& args, const std::string& key, const std::string& drive,
-               const FolderRecords& FolderSizes)
+               const FolderRecords& records)
 {
-    const FolderData& record = FolderSizes.at(key);
+    const FolderData& record = records.at(key);
     JsonWriter json(out);
     json.BeginObject();
     json.Key("folder").String(key);
@@ -86,7 +86,7 @@ void PrintJson(Output& out, const ScanArgs& args, const std::string& key, const 
     json.Key("size").Number(record.FolderSize);
     json.Key("files").Number(record.FilesCount);
     json.Key("largest").BeginArray();
-    for (const FileData& file : LargestFilesBySize(FolderSizes, record)) {
+    for (const FileData& file : LargestFilesBySize(records, record)) {
         json.BeginObject();
         json.Key("path").String(file.Path());
         json.Key("size").Number(file.FileSize);
@@ -106,7 +106,7 @@ void PrintJson(Output& out, const ScanArgs& args, const std::string& key, const 
     }
     json.EndArray();
     json.Key("subfolders").BeginArray();
-    for (const SubfolderRecord& sub : LargestScannedSubfolders(key, FolderSizes)) {
+    for (const SubfolderRecord& sub : LargestScannedSubfolders(key, records)) {
         json.BeginObject();
         json.Key("name").String(sub.Path.substr(key.size()));
         json.Key("size").Number(sub.Record->FolderSize);
@@ -115,7 +115,7 @@ void PrintJson(Output& out, const ScanArgs& args, const std::string& key, const 
     json.EndArray();
     if (args.Folders) {
         json.Key("records").BeginArray({"  "});
-        for (const auto& [folderKey, folder] : FolderSizes) {
+        for (const auto& [folderKey, folder] : records) {
             json.BeginObject();
             json.Key("key").String(folderKey);
             json.Key("size").Number(folder.FolderSize);
@@ -128,11 +128,11 @@ void PrintJson(Output& out, const ScanArgs& args, const std::string& key, const 
 }
 
 void PrintText(Output& out, const ScanArgs& args, const std::string& key, const std::string& drive,
-               const FolderRecords& FolderSizes)
+               const FolderRecords& records)
 {
     const NumberFormat number = NumberFormat::FromLocale();
     const auto size = [&](int64_t n) { return FormatSize(n, number.DecimalSeparator); };
-    const FolderData& record = FolderSizes.at(key);
+    const FolderData& record = records.at(key);
     out.Printf("Ordner:    %s\n", key.c_str());
     out.Printf("Laufwerk:  %s\n", drive.c_str());
     out.Printf("Größe:     %s (%s Byte)\n", size(record.FolderSize).c_str(),
@@ -140,7 +140,7 @@ void PrintText(Output& out, const ScanArgs& args, const std::string& key, const 
     out.Printf("Dateien:   %s\n", number.Count(record.FilesCount).c_str());
 
     out.Printf("\nTop 10 (größte Dateien):\n");
-    for (const FileData& file : LargestFilesBySize(FolderSizes, record))
+    for (const FileData& file : LargestFilesBySize(records, record))
         out.Printf("  %12s  %s\n", size(file.FileSize).c_str(), std::string(file.Path()).c_str());
 
     out.Printf("\nDateitypen:\n");
@@ -156,12 +156,12 @@ void PrintText(Output& out, const ScanArgs& args, const std::string& key, const 
     }
 
     out.Printf("\nGrößte Ordner:\n");
-    for (const SubfolderRecord& sub : LargestScannedSubfolders(key, FolderSizes))
+    for (const SubfolderRecord& sub : LargestScannedSubfolders(key, records))
         out.Printf("  %12s  %s\n", size(sub.Record->FolderSize).c_str(), sub.Path.substr(key.size()).c_str());
 
     if (args.Folders) {
         out.Printf("\nOrdner (Größe, Dateien, Schlüssel):\n");
-        for (const auto& [folderKey, folder] : FolderSizes)
+        for (const auto& [folderKey, folder] : records)
             out.Printf("  %12s  %10s  %s\n", size(folder.FolderSize).c_str(),
                         number.Count(folder.FilesCount).c_str(), folderKey.c_str());
     }
@@ -185,19 +185,19 @@ int RunScan(const std::vector<std::string>& argList)
     std::atomic<bool> CancelAction{false};
     CancelOnInterrupt interrupt(CancelAction);
     TerminalProgress progress(std::string(FoldersScanningText) + " ");
-    FolderRecords FolderSizes;
-    DeepScanFolder(key, FolderSizes, {CancelAction, progress}, args.Threads, args.Excluded);
+    FolderRecords records;
+    DeepScanFolder(key, records, {CancelAction, progress}, args.Threads, args.Excluded);
     progress.Clear();
     if (CancelAction)
         return EndCancelled(interrupt.ExitCode());
-    RollUpFolderTotals(FolderSizes, mounts);
+    RollUpFolderTotals(records, mounts);
 
     const std::string drive = DriveLabel(mounts.DriveOf(key));
     Output out;
     if (args.Json)
-        PrintJson(out, args, key, drive, FolderSizes);
+        PrintJson(out, args, key, drive, records);
     else
-        PrintText(out, args, key, drive, FolderSizes);
+        PrintText(out, args, key, drive, records);
     out.Flush();
     // A signal while the result was written leaves it whole, and says so.
     if (interrupt.Signalled())

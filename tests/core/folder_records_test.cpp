@@ -194,7 +194,7 @@ TEST(RemoveFolderEntries, StopsAtTheMountPointsOfOtherDrives)
     }
 }
 
-TEST(FolderSizesOrder, EveryFolderSortsBeforeTheFoldersBelowIt)
+TEST(FolderRecordsOrder, EveryFolderSortsBeforeTheFoldersBelowIt)
 {
     FolderRecords table;
     for (const char* key : {"/a/b/", "/a/", "/a-b/", "/a/b-c/", "/a/b/c/", "/"})

@@ -93,17 +93,17 @@ TEST(MountRule, DeepScanAndOneclickWalkEnterNoMountPointBelowTheStart)
     tree.File("ram/r.bin", 700);
 
     std::atomic<bool> cancel{false};
-    FolderRecords FolderSizes;
-    DeepScanFolder(tree.Root(), FolderSizes, {cancel}, 2);
-    RollUpFolderTotals(FolderSizes, platform::MountPoints::Read());
+    FolderRecords records;
+    DeepScanFolder(tree.Root(), records, {cancel}, 2);
+    RollUpFolderTotals(records, platform::MountPoints::Read());
     std::vector<std::string> keys;
-    for (const auto& [key, record] : FolderSizes)
+    for (const auto& [key, record] : records)
         keys.push_back(key.substr(tree.Root().size()));
     EXPECT_EQ(keys, (std::vector<std::string>{"", "inner/", "own/", "src/"}));
     // Every byte once, and a parent never smaller than a folder below it.
-    EXPECT_EQ(FolderSizes.at(tree.Root()).FolderSize, 1000 + 3000 + 500);
-    EXPECT_EQ(FolderSizes.at(tree.Root()).FilesCount, 3);
-    EXPECT_EQ(FolderSizes.at(tree.Key("inner")).FolderSize, 500);
+    EXPECT_EQ(records.at(tree.Root()).FolderSize, 1000 + 3000 + 500);
+    EXPECT_EQ(records.at(tree.Root()).FilesCount, 3);
+    EXPECT_EQ(records.at(tree.Key("inner")).FolderSize, 500);
 
     OneclickList list;
     CollectOneclickFiles(tree.Root(), true, list, {}, {cancel}, 2);

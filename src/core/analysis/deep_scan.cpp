@@ -67,7 +67,7 @@ private:
 // Linked files count at the first of their paths in the order of a
 // sequential walk (a folder's files before its subfolders', each folder's in
 // listing order), as du counts them.
-void CountLinkedFilesInWalkOrder(std::vector<std::vector<OrderedLinkedFiles>>& perThread, FolderRecords& FolderSizes)
+void CountLinkedFilesInWalkOrder(std::vector<std::vector<OrderedLinkedFiles>>& perThread, FolderRecords& records)
 {
     std::vector<OrderedLinkedFiles> all;
     for (auto& part : perThread)
@@ -78,7 +78,7 @@ void CountLinkedFilesInWalkOrder(std::vector<std::vector<OrderedLinkedFiles>>& p
     folders.reserve(all.size());
     for (OrderedLinkedFiles& folder : all)
         folders.push_back(std::move(folder.Files));
-    CountLinkedFiles(folders, FolderSizes);
+    CountLinkedFiles(folders, records);
 }
 
 // The folder above in the table; none for a mount root: one drive is never
@@ -107,7 +107,7 @@ std::string_view LastPart(std::string_view key)
 
 } // namespace
 
-void DeepScanFolder(const std::string& folderKey, FolderRecords& FolderSizes, const Operation& op,
+void DeepScanFolder(const std::string& folderKey, FolderRecords& records, const Operation& op,
                     unsigned threads, const Exclusions& excluded)
 {
     // Each listed folder goes into the table at once, found from its
@@ -119,7 +119,7 @@ void DeepScanFolder(const std::string& folderKey, FolderRecords& FolderSizes, co
     std::vector<FolderTally> tallyPerThread(workers); // their names keep their memory
     // Below a folder that this walk added, every folder is new: it is added
     // without looking for it.
-    const size_t foldersBefore = FolderSizes.FolderCount();
+    const size_t foldersBefore = records.FolderCount();
     WalkFolderTree(folderKey, threads, op, [&](const WalkStep& step, std::vector<std::string>& subfolders) {
         op.Progress.Current(step.Key, -1);
         // A folder already in the table is not listed for files again; one
@@ -129,10 +129,10 @@ void DeepScanFolder(const std::string& folderKey, FolderRecords& FolderSizes, co
         {
             std::lock_guard lock(tableLock);
             const auto parent = Folder(step.ParentTag - 1);
-            folder = step.ParentTag == 0          ? FolderSizes.AddFolder(step.Key)
-                     : parent >= foldersBefore ? FolderSizes.AddNewSubfolder(parent, LastPart(step.Key))
-                                               : FolderSizes.AddSubfolder(parent, LastPart(step.Key));
-            known = FolderSizes.HasRecord(folder);
+            folder = step.ParentTag == 0          ? records.AddFolder(step.Key)
+                     : parent >= foldersBefore ? records.AddNewSubfolder(parent, LastPart(step.Key))
+                                               : records.AddSubfolder(parent, LastPart(step.Key));
+            known = records.HasRecord(folder);
         }
         step.Tag = uint64_t(folder) + 1;
         FolderTally& tally = tallyPerThread[step.Thread];
@@ -143,24 +143,24 @@ void DeepScanFolder(const std::string& folderKey, FolderRecords& FolderSizes, co
         if (known || op.Cancelled())
             return;
         std::lock_guard lock(tableLock);
-        LinkedFiles linkedHere = tally.Store(FolderSizes, folder);
+        LinkedFiles linkedHere = tally.Store(records, folder);
         if (!linkedHere.Files.empty())
             linked[step.Thread].push_back({step.Order, std::move(linkedHere)});
     });
-    CountLinkedFilesInWalkOrder(linked, FolderSizes);
+    CountLinkedFilesInWalkOrder(linked, records);
 }
 
-void RollUpFolderTotals(FolderRecords& FolderSizes, const platform::MountPoints& mounts)
+void RollUpFolderTotals(FolderRecords& records, const platform::MountPoints& mounts)
 {
     // Backwards through the table, every folder comes after all folders below it.
-    const std::vector<Folder>& order = FolderSizes.InKeyOrder();
+    const std::vector<Folder>& order = records.InKeyOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        FolderData& folder = FolderSizes.Record(*it);
+        FolderData& folder = records.Record(*it);
         // A completed record already holds its subtree; adding into it again
         // would count folders twice (for example after a cancelled scan).
-        if (const auto parent = ParentOf(FolderSizes, *it, mounts);
-            parent != FolderRecords::NoFolder && FolderSizes.HasRecord(parent) && !FolderSizes.Record(parent).Scanned)
-            AddFolderInto(FolderSizes, folder, FolderSizes.Record(parent));
+        if (const auto parent = ParentOf(records, *it, mounts);
+            parent != FolderRecords::NoFolder && records.HasRecord(parent) && !records.Record(parent).Scanned)
+            AddFolderInto(records, folder, records.Record(parent));
         folder.Scanned = true;
     }
 }

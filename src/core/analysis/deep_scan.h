@@ -13,7 +13,7 @@ namespace spacelens {
 // Walks the folder (key with trailing separator) and every folder below it,
 // without following links and without entering mount points below it
 // (another drive, or a bind mount that would count data twice), and adds a
-// record with Scanned false for each folder not yet in FolderSizes. Each file
+// record with Scanned false for each folder not yet in records. Each file
 // counts once: one with several paths (hard links) counts in the folder of
 // its first path in the order of a sequential walk (a folder's files before
 // its subfolders', each in listing order), as du counts it; files in
@@ -25,13 +25,13 @@ namespace spacelens {
 // within one entry per thread and the folder being listed is left out.
 // Excluded folders below the start are not entered, excluded files not
 // counted.
-void DeepScanFolder(const std::string& folderKey, FolderRecords& FolderSizes, const Operation& op,
+void DeepScanFolder(const std::string& folderKey, FolderRecords& records, const Operation& op,
                     unsigned threads = 0, const Exclusions& excluded = {});
 
 // Adds every record into its parent's, bottom up, where the parent is new in
 // this scan, and marks all records Scanned. Records completed by an earlier
 // scan already hold their subtree and stay as they are. Mount roots have no
 // parent.
-void RollUpFolderTotals(FolderRecords& FolderSizes, const platform::MountPoints& mounts);
+void RollUpFolderTotals(FolderRecords& records, const platform::MountPoints& mounts);
 
 } // namespace spacelens

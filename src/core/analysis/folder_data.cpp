@@ -20,26 +20,26 @@ bool OfferLargestFile(const FolderRecords& table, FolderData& record, FileRef fi
     return true;
 }
 
-void RemoveFolderEntries(FolderRecords& FolderSizes, std::string_view key)
+void RemoveFolderEntries(FolderRecords& records, std::string_view key)
 {
-    for (const FolderRecords::Folder folder : FolderSizes.AtOrBelow(key))
-        FolderSizes.Erase(folder);
-    FolderSizes.DropErased();
+    for (const FolderRecords::Folder folder : records.AtOrBelow(key))
+        records.Erase(folder);
+    records.DropErased();
 }
 
-void RemoveFolderEntries(FolderRecords& FolderSizes, std::string_view key,
+void RemoveFolderEntries(FolderRecords& records, std::string_view key,
                          const platform::MountPoints& mounts)
 {
     const std::string drive = mounts.DriveOf(key);
-    for (const FolderRecords::Folder folder : FolderSizes.AtOrBelow(key))
-        if (mounts.DriveOf(FolderSizes.KeyOf(folder)) == drive)
-            FolderSizes.Erase(folder);
-    FolderSizes.DropErased();
+    for (const FolderRecords::Folder folder : records.AtOrBelow(key))
+        if (mounts.DriveOf(records.KeyOf(folder)) == drive)
+            records.Erase(folder);
+    records.DropErased();
 }
 
-const FolderData* UsableRecord(const FolderRecords& FolderSizes, const std::string& key)
+const FolderData* UsableRecord(const FolderRecords& records, const std::string& key)
 {
-    const FolderData* record = FolderSizes.Find(key);
+    const FolderData* record = records.Find(key);
     return record && record->Scanned ? record : nullptr;
 }
 
@@ -71,7 +71,7 @@ void ForgetIn(const FolderRecords& table, FolderData& record, const GoneFile& fi
 
 } // namespace
 
-int ForgetGoneFile(FolderRecords& FolderSizes, const GoneFile& file, const platform::MountPoints& mounts)
+int ForgetGoneFile(FolderRecords& records, const GoneFile& file, const platform::MountPoints& mounts)
 {
     const size_t slash = file.Path.find_last_of(platform::PathSeparator);
     if (slash == std::string::npos)
@@ -79,14 +79,14 @@ int ForgetGoneFile(FolderRecords& FolderSizes, const GoneFile& file, const platf
     // A file whose own folder no scan holds was counted nowhere (a folder
     // made since, or another file system the walk did not enter).
     std::optional<std::string> key = FolderKey(std::string_view(file.Path).substr(0, slash + 1));
-    if (!FolderSizes.contains(*key))
+    if (!records.contains(*key))
         return 0;
-    const FolderRecords::Folder folder = FolderSizes.FolderOf(*key);
+    const FolderRecords::Folder folder = records.FolderOf(*key);
     const std::string_view name = std::string_view(file.Path).substr(slash + 1);
     int changed = 0;
     while (key) {
-        if (FolderData* record = FolderSizes.Find(*key)) {
-            ForgetIn(FolderSizes, *record, file, folder, name);
+        if (FolderData* record = records.Find(*key)) {
+            ForgetIn(records, *record, file, folder, name);
             ++changed;
         }
         key = ParentFolderKey(*key, mounts);

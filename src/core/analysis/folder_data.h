@@ -30,14 +30,14 @@ inline int64_t MeasuredSize(const FolderData& record, SizeMeasure measure)
 bool OfferLargestFile(const FolderRecords& table, FolderData& record, FileRef file);
 
 // Removes the entry with the key and every entry below it.
-void RemoveFolderEntries(FolderRecords& FolderSizes, std::string_view key);
+void RemoveFolderEntries(FolderRecords& records, std::string_view key);
 // The same, but only entries on the key's own drive: the folders of drives
 // mounted below the key keep their records.
-void RemoveFolderEntries(FolderRecords& FolderSizes, std::string_view key,
+void RemoveFolderEntries(FolderRecords& records, std::string_view key,
                          const platform::MountPoints& mounts);
 
 // The record of a folder key when its deep scan has completed, else null.
-const FolderData* UsableRecord(const FolderRecords& FolderSizes, const std::string& key);
+const FolderData* UsableRecord(const FolderRecords& records, const std::string& key);
 
 // The up to ten largest files of a record of the table, largest first
 // (equal sizes by slot).
@@ -56,7 +56,7 @@ struct GoneFile {
 // not kept). No figure goes below zero. A file whose own folder has no
 // record was counted nowhere and changes nothing. Gives how many records
 // changed.
-int ForgetGoneFile(FolderRecords& FolderSizes, const GoneFile& file, const platform::MountPoints& mounts);
+int ForgetGoneFile(FolderRecords& records, const GoneFile& file, const platform::MountPoints& mounts);
 
 // A deep-scanned folder's part of its drive: the drive's used space split
 // into the folder and the rest, and the free space. The folder counts with

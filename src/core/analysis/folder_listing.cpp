@@ -102,19 +102,19 @@ FileCategory CategoryOfListedFile(const std::string& path)
 }
 
 std::vector<SubfolderRecord> LargestScannedSubfolders(const std::string& folderKey,
-                                                      const FolderRecords& FolderSizes)
+                                                      const FolderRecords& records)
 {
     std::vector<std::string> subfolders;
     ListSubfolders(folderKey, subfolders);
-    return LargestScannedSubfolders(std::move(subfolders), FolderSizes);
+    return LargestScannedSubfolders(std::move(subfolders), records);
 }
 
 std::vector<SubfolderRecord> LargestScannedSubfolders(std::vector<std::string> subfolders,
-                                                      const FolderRecords& FolderSizes, SizeMeasure measure)
+                                                      const FolderRecords& records, SizeMeasure measure)
 {
     std::vector<SubfolderRecord> scanned;
     for (std::string& path : subfolders)
-        if (const FolderData* record = UsableRecord(FolderSizes, FolderKey(path)))
+        if (const FolderData* record = UsableRecord(records, FolderKey(path)))
             scanned.push_back({std::move(path), record});
     std::stable_sort(scanned.begin(), scanned.end(), [measure](const SubfolderRecord& a, const SubfolderRecord& b) {
         return MeasuredSize(*a.Record, measure) > MeasuredSize(*b.Record, measure);

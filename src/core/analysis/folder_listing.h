@@ -60,10 +60,10 @@ struct SubfolderRecord {
 // The immediate subfolders of the folder whose deep scan has completed,
 // largest first (equal sizes in listing order), at most LargestSubfoldersShown.
 std::vector<SubfolderRecord> LargestScannedSubfolders(const std::string& folderKey,
-                                                      const FolderRecords& FolderSizes);
+                                                      const FolderRecords& records);
 // The same of subfolders already listed (full paths, in listing order).
 std::vector<SubfolderRecord> LargestScannedSubfolders(std::vector<std::string> subfolders,
-                                                      const FolderRecords& FolderSizes,
+                                                      const FolderRecords& records,
                                                       SizeMeasure measure = SizeMeasure::FileSize);
 
 } // namespace spacelens

@@ -1,5 +1,5 @@
 #pragma once
-// The table of folder records that deep scans fill (FolderSizes), kept
+// The table of folder records that deep scans fill, kept
 // compact for millions of folders: a folder is its parent's number and the
 // last part of its key (its name and the separator), the parts kept once
 // each; a record's largest files are numbers in a store of the table, each

@@ -39,34 +39,34 @@ void DropFilesBelow(const FolderRecords& table, FolderData& record, const std::s
 
 } // namespace
 
-void ReplaceFolderRecords(FolderRecords& FolderSizes, const std::string& key, FolderRecords&& fresh,
+void ReplaceFolderRecords(FolderRecords& records, const std::string& key, FolderRecords&& fresh,
                           const platform::MountPoints& mounts)
 {
     const FolderData* found = fresh.Find(key);
     if (!found)
         return;
     const FolderData after = *found;
-    const FolderData* old = FolderSizes.Find(key);
+    const FolderData* old = records.Find(key);
     const FolderData before = old ? *old : FolderData{};
 
     std::vector<std::string> ancestors;
     for (auto parent = ParentFolderKey(key, mounts); parent; parent = ParentFolderKey(*parent, mounts))
-        if (FolderSizes.contains(*parent))
+        if (records.contains(*parent))
             ancestors.push_back(*parent);
     for (const std::string& ancestor : ancestors) {
-        FolderData& record = FolderSizes.at(ancestor);
+        FolderData& record = records.at(ancestor);
         ExchangeFigures(record, before, after);
-        DropFilesBelow(FolderSizes, record, key);
+        DropFilesBelow(records, record, key);
     }
 
-    RemoveFolderEntries(FolderSizes, key, mounts);
-    FolderSizes.Merge(std::move(fresh));
+    RemoveFolderEntries(records, key, mounts);
+    records.Merge(std::move(fresh));
     // Merging numbers the files anew: the new ones are offered from the table.
-    const LargestFileSlots offered = FolderSizes.at(key).LargestFiles;
+    const LargestFileSlots offered = records.at(key).LargestFiles;
     for (const std::string& ancestor : ancestors)
         for (const FileRef slot : offered)
             if (slot != NoFile)
-                OfferLargestFile(FolderSizes, FolderSizes.at(ancestor), slot);
+                OfferLargestFile(records, records.at(ancestor), slot);
 }
 
 } // namespace spacelens

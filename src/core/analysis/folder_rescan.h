@@ -15,7 +15,7 @@ namespace spacelens {
 // files and are offered its new ones (which file would come next from
 // elsewhere is not kept). Drives mounted below the folder keep their
 // records. A fresh table without the folder changes nothing.
-void ReplaceFolderRecords(FolderRecords& FolderSizes, const std::string& key, FolderRecords&& fresh,
+void ReplaceFolderRecords(FolderRecords& records, const std::string& key, FolderRecords&& fresh,
                           const platform::MountPoints& mounts);
 
 } // namespace spacelens

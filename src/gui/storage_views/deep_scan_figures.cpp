@@ -44,9 +44,9 @@ UsageFigures UsageOf(bool driveRoot, const std::string& drive, const platform::D
     return figures;
 }
 
-std::vector<FileData> TopFilesAscending(const FolderRecords& FolderSizes, const FolderData& record)
+std::vector<FileData> TopFilesAscending(const FolderRecords& records, const FolderData& record)
 {
-    std::vector<FileData> files = LargestFilesBySize(FolderSizes, record);
+    std::vector<FileData> files = LargestFilesBySize(records, record);
     std::reverse(files.begin(), files.end());
     return files;
 }
@@ -100,11 +100,11 @@ std::vector<ChartPoint> TopFilesPoints(const std::vector<FileData>& files)
     return points;
 }
 
-std::vector<FolderBar> LargestSubfoldersOf(std::vector<std::string> subfolders, const FolderRecords& FolderSizes,
+std::vector<FolderBar> LargestSubfoldersOf(std::vector<std::string> subfolders, const FolderRecords& records,
                                            SizeMeasure measure)
 {
     std::vector<FolderBar> bars;
-    for (const SubfolderRecord& sub : LargestScannedSubfolders(std::move(subfolders), FolderSizes, measure)) {
+    for (const SubfolderRecord& sub : LargestScannedSubfolders(std::move(subfolders), records, measure)) {
         const int64_t bytes = MeasuredSize(*sub.Record, measure);
         const QString size = "(" + SizeText(bytes) + ")";
         ChartPoint point{double(bytes),

@@ -28,7 +28,7 @@ UsageFigures UsageOf(bool driveRoot, const std::string& drive, const platform::D
 
 // The largest files of a record of the table, smallest first (the largest
 // bar on top).
-std::vector<FileData> TopFilesAscending(const FolderRecords& FolderSizes, const FolderData& record);
+std::vector<FileData> TopFilesAscending(const FolderRecords& records, const FolderData& record);
 // Their bars: the path, which the chart shortens to half its width, then the
 // size, kept whole.
 std::vector<ChartPoint> TopFilesPoints(const std::vector<FileData>& files);
@@ -52,7 +52,7 @@ struct FolderBar {
 };
 // The ten largest deep-scanned of the listed immediate subfolders (full
 // paths, in listing order), largest first by the measure.
-std::vector<FolderBar> LargestSubfoldersOf(std::vector<std::string> subfolders, const FolderRecords& FolderSizes,
+std::vector<FolderBar> LargestSubfoldersOf(std::vector<std::string> subfolders, const FolderRecords& records,
                                            SizeMeasure measure = SizeMeasure::FileSize);
 
 } // namespace spacelens::gui

@@ -86,7 +86,7 @@ private:
 
 } // namespace
 
-FolderTree::FolderTree(const std::vector<std::string>& DriveList, GaugeOf gaugeOf, RecordOf recordOf,
+FolderTree::FolderTree(const std::vector<std::string>& drives, GaugeOf gaugeOf, RecordOf recordOf,
                        QWidget* parent)
     : QTreeWidget(parent),
       folderMenu(new QMenu(this)),
@@ -134,7 +134,7 @@ FolderTree::FolderTree(const std::vector<std::string>& DriveList, GaugeOf gaugeO
     computer = new FolderItem(this, QStringList{"Dieser Computer"});
     computer->setIcon(0, icons.icon(QFileIconProvider::Computer));
     computer->setData(0, LoadedRole, true);
-    AddDrives(DriveList);
+    AddDrives(drives);
     computer->setExpanded(true);
     setCurrentItem(computer);
     SetLargeGauges(true);
@@ -148,10 +148,10 @@ FolderTree::FolderTree(const std::vector<std::string>& DriveList, GaugeOf gaugeO
     });
 }
 
-void FolderTree::AddDrives(const std::vector<std::string>& DriveList)
+void FolderTree::AddDrives(const std::vector<std::string>& drives)
 {
     // Only drives that answer the space query, and so their folders.
-    for (const std::string& drive : DriveList)
+    for (const std::string& drive : drives)
         if (platform::QueryDriveSpace(drive).Free > -1) {
             const QString root = QString::fromStdString(drive);
             AddFolderItem(computer, root, "Laufwerk " + DriveLabel(drive))
@@ -347,12 +347,12 @@ void FolderTree::Reload()
     Rebuild(nullptr);
 }
 
-void FolderTree::SetDrives(const std::vector<std::string>& DriveList)
+void FolderTree::SetDrives(const std::vector<std::string>& drives)
 {
-    Rebuild(&DriveList);
+    Rebuild(&drives);
 }
 
-void FolderTree::Rebuild(const std::vector<std::string>* DriveList)
+void FolderTree::Rebuild(const std::vector<std::string>* drives)
 {
     const QString selected = SelectedFolder();
     QStringList opened;
@@ -360,10 +360,10 @@ void FolderTree::Rebuild(const std::vector<std::string>* DriveList)
         if (*it != computer && (*it)->isExpanded() && !(*it)->data(0, SavedScanRole).isValid())
             opened << (*it)->data(0, PathRole).toString();
     const QSignalBlocker quiet(this);
-    if (DriveList) {
+    if (drives) {
         setCurrentItem(computer);
         qDeleteAll(computer->takeChildren());
-        AddDrives(*DriveList);
+        AddDrives(*drives);
     }
     for (int i = 0; i < computer->childCount(); ++i) {
         QTreeWidgetItem* drive = computer->child(i);

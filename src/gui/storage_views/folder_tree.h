@@ -29,7 +29,7 @@ public:
 
     enum Column { NameColumn, SizeColumn, ShareColumn };
 
-    FolderTree(const std::vector<std::string>& DriveList, GaugeOf gaugeOf, RecordOf recordOf,
+    FolderTree(const std::vector<std::string>& drives, GaugeOf gaugeOf, RecordOf recordOf,
                QWidget* parent = nullptr);
 
     // The selected folder's path; empty for "Dieser Computer".
@@ -64,7 +64,7 @@ public:
     void Reload();
     // Lists these drives instead, keeping what is open and selected where it
     // still lies on one of them ("Dieser Computer" otherwise); no signal.
-    void SetDrives(const std::vector<std::string>& DriveList);
+    void SetDrives(const std::vector<std::string>& drives);
 
     // An opened saved scan as a node of its own below the drives (its
     // folders are not this computer's: they are not listed here); selects it.
@@ -86,9 +86,9 @@ private:
     QTreeWidgetItem* ItemOfFolder(const QString& path, bool open);
     void SetGauge(QTreeWidgetItem* item);
     void SortBy(int column, Qt::SortOrder order);
-    void AddDrives(const std::vector<std::string>& DriveList);
+    void AddDrives(const std::vector<std::string>& drives);
     // Rebuilds the drives' subtrees, then opens and selects what was.
-    void Rebuild(const std::vector<std::string>* DriveList);
+    void Rebuild(const std::vector<std::string>* drives);
 
     GaugeOf gaugeOf;
     RecordOf recordOf;
