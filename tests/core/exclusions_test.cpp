@@ -139,7 +139,8 @@ TEST_F(ExcludedWalks, TheThreeWalksLeaveOutTheSameEntries)
     EXPECT_FALSE(table.contains(tree.Key("deep/x/.thumbs")));
     EXPECT_TRUE(table.contains(tree.Key("deep/.thumbs")));
 
-    CandidateCollector collector({"*.*", false, 0, true, 2, excluded}, {cancel});
+    const Operation op{cancel}; // the collector keeps it
+    CandidateCollector collector({"*.*", false, 0, true, 2, excluded}, op);
     collector.CollectCandidates(tree.Root(), true);
     std::set<std::string> candidates;
     for (const DuplicatesData& file : collector.TakeList())
