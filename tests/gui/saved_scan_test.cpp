@@ -42,14 +42,6 @@ using spacelens::gui::test::TestWindow;
 
 namespace {
 
-void WriteFile(const QString& path, qint64 size)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QVERIFY(file.write(QByteArray(size, 'x')) == size);
-}
-
 void DeepScan(StoragePanel& panel, const QString& folder, const WorkerRunner& runner)
 {
     QVERIFY(panel.SelectFolder(folder));
@@ -87,9 +79,9 @@ private slots:
     {
         QTemporaryDir dir, out;
         const QString root = QDir(dir.path()).canonicalPath();
-        WriteFile(root + "/a.txt", 3000);
-        WriteFile(root + "/sub/b.mp3", 2000);
-        WriteFile(root + "/gone/c.bin", 500);
+        QVERIFY(test::WriteFile(root + "/a.txt", 3000));
+        QVERIFY(test::WriteFile(root + "/sub/b.mp3", 2000));
+        QVERIFY(test::WriteFile(root + "/gone/c.bin", 500));
         TestWindow window;
         StoragePanel* panel = window->storagePanel;
         SavedScanCommands* commands = panel->savedScans;
@@ -162,9 +154,9 @@ private slots:
         QCOMPARE(panel->views->currentWidget(), static_cast<QWidget*>(page));
 
         // Changed since: sub grew, gone went, new came.
-        WriteFile(root + "/sub/more.mp3", 7000);
+        QVERIFY(test::WriteFile(root + "/sub/more.mp3", 7000));
         QVERIFY(QDir(root + "/gone").removeRecursively());
-        WriteFile(root + "/new/d.txt", 100);
+        QVERIFY(test::WriteFile(root + "/new/d.txt", 100));
         QVERIFY(panel->SelectFolder(root));
         QTRY_VERIFY(panel->folderTree->isEnabled());
         panel->Refresh();

@@ -51,14 +51,6 @@ namespace {
 
 constexpr int64_t GB = 1024LL * 1024 * 1024;
 
-void WriteFile(const QString& path, qint64 size)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QVERIFY(file.write(QByteArray(size, 'x')) == size);
-}
-
 // a.txt 3072, b.jpg 2048, c.mp3 1024 bytes; sub/d.txt 5 and big/e.bin 4096
 // bytes in subfolders.
 struct Fixture {
@@ -67,11 +59,11 @@ struct Fixture {
     Fixture()
     {
         root = QDir(dir.path()).canonicalPath();
-        WriteFile(root + "/a.txt", 3072);
-        WriteFile(root + "/b.jpg", 2048);
-        WriteFile(root + "/c.mp3", 1024);
-        WriteFile(root + "/sub/d.txt", 5);
-        WriteFile(root + "/big/e.bin", 4096);
+        QVERIFY(test::WriteFile(root + "/a.txt", 3072));
+        QVERIFY(test::WriteFile(root + "/b.jpg", 2048));
+        QVERIFY(test::WriteFile(root + "/c.mp3", 1024));
+        QVERIFY(test::WriteFile(root + "/sub/d.txt", 5));
+        QVERIFY(test::WriteFile(root + "/big/e.bin", 4096));
     }
     std::string Key(const QString& relative = {}) const
     {
@@ -242,7 +234,7 @@ private slots:
     void chartClicksSelectTheFilesInTheBrowser()
     {
         Fixture fixture;
-        WriteFile(fixture.root + "/f.png", 10);
+        QVERIFY(test::WriteFile(fixture.root + "/f.png", 10));
         TestWindow window;
         StoragePanel* panel = window->storagePanel;
         QVERIFY(SelectAndList(*panel, fixture.root));
@@ -261,7 +253,7 @@ private slots:
     void theListingRunsOnTheWorkerAndFillsTheBrowser()
     {
         Fixture fixture;
-        WriteFile(fixture.root + "/.zz", 1);
+        QVERIFY(test::WriteFile(fixture.root + "/.zz", 1));
         const QDateTime start = QDateTime::currentDateTime().addDays(-1);
         const std::pair<const char*, int> hoursLater[] = {{"big", 0}, {"sub", 1}, {"c.mp3", 2}, {"a.txt", 3}, {"b.jpg", 4}, {".zz", 5}};
         for (const auto& [name, hours] : hoursLater) {
@@ -316,7 +308,7 @@ private slots:
         QCOMPARE(browser->selectionModel()->selectedRows().size(), 2);
         QVERIFY(browser->selectionModel()->isRowSelected(5) && browser->selectionModel()->isRowSelected(3));
         browser->sortByColumn(1, Qt::DescendingOrder);
-        WriteFile(fixture.root + "/sub/e.txt", 50);
+        QVERIFY(test::WriteFile(fixture.root + "/sub/e.txt", 50));
         emit browser->activated(browser->model()->index(5, 0)); // sub
         QCOMPARE(panel->folderTree->SelectedFolder(), fixture.root + "/sub");
         QVERIFY(WaitForListing(*panel));
@@ -463,7 +455,7 @@ private slots:
     void cancelAndRefreshKeepTheResultsOfOtherDrives()
     {
         Fixture fixture;
-        WriteFile(fixture.root + "/inner/g.txt", 100);
+        QVERIFY(test::WriteFile(fixture.root + "/inner/g.txt", 100));
         AppState state;
         state.DriveList = {fixture.Key(), fixture.Key("inner")};
         state.OpenUrl = [](const QUrl&) { return true; };

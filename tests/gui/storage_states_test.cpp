@@ -45,14 +45,6 @@ using spacelens::gui::test::TestWindow;
 
 namespace {
 
-void WriteFile(const QString& path, qint64 size)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QVERIFY(file.write(QByteArray(size, 'x')) == size);
-}
-
 // a.txt 3072, b.jpg 2048, c.mp3 1024 bytes; sub/d.txt 5 and big/e.bin 4096
 // bytes in subfolders.
 struct Fixture {
@@ -61,11 +53,11 @@ struct Fixture {
     Fixture()
     {
         root = QDir(dir.path()).canonicalPath();
-        WriteFile(root + "/a.txt", 3072);
-        WriteFile(root + "/b.jpg", 2048);
-        WriteFile(root + "/c.mp3", 1024);
-        WriteFile(root + "/sub/d.txt", 5);
-        WriteFile(root + "/big/e.bin", 4096);
+        QVERIFY(test::WriteFile(root + "/a.txt", 3072));
+        QVERIFY(test::WriteFile(root + "/b.jpg", 2048));
+        QVERIFY(test::WriteFile(root + "/c.mp3", 1024));
+        QVERIFY(test::WriteFile(root + "/sub/d.txt", 5));
+        QVERIFY(test::WriteFile(root + "/big/e.bin", 4096));
     }
     QString Path(const QString& relative) const { return root + "/" + relative; }
     std::string Key(const QString& relative = {}) const
@@ -161,8 +153,8 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(QString, text);
         Fixture fixture;
-        WriteFile(fixture.Path("usr/bin/tool"), 10);
-        WriteFile(fixture.Path("usr/lib/lib.so"), 10);
+        QVERIFY(test::WriteFile(fixture.Path("usr/bin/tool"), 10));
+        QVERIFY(test::WriteFile(fixture.Path("usr/lib/lib.so"), 10));
         QVERIFY(QDir().mkpath(fixture.Path("leer")));
         const QString path = folder.isEmpty() ? fixture.root : fixture.Path(folder);
         TestWindow window({path});
@@ -257,10 +249,10 @@ private slots:
         QTemporaryDir dir;
         const QString root = QDir(dir.path()).canonicalPath();
         for (int i = 0; i < 10; ++i) {
-            WriteFile(QString("%1/google-cloud-sdk-component-%2-with-a-long-name.tar.gz").arg(root).arg(i),
-                      1000 * (i + 1) + 123);
-            WriteFile(QString("%1/google-cloud-sdk-folder-%2-with-a-long-name/data.bin").arg(root).arg(i),
-                      150000 * (i + 1));
+            QVERIFY(test::WriteFile(QString("%1/google-cloud-sdk-component-%2-with-a-long-name.tar.gz").arg(root).arg(i),
+                                    1000 * (i + 1) + 123));
+            QVERIFY(test::WriteFile(QString("%1/google-cloud-sdk-folder-%2-with-a-long-name/data.bin").arg(root).arg(i),
+                                    150000 * (i + 1)));
         }
         TestWindow shown;
         shown->resize(window);
@@ -326,7 +318,7 @@ private slots:
     {
         Fixture fixture;
         const QString deepFolder = "a-folder-with-a-rather-long-name/and-another-one-below-it/and-a-third-one";
-        WriteFile(fixture.Path(deepFolder + "/the-file-with-a-long-name.bin"), 8192);
+        QVERIFY(test::WriteFile(fixture.Path(deepFolder + "/the-file-with-a-long-name.bin"), 8192));
         TestWindow window;
         QVERIFY(ScanDeep(window, fixture.root));
         DeepScanView* deep = window->storagePanel->deepScanView;
@@ -439,7 +431,7 @@ private slots:
     void aLinkShowsAsALinkWithItsOwnSize()
     {
         Fixture fixture;
-        WriteFile(fixture.Path("riesig.iso"), 1024 * 1024);
+        QVERIFY(test::WriteFile(fixture.Path("riesig.iso"), 1024 * 1024));
         QVERIFY(QFile::link(fixture.Path("riesig.iso"), fixture.Path("verweis")));
         const int64_t linkSize = fixture.Path("riesig.iso").toUtf8().size();
         TestWindow window;
@@ -480,8 +472,8 @@ private slots:
         DeepScanView* deep = panel->deepScanView;
         QVERIFY(ScanDeep(window, fixture.root));
         QVERIFY(QDir(fixture.Path("big")).removeRecursively());
-        WriteFile(fixture.Path("e.bin"), 7); // the same name in the folder on show
-        WriteFile(fixture.Path("sub/e.bin"), 7);
+        QVERIFY(test::WriteFile(fixture.Path("e.bin"), 7)); // the same name in the folder on show
+        QVERIFY(test::WriteFile(fixture.Path("sub/e.bin"), 7));
         if (linkInItsPlace)
             QVERIFY(QFile::link(fixture.Path("sub"), fixture.Path("big")));
         QVERIFY(SelectAndList(*panel, fixture.root));

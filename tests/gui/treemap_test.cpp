@@ -28,14 +28,6 @@ using spacelens::gui::test::TestWindow;
 
 namespace {
 
-void WriteFile(const QString& path, qint64 size)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QVERIFY(file.write(QByteArray(size, 'x')) == size);
-}
-
 // big/e.bin alone in its folder; mid/ with twelve texts, two more than a
 // largest-file list holds, so two stay its own files' tile.
 struct Fixture {
@@ -44,10 +36,10 @@ struct Fixture {
     Fixture()
     {
         root = QDir(dir.path()).canonicalPath();
-        WriteFile(root + "/a.txt", 3000);
-        WriteFile(root + "/big/e.bin", 60000);
+        QVERIFY(test::WriteFile(root + "/a.txt", 3000));
+        QVERIFY(test::WriteFile(root + "/big/e.bin", 60000));
         for (int i = 0; i < 12; ++i)
-            WriteFile(root + QString("/mid/t%1.txt").arg(i), 3000 + i);
+            QVERIFY(test::WriteFile(root + QString("/mid/t%1.txt").arg(i), 3000 + i));
     }
     std::string Key(const QString& relative = {}) const
     {
