@@ -459,6 +459,24 @@ void SetModifiedSeconds(const std::string& path, int64_t seconds)
 #endif
 }
 
+// Rebuilds the groups from the candidate positions the matches name, as a
+// front end that keeps the candidate list does.
+struct GroupsFromPositions : ProgressSink {
+    explicit GroupsFromPositions(const CandidateList& candidates) : Candidates(candidates) {}
+    void Matched(const DuplicateMatch& match) override
+    {
+        if (match.GroupNumber >= Built.size())
+            Built.resize(match.GroupNumber + 1);
+        PathsCopied = PathsCopied || !match.Group->Files.empty();
+        for (size_t i = 0; i < match.NewCount; ++i)
+            Built[match.GroupNumber].push_back(Candidates[match.NewPositions[i]].DupFileName);
+    }
+    Groups InTreeOrder() const { return {Built.rbegin(), Built.rend()}; }
+    const CandidateList& Candidates;
+    Groups Built; // by group number
+    bool PathsCopied = false;
+};
+
 TEST(MatchDuplicates, SameGroupsAsTheSequentialPassOnRandomTrees)
 {
     for (uint32_t seed = 1; seed <= 6; ++seed) {
@@ -486,8 +504,17 @@ TEST(MatchDuplicates, SameGroupsAsTheSequentialPassOnRandomTrees)
             options.Criteria.SameDate = criteria & 2;
             options.Threads = seed % 4; // 0: one per core, more while the device is read
             options.Steady = (seed + criteria) % 2; // the window's reading order gives the same groups
-            EXPECT_EQ(FilesOf(Match(candidates, options)), SequentialPass(candidates, options.Criteria))
-                << "seed " << seed << ", criteria " << criteria;
+            const Groups expected = SequentialPass(candidates, options.Criteria);
+            EXPECT_EQ(FilesOf(Match(candidates, options)), expected) << "seed " << seed << ", criteria " << criteria;
+
+            CandidateList kept = candidates;
+            GroupsFromPositions positions(kept);
+            options.KeepGroups = false;
+            options.PathsInMatches = false;
+            std::atomic<bool> cancel{false};
+            EXPECT_TRUE(MatchDuplicates(kept, options, {cancel, positions}).Groups.empty());
+            EXPECT_EQ(positions.InTreeOrder(), expected) << "seed " << seed << ", criteria " << criteria;
+            EXPECT_FALSE(positions.PathsCopied);
         }
     }
 }

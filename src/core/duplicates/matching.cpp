@@ -316,15 +316,20 @@ public:
         if (added)
             Groups.push_back({digest, size, {}, {}});
         DuplicateGroup& group = Groups[it->second];
-        const size_t firstNew = group.Files.size();
-        for (const DuplicatesData* file : {firstListed ? nullptr : &Candidates[first], &Candidates[second]}) {
-            if (!file)
-                continue;
-            group.Files.push_back(file->DupFileName);
-            group.Stamps.push_back(platform::StampOf(file->Info));
+        DuplicateMatch match{number, added, &group, group.Files.size(), Found, {}, 0};
+        if (!firstListed)
+            match.NewPositions[match.NewCount++] = first;
+        match.NewPositions[match.NewCount++] = second;
+        if (Options.PathsInMatches) {
+            for (size_t i = 0; i < match.NewCount; ++i) {
+                const DuplicatesData& file = Candidates[match.NewPositions[i]];
+                group.Files.push_back(file.DupFileName);
+                group.Stamps.push_back(platform::StampOf(file.Info));
+            }
         }
-        Found += static_cast<int64_t>(group.Files.size() - firstNew);
-        Progress.Matched({number, added, &group, firstNew, Found});
+        Found += static_cast<int64_t>(match.NewCount);
+        match.Found = Found;
+        Progress.Matched(match);
     }
 
     // Groups of one run are never found again by a later run: their sizes differ.

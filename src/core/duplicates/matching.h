@@ -6,6 +6,7 @@
 #include "core/hashing/hash_method.h"
 #include "core/operation.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ struct MatchOptions {
     // Whether the result keeps the groups; a front end that takes them from
     // the Matched reports needs no second copy of every path.
     bool KeepGroups = true;
+    // Whether a match's group carries the paths and stamps of its files. A
+    // front end that keeps the candidate list reads them there, by the
+    // match's positions. Only with KeepGroups off.
+    bool PathsInMatches = true;
 };
 
 // One match as it happens: a new group row on top, or file rows appended to
@@ -42,6 +47,9 @@ struct DuplicateMatch {
     const DuplicateGroup* Group = nullptr;
     size_t FirstNewFile = 0; // Group->Files from here on are new
     int64_t Found = 0;
+    // The new files' positions in the candidate list, in row order.
+    std::array<size_t, 2> NewPositions{};
+    size_t NewCount = 0;
 };
 
 // Files match when they have the same size, meet every criterion switched

@@ -13,19 +13,23 @@ struct SearchEnd {};
 } // namespace
 
 RunReports* StartDuplicateSearch(WorkerRunner& runner, std::vector<SelectedFolder> selection,
-                                 DuplicateSearchOptions options)
+                                 DuplicateSearchOptions options, std::shared_ptr<CandidateList> candidates)
 {
     return runner.Start<SearchEnd>(
-        [selection = std::move(selection), options = std::move(options)](const Operation& op) {
+        [selection = std::move(selection), options = std::move(options),
+         candidates = std::move(candidates)](const Operation& op) {
             CandidateCollector collector(options.Collect, op);
             for (const SelectedFolder& folder : selection)
                 if (!op.Cancelled())
                     collector.CollectCandidates(folder.Folder, folder.WithSubfolders);
-            CandidateList candidates = collector.TakeList();
-            op.Progress.Position(0, static_cast<int64_t>(candidates.size()));
+            // Filled before the first match is reported; the list does not
+            // grow or move after.
+            *candidates = collector.TakeList();
+            op.Progress.Position(0, static_cast<int64_t>(candidates->size()));
             MatchOptions match = options.Match;
             match.KeepGroups = false; // the window keeps them from the reports
-            MatchDuplicates(candidates, match, op);
+            match.PathsInMatches = false;
+            MatchDuplicates(*candidates, match, op);
             return SearchEnd{};
         },
         [](SearchEnd&, bool) {});

@@ -3,17 +3,21 @@
 // selection's candidates are collected, then matched; the matches arrive as
 // the runner's Matched reports.
 #include "common/worker_runner.h"
+#include "core/duplicates/candidates.h"
 #include "duplicates/duplicate_options_panel.h"
 #include "duplicates/folder_check_tree.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace spacelens::gui {
 
 // Starts the search; its end is the reports' Finished. Null when another
-// operation runs.
+// operation runs. The search collects its candidates into `candidates`, and
+// its matches name the files by their positions there: a result list that
+// keeps the list needs no copy of their paths.
 RunReports* StartDuplicateSearch(WorkerRunner& runner, std::vector<SelectedFolder> selection,
-                                 DuplicateSearchOptions options);
+                                 DuplicateSearchOptions options, std::shared_ptr<CandidateList> candidates);
 
 } // namespace spacelens::gui

@@ -1,6 +1,7 @@
 #include "duplicates/duplicates_panel.h"
 
 #include "common/panel_header.h"
+#include "core/duplicates/candidates.h"
 #include "core/duplicates/duplicate_result.h"
 #include "core/duplicates/filter_masks.h"
 #include "core/platform/paths.h"
@@ -116,7 +117,8 @@ void DuplicatesPanel::OnStartSearch()
                                  "vor jeden Ordner, der durchsucht werden soll.");
         return;
     }
-    RunReports* reports = StartDuplicateSearch(runner, std::move(selection), options);
+    auto candidates = std::make_shared<CandidateList>();
+    RunReports* reports = StartDuplicateSearch(runner, std::move(selection), options, candidates);
     if (!reports)
         return;
     searching = true;
@@ -126,6 +128,7 @@ void DuplicatesPanel::OnStartSearch()
                        "Um die Duplikatsuche abzubrechen, klicken Sie bitte 'Duplikatsuche abbrechen' an.",
                        "Duplikatsuche abbrechen");
     runPanel->resultView->Model()->Clear();
+    runPanel->resultView->Model()->ReadFilesFrom(std::move(candidates));
     runPanel->resultView->Model()->SetReferenceFolders(folderTree->ReferenceFolders());
     ShowFoundCounter(0);
     resultMenu->SetTickedCount(0);

@@ -12,6 +12,8 @@ MatchRows RowsOf(const DuplicateMatch& match)
     MatchRows rows;
     rows.GroupNumber = match.GroupNumber;
     rows.NewGroup = match.NewGroup;
+    for (size_t i = 0; i < match.NewCount; ++i)
+        rows.NewPositions.push_back(static_cast<uint32_t>(match.NewPositions[i]));
     if (const DuplicateGroup* group = match.Group) {
         const auto firstNew = static_cast<std::ptrdiff_t>(match.FirstNewFile);
         rows.Digest = group->Digest;

@@ -21,6 +21,9 @@ struct MatchRows {
     int64_t Size = 0;
     std::vector<std::string> NewFiles;
     std::vector<platform::FileStamp> NewStamps; // beside NewFiles
+    // The new files' positions in the search's candidate list; the list
+    // that keeps the candidates reads their paths and stamps there.
+    std::vector<uint32_t> NewPositions;
 };
 MatchRows RowsOf(const DuplicateMatch& match);
 

@@ -42,8 +42,21 @@ ResultModel::GroupId ResultModel::NewGroup(std::string_view digest, int64_t size
 
 FileId ResultModel::AddFile(GroupId groupId, std::string_view path, const platform::FileStamp& stamp)
 {
-    const auto id = static_cast<FileId>(files.size());
-    files.push_back({paths.Add(path), groupId, None, stamp});
+    files.push_back({{paths.Add(path)}, groupId, None, static_cast<uint32_t>(stamps.size())});
+    stamps.push_back(stamp);
+    return PlaceFile(groupId);
+}
+
+FileId ResultModel::AddListedFile(GroupId groupId, uint32_t position)
+{
+    files.push_back({{{}, position}, groupId, None, None});
+    return PlaceFile(groupId);
+}
+
+FileId ResultModel::PlaceFile(GroupId groupId)
+{
+    const auto id = static_cast<FileId>(files.size() - 1);
+    const int64_t size = SizeOf(id);
     if (files.size() > liveBits.size() * 64) {
         liveBits.push_back(0);
         tickedBits.push_back(0);
@@ -51,12 +64,12 @@ FileId ResultModel::AddFile(GroupId groupId, std::string_view path, const platfo
     }
     SetBit(liveBits, id, true);
     ++liveCount;
-    liveBytes += stamp.Size;
+    liveBytes += size;
     liveFreed += FreedBy(id);
-    if (InReferenceFolder(path)) {
+    if (InReferenceFolder(PathOf(id))) {
         SetBit(referenceBits, id, true);
         ++referenceCount;
-        referenceBytes += stamp.Size;
+        referenceBytes += size;
         referenceFreed += FreedBy(id);
     }
 
@@ -74,7 +87,7 @@ FileId ResultModel::AddFile(GroupId groupId, std::string_view path, const platfo
         group.Last = id;
     }
     ++group.Live;
-    group.LiveBytes += stamp.Size;
+    group.LiveBytes += size;
     CountGroup(group, ticked, +1);
     if (CopiesInGroups())
         AddToSavings(group, id);
@@ -102,23 +115,24 @@ ResultModel::GroupId ResultModel::GroupForMatch(const MatchRows& match)
     // A new group, or one whose rows were all deleted meanwhile.
     if (match.NewGroup)
         heldGroups.erase(match.GroupNumber);
-    const bool outsideReference = std::any_of(match.NewFiles.begin(), match.NewFiles.end(),
-                                              [this](const std::string& path) { return !InReferenceFolder(path); });
+    bool outsideReference = false;
+    for (size_t i = 0; i < NewFileCount(match); ++i)
+        outsideReference = outsideReference || !InReferenceFolder(NewPathOf(match, i));
     if (!outsideReference) {
         HeldGroup& held = heldGroups[match.GroupNumber];
         held.Digest = match.Digest;
         held.Size = match.Size;
-        held.Files.insert(held.Files.end(), match.NewFiles.begin(), match.NewFiles.end());
-        held.Stamps.resize(held.Files.size() - match.NewFiles.size());
-        held.Stamps.insert(held.Stamps.end(), match.NewStamps.begin(), match.NewStamps.end());
+        for (size_t i = 0; i < NewFileCount(match); ++i) {
+            held.Files.emplace_back(NewPathOf(match, i));
+            held.Stamps.push_back(NewStampOf(match, i));
+        }
         mapped = None;
         return None;
     }
     mapped = NewGroup(match.Digest, match.Size, TempKind::None);
     if (const auto held = heldGroups.find(match.GroupNumber); held != heldGroups.end()) {
         for (size_t i = 0; i < held->second.Files.size(); ++i)
-            AddFile(mapped, held->second.Files[i],
-                    i < held->second.Stamps.size() ? held->second.Stamps[i] : platform::FileStamp{});
+            AddFile(mapped, held->second.Files[i], held->second.Stamps[i]);
         heldGroups.erase(held);
     }
     return mapped;
@@ -133,9 +147,12 @@ void ResultModel::AddMatches(const std::vector<MatchRows>& matches)
         if (group == None)
             continue;
         onlyOnTop = onlyOnTop && group >= groupsBefore;
-        for (size_t i = 0; i < match.NewFiles.size(); ++i)
-            AddFile(group, match.NewFiles[i],
-                    i < match.NewStamps.size() ? match.NewStamps[i] : platform::FileStamp{});
+        for (size_t i = 0; i < NewFileCount(match); ++i) {
+            if (Listed(match))
+                AddListedFile(group, match.NewPositions[i]);
+            else
+                AddFile(group, match.NewFiles[i], NewStampOf(match, i));
+        }
     }
     ShowNewFlatRows(groupsBefore, filesBefore, onlyOnTop);
 }
@@ -165,7 +182,9 @@ void ResultModel::Clear()
 {
     beginResetModel();
     paths.Clear();
+    candidates.reset();
     files.clear();
+    stamps.clear();
     groups.clear();
     liveBits = {};
     tickedBits = {};
@@ -182,7 +201,55 @@ void ResultModel::Clear()
     endResetModel();
     emit RowsChanged();
 }
+void ResultModel::ReadFilesFrom(std::shared_ptr<const CandidateList> list)
+{
+    candidates = std::move(list);
+}
+
+bool ResultModel::Listed(const MatchRows& match) const
+{
+    return candidates && !match.NewPositions.empty();
+}
+
+size_t ResultModel::NewFileCount(const MatchRows& match) const
+{
+    return Listed(match) ? match.NewPositions.size() : match.NewFiles.size();
+}
+
+std::string_view ResultModel::NewPathOf(const MatchRows& match, size_t i) const
+{
+    return Listed(match) ? std::string_view((*candidates)[match.NewPositions[i]].DupFileName)
+                         : std::string_view(match.NewFiles[i]);
+}
+
+platform::FileStamp ResultModel::NewStampOf(const MatchRows& match, size_t i) const
+{
+    if (Listed(match))
+        return platform::StampOf((*candidates)[match.NewPositions[i]].Info);
+    return i < match.NewStamps.size() ? match.NewStamps[i] : platform::FileStamp{};
+}
+
 // ---- reading
+
+std::string_view ResultModel::PathOf(FileId file) const
+{
+    const TextSource& path = files[file].Path;
+    if (path.Listed == TextSource::NotListed)
+        return paths.View(path.Text);
+    return (*candidates)[path.Listed].DupFileName;
+}
+
+platform::FileStamp ResultModel::StampOf(FileId file) const
+{
+    const File& f = files[file];
+    return f.Stamp != None ? stamps[f.Stamp] : platform::StampOf((*candidates)[f.Path.Listed].Info);
+}
+
+int64_t ResultModel::SizeOf(FileId file) const
+{
+    const File& f = files[file];
+    return f.Stamp != None ? stamps[f.Stamp].Size : (*candidates)[f.Path.Listed].Info.Size;
+}
 
 bool ResultModel::IsFile(const QModelIndex& index) const
 {
@@ -240,9 +307,9 @@ std::vector<FileId> ResultModel::TickedFiles() const
 
 ResultModel::Snapshot ResultModel::ExportSnapshot() const
 {
-    Snapshot snapshot{paths.Read(), {}, decimalSeparator};
+    Snapshot snapshot{{paths.Read(), candidates}, {}, decimalSeparator};
     snapshot.Rows.reserve(rows.size() + static_cast<size_t>(Nested() ? liveCount : 0));
-    const auto addGroup = [&](GroupId g) { snapshot.Rows.push_back({true, groups[g].Digest, groups[g].Size}); };
+    const auto addGroup = [&](GroupId g) { snapshot.Rows.push_back({true, {groups[g].Digest}, groups[g].Size}); };
     const auto addFile = [&](FileId f) { snapshot.Rows.push_back({false, files[f].Path, 0}); };
     if (Nested()) {
         for (size_t row = 0; row < rows.size(); ++row) {
@@ -258,12 +325,12 @@ ResultModel::Snapshot ResultModel::ExportSnapshot() const
 
 ResultModel::TickedPaths ResultModel::TickedSnapshot() const
 {
-    TickedPaths ticked{paths.Read(), TickedFiles(), {}, {}};
+    TickedPaths ticked{{paths.Read(), candidates}, TickedFiles(), {}, {}};
     ticked.Paths.reserve(ticked.Files.size());
     ticked.Stamps.reserve(ticked.Files.size());
     for (FileId f : ticked.Files) {
         ticked.Paths.push_back(files[f].Path);
-        ticked.Stamps.push_back(files[f].Stamp);
+        ticked.Stamps.push_back(StampOf(f));
     }
     return ticked;
 }
@@ -352,7 +419,7 @@ QVariant ResultModel::FileData(FileId f, int column, int role) const
             return DisplayPath(PathOf(f));
         if (kind == ListKind::Duplicates)
             return QString();
-        return Text(FormatSize(files[f].Stamp.Size, decimalSeparator));
+        return Text(FormatSize(SizeOf(f), decimalSeparator));
     case Qt::ToolTipRole:
         // Copies deep in one folder differ only at the end of a long path.
         if (column == 0)

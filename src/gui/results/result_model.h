@@ -20,11 +20,13 @@
 #include "core/platform/delete_file.h"
 #include "results/chunked_array.h"
 #include "results/path_store.h"
+#include "results/result_texts.h"
 
 #include <QAbstractItemModel>
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -53,6 +55,10 @@ public:
     void AddSorted(const std::vector<SortedRow>& files);
     // Clears the list; the reference folders stay.
     void Clear();
+    // The candidate list of the search that fills the list: the files of
+    // matches that name positions are read there, not copied. Kept until
+    // the list is cleared.
+    void ReadFilesFrom(std::shared_ptr<const CandidateList> candidates);
 
     // Folders (with a trailing separator) whose files are never ticked:
     // their rows have no check box, and a group of copies that lies in them
@@ -77,8 +83,9 @@ public:
     bool IsFile(const QModelIndex& index) const;
     FileId FileAt(const QModelIndex& index) const;
     QModelIndex IndexOf(FileId file) const;
-    std::string_view PathOf(FileId file) const { return paths.View(files[file].Path); }
-    const platform::FileStamp& StampOf(FileId file) const { return files[file].Stamp; }
+    std::string_view PathOf(FileId file) const;
+    platform::FileStamp StampOf(FileId file) const;
+    int64_t SizeOf(FileId file) const;
     bool IsTicked(FileId file) const { return Bit(tickedBits, file); }
     // A file's tick, or a group row's.
     bool IsTicked(const QModelIndex& index) const;
@@ -108,20 +115,20 @@ public:
     // from a snapshot of the store.
     struct ExportRow {
         bool Group = false;
-        TextRef Text;     // digest or path
+        TextSource Text;  // digest or path
         int64_t Size = 0; // of a group
     };
     struct Snapshot {
-        PathStore::Reader Texts;
+        TextReader Texts;
         std::vector<ExportRow> Rows;
         std::string DecimalSeparator;
     };
     Snapshot ExportSnapshot() const;
     // The ticked files' paths in tree order.
     struct TickedPaths {
-        PathStore::Reader Texts;
+        TextReader Texts;
         std::vector<FileId> Files;
-        std::vector<TextRef> Paths;
+        std::vector<TextSource> Paths;
         std::vector<platform::FileStamp> Stamps;
     };
     TickedPaths TickedSnapshot() const;
@@ -148,10 +155,10 @@ private:
     static constexpr uint32_t GroupBit = 0x80000000u;
 
     struct File {
-        TextRef Path;
+        TextSource Path;
         GroupId Group = 0;
-        FileId Next = None; // the next file row of its group
-        platform::FileStamp Stamp;
+        FileId Next = None;    // the next file row of its group
+        uint32_t Stamp = None; // in stamps, where the file is not listed
     };
     struct Group {
         TextRef Digest;
@@ -187,12 +194,20 @@ private:
 
     GroupId NewGroup(std::string_view digest, int64_t size, TempKind temp);
     FileId AddFile(GroupId group, std::string_view path, const platform::FileStamp& stamp);
+    FileId AddListedFile(GroupId group, uint32_t position);
+    // A match's new files: read from the candidate list, or copied.
+    bool Listed(const MatchRows& match) const;
+    size_t NewFileCount(const MatchRows& match) const;
+    std::string_view NewPathOf(const MatchRows& match, size_t i) const;
+    platform::FileStamp NewStampOf(const MatchRows& match, size_t i) const;
+    // Puts the file, already in files, into its group and the counts.
+    FileId PlaceFile(GroupId group);
     bool InReferenceFolder(std::string_view path) const;
     // The group a match goes to; None while its copies all lie in reference folders.
     GroupId GroupForMatch(const MatchRows& match);
     // The bits of the files a command may tick, word by word.
     uint64_t TickableWord(size_t word) const { return liveBits[word] & ~referenceBits[word]; }
-    int64_t FreedBy(FileId file) const { return files[file].Stamp.Links > 1 ? 0 : files[file].Stamp.Size; }
+    int64_t FreedBy(FileId file) const { return StampOf(file).Links > 1 ? 0 : SizeOf(file); }
     // What keeping one copy of the group frees.
     static int64_t SpareOf(const Group& group);
     void AddToSavings(Group& group, FileId file);
@@ -226,7 +241,9 @@ private:
     std::string decimalSeparator;
 
     PathStore paths;
+    std::shared_ptr<const CandidateList> candidates;
     ChunkedArray<File> files;
+    ChunkedArray<platform::FileStamp> stamps;
     ChunkedArray<Group> groups;
     std::vector<uint64_t> liveBits, tickedBits, referenceBits;
     std::vector<std::string> referenceFolders;

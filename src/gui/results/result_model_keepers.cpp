@@ -19,12 +19,17 @@ void ResultModel::TickAllButOne(Keeper keeper)
         return;
     for (size_t g = 0; g < groups.size(); ++g) {
         const Group& group = groups[g];
+        if (group.First == None)
+            continue;
         FileId kept = group.First;
+        platform::FileTime keptTime = StampOf(kept).Modified;
         for (FileId f = group.First; f != None; f = files[f].Next) {
-            const platform::FileTime& time = files[f].Stamp.Modified;
-            if ((keeper == Keeper::Newest && Earlier(files[kept].Stamp.Modified, time)) ||
-                (keeper == Keeper::Oldest && Earlier(time, files[kept].Stamp.Modified)))
+            const platform::FileTime time = StampOf(f).Modified;
+            if ((keeper == Keeper::Newest && Earlier(keptTime, time)) ||
+                (keeper == Keeper::Oldest && Earlier(time, keptTime))) {
                 kept = f;
+                keptTime = time;
+            }
         }
         for (FileId f = group.First; f != None; f = files[f].Next)
             SetFileTick(f, f != kept, false);

@@ -191,16 +191,16 @@ void ResultModel::RemoveFiles(const std::vector<FileId>& removed)
         SetFileTick(f, false, false);
         SetBit(liveBits, f, false);
         --liveCount;
-        liveBytes -= files[f].Stamp.Size;
+        liveBytes -= SizeOf(f);
         liveFreed -= FreedBy(f);
         if (IsReference(f)) {
             SetBit(referenceBits, f, false);
             --referenceCount;
-            referenceBytes -= files[f].Stamp.Size;
+            referenceBytes -= SizeOf(f);
             referenceFreed -= FreedBy(f);
         }
         --groups[files[f].Group].Live;
-        groups[files[f].Group].LiveBytes -= files[f].Stamp.Size;
+        groups[files[f].Group].LiveBytes -= SizeOf(f);
     }
     for (GroupId g : touched) {
         Group& group = groups[g];

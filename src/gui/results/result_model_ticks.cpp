@@ -44,7 +44,7 @@ void ResultModel::SetFileTick(FileId file, bool ticked, bool account)
     SetBit(tickedBits, file, ticked);
     const int64_t sign = ticked ? 1 : -1;
     tickedCount += sign;
-    tickedBytes += sign * files[file].Stamp.Size;
+    tickedBytes += sign * SizeOf(file);
     tickedFreed += sign * FreedBy(file);
     if (counted)
         CountGroup(group, static_cast<uint32_t>(before + sign), +1);
