@@ -160,19 +160,20 @@ private:
         FileId Next = None;    // the next file row of its group
         uint32_t Stamp = None; // in stamps, where the file is not listed
     };
+    // Ordered by field size: a million rows hold half a million groups.
     struct Group {
-        TextRef Digest;
         int64_t Size = 0;
-        TempKind Temp = TempKind::None;
-        FileId First = None, Last = None;
-        uint32_t Live = 0;
         int64_t LiveBytes = 0; // a temporary group's caption
-        bool Checked = false; // a temporary group's own tick
         // Copies: what deleting the copies outside reference folders frees,
         // the least one of them frees, and the reference copies.
         int64_t Freed = 0;
         int64_t LeastFreed = INT64_MAX;
+        TextRef Digest;
+        FileId First = None, Last = None;
+        uint32_t Live = 0;
         uint32_t References = 0;
+        TempKind Temp = TempKind::None;
+        bool Checked = false; // a temporary group's own tick
     };
 
     // Copies found so far that all lie in reference folders, by the pass's
