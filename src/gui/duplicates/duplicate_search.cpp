@@ -13,11 +13,13 @@ struct SearchEnd {};
 } // namespace
 
 RunReports* StartDuplicateSearch(WorkerRunner& runner, std::vector<SelectedFolder> selection,
-                                 DuplicateSearchOptions options, std::shared_ptr<CandidateList> candidates)
+                                 DuplicateSearchOptions options, std::shared_ptr<CandidateList> candidates,
+                                 std::shared_ptr<const CandidateList> previous)
 {
     return runner.Start<SearchEnd>(
-        [selection = std::move(selection), options = std::move(options),
-         candidates = std::move(candidates)](const Operation& op) {
+        [selection = std::move(selection), options = std::move(options), candidates = std::move(candidates),
+         previous = std::move(previous)](const Operation& op) mutable {
+            previous.reset();
             CandidateCollector collector(options.Collect, op);
             for (const SelectedFolder& folder : selection)
                 if (!op.Cancelled())

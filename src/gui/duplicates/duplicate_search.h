@@ -16,8 +16,10 @@ namespace spacelens::gui {
 // Starts the search; its end is the reports' Finished. Null when another
 // operation runs. The search collects its candidates into `candidates`, and
 // its matches name the files by their positions there: a result list that
-// keeps the list needs no copy of their paths.
+// keeps the list needs no copy of their paths. `previous` (the list of the
+// search before, if no one else holds it) is freed on the worker.
 RunReports* StartDuplicateSearch(WorkerRunner& runner, std::vector<SelectedFolder> selection,
-                                 DuplicateSearchOptions options, std::shared_ptr<CandidateList> candidates);
+                                 DuplicateSearchOptions options, std::shared_ptr<CandidateList> candidates,
+                                 std::shared_ptr<const CandidateList> previous = nullptr);
 
 } // namespace spacelens::gui

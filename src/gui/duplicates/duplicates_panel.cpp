@@ -117,8 +117,15 @@ void DuplicatesPanel::OnStartSearch()
                                  "vor jeden Ordner, der durchsucht werden soll.");
         return;
     }
+    // The list of the search before is let go on the new search's worker:
+    // freeing a million paths here would hold the window up.
+    ResultModel* model = runPanel->resultView->Model();
+    std::shared_ptr<const CandidateList> previous = model->Candidates();
+    model->Clear();
     auto candidates = std::make_shared<CandidateList>();
-    RunReports* reports = StartDuplicateSearch(runner, std::move(selection), options, candidates);
+    model->ReadFilesFrom(candidates);
+    model->SetReferenceFolders(folderTree->ReferenceFolders());
+    RunReports* reports = StartDuplicateSearch(runner, std::move(selection), options, candidates, std::move(previous));
     if (!reports)
         return;
     searching = true;
@@ -127,9 +134,6 @@ void DuplicatesPanel::OnStartSearch()
     runPanel->BeginRun(DuplicatesSearchingText,
                        "Um die Duplikatsuche abzubrechen, klicken Sie bitte 'Duplikatsuche abbrechen' an.",
                        "Duplikatsuche abbrechen");
-    runPanel->resultView->Model()->Clear();
-    runPanel->resultView->Model()->ReadFilesFrom(std::move(candidates));
-    runPanel->resultView->Model()->SetReferenceFolders(folderTree->ReferenceFolders());
     ShowFoundCounter(0);
     resultMenu->SetTickedCount(0);
     FollowSearch(reports);

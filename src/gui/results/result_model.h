@@ -59,6 +59,7 @@ public:
     // matches that name positions are read there, not copied. Kept until
     // the list is cleared.
     void ReadFilesFrom(std::shared_ptr<const CandidateList> candidates);
+    const std::shared_ptr<const CandidateList>& Candidates() const { return candidates; }
 
     // Folders (with a trailing separator) whose files are never ticked:
     // their rows have no check box, and a group of copies that lies in them
