@@ -40,10 +40,10 @@ void BM_OfferLargestFile(benchmark::State& state)
     const FolderRecords::Folder folder = table.AddFolder("/data/");
     FolderData full;
     for (int i = 0; i < LargestFilesSlots; ++i)
-        full.LargestFiles[i] = table.AddFile(folder, "file" + std::to_string(i), 1000 + i);
+        full.LargestFiles[i] = table.AddFile(folder, "file" + std::to_string(i), 1000 + i, 4096);
     std::vector<FileRef> offered;
     for (int64_t size = 0; size < 2000; ++size)
-        offered.push_back(table.AddFile(folder, "other", size));
+        offered.push_back(table.AddFile(folder, "other", size, size));
     size_t i = 0;
     for (auto _ : state) {
         FolderData record = full;

@@ -57,11 +57,12 @@ FolderRecords SyntheticScan(int64_t& files)
         for (int i = 0; i < count; ++i) {
             const std::string name = "f" + std::to_string(i) + Extensions[random() % std::size(Extensions)];
             const auto size = int64_t(std::min(sizes(random), 4e10));
+            const int64_t blocks = (size + 4095) / 4096 * 4096;
             record.FolderSize += size;
-            record.AllocatedSize += (size + 4095) / 4096 * 4096;
+            record.AllocatedSize += blocks;
             ++record.FilesCount;
-            AddToCategoryTotals(name, size, record);
-            OfferLargestFile(records, record, records.AddFile(folder, name, size));
+            AddToCategoryTotals(name, size, blocks, record);
+            OfferLargestFile(records, record, records.AddFile(folder, name, size, blocks));
             ++files;
         }
     }

@@ -1,4 +1,5 @@
 #include "core/analysis/deep_scan.h"
+#include "core/platform/paths.h"
 
 #include "temp_tree.h"
 
@@ -313,6 +314,22 @@ TEST(DeepScan, EveryFolderHoldsWhatItsFilesTakeOnTheDrive)
     EXPECT_EQ(vm.AllocatedSize, image + data);
     EXPECT_EQ(s.FolderSize, vm.FolderSize + 5);
     EXPECT_EQ(s.AllocatedSize, vm.AllocatedSize + small);
+    // The same per file type, and per file of the largest.
+    CategoryTotals blocks;
+    AddToCategoryTotals("disk.img", 0, image, blocks);
+    AddToCategoryTotals("data.bin", 0, data, blocks);
+    AddToCategoryTotals("small.txt", 0, small, blocks);
+    EXPECT_EQ(s.Allocated, blocks.Allocated);
+    const auto names = [&](SizeMeasure measure) {
+        std::vector<std::pair<std::string, int64_t>> files;
+        for (const FileData& file : LargestFilesBySize(table, s, measure))
+            files.emplace_back(std::string(platform::FileNameOf(file.Path())), MeasuredSize(file, measure));
+        return files;
+    };
+    using Files = std::vector<std::pair<std::string, int64_t>>;
+    EXPECT_EQ(names(SizeMeasure::FileSize), (Files{{"disk.img", 64 * 1024 * 1024}, {"data.bin", 20000}, {"small.txt", 5}}));
+    ASSERT_GT(small, image); // a sparse file with no data takes no block
+    EXPECT_EQ(names(SizeMeasure::OnDisk), (Files{{"data.bin", data}, {"small.txt", small}, {"disk.img", image}}));
 }
 
 TEST(DeepScan, ProgramsAndLibrariesByTheirLinuxNames)

@@ -124,14 +124,17 @@ TEST(FileCategoryOf, DisplayNamesInCategoryOrder)
         EXPECT_EQ(DisplayName(static_cast<FileCategory>(i)), names[i]);
 }
 
-TEST(AddToCategoryTotals, AddsSizeAndOneToTheFilesCategory)
+TEST(AddToCategoryTotals, AddsSizeBlocksAndOneToTheFilesCategory)
 {
     CategoryTotals totals;
-    AddToCategoryTotals("a.txt", 10, totals);
-    AddToCategoryTotals("b.TXT", 5, totals);
-    AddToCategoryTotals("c.dll", 0, totals);
-    AddToCategoryTotals("d", 7, totals);
+    AddToCategoryTotals("a.txt", 10, 4096, totals);
+    AddToCategoryTotals("b.TXT", 5, 0, totals);
+    AddToCategoryTotals("c.dll", 0, 0, totals);
+    AddToCategoryTotals("d", 7, 4096, totals);
     EXPECT_EQ(totals.SizeOf(FileCategory::Text), 15);
+    EXPECT_EQ(totals.AllocatedOf(FileCategory::Text), 4096);
+    EXPECT_EQ(totals.SizeOf(FileCategory::Text, SizeMeasure::OnDisk), 4096);
+    EXPECT_EQ(totals.SizeOf(FileCategory::Other, SizeMeasure::FileSize), 7);
     EXPECT_EQ(totals.CountOf(FileCategory::Text), 2);
     EXPECT_EQ(totals.SizeOf(FileCategory::Library), 0);
     EXPECT_EQ(totals.CountOf(FileCategory::Library), 1);

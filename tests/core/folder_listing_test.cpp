@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
 #include <string>
@@ -141,6 +143,32 @@ TEST(ListFolder, ProgramsAndLibrariesByTheirLinuxNamesAndTheClickFindsThemAgain)
     EXPECT_EQ(CategoryOfListedFile(tree.Path("bin/notes")), FileCategory::Other);
     EXPECT_EQ(CategoryOfListedFile(tree.Path("bin/run.sh")), FileCategory::Other);
     EXPECT_EQ(CategoryOfListedFile(tree.Path("bin/gone")), FileCategory::Other);
+}
+
+// A sparse file is large by its size and small on the drive: the files come
+// in the order of the measure asked for, each with its blocks, and the
+// totals keep both per type.
+TEST(ListFolder, OrdersByTheMeasureAndKeepsTheBlocksOfEachType)
+{
+    TempTree tree;
+    tree.File("m/sparse.img", 8 * 1024 * 1024);
+    tree.Write("m/dense.txt", std::string(20000, 'd'));
+    struct stat st {};
+    ASSERT_EQ(::lstat(tree.Path("m/dense.txt").c_str(), &st), 0);
+    const int64_t dense = int64_t(st.st_blocks) * 512;
+    ASSERT_EQ(::lstat(tree.Path("m/sparse.img").c_str(), &st), 0);
+    const int64_t sparse = int64_t(st.st_blocks) * 512;
+    ASSERT_LT(sparse, dense);
+    const std::atomic<bool> never{false};
+    const FolderListing bySize = ListFolder(tree.Key("m"), {never});
+    EXPECT_EQ(Paths(bySize.Files), (std::vector{tree.Path("m/dense.txt"), tree.Path("m/sparse.img")}));
+    const FolderListing onDisk = ListFolder(tree.Key("m"), {never}, SizeMeasure::OnDisk);
+    EXPECT_EQ(Paths(onDisk.Files), (std::vector{tree.Path("m/sparse.img"), tree.Path("m/dense.txt")}));
+    EXPECT_EQ(onDisk.Files.back().Allocated, dense);
+    EXPECT_EQ(onDisk.Files.back().FileSize, 20000);
+    EXPECT_EQ(onDisk.Totals.SizeOf(FileCategory::Text), 20000);
+    EXPECT_EQ(onDisk.Totals.AllocatedOf(FileCategory::Text), dense);
+    EXPECT_EQ(onDisk.Totals.SizeOf(FileCategory::Image, SizeMeasure::OnDisk), sparse);
 }
 
 TEST(ListSubfolders, GivesFullPathsOfFoldersOnly)

@@ -17,7 +17,7 @@ FolderData RecordOfSizes(FolderRecords& table, const std::vector<int64_t>& sizes
 {
     FolderData record;
     for (size_t i = 0; i < sizes.size(); ++i)
-        record.LargestFiles[i] = table.AddFile(table.AddFolder("/d/"), "f" + std::to_string(i), sizes[i]);
+        record.LargestFiles[i] = table.AddFile(table.AddFolder("/d/"), "f" + std::to_string(i), sizes[i], 0);
     return record;
 }
 
@@ -26,7 +26,7 @@ FolderData RecordOfSizes(FolderRecords& table, const std::vector<int64_t>& sizes
 int OfferedSlot(FolderRecords& table, FolderData record, const std::string& path, int64_t size)
 {
     const size_t slash = path.rfind('/');
-    const FileRef file = table.AddFile(table.AddFolder(path.substr(0, slash + 1)), path.substr(slash + 1), size);
+    const FileRef file = table.AddFile(table.AddFolder(path.substr(0, slash + 1)), path.substr(slash + 1), size, 0);
     const LargestFileSlots before = record.LargestFiles;
     if (!OfferLargestFile(table, record, file))
         return record.LargestFiles == before ? -1 : -2;

@@ -70,6 +70,7 @@ TEST(ReplaceFolderRecords, EveryRecordEqualsAFullScanOfTheChangedTree)
             const auto category = static_cast<FileCategory>(i);
             EXPECT_EQ(got.SizeOf(category), want.SizeOf(category)) << key << " " << i;
             EXPECT_EQ(got.CountOf(category), want.CountOf(category)) << key << " " << i;
+            EXPECT_EQ(got.AllocatedOf(category), want.AllocatedOf(category)) << key << " " << i;
         }
         // Fewer than ten files in all: each list holds every file below its folder.
         EXPECT_EQ(LargestPaths(table, got), LargestPaths(full, want)) << key;

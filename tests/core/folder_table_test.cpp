@@ -101,11 +101,31 @@ TEST(FolderTable, FilePathsAreTheirFoldersKeyAndName)
     FolderRecords table;
     for (const std::string& key : OddKeys())
         for (const std::string& name : std::vector<std::string>{"f.txt", "caf\xe9.jpg", "", std::string(255, 'n')}) {
-            const FileRef file = table.AddFile(table.AddFolder(key), name, 42);
+            const FileRef file = table.AddFile(table.AddFolder(key), name, 42, 4096);
             EXPECT_EQ(table.PathOf(file), key + name);
             EXPECT_EQ(table.File(file).Path(), key + name);
             EXPECT_EQ(table.FileSize(file), 42);
         }
+}
+
+// What a file takes on the drive is kept beside its name in a few bytes:
+// whole sectors, odd figures of a saved scan and the largest come back, also
+// across the store's blocks of names.
+TEST(FolderTable, FilesKeepWhatTheyTakeOnTheDrive)
+{
+    const int64_t cases[] = {0, 1, 511, 512, 4096, 20000, 20480, int64_t(1) << 40, INT64_MAX - 1, INT64_MAX};
+    FolderRecords table;
+    const FolderRecords::Folder folder = table.AddFolder("/d/");
+    std::vector<std::pair<FileRef, int64_t>> files;
+    for (int round = 0; round < 1000; ++round)
+        for (const int64_t allocated : cases)
+            files.emplace_back(table.AddFile(folder, std::string(40, 'n'), 7, allocated), allocated);
+    for (const auto& [file, allocated] : files) {
+        ASSERT_EQ(table.FileAllocated(file), allocated);
+        ASSERT_EQ(table.FileNameOf(file), std::string(40, 'n'));
+    }
+    EXPECT_EQ(table.FileAllocated(table.AddFile(folder, "unknown", 7, -1)), 0);
+    EXPECT_EQ(table.File(files[5].first).Allocated, 20000);
 }
 
 // Copies and merges rebuild the folders and file store of another table:
@@ -119,7 +139,7 @@ TEST(FolderTable, CopiesAndMergesKeepRecordsAndTheirFiles)
         FolderData& record = scanned[key];
         record.FolderSize = i;
         for (int f = 0; f < 3; ++f)
-            record.LargestFiles[f] = scanned.AddFile(scanned.FolderOf(key), "f" + std::to_string(f), i * 10 + f);
+            record.LargestFiles[f] = scanned.AddFile(scanned.FolderOf(key), "f" + std::to_string(f), i * 10 + f, 0);
         OfferLargestFile(scanned, scanned[top], record.LargestFiles[0]);
     }
     scanned[KeyOf({"other"})].FolderSize = 99;
@@ -178,7 +198,7 @@ TEST(FolderTable, WhatStaysAfterARemovalKeepsItsKeysAndFiles)
     for (int i = 0; i < 12000; ++i) {
         const std::string key = KeyOf({i < 11000 ? "gone" : "kept", std::to_string(i)});
         table[key].FolderSize = i;
-        table[key].LargestFiles[0] = table.AddFile(table.FolderOf(key), "file" + std::to_string(i), i);
+        table[key].LargestFiles[0] = table.AddFile(table.FolderOf(key), "file" + std::to_string(i), i, 0);
     }
     RemoveFolderEntries(table, KeyOf({"gone"}));
     ASSERT_EQ(table.size(), 1000u);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -71,10 +72,11 @@ std::string Describe(const FolderRecords& table, const FolderData& record)
     std::ostringstream text;
     text << record.FolderSize << " " << record.AllocatedSize << " " << record.FilesCount << " |";
     for (int i = 0; i < FileCategoryCount; ++i)
-        text << " " << record.SizeOf(FileCategory(i)) << "/" << record.CountOf(FileCategory(i));
+        text << " " << record.SizeOf(FileCategory(i)) << "/" << record.CountOf(FileCategory(i)) << "/"
+             << record.AllocatedOf(FileCategory(i));
     text << " |";
     for (const FileData& file : LargestFilesBySize(table, record))
-        text << " " << file.Path() << "=" << file.FileSize;
+        text << " " << file.Path() << "=" << file.FileSize << "/" << file.Allocated;
     return text.str();
 }
 
@@ -211,6 +213,10 @@ TEST(SavedScan, ExportsOfOtherToolsReadBackWithTheTotalsOfOurScan)
         const FolderData& top = reading.Scan->Records.at(key);
         EXPECT_EQ(top.FolderSize, expected.FolderSize);
         EXPECT_EQ(top.AllocatedSize, expected.AllocatedSize);
+        // Their files carry no mode: the program without extension is no
+        // program there, so only the sum of the types compares.
+        EXPECT_EQ(std::accumulate(top.Allocated.begin(), top.Allocated.end(), int64_t(0)), expected.AllocatedSize);
+        EXPECT_TRUE(reading.Scan->HasBlocks);
         EXPECT_EQ(top.FilesCount, expected.FilesCount);
         EXPECT_NE(reading.Scan->Records.Find(key + "lib/deep/x/y/"), nullptr);
     }
@@ -237,6 +243,7 @@ TEST(SavedScan, NamesAreReadBackAsTheirBytes)
     for (const auto& c : cases) {
         const SavedScanReading reading = Read(OneFile(c.Json));
         ASSERT_TRUE(reading.Scan) << c.Json << ": " << reading.Error;
+        EXPECT_FALSE(reading.Scan->HasBlocks); // no "dsize"
         const auto files = LargestFilesBySize(reading.Scan->Records, reading.Scan->Records.at("/top/"));
         ASSERT_EQ(files.size(), 1u);
         EXPECT_EQ(files[0].Path(), "/top/" + c.Bytes) << c.Json;
@@ -311,6 +318,8 @@ TEST(SavedScan, ExcludedEntriesAndUnknownFieldsAreLeftOut)
     EXPECT_EQ(top.AllocatedSize, 4096);
     EXPECT_EQ(top.FilesCount, 2);
     EXPECT_EQ(top.SizeOf(FileCategory::Audio), 20);
+    EXPECT_EQ(top.AllocatedOf(FileCategory::Text), 4096);
+    EXPECT_EQ(top.AllocatedOf(FileCategory::Audio), 0);
     EXPECT_EQ(reading.Scan->Records.at("/t/s/").FolderSize, 20);
 }
 

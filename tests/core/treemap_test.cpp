@@ -139,13 +139,14 @@ FolderRecords RecordsOf(const std::vector<FolderOfTree>& tree)
         for (FolderData* record : chain) {
             record->Scanned = true;
             for (const auto& [category, size] : folderOfTree.Own) {
+                const int64_t blocks = (size + 4095) / 4096 * 4096;
                 record->FolderSize += size;
-                record->AllocatedSize += (size + 4095) / 4096 * 4096;
-                AddToCategoryTotals(category, size, *record);
+                record->AllocatedSize += blocks;
+                AddToCategoryTotals(category, size, blocks, *record);
             }
         }
         for (const auto& [name, size] : folderOfTree.Files) {
-            const FileRef file = records.AddFile(folder, name, size);
+            const FileRef file = records.AddFile(folder, name, size, 0);
             for (FolderData* record : chain)
                 OfferLargestFile(records, *record, file);
         }

@@ -1,6 +1,6 @@
 // The storage panel's folder tree after deep scans: "Größe" and "Anteil" per
-// scanned folder and the size measure, "Ordner neu scannen" updating the
-// folders above, and exclusions from the settings.
+// scanned folder and the size measure, which the charts follow too, "Ordner
+// neu scannen" updating the folders above, and exclusions from the settings.
 #include "app/main_window.h"
 #include "common/worker_runner.h"
 #include "core/analysis/keys.h"
@@ -8,6 +8,7 @@
 #include "settings/exclusion_list.h"
 #include "settings/settings_panel.h"
 #include "storage_views/chart_texts.h"
+#include "storage_views/deep_scan_figures.h"
 #include "storage_views/deep_scan_view.h"
 #include "storage_views/folder_tree.h"
 #include "storage_views/storage_panel.h"
@@ -21,6 +22,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace spacelens;
 using namespace spacelens::gui;
@@ -46,6 +49,12 @@ struct Fixture {
         return FolderKey((relative.isEmpty() ? root : root + "/" + relative).toStdString());
     }
 };
+
+int64_t BlocksOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int64_t(st.st_blocks) * 512 : -1;
+}
 
 bool WaitForPanel(StoragePanel& panel, const WorkerRunner& runner)
 {
@@ -113,6 +122,54 @@ private slots:
         QCOMPARE(big->text(FolderTree::SizeColumn), SizeText(int64_t(6144)));
         // A folder never scanned shows nothing.
         QCOMPARE(root->parent()->text(FolderTree::SizeColumn), QString());
+    }
+
+    // A sparse file is large by its size and takes almost nothing on the
+    // drive: under either measure the charts of the folder's own files and
+    // those of its subtree put the other file first.
+    void topTenAndFileTypeChartsFollowTheMeasure()
+    {
+        QTemporaryDir dir;
+        const QString root = QDir(dir.path()).canonicalPath();
+        QFile sparse(root + "/sparse.img");
+        QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(8 << 20));
+        sparse.close();
+        QVERIFY(test::WriteFile(root + "/dense.txt", 20000));
+        const int64_t image = BlocksOf(root + "/sparse.img"), text = BlocksOf(root + "/dense.txt");
+        QVERIFY(image < text);
+        TestWindow window;
+        StoragePanel* panel = window->storagePanel;
+        QVERIFY(DeepScan(*panel, window->Runner(), root));
+
+        const auto sizes = [](const ValueChart* chart) {
+            QStringList texts;
+            for (const ChartPoint& point : chart->Points())
+                texts << point.Label.section("<br>", 1);
+            return texts;
+        };
+        const struct {
+            SizeMeasure Measure;
+            QString Largest, Axis;
+            int64_t LargestSize;
+            QStringList TypeSizes; // "Textdokumente", "Bilddokumente"
+        } cases[] = {
+            {SizeMeasure::OnDisk, "dense.txt", "Belegter Speicherplatz in KB", text, {SizeText(text), SizeText(image)}},
+            {SizeMeasure::FileSize, "sparse.img", "Dateigröße in MB", 8 << 20,
+             {SizeText(int64_t(20000)), SizeText(int64_t(8 << 20))}},
+        };
+        for (const auto& c : cases) {
+            panel->SetSizeMeasure(c.Measure);
+            QVERIFY(WaitForPanel(*panel, window->Runner()));
+            QCOMPARE(panel->topChart->Points().front().Name, c.Largest);
+            QCOMPARE(panel->topChart->Points().front().Size, SizeText(c.LargestSize));
+            QCOMPARE(panel->topChart->AxisTitle(), c.Axis);
+            QCOMPARE(sizes(panel->typesChart), c.TypeSizes);
+            // The subtree's: the largest bar on top, the last.
+            const ValueChart* deepTop = panel->deepScanView->totalTopChart;
+            QCOMPARE(deepTop->Points().back().Name, root + "/" + c.Largest);
+            QCOMPARE(deepTop->Points().back().Size, TopFileSizeText(c.LargestSize));
+            QCOMPARE(sizes(panel->deepScanView->totalTypesChart), c.TypeSizes);
+        }
     }
 
     void rescanOfOneFolderUpdatesTheFoldersAboveAndStopKeepsTheOldResults()

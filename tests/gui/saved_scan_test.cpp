@@ -179,6 +179,45 @@ private slots:
         view->close();
     }
 
+    // Where the file says what its files take on the drive ("dsize"), the
+    // charts follow the measure, also when it changes; where it does not,
+    // they keep the sizes.
+    void openedScansFollowTheMeasureWhereTheFileKnowsTheBlocks()
+    {
+        QTemporaryDir out;
+        TestWindow window;
+        StoragePanel* panel = window->storagePanel;
+        const auto open = [&](const QString& name, const QString& blocksOfSparse, const QString& blocksOfDense) {
+            QFile file(out.filePath(name));
+            if (!file.open(QIODevice::WriteOnly))
+                return false;
+            file.write(("[1,2,{},[{\"name\":\"/t\"},{\"name\":\"sparse.img\",\"asize\":8388608" + blocksOfSparse +
+                        "},{\"name\":\"dense.txt\",\"asize\":20000" + blocksOfDense + "}]]")
+                           .toUtf8());
+            file.close();
+            const SavedScan* before = panel->savedScanPage ? panel->savedScanPage->Scan() : nullptr;
+            panel->savedScans->OpenScan(file.fileName());
+            return QTest::qWaitFor([&] { return panel->savedScanPage && panel->savedScanPage->Scan() != before; }, 20000);
+        };
+        const auto largest = [&] { return panel->savedScanPage->charts->totalTopChart->Points().back().Name; };
+        const auto typeSizes = [&] {
+            QStringList texts;
+            for (const ChartPoint& point : panel->savedScanPage->charts->totalTypesChart->Points())
+                texts << point.Label.section("<br>", 1);
+            return texts;
+        };
+
+        QVERIFY(open("blocks.json", ",\"dsize\":0", ",\"dsize\":20480"));
+        QCOMPARE(largest(), QString("/t/sparse.img"));
+        panel->SetSizeMeasure(SizeMeasure::OnDisk);
+        QCOMPARE(largest(), QString("/t/dense.txt"));
+        QCOMPARE(typeSizes(), (QStringList{SizeText(int64_t(20480)), SizeText(int64_t(0))}));
+
+        QVERIFY(open("sizes.json", "", ""));
+        QCOMPARE(largest(), QString("/t/sparse.img"));
+        QCOMPARE(typeSizes(), (QStringList{SizeText(int64_t(20000)), SizeText(int64_t(8388608))}));
+    }
+
     void aBrokenFileIsRefusedWithWhereAndWhat()
     {
         QTemporaryDir out;

@@ -141,6 +141,7 @@ void CategoryTotals::Add(const CategoryTotals& other)
     for (size_t i = 0; i < Sizes.size(); ++i) {
         Sizes[i] += other.Sizes[i];
         Counts[i] += other.Counts[i];
+        Allocated[i] += other.Allocated[i];
     }
 }
 
@@ -166,17 +167,18 @@ FileCategory FileCategoryOf(std::string_view fileName, uint32_t mode)
     return byName;
 }
 
-void AddToCategoryTotals(std::string_view fileName, int64_t size, CategoryTotals& totals)
+void AddToCategoryTotals(std::string_view fileName, int64_t size, int64_t allocated, CategoryTotals& totals)
 {
-    AddToCategoryTotals(FileCategoryOf(fileName), size, totals);
+    AddToCategoryTotals(FileCategoryOf(fileName), size, allocated, totals);
 }
 
-void AddToCategoryTotals(FileCategory category, int64_t size, CategoryTotals& totals)
+void AddToCategoryTotals(FileCategory category, int64_t size, int64_t allocated, CategoryTotals& totals)
 {
     // Plain two's-complement sums, as the totals have always been kept.
     totals.SizeOf(category) = static_cast<int64_t>(static_cast<uint64_t>(totals.SizeOf(category)) +
                                                    static_cast<uint64_t>(size));
     totals.CountOf(category) += 1;
+    totals.AllocatedOf(category) += allocated;
 }
 
 } // namespace spacelens

@@ -1,6 +1,8 @@
 #pragma once
 // The eight file-type categories, chosen by extension, and on Linux also by
 // the names of shared libraries and the execute bits of a file.
+#include "core/analysis/size_measure.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -14,15 +16,22 @@ inline constexpr int FileCategoryCount = 8;
 // "Textdokumente" ... "Sonstige Dateien".
 std::string_view DisplayName(FileCategory category);
 
-// Byte total and file count per category.
+// Byte total, blocks on the drive and file count per category.
 struct CategoryTotals {
     std::array<int64_t, FileCategoryCount> Sizes{};
     std::array<int64_t, FileCategoryCount> Counts{};
+    std::array<int64_t, FileCategoryCount> Allocated{}; // what the files take on the drive
 
     int64_t& SizeOf(FileCategory category) { return Sizes[static_cast<size_t>(category)]; }
     int64_t& CountOf(FileCategory category) { return Counts[static_cast<size_t>(category)]; }
     int64_t SizeOf(FileCategory category) const { return Sizes[static_cast<size_t>(category)]; }
     int64_t CountOf(FileCategory category) const { return Counts[static_cast<size_t>(category)]; }
+    int64_t& AllocatedOf(FileCategory category) { return Allocated[static_cast<size_t>(category)]; }
+    int64_t AllocatedOf(FileCategory category) const { return Allocated[static_cast<size_t>(category)]; }
+    int64_t SizeOf(FileCategory category, SizeMeasure measure) const
+    {
+        return measure == SizeMeasure::OnDisk ? AllocatedOf(category) : SizeOf(category);
+    }
     // Adds every total of the other set to this one.
     void Add(const CategoryTotals& other);
 
@@ -43,7 +52,8 @@ FileCategory FileCategoryOf(std::string_view fileName, uint32_t mode);
 // The extensions of one category, in table order (lower case, with the dot).
 const std::vector<std::string_view>& ExtensionsOf(FileCategory category);
 
-void AddToCategoryTotals(std::string_view fileName, int64_t size, CategoryTotals& totals);
-void AddToCategoryTotals(FileCategory category, int64_t size, CategoryTotals& totals);
+// allocated: what the file takes on the drive.
+void AddToCategoryTotals(std::string_view fileName, int64_t size, int64_t allocated, CategoryTotals& totals);
+void AddToCategoryTotals(FileCategory category, int64_t size, int64_t allocated, CategoryTotals& totals);
 
 } // namespace spacelens

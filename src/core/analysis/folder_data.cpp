@@ -58,6 +58,7 @@ void ForgetIn(const FolderRecords& table, FolderData& record, const GoneFile& fi
     TakeOff(record.FilesCount, 1);
     TakeOff(record.SizeOf(file.Category), file.Size);
     TakeOff(record.CountOf(file.Category), 1);
+    TakeOff(record.AllocatedOf(file.Category), file.Allocated);
     // The occupied slots stay a prefix.
     LargestFileSlots& slots = record.LargestFiles;
     const auto gone = std::find_if(slots.begin(), slots.end(), [&](FileRef slot) {
@@ -94,14 +95,15 @@ int ForgetGoneFile(FolderRecords& records, const GoneFile& file, const platform:
     return changed;
 }
 
-std::vector<FileData> LargestFilesBySize(const FolderRecords& table, const FolderData& record)
+std::vector<FileData> LargestFilesBySize(const FolderRecords& table, const FolderData& record, SizeMeasure measure)
 {
     std::vector<FileData> files;
     for (const FileRef slot : record.LargestFiles)
         if (slot != NoFile)
             files.push_back(table.File(slot));
-    std::stable_sort(files.begin(), files.end(),
-                     [](const FileData& a, const FileData& b) { return a.FileSize > b.FileSize; });
+    std::stable_sort(files.begin(), files.end(), [measure](const FileData& a, const FileData& b) {
+        return MeasuredSize(a, measure) > MeasuredSize(b, measure);
+    });
     return files;
 }
 

@@ -5,6 +5,7 @@
 #include "core/analysis/folder_record.h"
 #include "core/analysis/folder_records.h"
 #include "core/analysis/keys.h"
+#include "core/analysis/size_measure.h"
 
 #include <optional>
 #include <string>
@@ -17,12 +18,13 @@ namespace platform {
 struct DriveSpace;
 }
 
-// Which size a view shows of a folder: its files' own sizes, or what they
-// take on the drive (their blocks, as du shows by default).
-enum class SizeMeasure { FileSize, OnDisk };
 inline int64_t MeasuredSize(const FolderData& record, SizeMeasure measure)
 {
     return measure == SizeMeasure::OnDisk ? record.AllocatedSize : record.FolderSize;
+}
+inline int64_t MeasuredSize(const FileData& file, SizeMeasure measure)
+{
+    return measure == SizeMeasure::OnDisk ? file.Allocated : file.FileSize;
 }
 
 // Offers a file of the table's store to the record's slots (FindLargestFileSlot,
@@ -39,9 +41,10 @@ void RemoveFolderEntries(FolderRecords& records, std::string_view key,
 // The record of a folder key when its deep scan has completed, else null.
 const FolderData* UsableRecord(const FolderRecords& records, const std::string& key);
 
-// The up to ten largest files of a record of the table, largest first
-// (equal sizes by slot).
-std::vector<FileData> LargestFilesBySize(const FolderRecords& table, const FolderData& record);
+// The up to ten largest files of a record of the table (the largest by their
+// own sizes), largest first by the measure (equal sizes by slot).
+std::vector<FileData> LargestFilesBySize(const FolderRecords& table, const FolderData& record,
+                                         SizeMeasure measure = SizeMeasure::FileSize);
 
 // A file that is gone since the deep scan (the program deleted it).
 struct GoneFile {

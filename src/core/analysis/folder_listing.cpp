@@ -34,8 +34,8 @@ public:
             Listing.Subfolders.push_back(std::move(path));
         } else {
             auto shared = std::make_shared<const std::string>(std::move(path));
-            AddToCategoryTotals(FileCategoryOf(*shared, info.Mode), info.Size, Listing.Totals);
-            Listing.Files.push_back({std::move(shared), info.Size});
+            AddToCategoryTotals(FileCategoryOf(*shared, info.Mode), info.Size, info.Allocated, Listing.Totals);
+            Listing.Files.push_back({std::move(shared), info.Size, info.Allocated});
         }
         return true;
     }
@@ -66,14 +66,14 @@ private:
 
 } // namespace
 
-FolderListing ListFolder(const std::string& folderKey, const Operation& op)
+FolderListing ListFolder(const std::string& folderKey, const Operation& op, SizeMeasure measure)
 {
     op.Progress.Current(folderKey, -1);
     const auto folder = platform::FolderHandle::OpenPath(folderKey);
     FolderListing listing;
     EntryCollector collector(folderKey, listing, op);
     listing.Error = folder.Valid() ? folder.ListEntries(collector) : folder.Error();
-    SortBySizeKey(listing.Files, [](const FileData& f) { return f.FileSize; });
+    SortBySizeKey(listing.Files, [measure](const FileData& f) { return MeasuredSize(f, measure); });
     return listing;
 }
 

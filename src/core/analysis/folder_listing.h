@@ -20,7 +20,7 @@ struct FolderEntry {
 };
 
 struct FolderListing {
-    FileList Files; // in size-key order
+    FileList Files; // in size-key order of the measure asked for
     CategoryTotals Totals;
     std::vector<std::string> Subfolders; // full paths, no trailing separator, in listing order
     std::vector<FolderEntry> Entries;    // subfolders and files, in listing order
@@ -35,7 +35,8 @@ struct FolderListing {
 // cancelled, keeping what it found. Reports the folder key as Current at its
 // start, then now and then the path of the entry it has come to. An
 // unreadable folder gives nothing.
-FolderListing ListFolder(const std::string& folderKey, const Operation& op);
+FolderListing ListFolder(const std::string& folderKey, const Operation& op,
+                         SizeMeasure measure = SizeMeasure::FileSize);
 
 // The files of ListFolder into AllFiles, in size-key order, and into the
 // quick-scan totals. The caller has emptied AllFiles and zeroed the totals.

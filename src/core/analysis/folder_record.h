@@ -19,12 +19,14 @@ using SharedPath = std::shared_ptr<const std::string>;
 struct FileData {
     SharedPath FileName;
     int64_t FileSize = 0;
+    int64_t Allocated = 0; // what it takes on the drive (its blocks)
 
     bool Free() const { return !FileName || FileName->empty(); }
     std::string_view Path() const { return FileName ? std::string_view(*FileName) : std::string_view(); }
 };
 
-// The files of one folder in size-key order (see SortBySizeKey).
+// The files of one folder in size-key order (see SortBySizeKey) of a size
+// measure.
 using FileList = std::vector<FileData>;
 
 inline constexpr int LargestFilesSlots = 10;

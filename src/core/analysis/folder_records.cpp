@@ -277,11 +277,20 @@ std::vector<FolderRecords::Folder> FolderRecords::AtOrBelow(std::string_view key
     return found;
 }
 
-FileRef FolderRecords::AddFile(Folder folder, std::string_view name, int64_t size)
+FileRef FolderRecords::AddFile(Folder folder, std::string_view name, int64_t size, int64_t allocated)
 {
     if (Files.size() >= NoFile)
         throw std::length_error("too many files");
-    return static_cast<FileRef>(Files.push_back({folder, FileNames.Append(name), size}));
+    // Sectors, or bytes for a figure of no whole sectors; the low bit tells.
+    const auto bytes = static_cast<uint64_t>(std::max<int64_t>(0, allocated));
+    const uint64_t code = bytes % 512 == 0 ? (bytes / 512) << 1 : (bytes << 1) | 1;
+    return static_cast<FileRef>(Files.push_back({folder, FileNames.Append(name, code), size}));
+}
+
+int64_t FolderRecords::FileAllocated(FileRef file) const
+{
+    const uint64_t code = FileNames.NumberAfter(Files[file].Name);
+    return static_cast<int64_t>(code & 1 ? code >> 1 : (code >> 1) * 512);
 }
 
 std::string FolderRecords::PathOf(FileRef file) const
@@ -291,7 +300,7 @@ std::string FolderRecords::PathOf(FileRef file) const
 
 FileData FolderRecords::File(FileRef file) const
 {
-    return {std::make_shared<const std::string>(PathOf(file)), FileSize(file)};
+    return {std::make_shared<const std::string>(PathOf(file)), FileSize(file), FileAllocated(file)};
 }
 
 bool FolderRecords::SameFile(FileRef a, FileRef b) const
@@ -318,7 +327,8 @@ void FolderRecords::CopyRecord(const FolderRecords& from, Folder folder, CopyMap
             continue;
         FileRef& copied = map.Files[slot];
         if (copied == NoFile)
-            copied = AddFile(CopyFolder(from, from.Files[slot].In, map), from.FileNameOf(slot), from.FileSize(slot));
+            copied = AddFile(CopyFolder(from, from.Files[slot].In, map), from.FileNameOf(slot), from.FileSize(slot),
+                             from.FileAllocated(slot));
         slot = copied;
     }
 }

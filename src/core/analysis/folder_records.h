@@ -75,8 +75,11 @@ public:
     std::vector<Folder> AtOrBelow(std::string_view key) const;
 
     // --- Files of the largest-file lists --------------------------------------
-    FileRef AddFile(Folder folder, std::string_view name, int64_t size);
+    // allocated: what the file takes on the drive; kept in a few bytes beside
+    // its name, where whole sectors of 512 bytes take the fewest.
+    FileRef AddFile(Folder folder, std::string_view name, int64_t size, int64_t allocated);
     int64_t FileSize(FileRef file) const { return Files[file].Size; }
+    int64_t FileAllocated(FileRef file) const;
     Folder FolderOfFile(FileRef file) const { return Files[file].In; }
     std::string_view FileNameOf(FileRef file) const { return FileNames.Name(Files[file].Name); }
     std::string PathOf(FileRef file) const;

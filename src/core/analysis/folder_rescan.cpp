@@ -23,6 +23,7 @@ void ExchangeFigures(FolderData& record, const FolderData& before, const FolderD
         const auto category = static_cast<FileCategory>(i);
         Exchange(record.SizeOf(category), before.SizeOf(category), after.SizeOf(category));
         Exchange(record.CountOf(category), before.CountOf(category), after.CountOf(category));
+        Exchange(record.AllocatedOf(category), before.AllocatedOf(category), after.AllocatedOf(category));
     }
 }
 

@@ -11,7 +11,7 @@ void AddToFigures(FolderData& record, int64_t size, int64_t allocated, FileCateg
     record.FolderSize += size;
     record.AllocatedSize += allocated;
     record.FilesCount += 1;
-    AddToCategoryTotals(category, size, record);
+    AddToCategoryTotals(category, size, allocated, record);
 }
 
 } // namespace
@@ -33,13 +33,14 @@ void FolderTally::AddFile(std::string_view name, int64_t size, int64_t allocated
         return;
     LargestNames[slot].assign(name);
     LargestSizes[slot] = size;
+    LargestAllocated[slot] = allocated;
     LargestUsed = std::max(LargestUsed, slot + 1);
 }
 
 LinkedFiles FolderTally::Store(FolderRecords& table, FolderRecords::Folder folder)
 {
     for (int i = 0; i < LargestUsed; ++i)
-        Record.LargestFiles[i] = table.AddFile(folder, LargestNames[i], LargestSizes[i]);
+        Record.LargestFiles[i] = table.AddFile(folder, LargestNames[i], LargestSizes[i], LargestAllocated[i]);
     table.AddRecord(folder) = Record;
     return {folder, TakeLinked()};
 }
@@ -64,7 +65,7 @@ void CountLinkedFiles(const std::vector<LinkedFiles>& folders, FolderRecords& ta
                 [&](int i) { return table.FolderOfFile(slots[i]) == folder.In && table.FileNameOf(slots[i]) == file.Name; },
                 [&](int i) { return table.FileSize(slots[i]); });
             if (slot >= 0)
-                slots[slot] = table.AddFile(folder.In, file.Name, file.Size);
+                slots[slot] = table.AddFile(folder.In, file.Name, file.Size, file.Allocated);
         }
     }
 }

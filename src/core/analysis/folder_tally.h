@@ -48,6 +48,7 @@ private:
     // Files that leave the list of ten again never reach the table's store.
     std::array<std::string, LargestFilesSlots> LargestNames;
     std::array<int64_t, LargestFilesSlots> LargestSizes{};
+    std::array<int64_t, LargestFilesSlots> LargestAllocated{};
     int LargestUsed = 0;
     std::vector<LinkedFile> Linked;
 };

@@ -81,11 +81,11 @@ NameStore::Id NameStore::Intern(std::string_view name)
     return id;
 }
 
-NameStore::Id NameStore::Append(std::string_view name)
+char* NameStore::Reserve(size_t bytes)
 {
-    if (name.size() >= ChunkBytes)
+    if (bytes > ChunkBytes)
         throw std::length_error("name too long");
-    if (Used + name.size() + 1 > ChunkBytes) {
+    if (Used + bytes > ChunkBytes) {
         // Numbers are offsets: the last one must stay below the largest Id.
         if ((Chunks.size() + 1) * ChunkBytes >= uint64_t(UINT32_MAX))
             throw std::length_error("too many names");
@@ -93,11 +93,47 @@ NameStore::Id NameStore::Append(std::string_view name)
         Used = 0;
     }
     char* at = Chunks.back().get() + Used;
+    Used += bytes;
+    return at;
+}
+
+NameStore::Id NameStore::Append(std::string_view name)
+{
+    char* at = Reserve(name.size() + 1);
     std::memcpy(at, name.data(), name.size());
     at[name.size()] = 0;
-    const auto id = static_cast<Id>((Chunks.size() - 1) * ChunkBytes + Used);
-    Used += name.size() + 1;
-    return id;
+    return static_cast<Id>((Chunks.size() - 1) * ChunkBytes + (at - Chunks.back().get()));
+}
+
+NameStore::Id NameStore::Append(std::string_view name, uint64_t number)
+{
+    // Seven bits a byte, low ones first; a set high bit says more follow.
+    unsigned char bytes[10];
+    size_t count = 0;
+    do {
+        bytes[count] = static_cast<unsigned char>(number & 0x7f);
+        number >>= 7;
+        if (number != 0)
+            bytes[count] |= 0x80;
+        ++count;
+    } while (number != 0);
+    char* at = Reserve(name.size() + 1 + count);
+    std::memcpy(at, name.data(), name.size());
+    at[name.size()] = 0;
+    std::memcpy(at + name.size() + 1, bytes, count);
+    return static_cast<Id>((Chunks.size() - 1) * ChunkBytes + (at - Chunks.back().get()));
+}
+
+uint64_t NameStore::NumberAfter(Id id) const
+{
+    const std::string_view name = Name(id);
+    const auto* at = reinterpret_cast<const unsigned char*>(name.data() + name.size() + 1);
+    uint64_t number = 0;
+    for (int shift = 0;; shift += 7, ++at) {
+        number |= uint64_t(*at & 0x7f) << shift;
+        if (!(*at & 0x80))
+            return number;
+    }
 }
 
 void NameStore::Grow()

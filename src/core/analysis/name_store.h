@@ -1,7 +1,9 @@
 #pragma once
 // Names of files and folders, each kept once (interned) as a run of bytes
 // ended by a zero, which no name contains; a name is known by a 32-bit
-// number. Names are bytes as the system gives them, UTF-8 or not.
+// number. Names are bytes as the system gives them, UTF-8 or not. An
+// appended name may carry a number after its zero, in as few bytes as it
+// needs.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -29,6 +31,10 @@ public:
     // names that seldom repeat, where the search would cost more than it
     // saves.
     Id Append(std::string_view name);
+    // The same with the number kept after the name.
+    Id Append(std::string_view name, uint64_t number);
+    // The number kept with a name appended with one.
+    uint64_t NumberAfter(Id id) const;
     // The name's number when it is known.
     std::optional<Id> Find(std::string_view name) const;
     std::string_view Name(Id id) const;
@@ -43,6 +49,8 @@ private:
     // would take.
     size_t SlotOf(std::string_view name, uint64_t hash) const;
     void Grow();
+    // Room for the bytes in one chunk; where they go.
+    char* Reserve(size_t bytes);
 
     bool IgnoreCase;
     std::vector<std::unique_ptr<char[]>> Chunks;

@@ -69,6 +69,7 @@ struct EntryInfo {
     EntryKind Kind = EntryKind::Other;
     uint32_t Links = 1; // paths that name the file (hard links)
     int64_t Size = 0;
+    int64_t Allocated = 0; // the bytes it takes on its drive; its size where the system does not tell
     FileTime Modified;
     FileTime Created; // birth time; the change time where the file system has none
     FileTime Accessed;

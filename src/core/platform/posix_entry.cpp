@@ -34,6 +34,7 @@ EntryInfo InfoOf(const struct statx& st, std::string_view name)
     info.Kind = KindOf(st.stx_mode);
     info.Links = (st.stx_mask & STATX_NLINK) ? st.stx_nlink : 1;
     info.Size = static_cast<int64_t>(st.stx_size);
+    info.Allocated = (st.stx_mask & STATX_BLOCKS) ? static_cast<int64_t>(st.stx_blocks) * 512 : info.Size;
     info.Modified = ToFileTime(st.stx_mtime);
     const bool hasBirth = (st.stx_mask & STATX_BTIME) && (st.stx_btime.tv_sec != 0 || st.stx_btime.tv_nsec != 0);
     info.Created = ToFileTime(hasBirth ? st.stx_btime : st.stx_ctime);

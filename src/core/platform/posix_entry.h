@@ -11,7 +11,7 @@
 namespace spacelens::platform {
 
 // What statx() is asked for to fill an EntryInfo.
-inline constexpr unsigned EntryFields = STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_SIZE | STATX_INO | STATX_MTIME |
+inline constexpr unsigned EntryFields = STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_SIZE | STATX_BLOCKS | STATX_INO | STATX_MTIME |
                                         STATX_ATIME | STATX_CTIME | STATX_BTIME;
 
 uint64_t DeviceOf(const struct statx& st);

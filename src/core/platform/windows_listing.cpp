@@ -116,6 +116,7 @@ EntryInfo InfoOf(const FILE_ID_BOTH_DIR_INFO& entry, uint64_t device)
     info.Kind = KindOf(entry.FileAttributes, TagOf(entry));
     info.Links = 1; // the enumeration does not tell; a look at the file itself does
     info.Size = info.Kind == EntryKind::Folder ? 0 : entry.EndOfFile.QuadPart;
+    info.Allocated = info.Kind == EntryKind::Folder ? 0 : entry.AllocationSize.QuadPart;
     info.Modified = FileTimeOf(TicksOf(entry.LastWriteTime));
     info.Created = FileTimeOf(TicksOf(entry.CreationTime));
     info.Accessed = FileTimeOf(TicksOf(entry.LastAccessTime));

@@ -220,6 +220,11 @@ bool InfoOfHandle(HANDLE handle, EntryInfo& info)
     info.Size = info.Kind == EntryKind::Folder
                     ? 0
                     : static_cast<int64_t>((static_cast<uint64_t>(file.nFileSizeHigh) << 32) | file.nFileSizeLow);
+    FILE_STANDARD_INFO standard {};
+    info.Allocated = info.Kind != EntryKind::Folder &&
+                             ::GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard)
+                         ? standard.AllocationSize.QuadPart
+                         : info.Size;
     info.Modified = FileTimeOf(TicksOf(file.ftLastWriteTime));
     info.Created = FileTimeOf(TicksOf(file.ftCreationTime));
     info.Accessed = FileTimeOf(TicksOf(file.ftLastAccessTime));

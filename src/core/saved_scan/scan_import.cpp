@@ -132,7 +132,7 @@ private:
         if (key == "asize")
             return Scanner.Unsigned(info.Size, size, "die Größe (asize)");
         if (key == "dsize")
-            return Scanner.Unsigned(info.Allocated, size, "die belegte Größe (dsize)");
+            return (Scan->HasBlocks = true, Scanner.Unsigned(info.Allocated, size, "die belegte Größe (dsize)"));
         if (key == "dev")
             return (info.HasDevice = true, Scanner.Unsigned(info.Device, UINT64_MAX, "das Gerät (dev)"));
         if (key == "ino")

@@ -23,6 +23,7 @@ struct SavedScan {
     int64_t Timestamp = 0;  // when, in seconds since 1970; 0 when not said
     int64_t Entries = 0;    // files and folders in the file
     int64_t Excluded = 0;   // entries the writer left out (other file systems, patterns)
+    bool HasBlocks = false; // entries say what they take on the drive (dsize)
     // Folders the writer could not read (or only in part): their keys, the
     // first few, and how many.
     std::vector<std::string> ReadErrors;

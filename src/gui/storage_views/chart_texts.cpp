@@ -23,12 +23,12 @@ QString CountText(int64_t count)
     return QLocale().toString(static_cast<qlonglong>(count));
 }
 
-QString CategoryLabel(FileCategory category, const CategoryTotals& totals)
+QString CategoryLabel(FileCategory category, const CategoryTotals& totals, SizeMeasure measure)
 {
     const QString name = QString::fromUtf8(DisplayName(category).data(),
                                            static_cast<qsizetype>(DisplayName(category).size()));
     return LabelText(name + " (" + CountText(totals.CountOf(category)) + ")") + "<br>" +
-           SizeText(totals.SizeOf(category));
+           SizeText(totals.SizeOf(category, measure));
 }
 
 QString LabelText(const QString& plain)

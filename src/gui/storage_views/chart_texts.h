@@ -19,7 +19,8 @@ QString SizeText(double size);
 QString CountText(int64_t count);
 
 // "Textdokumente (1.234)<br>2,00 MB": a category slice of the file-type charts.
-QString CategoryLabel(FileCategory category, const CategoryTotals& totals);
+QString CategoryLabel(FileCategory category, const CategoryTotals& totals,
+                      SizeMeasure measure = SizeMeasure::FileSize);
 
 // A plain text (a file name, a path) made safe inside a label.
 QString LabelText(const QString& plain);

@@ -44,9 +44,9 @@ UsageFigures UsageOf(bool driveRoot, const std::string& drive, const platform::D
     return figures;
 }
 
-std::vector<FileData> TopFilesAscending(const FolderRecords& records, const FolderData& record)
+std::vector<FileData> TopFilesAscending(const FolderRecords& records, const FolderData& record, SizeMeasure measure)
 {
-    std::vector<FileData> files = LargestFilesBySize(records, record);
+    std::vector<FileData> files = LargestFilesBySize(records, record, measure);
     std::reverse(files.begin(), files.end());
     return files;
 }
@@ -83,18 +83,19 @@ QString TopFileSizeText(int64_t size)
     return "(Größe: " + SizeText(size) + ")";
 }
 
-std::vector<ChartPoint> TopFilesPoints(const std::vector<FileData>& files)
+std::vector<ChartPoint> TopFilesPoints(const std::vector<FileData>& files, SizeMeasure measure)
 {
     std::vector<ChartPoint> points;
     for (const FileData& file : files) {
         // The size stays readable: the path gives way to it.
+        const int64_t size = MeasuredSize(file, measure);
         ChartPoint point;
-        point.Value = double(file.FileSize);
+        point.Value = double(size);
         point.Name = QString::fromStdString(std::string(file.Path()));
         point.NameIsPath = true;
-        point.Size = TopFileSizeText(file.FileSize);
+        point.Size = TopFileSizeText(size);
         point.Label = LabelText(point.Name) + " " + point.Size;
-        point.ToolTip = point.Name + "\n" + SizeText(file.FileSize);
+        point.ToolTip = point.Name + "\n" + SizeText(size);
         points.push_back(std::move(point));
     }
     return points;

@@ -26,12 +26,13 @@ struct UsageFigures {
 UsageFigures UsageOf(bool driveRoot, const std::string& drive, const platform::DriveSpace& space,
                      const FolderData* record);
 
-// The largest files of a record of the table, smallest first (the largest
-// bar on top).
-std::vector<FileData> TopFilesAscending(const FolderRecords& records, const FolderData& record);
+// The largest files of a record of the table, smallest first by the measure
+// (the largest bar on top).
+std::vector<FileData> TopFilesAscending(const FolderRecords& records, const FolderData& record,
+                                        SizeMeasure measure = SizeMeasure::FileSize);
 // Their bars: the path, which the chart shortens to half its width, then the
-// size, kept whole.
-std::vector<ChartPoint> TopFilesPoints(const std::vector<FileData>& files);
+// size in the measure, kept whole.
+std::vector<ChartPoint> TopFilesPoints(const std::vector<FileData>& files, SizeMeasure measure = SizeMeasure::FileSize);
 
 // "(Größe: 1,50 MB)": a top file's size as its label ends.
 QString TopFileSizeText(int64_t size);

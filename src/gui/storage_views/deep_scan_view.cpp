@@ -209,11 +209,11 @@ void DeepScanView::SetUsage(const UsageFigures& figures)
     totalChart->SetSubtitle(figures.Subtitle);
 }
 
-void DeepScanView::SetTopFiles(std::vector<FileData> ascending)
+void DeepScanView::SetTopFiles(std::vector<FileData> ascending, SizeMeasure measure)
 {
     topFiles = std::move(ascending);
     // The chart shortens the paths to the room it has, whenever its size changes.
-    totalTopChart->SetPoints(TopFilesPoints(topFiles));
+    totalTopChart->SetPoints(TopFilesPoints(topFiles, measure));
     promptPanel->hide();
 }
 

@@ -43,7 +43,7 @@ public:
     void Clear();
     void SetUsage(const UsageFigures& figures);
     // Also hides the prompt: the folder has its figures.
-    void SetTopFiles(std::vector<FileData> ascending);
+    void SetTopFiles(std::vector<FileData> ascending, SizeMeasure measure);
     void SetFileTypes(const std::vector<ChartPoint>& points);
     void SetLargestFolders(std::vector<FolderBar> bars);
     // What each chart says while it is empty.

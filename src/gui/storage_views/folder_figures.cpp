@@ -8,28 +8,30 @@
 
 namespace spacelens::gui {
 
-TopFilesFigures TopFilesOf(const FileList& AllFiles)
+TopFilesFigures TopFilesOf(const FileList& AllFiles, SizeMeasure measure)
 {
-    TopFilesFigures figures{"Dateigröße in Byte", {}};
+    const QString quantity = measure == SizeMeasure::OnDisk ? "Belegter Speicherplatz in " : "Dateigröße in ";
+    TopFilesFigures figures{quantity + "Byte", {}};
     if (AllFiles.empty())
         return figures;
     // The unit follows the largest file, the same for every bar.
-    const double largest = double(AllFiles.back().FileSize);
+    const double largest = double(MeasuredSize(AllFiles.back(), measure));
     double unit = 1;
     for (const auto& [size, name] : {std::pair(1024.0 * 1024 * 1024, "GB"), std::pair(1024.0 * 1024, "MB"),
                                      std::pair(1024.0, "KB")})
         if (largest / size > 1) {
             unit = size;
-            figures.AxisTitle = QString("Dateigröße in ") + name;
+            figures.AxisTitle = quantity + name;
             break;
         }
     const size_t n = AllFiles.size();
     for (size_t i = n; i > n - std::min<size_t>(n, 10); --i) {
         const FileData& file = AllFiles[i - 1];
+        const int64_t size = MeasuredSize(file, measure);
         const std::string name(platform::FileNameOf(file.Path()));
-        ChartPoint point{double(file.FileSize) / unit, LabelText(name) + "<br>" + SizeText(file.FileSize)};
+        ChartPoint point{double(size) / unit, LabelText(name) + "<br>" + SizeText(size)};
         point.Name = QString::fromStdString(name);
-        point.Size = SizeText(file.FileSize);
+        point.Size = SizeText(size);
         point.ToolTip = QString::fromStdString(std::string(file.Path())) + "\n" + point.Size;
         figures.Points.push_back(std::move(point));
     }
@@ -59,11 +61,11 @@ std::vector<FileCategory> FileTypeSlices(const CategoryTotals& totals)
     return slices;
 }
 
-std::vector<ChartPoint> FileTypesOf(const CategoryTotals& totals)
+std::vector<ChartPoint> FileTypesOf(const CategoryTotals& totals, SizeMeasure measure)
 {
     std::vector<ChartPoint> points;
     for (FileCategory category : FileTypeSlices(totals))
-        points.push_back({double(totals.SizeOf(category)), CategoryLabel(category, totals)});
+        points.push_back({double(totals.SizeOf(category, measure)), CategoryLabel(category, totals, measure)});
     return points;
 }
 

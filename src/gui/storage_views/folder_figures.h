@@ -13,16 +13,17 @@ struct TopFilesFigures {
     std::vector<ChartPoint> Points; // largest file first
 };
 
-// From the files in size-key order; bar i is the file at n - 1 - i.
-TopFilesFigures TopFilesOf(const FileList& AllFiles);
+// From the files in size-key order of the measure; bar i is the file at
+// n - 1 - i, its bar and label in the measure.
+TopFilesFigures TopFilesOf(const FileList& AllFiles, SizeMeasure measure = SizeMeasure::FileSize);
 
 // What "Top 10" and "Dateitypen" say when the folder has no files of its own
 // (they leave out its subfolders): why, and what to do; empty when it has
 // files. error: the listing's (FolderListing::Error).
 QString QuickChartsEmptyText(size_t files, size_t subfolders, int error);
 
-// One slice per category with files, Text to Other.
-std::vector<ChartPoint> FileTypesOf(const CategoryTotals& totals);
+// One slice per category with files, Text to Other, sized by the measure.
+std::vector<ChartPoint> FileTypesOf(const CategoryTotals& totals, SizeMeasure measure = SizeMeasure::FileSize);
 // The category of each slice that FileTypesOf gives.
 std::vector<FileCategory> FileTypeSlices(const CategoryTotals& totals);
 

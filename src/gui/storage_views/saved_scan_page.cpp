@@ -128,12 +128,27 @@ void SavedScanPage::ShowScan(int id)
     folders->setCurrentIndex(topIndex);
 }
 
+void SavedScanPage::SetSizeMeasure(SizeMeasure measure)
+{
+    sizeMeasure = measure;
+    if (!scan)
+        return;
+    treemap->SetSizeOnDisk(MeasureOfScan() == SizeMeasure::OnDisk);
+    ShowFolder(model->FolderAt(folders->currentIndex()));
+}
+
+SizeMeasure SavedScanPage::MeasureOfScan() const
+{
+    return scan && scan->HasBlocks ? sizeMeasure : SizeMeasure::FileSize;
+}
+
 void SavedScanPage::ShowTreemapOf(const FolderRecords& records)
 {
     // The page reads the records it was made with: a new one for each scan.
     const bool onShow = treemap && pages->currentWidget() == treemap;
     delete treemap;
     treemap = new TreemapView(records, noMountRoots);
+    treemap->SetSizeOnDisk(MeasureOfScan() == SizeMeasure::OnDisk);
     pages->addTab(treemap, "Kachelansicht");
     if (onShow)
         pages->setCurrentWidget(treemap);
@@ -163,14 +178,15 @@ void SavedScanPage::ShowFolder(Folder folder)
     treemap->ShowFolder(key, false);
     const UsageFigures usage = ShareOfScan(record, records.at(scan->FolderKey), key == scan->FolderKey);
     charts->SetUsage(usage);
-    charts->SetTopFiles(TopFilesAscending(records, record));
-    charts->SetFileTypes(FileTypesOf(record));
+    const SizeMeasure measure = MeasureOfScan();
+    charts->SetTopFiles(TopFilesAscending(records, record, measure), measure);
+    charts->SetFileTypes(FileTypesOf(record, measure));
     std::vector<std::string> subfolders;
     for (int row = 0; row < model->rowCount(model->IndexOf(folder)); ++row)
         subfolders.push_back(
             platform::WithoutTrailingSeparator(records.KeyOf(model->FolderAt(model->index(row, 0, model->IndexOf(folder))))));
     const size_t count = subfolders.size();
-    std::vector<FolderBar> bars = LargestSubfoldersOf(std::move(subfolders), records);
+    std::vector<FolderBar> bars = LargestSubfoldersOf(std::move(subfolders), records, measure);
     charts->SetEmptyTexts(DeepChartTextsOf(false, &record, usage, count, bars.size()));
     charts->SetLargestFolders(std::move(bars));
     charts->promptPanel->hide();

@@ -3,6 +3,7 @@
 // own (a server's paths never mix with this machine's) and, for the folder
 // selected there, the deep-scan charts and its tiles. A saved scan holds no list of files,
 // so the pages that list a folder's files are not offered for it.
+#include "core/analysis/size_measure.h"
 #include "core/saved_scan/scan_import.h"
 
 #include <QWidget>
@@ -36,6 +37,9 @@ public:
 
     // The chart or the tiles on show.
     QWidget* ChartOnShow() const;
+    // The charts' and tiles' sizes; a scan whose file does not say what its
+    // files take on the drive keeps their sizes.
+    void SetSizeMeasure(SizeMeasure measure);
 
     QLabel* summary;
     QTreeView* folders;
@@ -51,6 +55,7 @@ private:
     void ShowFolder(FolderRecords::Folder folder);
     void SelectKey(const QString& key);
     void ShowTreemapOf(const FolderRecords& records);
+    SizeMeasure MeasureOfScan() const;
 
     struct Opened {
         std::shared_ptr<const SavedScan> Scan;
@@ -60,6 +65,7 @@ private:
     std::shared_ptr<const SavedScan> scan; // on show
     SavedScanTreeModel* model = nullptr;
     const std::vector<std::string> noMountRoots; // a saved scan is one tree
+    SizeMeasure sizeMeasure = SizeMeasure::FileSize;
 };
 
 } // namespace spacelens::gui

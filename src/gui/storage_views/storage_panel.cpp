@@ -43,6 +43,7 @@ const QStringList QuickChartFooter = {" ", "Hinweis: Dieses Diagramm bezieht Unt
 } // namespace
 
 struct StoragePanel::ListedFolder {
+    SizeMeasure Measure; // the files' order and what the charts show
     FolderListing Listing; // its entries went into Browser
     BrowserEntries Browser;
 };
@@ -170,6 +171,8 @@ void StoragePanel::SetSizeMeasure(SizeMeasure measure)
     sizeMeasure = measure;
     folderTree->SetSizeMeasure(measure);
     treemapView->SetSizeOnDisk(measure == SizeMeasure::OnDisk);
+    if (savedScanPage)
+        savedScanPage->SetSizeMeasure(measure);
     listAgain = true; // the charts of the folder on show
     if (isVisible())
         ListAgainWhenShown();
@@ -248,12 +251,12 @@ void StoragePanel::StartListing(const QString& path)
 {
     const std::string key = FolderKey(path.toStdString());
     RunReports* reports = runner.Start<ListedFolder>(
-        [key](const Operation& op) {
-            FolderListing listing = ListFolder(key, op);
+        [key, measure = sizeMeasure](const Operation& op) {
+            FolderListing listing = ListFolder(key, op, measure);
             BrowserEntries browser;
             if (!op.Cancelled())
                 browser = BrowserEntriesOf(std::move(listing.Entries));
-            return ListedFolder{std::move(listing), std::move(browser)};
+            return ListedFolder{measure, std::move(listing), std::move(browser)};
         },
         [this, key](ListedFolder& listed, bool cancelled) { ShowListing(key, listed, cancelled); });
     if (!reports)
@@ -305,10 +308,10 @@ void StoragePanel::ShowListing(const std::string& key, ListedFolder& listed, boo
     typesChart->SetEmptyText(empty);
     listedFiles = std::move(listed.Listing.Files);
     listedTotals = listed.Listing.Totals;
-    TopFilesFigures top = TopFilesOf(listedFiles);
+    TopFilesFigures top = TopFilesOf(listedFiles, listed.Measure);
     topChart->SetAxisTitle(top.AxisTitle);
     topChart->SetPoints(std::move(top.Points));
-    typesChart->SetPoints(FileTypesOf(listedTotals));
+    typesChart->SetPoints(FileTypesOf(listedTotals, listed.Measure));
     ShowFolderFigures(key, std::move(listed.Listing.Subfolders));
     fileBrowser->ShowEntries(std::move(listed.Browser));
 }
@@ -351,8 +354,8 @@ void StoragePanel::ShowFolderFigures(const std::string& key, std::vector<std::st
     if (usage.Inconsistent)
         QMessageBox::warning(this, "Spacelens", "Die Systemangaben zur Festplattenauslastung sind inkorrekt!");
     if (record) {
-        deepScanView->SetTopFiles(TopFilesAscending(records, *record));
-        deepScanView->SetFileTypes(FileTypesOf(*record));
+        deepScanView->SetTopFiles(TopFilesAscending(records, *record, sizeMeasure), sizeMeasure);
+        deepScanView->SetFileTypes(FileTypesOf(*record, sizeMeasure));
     }
     const size_t subfolderCount = subfolders.size();
     std::vector<FolderBar> bars = LargestSubfoldersOf(std::move(subfolders), records, sizeMeasure);

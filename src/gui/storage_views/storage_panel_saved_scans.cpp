@@ -14,6 +14,7 @@ void StoragePanel::AddSavedScan(std::shared_ptr<const SavedScan> scan, const QSt
 {
     if (!savedScanPage) {
         views->addWidget(savedScanPage = new SavedScanPage);
+        savedScanPage->SetSizeMeasure(sizeMeasure);
         connect(savedScanPage, &SavedScanPage::ChartChanged, this, &ViewPanel::ViewCommandsChanged);
     }
     const int id = savedScanPage->AddScan(std::move(scan), file);
