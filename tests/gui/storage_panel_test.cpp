@@ -185,9 +185,13 @@ private slots:
             QVERIFY2(figures.Points.size() == c.Values.size(), c.What);
             for (size_t i = 0; i < c.Values.size(); ++i)
                 QVERIFY2(figures.Points[i].Value == c.Values[i], c.What);
-            // The folder's label keeps the size of its files.
-            if (!c.Values.empty())
+            // The folder's label gives the size of its files, or its blocks.
+            if (!c.Values.empty()) {
                 QVERIFY2(figures.Points[1].Label.endsWith("<br>" + SizeText(c.Size)), c.What);
+                const UsageFigures onDisk = UsageOf(false, "/", c.Space, &record, SizeMeasure::OnDisk);
+                QVERIFY2(onDisk.Points[1].Label.endsWith("<br>" + SizeText(c.Allocated)), c.What);
+                QVERIFY2(onDisk.Points[1].Value == c.Values[1], c.What);
+            }
         }
     }
 

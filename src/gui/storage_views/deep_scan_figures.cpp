@@ -11,7 +11,7 @@
 namespace spacelens::gui {
 
 UsageFigures UsageOf(bool driveRoot, const std::string& drive, const platform::DriveSpace& space,
-                     const FolderData* record)
+                     const FolderData* record, SizeMeasure measure)
 {
     UsageFigures figures;
     const QString label = DriveLabel(drive).toHtmlEscaped();
@@ -27,8 +27,8 @@ UsageFigures UsageOf(bool driveRoot, const std::string& drive, const platform::D
     figures.Subtitle = "Zeigt den von diesem Verzeichnis belegten Speicherplatz in Bezug auf das gesamte Laufwerk an.";
     if (!record)
         return figures;
-    // The folder's slice is what it takes on the drive; its label keeps the
-    // size of its files.
+    // The folder's slice is what it takes on the drive; its label may give
+    // the size of its files.
     const auto share = ShareOfDrive(*record, space);
     if (!share)
         return figures;
@@ -39,7 +39,7 @@ UsageFigures UsageOf(bool driveRoot, const std::string& drive, const platform::D
     const double rest = double(share->Rest);
     figures.Points.push_back({rest, "Übriges Laufwerk " + label + "<br>" + SizeText(rest)});
     figures.Points.push_back({double(share->Folder), "Dieses Verzeichnis (" + CountText(record->FilesCount) +
-                                                         " Dateien)<br>" + SizeText(record->FolderSize)});
+                                                         " Dateien)<br>" + SizeText(MeasuredSize(*record, measure))});
     figures.Points.push_back({free, "Freier Speicherplatz " + label + "<br>" + SizeText(free)});
     return figures;
 }

@@ -22,9 +22,10 @@ struct UsageFigures {
 };
 
 // For a drive root its used and free space, scanned or not; for a folder the
-// rest of the drive, the folder and the free space, once it is scanned.
+// rest of the drive, the folder and the free space, once it is scanned. The
+// folder's label gives its size in the measure.
 UsageFigures UsageOf(bool driveRoot, const std::string& drive, const platform::DriveSpace& space,
-                     const FolderData* record);
+                     const FolderData* record, SizeMeasure measure = SizeMeasure::FileSize);
 
 // The largest files of a record of the table, smallest first by the measure
 // (the largest bar on top).

@@ -26,8 +26,8 @@ namespace {
 
 using Folder = FolderRecords::Folder;
 
-// The folder's share of the scan's top folder.
-UsageFigures ShareOfScan(const FolderData& record, const FolderData& top, bool isTop)
+// The folder's share of the scan's top folder; its label in the measure.
+UsageFigures ShareOfScan(const FolderData& record, const FolderData& top, bool isTop, SizeMeasure measure)
 {
     UsageFigures figures;
     figures.Subtitle = "Zeigt den von diesem Verzeichnis belegten Speicherplatz in Bezug auf den gespeicherten Scan an.";
@@ -35,7 +35,7 @@ UsageFigures ShareOfScan(const FolderData& record, const FolderData& top, bool i
     if (!isTop)
         figures.Points.push_back({rest, "Übriger Scan<br>" + SizeText(rest)});
     figures.Points.push_back({double(record.AllocatedSize), "Dieses Verzeichnis (" + CountText(record.FilesCount) +
-                                                                " Dateien)<br>" + SizeText(record.FolderSize)});
+                                                                " Dateien)<br>" + SizeText(MeasuredSize(record, measure))});
     return figures;
 }
 
@@ -176,9 +176,9 @@ void SavedScanPage::ShowFolder(Folder folder)
     const FolderData& record = records.Record(folder);
     const std::string key = records.KeyOf(folder);
     treemap->ShowFolder(key, false);
-    const UsageFigures usage = ShareOfScan(record, records.at(scan->FolderKey), key == scan->FolderKey);
-    charts->SetUsage(usage);
     const SizeMeasure measure = MeasureOfScan();
+    const UsageFigures usage = ShareOfScan(record, records.at(scan->FolderKey), key == scan->FolderKey, measure);
+    charts->SetUsage(usage);
     charts->SetTopFiles(TopFilesAscending(records, record, measure), measure);
     charts->SetFileTypes(FileTypesOf(record, measure));
     std::vector<std::string> subfolders;

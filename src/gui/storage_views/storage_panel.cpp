@@ -347,7 +347,7 @@ void StoragePanel::ShowFolderFigures(const std::string& key, std::vector<std::st
     const platform::DriveSpace space = platform::QueryDriveSpace(drive);
     const FolderData* record = UsableRecord(records, key);
     const bool driveRoot = key == drive;
-    const UsageFigures usage = UsageOf(driveRoot, drive, space, record);
+    const UsageFigures usage = UsageOf(driveRoot, drive, space, record, sizeMeasure);
     deepScanView->SetUsage(usage);
     if (driveRoot && !usage.Points.empty())
         deepScanView->ShowPrompt(true);
