@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -145,6 +147,7 @@ TEST(ListFolder, ProgramsAndLibrariesByTheirLinuxNamesAndTheClickFindsThemAgain)
     EXPECT_EQ(CategoryOfListedFile(tree.Path("bin/gone")), FileCategory::Other);
 }
 
+#ifndef _WIN32
 // A sparse file is large by its size and small on the drive: the files come
 // in the order of the measure asked for, each with its blocks, and the
 // totals keep both per type.
@@ -170,6 +173,7 @@ TEST(ListFolder, OrdersByTheMeasureAndKeepsTheBlocksOfEachType)
     EXPECT_EQ(onDisk.Totals.AllocatedOf(FileCategory::Text), dense);
     EXPECT_EQ(onDisk.Totals.SizeOf(FileCategory::Image, SizeMeasure::OnDisk), sparse);
 }
+#endif
 
 TEST(ListSubfolders, GivesFullPathsOfFoldersOnly)
 {

@@ -47,6 +47,7 @@ const LinuxOnly Tests[] = {
     {"UnreadableFolders.EveryWalkReportsThemAndKeepsTheRest", NoModeBits},
     {"FileCategoryOf.LinuxLibrariesAndProgramsByNameAndExecuteBits", LinuxNames},
     {"ListFolder.ProgramsAndLibrariesByTheirLinuxNamesAndTheClickFindsThemAgain", LinuxNames},
+    {"ListFolder.OrdersByTheMeasureAndKeepsTheBlocksOfEachType", "compares lstat's block counts of a sparse file"},
 };
 
 class Skipped : public testing::Test {
