@@ -120,11 +120,21 @@ std::string Key(const std::string& relative)
 
 // A folder of a tree: its own files' bytes per category and the files of
 // it that a largest-file list may name.
+struct FileOfTree {
+    std::string Name;
+    int64_t Size = 0;
+    int64_t Allocated = -1; // whole blocks of 4 KiB where not given
+};
 struct FolderOfTree {
     std::string Relative; // "top/a/", "" for the root
     std::vector<std::pair<FileCategory, int64_t>> Own;
-    std::vector<std::pair<std::string, int64_t>> Files; // inside Own's bytes
+    std::vector<FileOfTree> Files; // inside Own's bytes
 };
+
+int64_t BlocksOf(int64_t size)
+{
+    return (size + 4095) / 4096 * 4096;
+}
 
 // Records as the deep scan and its roll-up leave them: every folder with
 // its subtree's totals and the ten largest files of its subtree.
@@ -139,14 +149,15 @@ FolderRecords RecordsOf(const std::vector<FolderOfTree>& tree)
         for (FolderData* record : chain) {
             record->Scanned = true;
             for (const auto& [category, size] : folderOfTree.Own) {
-                const int64_t blocks = (size + 4095) / 4096 * 4096;
+                const int64_t blocks = BlocksOf(size);
                 record->FolderSize += size;
                 record->AllocatedSize += blocks;
                 AddToCategoryTotals(category, size, blocks, *record);
             }
         }
-        for (const auto& [name, size] : folderOfTree.Files) {
-            const FileRef file = records.AddFile(folder, name, size, 0);
+        for (const FileOfTree& listed : folderOfTree.Files) {
+            const FileRef file = records.AddFile(folder, listed.Name, listed.Size,
+                                                 listed.Allocated < 0 ? BlocksOf(listed.Size) : listed.Allocated);
             for (FolderData* record : chain)
                 OfferLargestFile(records, *record, file);
         }
@@ -255,6 +266,24 @@ TEST(TreemapLayout, OwnFilesAreTheFolderLessItsSubfolders)
     ASSERT_NE(a, NoNode);
     ASSERT_EQ(laid.Source.FilesOf(a).size(), 1u);
     EXPECT_EQ(laid.Source.Folders[a].OwnSizes[size_t(Video)], 500);
+}
+
+TEST(TreemapLayout, OnTheDriveTilesTakeTheirBlocks)
+{
+    using enum FileCategory;
+    // A sparse film takes nothing on the drive; the folder's other video
+    // keeps its blocks.
+    const FolderRecords records = RecordsOf({{"top/", {{Text, 300}, {Video, 5000}}, {{"film.mkv", 4000, 0}}}});
+    SourceOptions onDisk;
+    onDisk.SizeOnDisk = true;
+    const Laid laid = LayOutAt(records, "top/", {0, 0, 400, 300}, onDisk);
+    const SourceFolder& top = laid.Source.Folders[0];
+    EXPECT_EQ(top.Size, BlocksOf(300) + BlocksOf(5000));
+    EXPECT_EQ(top.OwnSizes[size_t(Text)], BlocksOf(300));
+    EXPECT_EQ(top.OwnSizes[size_t(Video)], BlocksOf(5000));
+    ASSERT_EQ(laid.Source.FilesOf(0).size(), 1u);
+    EXPECT_EQ(laid.Source.FilesOf(0)[0].Size, 0);
+    ExpectNestedProportional(laid.Tiles);
 }
 
 TEST(TreemapLayout, ACopyInStepsIsTheWholeCopy)

@@ -8,11 +8,11 @@ namespace {
 
 using Folder = FolderRecords::Folder;
 
-FileCategory LargestCategory(const CategoryTotals& totals)
+FileCategory LargestCategory(const CategoryTotals& totals, SizeMeasure measure)
 {
     int best = FileCategoryCount - 1;
     for (int c = 0; c < FileCategoryCount; ++c)
-        if (totals.SizeOf(FileCategory(c)) > totals.SizeOf(FileCategory(best)))
+        if (totals.SizeOf(FileCategory(c), measure) > totals.SizeOf(FileCategory(best), measure))
             best = c;
     return FileCategory(best);
 }
@@ -22,27 +22,23 @@ FileCategory LargestCategory(const CategoryTotals& totals)
 // that category are too small to hold it (a program without an extension
 // counts by its execute bits, which the list does not keep); then the
 // category with the most bytes.
-FileCategory CategoryToSplit(const SourceFolder& folder, const FolderRecords& records, FileRef file)
+FileCategory CategoryToSplit(const SourceFolder& folder, const FolderRecords& records, FileRef file, int64_t size)
 {
     const auto& own = folder.OwnSizes;
     const auto largest = FileCategory(std::max_element(own.begin(), own.end()) - own.begin());
     if (std::count_if(own.begin(), own.end(), [](int64_t size) { return size > 0; }) <= 1)
         return largest;
     const FileCategory byName = FileCategoryOf(records.FileNameOf(file));
-    return own[size_t(byName)] >= records.FileSize(file) ? byName : largest;
+    return own[size_t(byName)] >= size ? byName : largest;
 }
-
-// A subtree's own files' bytes: as the scan counted them, and as measured.
-struct Figures {
-    int64_t Bytes = 0, Measured = 0;
-};
 
 } // namespace
 
 class SourceCopy::Builder {
 public:
     Builder(const FolderRecords& records, std::string_view key, SourceOptions options)
-        : records(records), options(std::move(options))
+        : records(records), options(std::move(options)),
+          measure(this->options.SizeOnDisk ? SizeMeasure::OnDisk : SizeMeasure::FileSize)
     {
         top = records.FolderOf(key);
         if (top == FolderRecords::NoFolder || !records.HasRecord(top) || !records.Record(top).Scanned) {
@@ -108,15 +104,12 @@ private:
         added.Folder = folder;
         added.Size = MeasuredSize(record, options.SizeOnDisk);
         for (int c = 0; c < FileCategoryCount; ++c)
-            added.OwnSizes[size_t(c)] = record.SizeOf(FileCategory(c));
-        added.Largest = LargestCategory(record);
-        own.push_back({record.FolderSize, added.Size});
+            added.OwnSizes[size_t(c)] = record.SizeOf(FileCategory(c), measure);
+        added.Largest = LargestCategory(record, measure);
         if (parent != NoNode) {
             SourceFolder& above = source.Folders[parent];
             for (int c = 0; c < FileCategoryCount; ++c)
-                above.OwnSizes[size_t(c)] -= record.SizeOf(FileCategory(c));
-            own[parent].Bytes -= record.FolderSize;
-            own[parent].Measured -= added.Size;
+                above.OwnSizes[size_t(c)] -= record.SizeOf(FileCategory(c), measure);
         }
         return node;
     }
@@ -137,28 +130,19 @@ private:
         SourceFolder& folder = source.Folders[node];
         for (int64_t& size : folder.OwnSizes)
             size = std::max<int64_t>(0, size);
-        // Sizes on the drive: the own files take the folder's own blocks in
-        // the shares of their sizes.
-        const Figures& figures = own[node];
-        const double scale = !options.SizeOnDisk ? 1.0
-                             : figures.Bytes > 0 ? double(std::max<int64_t>(0, figures.Measured)) / double(figures.Bytes)
-                                                 : 0.0;
         folder.FirstFile = static_cast<uint32_t>(source.Files.size());
         for (const FileRef slot : records.Record(folder.Folder).LargestFiles) {
             if (slot == NoFile || records.FolderOfFile(slot) != folder.Folder)
                 continue;
-            const int64_t size = records.FileSize(slot);
+            const int64_t size = measure == SizeMeasure::OnDisk ? records.FileAllocated(slot) : records.FileSize(slot);
             SourceFile& file = source.Files.emplace_back();
             file.Ref = slot;
-            file.Category = CategoryToSplit(folder, records, slot);
+            file.Category = CategoryToSplit(folder, records, slot, size);
             int64_t& rest = folder.OwnSizes[size_t(file.Category)];
             rest = std::max<int64_t>(0, rest - size);
-            file.Size = int64_t(double(size) * scale);
+            file.Size = size;
         }
         folder.FileCount = static_cast<uint32_t>(source.Files.size()) - folder.FirstFile;
-        if (options.SizeOnDisk)
-            for (int64_t& size : folder.OwnSizes)
-                size = int64_t(double(size) * scale);
     }
 
     void LinkChildren()
@@ -177,17 +161,16 @@ private:
             SourceFolder& parent = all[all[node].Parent];
             source.Children[parent.FirstChild + parent.ChildCount++] = node;
         }
-        own = {};
     }
 
     const FolderRecords& records;
     const SourceOptions options;
+    const SizeMeasure measure;
     TreemapSource source;
     Phase phase = Phase::Folders;
     Folder top = FolderRecords::NoFolder;
     size_t next = 0; // the folder (Folders) or node (Files) to go on with
     std::vector<Folder> mountRoots;
-    std::vector<Figures> own; // per node: its own files' figures
 };
 
 SourceCopy::SourceCopy(const FolderRecords& records, std::string_view key, SourceOptions options)
