@@ -13,6 +13,7 @@
 #include "storage_views/folder_tree.h"
 #include "storage_views/saved_scan_commands.h"
 #include "storage_views/saved_scan_page.h"
+#include "storage_views/saved_scan_tree_model.h"
 #include "storage_views/scan_comparison_model.h"
 #include "storage_views/scan_comparison_view.h"
 #include "storage_views/storage_panel.h"
@@ -207,15 +208,23 @@ private slots:
             return texts;
         };
 
+        const auto treeSize = [&] {
+            const QAbstractItemModel* tree = panel->savedScanPage->folders->model();
+            return tree->index(0, SavedScanTreeModel::SizeColumn).data().toString();
+        };
+
         QVERIFY(open("blocks.json", ",\"dsize\":0", ",\"dsize\":20480"));
         QCOMPARE(largest(), QString("/t/sparse.img"));
+        QCOMPARE(treeSize(), SizeText(int64_t(8388608 + 20000)));
         panel->SetSizeMeasure(SizeMeasure::OnDisk);
         QCOMPARE(largest(), QString("/t/dense.txt"));
         QCOMPARE(typeSizes(), (QStringList{SizeText(int64_t(20480)), SizeText(int64_t(0))}));
+        QCOMPARE(treeSize(), SizeText(int64_t(20480)));
 
         QVERIFY(open("sizes.json", "", ""));
         QCOMPARE(largest(), QString("/t/sparse.img"));
         QCOMPARE(typeSizes(), (QStringList{SizeText(int64_t(20000)), SizeText(int64_t(8388608))}));
+        QCOMPARE(treeSize(), SizeText(int64_t(8388608 + 20000)));
     }
 
     void aBrokenFileIsRefusedWithWhereAndWhat()

@@ -113,6 +113,7 @@ void SavedScanPage::ShowScan(int id)
     scan = shown.Scan;
     const Folder top = scan->Records.FolderOf(scan->FolderKey);
     model = new SavedScanTreeModel(scan->Records, top, this);
+    model->SetSizeMeasure(MeasureOfScan());
     folders->setModel(model);
     delete old;
     folders->header()->setSectionResizeMode(SavedScanTreeModel::NameColumn, QHeaderView::Stretch);
@@ -134,6 +135,7 @@ void SavedScanPage::SetSizeMeasure(SizeMeasure measure)
     if (!scan)
         return;
     treemap->SetSizeOnDisk(MeasureOfScan() == SizeMeasure::OnDisk);
+    model->SetSizeMeasure(MeasureOfScan());
     ShowFolder(model->FolderAt(folders->currentIndex()));
 }
 

@@ -112,12 +112,20 @@ QVariant SavedScanTreeModel::data(const QModelIndex& index, int role) const
         return QString::fromStdString(std::string(platform::FileNameOf(platform::WithoutTrailingSeparator(key))));
     }
     case SizeColumn:
-        return SizeText(record.FolderSize);
+        return SizeText(MeasuredSize(record, Measure));
     case FilesColumn:
         return CountText(record.FilesCount);
     default:
         return {};
     }
+}
+
+void SavedScanTreeModel::SetSizeMeasure(SizeMeasure measure)
+{
+    // Every row's size text changes, none moves.
+    emit layoutAboutToBeChanged();
+    Measure = measure;
+    emit layoutChanged();
 }
 
 QVariant SavedScanTreeModel::headerData(int section, Qt::Orientation orientation, int role) const

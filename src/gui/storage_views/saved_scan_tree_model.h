@@ -3,6 +3,8 @@
 // each folder's subfolders largest first. Built once from the scan's own
 // table, in arrays, so that a scan of millions of folders opens quickly.
 #include "core/analysis/folder_records.h"
+#include "core/analysis/folder_data.h"
+#include "core/analysis/size_measure.h"
 
 #include <QAbstractItemModel>
 
@@ -26,12 +28,16 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    // The size column in this measure; the order of the folders stays.
+    void SetSizeMeasure(SizeMeasure measure);
+
     FolderRecords::Folder FolderAt(const QModelIndex& index) const;
     QModelIndex IndexOf(FolderRecords::Folder folder) const;
 
 private:
     const FolderRecords& Records;
     FolderRecords::Folder Top;
+    SizeMeasure Measure = SizeMeasure::FileSize;
     // Per folder of the table: its first child in Children and their count,
     // its parent and its row there.
     std::vector<uint32_t> FirstChild, ChildCount, Row;
