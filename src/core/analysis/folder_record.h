@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,23 +54,31 @@ struct FolderData : CategoryTotals {
 // The slot 0-9 that is to receive a file of this size, or -1 when it does
 // not belong there: already listed (isSame(i): slot i holds it), or not
 // larger than the smallest of ten. Of equally small slots the first goes.
+// Only the slots before the first free one are looked at. Most files stay
+// out of a full list: that is told by size first, and only a file that
+// would get in is looked for among the listed ones.
 template <class IsFree, class IsSame, class SizeAt>
 int FindLargestFileSlot(int64_t size, IsFree isFree, IsSame isSame, SizeAt sizeAt)
 {
-    std::optional<int64_t> smallest;
-    int smallestIndex = -1;
-    for (int i = 0; i < LargestFilesSlots; ++i) {
-        if (isFree(i))
-            return i;
+    int listed = 0;
+    while (listed < LargestFilesSlots && !isFree(listed))
+        ++listed;
+    int slot = listed;
+    if (listed == LargestFilesSlots) {
+        slot = 0;
+        int64_t smallest = sizeAt(0);
+        for (int i = 1; i < LargestFilesSlots; ++i)
+            if (const int64_t slotSize = sizeAt(i); slotSize < smallest) {
+                smallest = slotSize;
+                slot = i;
+            }
+        if (size <= smallest)
+            return -1;
+    }
+    for (int i = 0; i < listed; ++i)
         if (isSame(i))
             return -1;
-        const int64_t slotSize = sizeAt(i);
-        if (!smallest || slotSize < *smallest) {
-            smallest = slotSize;
-            smallestIndex = i;
-        }
-    }
-    return size > *smallest ? smallestIndex : -1;
+    return slot;
 }
 
 } // namespace spacelens
