@@ -93,7 +93,9 @@ private:
         subfolders.reserve(names.size());
         // Reversed, so that the stack hands them out in listing order.
         for (size_t i = names.size(); i-- > 0;) {
-            WalkOrder order = task.Order;
+            WalkOrder order;
+            order.reserve(task.Order.size() + 1);
+            order.assign(task.Order.begin(), task.Order.end());
             order.push_back(static_cast<uint32_t>(i));
             subfolders.push_back({folder, task.Key + names[i] + platform::PathSeparator, names[i].size(),
                                   std::move(order), tag});

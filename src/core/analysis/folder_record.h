@@ -51,18 +51,24 @@ struct FolderData : CategoryTotals {
     bool Scanned = false;
 };
 
+// How many slots come before the first free one: those that count.
+inline int ListedSlots(const LargestFileSlots& files)
+{
+    int listed = 0;
+    while (listed < LargestFilesSlots && files[listed] != NoFile)
+        ++listed;
+    return listed;
+}
+
 // The slot 0-9 that is to receive a file of this size, or -1 when it does
 // not belong there: already listed (isSame(i): slot i holds it), or not
 // larger than the smallest of ten. Of equally small slots the first goes.
-// Only the slots before the first free one are looked at. Most files stay
-// out of a full list: that is told by size first, and only a file that
-// would get in is looked for among the listed ones.
-template <class IsFree, class IsSame, class SizeAt>
-int FindLargestFileSlot(int64_t size, IsFree isFree, IsSame isSame, SizeAt sizeAt)
+// listed: the slots before the first free one. Most files stay out of a
+// full list: that is told by size first, and only a file that would get in
+// is looked for among the listed ones.
+template <class IsSame, class SizeAt>
+int FindLargestFileSlot(int64_t size, int listed, IsSame isSame, SizeAt sizeAt)
 {
-    int listed = 0;
-    while (listed < LargestFilesSlots && !isFree(listed))
-        ++listed;
     int slot = listed;
     if (listed == LargestFilesSlots) {
         slot = 0;

@@ -87,7 +87,7 @@ public:
     // Whether the two name one path.
     bool SameFile(FileRef a, FileRef b) const
     {
-        return a == b || (Files[a].In == Files[b].In && FileNameOf(a) == FileNameOf(b));
+        return a == b || (Files[a].In == Files[b].In && FileNames.Same(Files[a].Name, Files[b].Name));
     }
 
     // --- The table as a whole ------------------------------------------------

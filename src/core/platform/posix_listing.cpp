@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <string>
 #include <iterator>
 #include <utility>
 
@@ -91,8 +93,13 @@ FolderHandle FolderHandle::OpenSubfolder(std::string_view name) const
 {
     if (!Valid())
         return FolderHandle();
-    std::string terminated(name);
-    return FolderHandle(::openat(Fd.Get(), terminated.c_str(), FolderOpenFlags));
+    // Most names fit NAME_MAX: no string to allocate per folder of a walk.
+    if (name.size() > NAME_MAX)
+        return FolderHandle(::openat(Fd.Get(), std::string(name).c_str(), FolderOpenFlags));
+    char terminated[NAME_MAX + 1];
+    name.copy(terminated, name.size());
+    terminated[name.size()] = 0;
+    return FolderHandle(::openat(Fd.Get(), terminated, FolderOpenFlags));
 }
 
 bool FolderHandle::OnPseudoFileSystem() const
