@@ -70,8 +70,9 @@ private:
     void Work(unsigned thread)
     {
         FolderTask task;
-        while (Pop(task, thread))
-            Finish(Step(task, thread));
+        bool haveTask = Pop(task, thread);
+        while (haveTask)
+            haveTask = Finish(Step(task, thread), task, thread) || Pop(task, thread);
     }
 
     std::vector<FolderTask> Step(const FolderTask& task, unsigned thread)
@@ -92,7 +93,9 @@ private:
         subfolders.reserve(names.size());
         // Reversed, so that the stack hands them out in listing order.
         for (size_t i = names.size(); i-- > 0;) {
-            WalkOrder order = task.Order;
+            WalkOrder order;
+            order.reserve(task.Order.size() + 1);
+            order.assign(task.Order.begin(), task.Order.end());
             order.push_back(static_cast<uint32_t>(i));
             subfolders.push_back({folder, task.Key + names[i] + platform::PathSeparator, names[i].size(),
                                   std::move(order), tag});
@@ -118,18 +121,31 @@ private:
         }
     }
 
-    void Finish(std::vector<FolderTask> subfolders)
+    // Puts the subfolders on the stack and, where the worker may go on,
+    // takes the next folder in the same hold of the lock. Waiting workers
+    // are woken only for a folder left over: in a branch of single
+    // subfolders, waking one for each would only pass the work to and fro.
+    // False when the worker has no next folder.
+    bool Finish(std::vector<FolderTask> subfolders, FolderTask& next, unsigned thread)
     {
         std::lock_guard lock(Mutex);
-        --Busy;
         if (Op.Cancelled())
             Stack.clear();
         else
             for (FolderTask& sub : subfolders)
                 Stack.push_back(std::move(sub));
-        Wake.notify_all();
+        const bool goOn = !Stack.empty() && Limit.MayWork(thread);
+        if (goOn) {
+            next = std::move(Stack.back());
+            Stack.pop_back();
+        } else {
+            --Busy;
+        }
+        if (!Stack.empty() || Busy == 0)
+            Wake.notify_all();
         if (Stack.empty() && Busy == 0)
             Parked.notify_all();
+        return goOn;
     }
 
     const Operation& Op;

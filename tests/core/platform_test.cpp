@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -203,6 +206,46 @@ TEST(FolderHandle, NeverOpensALinkAsAFolder)
     const auto root = FolderHandle::OpenPath(tree.Root());
     EXPECT_TRUE(root.OpenSubfolder("real").Valid());
     EXPECT_FALSE(root.OpenSubfolder("link").Valid());
+}
+
+// A handle listed again starts from its first entry, whatever kind of pass
+// or stop came before.
+TEST(FolderHandle, EveryPassListsTheWholeFolder)
+{
+    testing::TempTree tree;
+    tree.File("a", 1);
+    tree.File("b", 2);
+    tree.Folder("sub");
+    struct Names : FolderVisitor, FolderEntryVisitor {
+        std::vector<std::string> Seen;
+        size_t StopAfter = SIZE_MAX;
+        bool Note(std::string_view name)
+        {
+            Seen.emplace_back(name);
+            return Seen.size() < StopAfter;
+        }
+        bool File(std::string_view name, int64_t) override { return Note(name); }
+        bool Subfolder(std::string_view name) override { return Note(name); }
+        bool Entry(std::string_view name, const EntryInfo&) override { return Note(name); }
+        std::vector<std::string> Sorted()
+        {
+            std::vector<std::string> names = std::exchange(Seen, {});
+            std::sort(names.begin(), names.end());
+            return names;
+        }
+    } names;
+    const std::vector<std::string> all = {"a", "b", "sub"};
+    const auto folder = FolderHandle::OpenPath(tree.Root());
+    ASSERT_EQ(folder.List(names), 0);
+    EXPECT_EQ(names.Sorted(), all);
+    names.StopAfter = 1;
+    ASSERT_EQ(folder.List(names, false), 0);
+    EXPECT_EQ(names.Sorted().size(), 1u);
+    names.StopAfter = SIZE_MAX;
+    ASSERT_EQ(folder.ListEntries(names), 0);
+    EXPECT_EQ(names.Sorted(), all);
+    ASSERT_EQ(folder.List(names, false), 0);
+    EXPECT_EQ(names.Sorted(), all);
 }
 
 TEST(PathSeparators, OneAddedWhereMissingAllTakenOffButTheRoot)

@@ -81,11 +81,23 @@ void CountLinkedFilesInWalkOrder(std::vector<std::vector<OrderedLinkedFiles>>& p
     CountLinkedFiles(folders, records);
 }
 
+// The folders of the table that are mount roots, looked up from the few
+// mount points instead of putting together the key of every folder.
+std::vector<bool> MountRootsIn(const FolderRecords& table, const platform::MountPoints& mounts)
+{
+    std::vector<bool> roots(table.FolderCount());
+    for (const std::string& point : mounts.Points())
+        if (const Folder folder = table.FolderOf(point);
+            folder != FolderRecords::NoFolder && mounts.IsMountPoint(table.KeyOf(folder)))
+            roots[folder] = true;
+    return roots;
+}
+
 // The folder above in the table; none for a mount root: one drive is never
 // added into another.
-Folder ParentOf(const FolderRecords& table, Folder folder, const platform::MountPoints& mounts)
+Folder ParentOf(const FolderRecords& table, Folder folder, const std::vector<bool>& mountRoots)
 {
-    return mounts.IsMountPoint(table.KeyOf(folder)) ? FolderRecords::NoFolder : table.ParentOf(folder);
+    return mountRoots[folder] ? FolderRecords::NoFolder : table.ParentOf(folder);
 }
 
 void AddFolderInto(const FolderRecords& table, const FolderData& child, FolderData& parent)
@@ -154,11 +166,12 @@ void RollUpFolderTotals(FolderRecords& records, const platform::MountPoints& mou
 {
     // Backwards through the table, every folder comes after all folders below it.
     const std::vector<Folder>& order = records.InKeyOrder();
+    const std::vector<bool> mountRoots = MountRootsIn(records, mounts);
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         FolderData& folder = records.Record(*it);
         // A completed record already holds its subtree; adding into it again
         // would count folders twice (for example after a cancelled scan).
-        if (const auto parent = ParentOf(records, *it, mounts);
+        if (const auto parent = ParentOf(records, *it, mountRoots);
             parent != FolderRecords::NoFolder && records.HasRecord(parent) && !records.Record(parent).Scanned)
             AddFolderInto(records, folder, records.Record(parent));
         folder.Scanned = true;

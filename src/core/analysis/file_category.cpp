@@ -57,17 +57,46 @@ std::optional<uint64_t> PackedExtension(std::string_view extension)
 }
 
 // The lists are disjoint, so one lookup gives the same answer as testing
-// them in order; sorted numbers, searched without making a string per file.
-const std::vector<std::pair<uint64_t, FileCategory>>& ExtensionTable()
-{
-    static const auto table = [] {
-        std::vector<std::pair<uint64_t, FileCategory>> t;
+// them in order. A hash table of the packed extensions, mostly empty so
+// that a lookup seldom goes past one slot: a scan looks up every file's.
+class ExtensionTable {
+public:
+    ExtensionTable()
+    {
         for (int i = 0; i < FileCategoryCount; ++i)
-            for (std::string_view ext : CategoryTable()[i].Extensions)
-                t.emplace_back(*PackedExtension(ext.substr(1)), static_cast<FileCategory>(i));
-        std::sort(t.begin(), t.end());
-        return t;
-    }();
+            for (std::string_view ext : CategoryTable()[i].Extensions) {
+                const uint64_t packed = *PackedExtension(ext.substr(1));
+                size_t slot = SlotOf(packed);
+                while (Slots[slot].Packed != 0)
+                    slot = (slot + 1) % SlotCount;
+                Slots[slot] = {packed, static_cast<FileCategory>(i)};
+            }
+    }
+
+    std::optional<FileCategory> Find(uint64_t packed) const
+    {
+        if (packed == 0)
+            return std::nullopt; // no extension; an empty slot holds 0
+        for (size_t slot = SlotOf(packed); Slots[slot].Packed != 0; slot = (slot + 1) % SlotCount)
+            if (Slots[slot].Packed == packed)
+                return Slots[slot].Category;
+        return std::nullopt;
+    }
+
+private:
+    static constexpr size_t SlotCount = 1024;
+    static size_t SlotOf(uint64_t packed) { return (packed * 0x9E3779B97F4A7C15ull) >> 54; }
+
+    struct Slot {
+        uint64_t Packed = 0;
+        FileCategory Category = FileCategory::Other;
+    };
+    std::array<Slot, SlotCount> Slots{};
+};
+
+const ExtensionTable& Extensions()
+{
+    static const ExtensionTable table;
     return table;
 }
 
@@ -79,6 +108,18 @@ constexpr bool UnixNames = true; // libraries and programs as Linux names them
 
 constexpr std::string_view NameEnds = ".\\:/"; // the dot, then the separators
 
+// Where the last of NameEnds stands in the name, or npos. One pass from the
+// end: this runs for every file of a scan.
+size_t LastNameEnd(std::string_view fileName)
+{
+    for (size_t i = fileName.size(); i-- > 0;) {
+        const char c = fileName[i];
+        if (c == '.' || c == '/' || c == '\\' || c == ':')
+            return i;
+    }
+    return std::string_view::npos;
+}
+
 bool IsDigits(std::string_view text)
 {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -88,7 +129,7 @@ bool IsDigits(std::string_view text)
 // that starts the name makes it hidden, not an extension.
 size_t ExtensionDot(std::string_view fileName)
 {
-    const size_t last = fileName.find_last_of(NameEnds);
+    const size_t last = LastNameEnd(fileName);
     if (last == std::string_view::npos || fileName[last] != '.')
         return std::string_view::npos;
     if (last == 0 || NameEnds.substr(1).find(fileName[last - 1]) != std::string_view::npos)
@@ -147,15 +188,12 @@ void CategoryTotals::Add(const CategoryTotals& other)
 
 FileCategory FileCategoryOf(std::string_view fileName)
 {
-    const size_t last = fileName.find_last_of(".\\:/");
+    const size_t last = LastNameEnd(fileName);
     if (last == std::string_view::npos || fileName[last] != '.')
         return FileCategory::Other;
-    if (const auto packed = PackedExtension(fileName.substr(last + 1))) {
-        const auto& table = ExtensionTable();
-        const auto found = std::lower_bound(table.begin(), table.end(), std::make_pair(*packed, FileCategory::Text));
-        if (found != table.end() && found->first == *packed)
-            return found->second;
-    }
+    if (const auto packed = PackedExtension(fileName.substr(last + 1)))
+        if (const auto category = Extensions().Find(*packed))
+            return *category;
     return UnixNames && IsSharedLibraryName(fileName) ? FileCategory::Library : FileCategory::Other;
 }
 

@@ -12,8 +12,8 @@ bool OfferLargestFile(const FolderRecords& table, FolderData& record, FileRef fi
 {
     LargestFileSlots& slots = record.LargestFiles;
     const int slot = FindLargestFileSlot(
-        table.FileSize(file), [&](int i) { return slots[i] == NoFile; },
-        [&](int i) { return table.SameFile(slots[i], file); }, [&](int i) { return table.FileSize(slots[i]); });
+        table.FileSize(file), ListedSlots(slots), [&](int i) { return table.SameFile(slots[i], file); },
+        [&](int i) { return table.FileSize(slots[i]); });
     if (slot < 0)
         return false;
     slots[slot] = file;

@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,26 +51,40 @@ struct FolderData : CategoryTotals {
     bool Scanned = false;
 };
 
+// How many slots come before the first free one: those that count.
+inline int ListedSlots(const LargestFileSlots& files)
+{
+    int listed = 0;
+    while (listed < LargestFilesSlots && files[listed] != NoFile)
+        ++listed;
+    return listed;
+}
+
 // The slot 0-9 that is to receive a file of this size, or -1 when it does
 // not belong there: already listed (isSame(i): slot i holds it), or not
 // larger than the smallest of ten. Of equally small slots the first goes.
-template <class IsFree, class IsSame, class SizeAt>
-int FindLargestFileSlot(int64_t size, IsFree isFree, IsSame isSame, SizeAt sizeAt)
+// listed: the slots before the first free one. Most files stay out of a
+// full list: that is told by size first, and only a file that would get in
+// is looked for among the listed ones.
+template <class IsSame, class SizeAt>
+int FindLargestFileSlot(int64_t size, int listed, IsSame isSame, SizeAt sizeAt)
 {
-    std::optional<int64_t> smallest;
-    int smallestIndex = -1;
-    for (int i = 0; i < LargestFilesSlots; ++i) {
-        if (isFree(i))
-            return i;
+    int slot = listed;
+    if (listed == LargestFilesSlots) {
+        slot = 0;
+        int64_t smallest = sizeAt(0);
+        for (int i = 1; i < LargestFilesSlots; ++i)
+            if (const int64_t slotSize = sizeAt(i); slotSize < smallest) {
+                smallest = slotSize;
+                slot = i;
+            }
+        if (size <= smallest)
+            return -1;
+    }
+    for (int i = 0; i < listed; ++i)
         if (isSame(i))
             return -1;
-        const int64_t slotSize = sizeAt(i);
-        if (!smallest || slotSize < *smallest) {
-            smallest = slotSize;
-            smallestIndex = i;
-        }
-    }
-    return size > *smallest ? smallestIndex : -1;
+    return slot;
 }
 
 } // namespace spacelens

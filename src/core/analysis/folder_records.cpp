@@ -303,11 +303,6 @@ FileData FolderRecords::File(FileRef file) const
     return {std::make_shared<const std::string>(PathOf(file)), FileSize(file), FileAllocated(file)};
 }
 
-bool FolderRecords::SameFile(FileRef a, FileRef b) const
-{
-    return a == b || (Files[a].In == Files[b].In && FileNameOf(a) == FileNameOf(b));
-}
-
 FolderRecords::Folder FolderRecords::CopyFolder(const FolderRecords& from, Folder folder, CopyMap& map)
 {
     if (map.Folders[folder] == NoFolder) {

@@ -85,7 +85,10 @@ public:
     std::string PathOf(FileRef file) const;
     FileData File(FileRef file) const;
     // Whether the two name one path.
-    bool SameFile(FileRef a, FileRef b) const;
+    bool SameFile(FileRef a, FileRef b) const
+    {
+        return a == b || (Files[a].In == Files[b].In && FileNames.Same(Files[a].Name, Files[b].Name));
+    }
 
     // --- The table as a whole ------------------------------------------------
     // The records at or below the key (all for an empty one), in a table of

@@ -27,8 +27,7 @@ void FolderTally::AddFile(std::string_view name, int64_t size, int64_t allocated
 {
     AddToFigures(Record, size, allocated, category);
     const int slot = FindLargestFileSlot(
-        size, [&](int i) { return i >= LargestUsed; }, [&](int i) { return LargestNames[i] == name; },
-        [&](int i) { return LargestSizes[i]; });
+        size, LargestUsed, [&](int i) { return LargestNames[i] == name; }, [&](int i) { return LargestSizes[i]; });
     if (slot < 0)
         return;
     LargestNames[slot].assign(name);
@@ -61,7 +60,7 @@ void CountLinkedFiles(const std::vector<LinkedFiles>& folders, FolderRecords& ta
                 continue;
             AddToFigures(record, file.Size, file.Allocated, file.Category);
             const int slot = FindLargestFileSlot(
-                file.Size, [&](int i) { return slots[i] == NoFile; },
+                file.Size, ListedSlots(slots),
                 [&](int i) { return table.FolderOfFile(slots[i]) == folder.In && table.FileNameOf(slots[i]) == file.Name; },
                 [&](int i) { return table.FileSize(slots[i]); });
             if (slot >= 0)

@@ -47,9 +47,18 @@ bool NameStore::Same(std::string_view a, std::string_view b) const
     return true;
 }
 
+bool NameStore::Same(Id a, Id b) const
+{
+    if (a == b)
+        return true;
+    if (IgnoreCase)
+        return Same(Name(a), Name(b));
+    return std::strcmp(Start(a), Start(b)) == 0; // each ends with the zero no name holds
+}
+
 std::string_view NameStore::Name(Id id) const
 {
-    return Chunks[id / ChunkBytes].get() + id % ChunkBytes;
+    return Start(id);
 }
 
 size_t NameStore::SlotOf(std::string_view name, uint64_t hash) const

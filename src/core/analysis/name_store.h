@@ -40,10 +40,13 @@ public:
     std::string_view Name(Id id) const;
     // Whether the two names are one (with ignoreCase, regardless of case).
     bool Same(std::string_view a, std::string_view b) const;
+    // The same for two names of the store, without measuring them first.
+    bool Same(Id a, Id b) const;
 
 private:
     static constexpr size_t ChunkBytes = size_t(1) << 16;
 
+    const char* Start(Id id) const { return Chunks[id / ChunkBytes].get() + id % ChunkBytes; }
     uint64_t Hash(std::string_view name) const;
     // The slot of the name in the hash table: its own, or the empty one it
     // would take.

@@ -126,6 +126,9 @@ private:
     std::wstring LongPath; // the folder's path as the system calls take it
 #else
     explicit FolderHandle(int fd); // takes ownership; invalid when fd < 0
+    // Whether a listing has moved the descriptor from the start; a folder
+    // listed once (in a walk, every folder) needs no seek back.
+    mutable bool Listed = false;
 #endif
     Descriptor Fd;
     int OpenError = 0;
@@ -230,6 +233,8 @@ public:
     bool IsMountPoint(std::string_view folderKey) const;
     // The key of the mount that contains the path (longest prefix).
     std::string DriveOf(std::string_view path) const;
+    // The keys of all mount points, sorted.
+    const std::vector<std::string>& Points() const { return Keys; }
 
 private:
     std::vector<std::string> Keys; // sorted, each with a trailing separator

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <string>
 #include <iterator>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -21,16 +24,17 @@ namespace {
 constexpr int FolderOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
 
 // Calls onEntry(name, type) for every entry but "." and ".."; stops when it
-// gives false. Gives 0 when read to the end or stopped, else the error of
-// the failed read.
+// gives false. rewind: whether the descriptor must go back to the start
+// first. Gives 0 when read to the end or stopped, else the error of the
+// failed read.
 template <class OnEntry>
-int ForEachEntry(int fd, OnEntry&& onEntry)
+int ForEachEntry(int fd, bool rewind, OnEntry&& onEntry)
 {
     if (fd < 0)
         return EBADF;
-    if (::lseek(fd, 0, SEEK_SET) != 0)
+    if (rewind && ::lseek(fd, 0, SEEK_SET) != 0)
         return errno;
-    alignas(dirent64) char buffer[32 * 1024];
+    alignas(dirent64) char buffer[64 * 1024];
     for (;;) {
         const ssize_t got = ::getdents64(fd, buffer, sizeof buffer);
         if (got == 0)
@@ -89,8 +93,13 @@ FolderHandle FolderHandle::OpenSubfolder(std::string_view name) const
 {
     if (!Valid())
         return FolderHandle();
-    std::string terminated(name);
-    return FolderHandle(::openat(Fd.Get(), terminated.c_str(), FolderOpenFlags));
+    // Most names fit NAME_MAX: no string to allocate per folder of a walk.
+    if (name.size() > NAME_MAX)
+        return FolderHandle(::openat(Fd.Get(), std::string(name).c_str(), FolderOpenFlags));
+    char terminated[NAME_MAX + 1];
+    name.copy(terminated, name.size());
+    terminated[name.size()] = 0;
+    return FolderHandle(::openat(Fd.Get(), terminated, FolderOpenFlags));
 }
 
 bool FolderHandle::OnPseudoFileSystem() const
@@ -127,11 +136,11 @@ int FolderHandle::List(FolderVisitor& visitor, bool wantSizes) const
     constexpr unsigned fields = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_BLOCKS | STATX_INO | STATX_NLINK;
     const int fd = Fd.Get();
     int lookError = 0;
-    const int listError = ForEachEntry(fd, [&](const char* name, unsigned char type) {
+    const int listError = ForEachEntry(fd, std::exchange(Listed, true), [&](const char* name, unsigned char type) {
         ListedFile file;
         if (type == DT_UNKNOWN || (type != DT_DIR && wantSizes)) {
-            struct statx st {};
-            if (::statx(fd, name, AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC, fields, &st) != 0) {
+            struct statx st; // the call writes all of it; clearing it per entry is not free
+            if (::statx(fd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC, fields, &st) != 0) {
                 NoteFailedLook(lookError);
                 return true;
             }
@@ -154,7 +163,7 @@ int FolderHandle::ListEntries(FolderEntryVisitor& visitor) const
 {
     const int fd = Fd.Get();
     int lookError = 0;
-    const int listError = ForEachEntry(fd, [&](const char* name, unsigned char /*type*/) {
+    const int listError = ForEachEntry(fd, std::exchange(Listed, true), [&](const char* name, unsigned char /*type*/) {
         struct statx st {};
         if (::statx(fd, name, AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC, EntryFields, &st) != 0) {
             NoteFailedLook(lookError);
