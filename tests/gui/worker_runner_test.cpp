@@ -4,6 +4,7 @@
 #include "core/duplicates/duplicate_result.h"
 #include "core/duplicates/matching.h"
 #include "gui_test_main.h"
+#include "results/reported_rows.h"
 
 #include <QElapsedTimer>
 #include <QAction>
@@ -48,15 +49,22 @@ struct Recorded {
     bool finished = false;
     bool cancelled = false;
 
-    void Follow(RunReports* reports)
+    // Where the run's matches go.
+    std::unique_ptr<RowReports> Rows()
     {
-        QObject::connect(reports, &RunReports::Matched, [this](const std::vector<MatchRows>& batch) {
+        auto rows = std::make_unique<ReportedRows>();
+        QObject::connect(rows.get(), &ReportedRows::Matched, [this](const std::vector<MatchRows>& batch) {
             ++batches;
             for (const MatchRows& rows : batch) {
                 QCOMPARE(rows.NewFiles.size(), size_t(1));
                 matches.push_back(rows.GroupNumber);
             }
         });
+        return rows;
+    }
+
+    void Follow(RunReports* reports)
+    {
         QObject::connect(reports, &RunReports::Current, [this](const QString& path, int) {
             ++currentTexts;
             lastCurrent = path;
@@ -140,7 +148,8 @@ private slots:
             [&](std::vector<size_t>& found, bool cancelled) {
                 QVERIFY(cancelled);
                 delivered = found;
-            });
+            },
+            seen.Rows());
         seen.Follow(reports);
         QTRY_COMPARE(seen.matches.size(), size_t(3));
         QVERIFY(!seen.finished);
@@ -170,7 +179,7 @@ private slots:
                 op.Progress.Current("/last", -1);
                 return 0;
             },
-            [](int&, bool) {});
+            [](int&, bool) {}, seen.Rows());
         seen.Follow(reports);
         QTRY_VERIFY_WITH_TIMEOUT(seen.finished, 20000);
         const qint64 elapsedMs = clock.elapsed();
@@ -198,7 +207,7 @@ private slots:
                     ReportMatch(op, i);
                 return 0;
             },
-            [&](int&, bool) { seenWhenDelivered = seen.matches.size(); });
+            [&](int&, bool) { seenWhenDelivered = seen.matches.size(); }, seen.Rows());
         seen.Follow(reports);
         QTRY_VERIFY_WITH_TIMEOUT(seen.finished, 20000);
         QCOMPARE(seenWhenDelivered, Matches);
@@ -248,7 +257,7 @@ private slots:
     void escDuringARunCancelsItAndTheCommandsComeBack()
     {
         TestWindow window;
-        QAction* duplicates = window->duplicatesAction;
+        QAction* duplicates = window.Find<QAction>("duplicatesAction");
         QVERIFY(duplicates->isEnabled());
         bool cancelled = false;
         window->Runner().Start<int>(

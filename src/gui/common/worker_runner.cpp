@@ -43,9 +43,17 @@ public:
         Queue(PositionReport{done, count});
     }
 
-    void Matched(const DuplicateMatch& match) override { Queue(RowsOf(match)); }
+    void Matched(const DuplicateMatch& match) override
+    {
+        if (runner.rowReports)
+            Queue(RowsReport{runner.rowReports->Take(match)});
+    }
 
-    void Sorted(const SortedFile& file) override { Queue(RowOf(file)); }
+    void Sorted(const SortedFile& file) override
+    {
+        if (runner.rowReports)
+            Queue(RowsReport{runner.rowReports->Take(file)});
+    }
 
 private:
     void Queue(OrderedReport report)
@@ -69,7 +77,8 @@ WorkerRunner::~WorkerRunner()
     CancelAndWait();
 }
 
-RunReports* WorkerRunner::StartErased(std::function<Delivery(const Operation&)> work)
+RunReports* WorkerRunner::StartErased(std::function<Delivery(const Operation&)> work,
+                                      std::unique_ptr<RowReports> rows)
 {
     if (running)
         return nullptr;
@@ -85,6 +94,9 @@ RunReports* WorkerRunner::StartErased(std::function<Delivery(const Operation&)> 
     backlog.clear();
     reports = new RunReports;
     reports->setParent(this);
+    rowReports = rows.release();
+    if (rowReports)
+        rowReports->setParent(reports);
     reportTimer.start();
     emit BusyChanged(true);
 
@@ -114,24 +126,21 @@ void WorkerRunner::DeliverReports()
         backlog.clear();
         return;
     }
-    // Runs of matches and sorted files go out as one batch each; a phase
-    // change ends a batch, so that what belongs to a phase follows it. A
-    // batch takes at most RowsPerTurn rows: the rest waits for the next turn
-    // of the event loop, so that no batch holds the window up for long.
-    std::vector<MatchRows> matches;
-    std::vector<SortedRow> sorted;
-    std::optional<PositionReport> position;
+    // A run of row reports goes out as one batch; a phase change ends a
+    // batch, so that what belongs to a phase follows it. A batch takes at
+    // most RowsPerTurn rows: the rest waits for the next turn of the event
+    // loop, so that no batch holds the window up for long.
+    size_t batch = 0;
     size_t rows = 0;
+    PositionReport position;
+    bool positionDue = false;
     const auto sendBatches = [&] {
-        if (!matches.empty())
-            emit reports->Matched(matches);
-        if (!sorted.empty())
-            emit reports->Sorted(sorted);
-        if (position)
-            emit reports->Position(position->Done, position->Count);
-        matches.clear();
-        sorted.clear();
-        position.reset();
+        if (batch > 0)
+            rowReports->Hand(batch);
+        if (positionDue)
+            emit reports->Position(position.Done, position.Count);
+        batch = 0;
+        positionDue = false;
     };
     while (!backlog.empty() && rows < RowsPerTurn) {
         OrderedReport& report = backlog.front();
@@ -140,12 +149,10 @@ void WorkerRunner::DeliverReports()
             emit reports->PhaseChanged(*phase);
         } else if (auto* at = std::get_if<PositionReport>(&report)) {
             position = *at;
-        } else if (auto* match = std::get_if<MatchRows>(&report)) {
-            rows += match->NewFiles.size();
-            matches.push_back(std::move(*match));
+            positionDue = true;
         } else {
-            ++rows;
-            sorted.push_back(std::move(std::get<SortedRow>(report)));
+            rows += std::get<RowsReport>(report).Rows;
+            ++batch;
         }
         backlog.pop_front();
     }
@@ -180,6 +187,7 @@ void WorkerRunner::Finish(const Delivery& deliver)
     const bool stopped = cancelled.load();
     RunReports* finished = reports;
     reports = nullptr;
+    rowReports = nullptr;
     deliver(stopped);
     running = false;
     emit finished->Finished(stopped);

@@ -1,10 +1,9 @@
 #pragma once
 // Runs one engine operation at a time on a worker thread and brings what it
 // reports to the UI thread about ten times a second: the latest path text,
-// phases, matches and sorted files all of them in order, the latest position,
-// and at last the result, always after everything the run reported.
+// phases and rows (matches, sorted files) all of them in order, the latest
+// position, and at last the result, always after everything the run reported.
 #include "core/operation.h"
-#include "results/reported_rows.h"
 
 #include <QObject>
 #include <QString>
@@ -29,10 +28,23 @@ struct SkippedFolder {
     int Error = 0;
 };
 
+// Where the rows a run reports (its matches, its sorted files) go: copied
+// on the worker as they come, handed on on the UI thread in batches, all that
+// arrived meanwhile at once, so that a list takes them as one insertion. The
+// runner keeps them in order with its other reports but never looks into them.
+class RowReports : public QObject {
+    Q_OBJECT
+public:
+    // Worker thread, in order: keeps what the report says (it is valid during
+    // the call only) and gives how many rows that is.
+    virtual size_t Take(const DuplicateMatch& match) = 0;
+    virtual size_t Take(const SortedFile& file) = 0;
+    // UI thread: hands on the `count` oldest reports taken as one batch.
+    virtual void Hand(size_t count) = 0;
+};
+
 // The reports of one run, on the UI thread. Connect right after Start: the
 // first report cannot arrive before control returns to the event loop.
-// Matches and sorted files come in batches, all that arrived meanwhile at
-// once, so that a list takes them as one insertion.
 class RunReports : public QObject {
     Q_OBJECT
 signals:
@@ -40,8 +52,6 @@ signals:
     void PhaseChanged(spacelens::RunPhase phase);
     // The latest position of a batch; earlier ones of it are not shown.
     void Position(qint64 done, qint64 count);
-    void Matched(const std::vector<spacelens::gui::MatchRows>& matches);
-    void Sorted(const std::vector<spacelens::gui::SortedRow>& files);
     // Folders skipped since the last report.
     void Skipped(const std::vector<spacelens::gui::SkippedFolder>& folders);
     // After the result was handed over.
@@ -63,16 +73,20 @@ public:
 
     // Clears the cancel flag and runs work(op) on a worker thread;
     // done(result, cancelled) follows on the UI thread, and only then is the
-    // runner no longer busy. Gives the run's reports, or null when an
-    // operation runs already.
+    // runner no longer busy. The rows the run reports go to `rows` (dropped
+    // without), which lives as long as the run's reports. Gives the run's
+    // reports, or null when an operation runs already.
     template <class Result>
     RunReports* Start(std::function<Result(const Operation&)> work,
-                      std::function<void(Result& result, bool cancelled)> done)
+                      std::function<void(Result& result, bool cancelled)> done,
+                      std::unique_ptr<RowReports> rows = nullptr)
     {
-        return StartErased([work = std::move(work), done = std::move(done)](const Operation& op) {
-            auto result = std::make_shared<Result>(work(op));
-            return std::function<void(bool)>([result, done](bool cancelled) { done(*result, cancelled); });
-        });
+        return StartErased(
+            [work = std::move(work), done = std::move(done)](const Operation& op) {
+                auto result = std::make_shared<Result>(work(op));
+                return std::function<void(bool)>([result, done](bool cancelled) { done(*result, cancelled); });
+            },
+            std::move(rows));
     }
 
     bool Busy() const { return running; }
@@ -90,7 +104,7 @@ private:
     class Sink;
     using Delivery = std::function<void(bool)>;
 
-    RunReports* StartErased(std::function<Delivery(const Operation&)> work);
+    RunReports* StartErased(std::function<Delivery(const Operation&)> work, std::unique_ptr<RowReports> rows);
     void DeliverReports();
     void Finish(const Delivery& deliver);
     void Join();
@@ -101,20 +115,25 @@ private:
     std::thread worker;
     std::unique_ptr<Sink> sink;
     RunReports* reports = nullptr;
+    // The run's, owned by its reports.
+    RowReports* rowReports = nullptr;
     QTimer reportTimer;
 
     std::mutex reportMutex;
     std::optional<std::pair<std::string, int>> latestCurrent;
     std::vector<SkippedFolder> skipped;
     struct PositionReport {
-        int64_t Done, Count;
+        int64_t Done = 0, Count = 0;
     };
-    using OrderedReport = std::variant<RunPhase, PositionReport, MatchRows, SortedRow>;
+    // A report the run's RowReports took, of that many rows.
+    struct RowsReport {
+        size_t Rows;
+    };
+    using OrderedReport = std::variant<RunPhase, PositionReport, RowsReport>;
     std::vector<OrderedReport> ordered;
     // Taken from the worker, not yet handed on; UI thread only.
     std::deque<OrderedReport> backlog;
     bool turnPending = false;
-
 };
 
 } // namespace spacelens::gui

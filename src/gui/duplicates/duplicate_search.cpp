@@ -13,8 +13,8 @@ struct SearchEnd {};
 } // namespace
 
 RunReports* StartDuplicateSearch(WorkerRunner& runner, std::vector<SelectedFolder> selection,
-                                 DuplicateSearchOptions options, std::shared_ptr<CandidateList> candidates,
-                                 std::shared_ptr<const CandidateList> previous)
+                                 DuplicateSearchOptions options, std::unique_ptr<ReportedRows> rows,
+                                 std::shared_ptr<CandidateList> candidates, std::shared_ptr<const CandidateList> previous)
 {
     return runner.Start<SearchEnd>(
         [selection = std::move(selection), options = std::move(options), candidates = std::move(candidates),
@@ -34,7 +34,7 @@ RunReports* StartDuplicateSearch(WorkerRunner& runner, std::vector<SelectedFolde
             MatchDuplicates(*candidates, match, op);
             return SearchEnd{};
         },
-        [](SearchEnd&, bool) {});
+        [](SearchEnd&, bool) {}, std::move(rows));
 }
 
 } // namespace spacelens::gui

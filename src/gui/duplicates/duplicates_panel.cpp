@@ -125,7 +125,10 @@ void DuplicatesPanel::OnStartSearch()
     auto candidates = std::make_shared<CandidateList>();
     model->ReadFilesFrom(candidates);
     model->SetReferenceFolders(folderTree->ReferenceFolders());
-    RunReports* reports = StartDuplicateSearch(runner, std::move(selection), options, candidates, std::move(previous));
+    auto rows = std::make_unique<ReportedRows>();
+    connect(rows.get(), &ReportedRows::Matched, model, &ResultModel::AddMatches);
+    RunReports* reports =
+        StartDuplicateSearch(runner, std::move(selection), options, std::move(rows), candidates, std::move(previous));
     if (!reports)
         return;
     searching = true;
@@ -147,7 +150,6 @@ void DuplicatesPanel::FollowSearch(RunReports* reports)
     connect(reports, &RunReports::Current, this, &DuplicatesPanel::OnCurrent);
     connect(reports, &RunReports::Position, runPanel, &RunPage::ShowProgress);
     connect(reports, &RunReports::Skipped, runPanel, &RunPage::AddSkipped);
-    connect(reports, &RunReports::Matched, runPanel->resultView->Model(), &ResultModel::AddMatches);
     connect(reports, &RunReports::Finished, this, &DuplicatesPanel::OnSearchFinished);
 }
 

@@ -8,6 +8,7 @@
 #include "oneclick/drive_list.h"
 #include "oneclick/options_page.h"
 #include "oneclick/run_page.h"
+#include "results/reported_rows.h"
 #include "results/result_menu.h"
 #include "results/result_view.h"
 #include "results/selection_commands.h"
@@ -117,9 +118,13 @@ bool OneclickPanel::ScanFolder(const std::string& folder)
     scan.SystemTemp = state.SystemTemp;
     scan.Excluded = state.Excluded;
     scan.KeepDuplicateGroups = false; // the tabs keep them from the reports
+    auto rows = std::make_unique<ReportedRows>();
+    connect(rows.get(), &ReportedRows::Matched, runPage->duplicatesView->Model(), &ResultModel::AddMatches);
+    connect(rows.get(), &ReportedRows::Sorted, runPage->bigsView->Model(), &ResultModel::AddSorted);
+    connect(rows.get(), &ReportedRows::Sorted, runPage->tempView->Model(), &ResultModel::AddSorted);
     RunReports* reports = runner.Start<OneclickResults>(
         [scan](const Operation& op) { return RunOneclickScan(scan, op); },
-        [this](OneclickResults&, bool cancelled) { EndScan(cancelled); });
+        [this](OneclickResults&, bool cancelled) { EndScan(cancelled); }, std::move(rows));
     if (!reports)
         return false;
     BeginScan();
@@ -127,9 +132,6 @@ bool OneclickPanel::ScanFolder(const std::string& folder)
     connect(reports, &RunReports::PhaseChanged, this, &OneclickPanel::OnPhase);
     connect(reports, &RunReports::Position, runPage, &RunPage::ShowProgress);
     connect(reports, &RunReports::Skipped, runPage, &RunPage::AddSkipped);
-    connect(reports, &RunReports::Matched, runPage->duplicatesView->Model(), &ResultModel::AddMatches);
-    connect(reports, &RunReports::Sorted, runPage->bigsView->Model(), &ResultModel::AddSorted);
-    connect(reports, &RunReports::Sorted, runPage->tempView->Model(), &ResultModel::AddSorted);
     return true;
 }
 

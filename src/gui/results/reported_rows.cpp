@@ -3,6 +3,7 @@
 #include "core/duplicates/duplicate_result.h"
 #include "core/platform/platform.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace spacelens::gui {
@@ -28,6 +29,45 @@ MatchRows RowsOf(const DuplicateMatch& match)
 SortedRow RowOf(const SortedFile& file)
 {
     return {file.Temp, std::string(file.Path), platform::StampOf(file.Info)};
+}
+
+size_t ReportedRows::Take(const DuplicateMatch& match)
+{
+    MatchRows rows = RowsOf(match);
+    // A search that keeps its candidates reports positions instead of paths.
+    const size_t count = std::max(rows.NewFiles.size(), rows.NewPositions.size());
+    std::lock_guard lock(mutex);
+    taken.push_back(std::move(rows));
+    return count;
+}
+
+size_t ReportedRows::Take(const SortedFile& file)
+{
+    SortedRow row = RowOf(file);
+    std::lock_guard lock(mutex);
+    taken.push_back(std::move(row));
+    return 1;
+}
+
+void ReportedRows::Hand(size_t count)
+{
+    std::vector<MatchRows> matches;
+    std::vector<SortedRow> sorted;
+    {
+        std::lock_guard lock(mutex);
+        count = std::min(count, taken.size());
+        for (size_t i = 0; i < count; ++i) {
+            if (auto* match = std::get_if<MatchRows>(&taken.front()))
+                matches.push_back(std::move(*match));
+            else
+                sorted.push_back(std::move(std::get<SortedRow>(taken.front())));
+            taken.pop_front();
+        }
+    }
+    if (!matches.empty())
+        emit Matched(matches);
+    if (!sorted.empty())
+        emit Sorted(sorted);
 }
 
 } // namespace spacelens::gui

@@ -2,13 +2,17 @@
 // The rows the duplicate and one-click passes report while they run, copied
 // out of the engine's records on the worker so that the lists can take them
 // on the UI thread.
+#include "common/worker_runner.h"
 #include "core/duplicates/matching.h"
 #include "core/oneclick/oneclick_results.h"
 #include "core/oneclick/temp_files.h"
 #include "core/platform/delete_file.h"
 
 #include <cstdint>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace spacelens::gui {
@@ -35,5 +39,23 @@ struct SortedRow {
     platform::FileStamp Stamp;
 };
 SortedRow RowOf(const SortedFile& file);
+
+// A search's rows for the runner: each batch goes out as its matches, then
+// its sorted files, for the lists' AddMatches and AddSorted.
+class ReportedRows : public RowReports {
+    Q_OBJECT
+public:
+    size_t Take(const DuplicateMatch& match) override;
+    size_t Take(const SortedFile& file) override;
+    void Hand(size_t count) override;
+
+signals:
+    void Matched(const std::vector<spacelens::gui::MatchRows>& matches);
+    void Sorted(const std::vector<spacelens::gui::SortedRow>& files);
+
+private:
+    std::mutex mutex;
+    std::deque<std::variant<MatchRows, SortedRow>> taken;
+};
 
 } // namespace spacelens::gui

@@ -16,8 +16,8 @@
 //
 // Rows arrive in batches (AddMatches, AddSorted), each announced as one
 // insertion; removals are announced once per batch as a new layout.
-#include "common/worker_runner.h"
 #include "core/platform/delete_file.h"
+#include "results/reported_rows.h"
 #include "results/chunked_array.h"
 #include "results/path_store.h"
 #include "results/result_texts.h"
