@@ -38,7 +38,7 @@ RunFigures TimeOneScan(const QString& folder)
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         std::fprintf(stderr, "Das Fenster wurde nicht angezeigt.\n");
-    StoragePanel* panel = window.storagePanel;
+    StoragePanel* panel = window.findChild<StoragePanel*>();
     panel->folderPages->setCurrentIndex(StoragePanel::DeepScanPage);
     QTest::qWait(200);
 

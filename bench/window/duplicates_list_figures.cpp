@@ -201,7 +201,7 @@ void MeasureDelete(MainWindow& window, DuplicatesPanel& panel, const DuplicatesP
 void MeasureDuplicatesPanel(MainWindow& window, const DuplicatesPlan& plan)
 {
     window.ShowPanel(MainPanel::Duplicates);
-    DuplicatesPanel& panel = *window.duplicatesPanel;
+    DuplicatesPanel& panel = *window.findChild<DuplicatesPanel*>();
     ResultTable& view = *panel.runPanel->resultView;
     MeasureSearch(window, panel, plan.Folder);
     MeasureTicks(view);

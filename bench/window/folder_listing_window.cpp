@@ -41,7 +41,7 @@ RunFigures TimeOneListing(const QString& folder, int entries)
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         std::fprintf(stderr, "Das Fenster wurde nicht angezeigt.\n");
-    StoragePanel* panel = window.storagePanel;
+    StoragePanel* panel = window.findChild<StoragePanel*>();
     panel->folderPages->setCurrentIndex(StoragePanel::BrowserPage);
     QTest::qWait(200);
 

@@ -20,7 +20,7 @@ namespace spacelens::bench {
 void MeasureOneclickPanel(MainWindow& window, const QString& folder)
 {
     window.ShowPanel(MainPanel::Oneclick);
-    OneclickPanel& panel = *window.oneclickPanel;
+    OneclickPanel& panel = *window.findChild<OneclickPanel*>();
     panel.optionsPage->minSizeCheck->setChecked(false);
     QTest::qWait(100);
     const long idleKb = PeakMemoryKb();

@@ -58,14 +58,14 @@ QStringList PlacesListing(const TestWindow& window, const std::string& drive)
     const std::vector<std::string>& drives = window->State().DriveList;
     if (std::find(drives.begin(), drives.end(), drive) != drives.end())
         places << "Laufwerksliste";
-    const QTreeWidgetItem* computer = window->storagePanel->folderTree->topLevelItem(0);
+    const QTreeWidgetItem* computer = window.Find<StoragePanel>()->folderTree->topLevelItem(0);
     for (int i = 0; i < computer->childCount(); ++i)
         if (computer->child(i)->text(0) == "Laufwerk " + DriveLabel(drive))
             places << "Ordnerbaum";
-    const std::vector<std::string>& bars = window->storagePanel->driveChart->BarDrives();
+    const std::vector<std::string>& bars = window.Find<StoragePanel>()->driveChart->BarDrives();
     if (std::find(bars.begin(), bars.end(), drive) != bars.end())
         places << "Laufwerksübersicht";
-    const DriveList* oneclick = window->oneclickPanel->driveList;
+    const DriveList* oneclick = window.Find<OneclickPanel>()->driveList;
     for (int i = 0; i < oneclick->topLevelItemCount(); ++i)
         if (oneclick->topLevelItem(i)->data(0, Qt::UserRole).toString() == QString::fromStdString(drive))
             places << "One-click";
@@ -91,30 +91,30 @@ private slots:
         QVERIFY(QDir().mkpath(usb));
         const std::string drive = FolderKey(usb.toStdString());
         TestWindow window;
-        QVERIFY(window->mountNotifier);
-        window->mountNotifier->setEnabled(false); // only "Aktualisieren" reads them
+        QVERIFY(window.Find<QSocketNotifier>("mountNotifier"));
+        window.Find<QSocketNotifier>("mountNotifier")->setEnabled(false); // only "Aktualisieren" reads them
         QVERIFY(PlacesListing(window, drive).isEmpty());
 
         if (!MountDrive(dir.filePath("disk.img"), usb))
             QSKIP("cannot mount an ext4 image here (needs a loop device)");
         QTest::qWait(MountPauseMs * 2);
         QVERIFY(PlacesListing(window, drive).isEmpty());
-        window->refreshAction->trigger();
+        window.Find<QAction>("refreshAction")->trigger();
         QCOMPARE(PlacesListing(window, drive), Everywhere);
 
         // Selected and scanned, then gone with its mount point: the tree
         // falls back to "Dieser Computer" and the drive's results go with it.
-        StoragePanel* panel = window->storagePanel;
+        StoragePanel* panel = window.Find<StoragePanel>();
         QVERIFY(panel->SelectFolder(usb));
         QTRY_VERIFY(panel->folderTree->isEnabled());
         panel->StartDeepScan();
         QTRY_VERIFY_WITH_TIMEOUT(!window->Runner().Busy() && panel->folderTree->isEnabled(), 20000);
-        QVERIFY(UsableRecord(window->storagePanel->Records(), drive));
+        QVERIFY(UsableRecord(window.Find<StoragePanel>()->Records(), drive));
         QVERIFY(Unmount(usb));
         QVERIFY(QDir().rmdir(usb));
-        window->refreshAction->trigger();
+        window.Find<QAction>("refreshAction")->trigger();
         QVERIFY(PlacesListing(window, drive).isEmpty());
-        QVERIFY(!window->storagePanel->Records().count(drive));
+        QVERIFY(!window.Find<StoragePanel>()->Records().count(drive));
         QCOMPARE(panel->folderTree->SelectedFolder(), QString());
         QTRY_COMPARE(panel->views->currentWidget(), panel->driveChart);
     }
@@ -129,8 +129,8 @@ private slots:
         QVERIFY(QDir().mkpath(usb));
         const std::string drive = FolderKey(usb.toStdString());
         TestWindow window;
-        window->mountNotifier->setEnabled(false);
-        StoragePanel* panel = window->storagePanel;
+        window.Find<QSocketNotifier>("mountNotifier")->setEnabled(false);
+        StoragePanel* panel = window.Find<StoragePanel>();
         QVERIFY(panel->SelectFolder(QDir(dir.path()).canonicalPath()));
         QTRY_VERIFY(panel->folderTree->isEnabled());
         if (!MountDrive(dir.filePath("disk.img"), usb))
@@ -153,8 +153,8 @@ private slots:
         QVERIFY(QDir().mkpath(usb));
         const std::string drive = FolderKey(usb.toStdString());
         TestWindow window;
-        QVERIFY(window->mountNotifier && window->mountNotifier->isEnabled());
-        QCOMPARE(window->mountNotifier->type(), QSocketNotifier::Exception);
+        QVERIFY(window.Find<QSocketNotifier>("mountNotifier") && window.Find<QSocketNotifier>("mountNotifier")->isEnabled());
+        QCOMPARE(window.Find<QSocketNotifier>("mountNotifier")->type(), QSocketNotifier::Exception);
         QSignalSpy changed(&*window, &MainWindow::DrivesChanged);
 
         if (!MountDrive(dir.filePath("disk.img"), usb))

@@ -135,7 +135,7 @@ struct Panel {
     ResultModel* model;
 
     Panel()
-        : panel(window->duplicatesPanel), run(panel->runPanel), view(panel->runPanel->resultView),
+        : panel(window.Find<DuplicatesPanel>()), run(panel->runPanel), view(panel->runPanel->resultView),
           model(view->Model())
     {
         window->ShowPanel(MainPanel::Duplicates);
@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(options->minSizeList->currentText(), QString("1 MB"));
         QCOMPARE(options->methodList->currentText(), QString("CRC32 (32 Bit)"));
         QCOMPARE(options->filterEdit->text(), QString("*.*"));
-        QVERIFY(!p.window->exportAction->isEnabled()); // nothing to export before a search
+        QVERIFY(!p.window.Find<QAction>("exportAction")->isEnabled()); // nothing to export before a search
     }
 
     void optionSectionsFoldAndFitTheirContainer()
@@ -339,11 +339,11 @@ private slots:
         Fixture files;
         Panel p;
         p.Start(files.root);
-        QVERIFY(!p.window->storageAction->isEnabled() && !p.window->settingsAction->isEnabled());
-        QVERIFY(!p.window->exportAction->isEnabled()); // a run of its own, after the search
+        QVERIFY(!p.window.Find<QAction>("storageAction")->isEnabled() && !p.window.Find<QAction>("settingsAction")->isEnabled());
+        QVERIFY(!p.window.Find<QAction>("exportAction")->isEnabled()); // a run of its own, after the search
         QTRY_VERIFY_WITH_TIMEOUT(!p.panel->Searching(), 30000);
-        QVERIFY(p.window->exportAction->isEnabled());
-        QVERIFY(p.window->storageAction->isEnabled() && p.window->settingsAction->isEnabled());
+        QVERIFY(p.window.Find<QAction>("exportAction")->isEnabled());
+        QVERIFY(p.window.Find<QAction>("storageAction")->isEnabled() && p.window.Find<QAction>("settingsAction")->isEnabled());
 
         const auto groups = p.Groups();
         QCOMPARE(groups.size(), size_t(2));
@@ -510,7 +510,7 @@ private slots:
             if (!cancelledDuring.isEmpty())
                 return;
             cancelledDuring = test::Child(p.run, "runHeadline")->text();
-            statusDuring = p.window->statusLine->text();
+            statusDuring = p.window.Find<StatusLine>()->text();
             QCOMPARE(test::Child<QPushButton>(p.run, "runButton")->text(), QString("Duplikatsuche abbrechen"));
             QWidget* focused = p.window->focusWidget();
             if (escape)
@@ -545,7 +545,7 @@ private slots:
         p.Tick(files.Path("docs/report.txt"));
         QCOMPARE(test::Child(p.run, "runCurrentText")->text(), QString("2 Dateien"));
         QCOMPARE(p.panel->resultMenu->headingAction->text(), QString("Ausgewählte Dateien (2):"));
-        QCOMPARE(p.window->statusLine->text(), QString("Ausgewählt: 2 Dateien, 5,00 MB"));
+        QCOMPARE(p.window.Find<StatusLine>()->text(), QString("Ausgewählt: 2 Dateien, 5,00 MB"));
         // Keeping one copy each: two movies and one report could go.
         QCOMPARE(p.run->savings->text(),
                  QString("Freizugebender Speicher: 5,00 MB · Eine Kopie je Gruppe behalten gibt 8,00 MB frei"));
@@ -844,14 +844,14 @@ private slots:
         Fixture files;
         Panel p;
         p.Search(files.root);
-        QVERIFY(p.window->exportAction->isEnabled());
+        QVERIFY(p.window.Find<QAction>("exportAction")->isEnabled());
         const QString target = QString::fromStdString(files.Path("liste"));
         AnswerNextBox<QFileDialog>([&](QFileDialog* dialog) {
             QCOMPARE(dialog->windowTitle(), QString("Duplikatliste exportieren"));
             dialog->selectFile(target);
             QMetaObject::invokeMethod(dialog, "accept");
         });
-        p.window->exportAction->trigger();
+        p.window.Find<QAction>("exportAction")->trigger();
         p.WaitUntilDone();
 
         QByteArray expected;

@@ -95,7 +95,7 @@ private slots:
         Fixture fixture;
         QVERIFY(fixture.Written);
         TestWindow window;
-        StoragePanel* panel = window->storagePanel;
+        StoragePanel* panel = window.Find<StoragePanel>();
         FolderTree& tree = *panel->folderTree;
         QVERIFY(tree.isHeaderHidden());
         QVERIFY(DeepScan(*panel, window->Runner(), fixture.root));
@@ -177,7 +177,7 @@ private slots:
         Fixture fixture;
         QVERIFY(fixture.Written);
         TestWindow window;
-        StoragePanel* panel = window->storagePanel;
+        StoragePanel* panel = window.Find<StoragePanel>();
         FolderTree& tree = *panel->folderTree;
         QVERIFY(DeepScan(*panel, window->Runner(), fixture.root));
         const auto size = [&](const QString& folder) { return UsableRecord(panel->Records(), fixture.Key(folder)); };
@@ -233,7 +233,7 @@ private slots:
         QVERIFY(fixture.Written);
         {
             TestWindow window;
-            ExclusionList* list = window->settingsPanel->exclusionList;
+            ExclusionList* list = window.Find<SettingsPanel>()->exclusionList;
             QVERIFY(list->Put("[mp3").contains("nicht mit „]“ geschlossen"));
             QVERIFY(list->Put(" /").contains("würde alles ausschließen"));
             QCOMPARE(list->Put("  *.mp3 "), QString());
@@ -245,15 +245,15 @@ private slots:
             QCOMPARE(list->Patterns(), std::vector<std::string>{"*.mp3"});
         }
         TestWindow window;
-        QCOMPARE(window->settingsPanel->exclusionList->Patterns(), std::vector<std::string>{"*.mp3"});
-        StoragePanel* panel = window->storagePanel;
+        QCOMPARE(window.Find<SettingsPanel>()->exclusionList->Patterns(), std::vector<std::string>{"*.mp3"});
+        StoragePanel* panel = window.Find<StoragePanel>();
         QVERIFY(DeepScan(*panel, window->Runner(), fixture.root));
         QCOMPARE(UsableRecord(panel->Records(), fixture.Key())->FolderSize, 10245 - 1024);
         QVERIFY(!panel->deepScanView->exclusionLine->isHidden());
         QVERIFY(panel->deepScanView->exclusionLine->text().startsWith("Ausschlüsse aktiv (1 Muster"));
 
-        window->settingsPanel->exclusionList->list->setCurrentRow(0);
-        window->settingsPanel->exclusionList->RemoveSelected();
+        window.Find<SettingsPanel>()->exclusionList->list->setCurrentRow(0);
+        window.Find<SettingsPanel>()->exclusionList->RemoveSelected();
         QVERIFY(panel->deepScanView->exclusionLine->isHidden());
     }
 };

@@ -37,6 +37,14 @@ public:
 
     MainWindow* operator->() const { return Window.get(); }
     MainWindow& operator*() const { return *Window; }
+    // A part the window keeps to itself: a panel, the ribbon or the status
+    // line by its type; a command ("refreshAction"), the panel stack
+    // ("MainPanels") or the mount watch ("mountNotifier") by its object name.
+    template <class Part>
+    Part* Find(const char* name = nullptr) const
+    {
+        return name ? Window->findChild<Part*>(name) : Window->findChild<Part*>();
+    }
     // Destroys the window, which saves the settings.
     void Close() { Window.reset(); }
 

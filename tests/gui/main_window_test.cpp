@@ -59,7 +59,7 @@ QString PutHelpDocument(const QTemporaryDir& folder)
 QStringList CheckedRibbonButtons(const TestWindow& window)
 {
     QStringList checked;
-    for (const QToolButton* button : window->ribbon->findChildren<QToolButton*>(QRegularExpression("^RibbonButton")))
+    for (const QToolButton* button : window.Find<Ribbon>()->findChildren<QToolButton*>(QRegularExpression("^RibbonButton")))
         if (button->isChecked())
             checked << button->objectName();
     return checked;
@@ -67,10 +67,11 @@ QStringList CheckedRibbonButtons(const TestWindow& window)
 
 QStringList VisiblePanelNames(const TestWindow& window)
 {
+    const QStackedWidget* panels = window.Find<QStackedWidget>("MainPanels");
     QStringList visible;
-    for (int i = 0; i < window->panels->count(); ++i)
-        if (window->panels->widget(i)->isVisible())
-            visible << window->panels->widget(i)->objectName();
+    for (int i = 0; i < panels->count(); ++i)
+        if (panels->widget(i)->isVisible())
+            visible << panels->widget(i)->objectName();
     return visible;
 }
 
@@ -115,13 +116,13 @@ private slots:
             left = x;
         }
         QStringList groups;
-        for (const QLabel* title : window->ribbon->findChildren<QLabel*>("RibbonGroupTitle"))
+        for (const QLabel* title : window.Find<Ribbon>()->findChildren<QLabel*>("RibbonGroupTitle"))
             groups << title->text();
         QCOMPARE(groups, QStringList({"Tuning", "Optionen", "Ansicht", "Aktualisierung", "Hilfe"}));
 
         const QString version = QString::fromStdString(
             spacelens::platform::ShortVersionText(spacelens::platform::GetProgramVersion()));
-        QCOMPARE(window->ribbon->Caption(), "Spacelens - Professional Edition v" + version);
+        QCOMPARE(window.Find<Ribbon>()->Caption(), "Spacelens - Professional Edition v" + version);
         QCOMPARE(window->windowTitle(), QString("Spacelens"));
     }
 
@@ -150,7 +151,7 @@ private slots:
 
         QTest::mouseClick(RibbonButton(window, action), Qt::LeftButton);
         QCOMPARE(VisiblePanelNames(window), QStringList{panel});
-        QCOMPARE(HeaderTitle(window->panels->currentWidget()), title);
+        QCOMPARE(HeaderTitle(window.Find<QStackedWidget>("MainPanels")->currentWidget()), title);
         QVERIFY(window.Opened.isEmpty());
         // The ribbon shows which panel is open, also after a second click.
         QCOMPARE(CheckedRibbonButtons(window), QStringList{"RibbonButton" + action});
@@ -180,7 +181,7 @@ private slots:
     {
         TestWindow window;
         QStringList letters;
-        for (const QToolButton* button : window->ribbon->findChildren<QToolButton*>(QRegularExpression("^RibbonButton"))) {
+        for (const QToolButton* button : window.Find<Ribbon>()->findChildren<QToolButton*>(QRegularExpression("^RibbonButton"))) {
             const QKeySequence letter = QKeySequence::mnemonic(button->text());
             QVERIFY2(!letter.isEmpty(), qPrintable(button->objectName()));
             QVERIFY2(!letters.contains(letter.toString()), qPrintable(button->objectName() + " " + letter.toString()));
@@ -290,7 +291,7 @@ private slots:
         QVERIFY(!help->state().checkable);
         help->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(window.Opened, QList<QUrl>{QUrl::fromLocalFile(document)});
-        QSignalSpy refreshed(window->refreshAction, &QAction::triggered);
+        QSignalSpy refreshed(window.Find<QAction>("refreshAction"), &QAction::triggered);
         QAccessible::queryAccessibleInterface(RibbonButton(window, "refreshAction"))
             ->actionInterface()
             ->doAction(QAccessibleActionInterface::pressAction());
@@ -300,26 +301,26 @@ private slots:
     void switchingPanelsKeepsTheirState()
     {
         TestWindow window;
-        window->storagePanel->splitter->SetMenuWidth(310);
+        window.Find<StoragePanel>()->splitter->SetMenuWidth(310);
         QTest::mouseClick(RibbonButton(window, "settingsAction"), Qt::LeftButton);
-        test::Child<QCheckBox>(window->settingsPanel, "checkUpdateBox")->click();
+        test::Child<QCheckBox>(window.Find<SettingsPanel>(), "checkUpdateBox")->click();
 
         QTest::mouseClick(RibbonButton(window, "storageAction"), Qt::LeftButton);
-        QCOMPARE(window->storagePanel->splitter->MenuWidth(), 310);
+        QCOMPARE(window.Find<StoragePanel>()->splitter->MenuWidth(), 310);
         QTest::mouseClick(RibbonButton(window, "settingsAction"), Qt::LeftButton);
-        QVERIFY(!test::Child<QCheckBox>(window->settingsPanel, "checkUpdateBox")->isChecked());
+        QVERIFY(!test::Child<QCheckBox>(window.Find<SettingsPanel>(), "checkUpdateBox")->isChecked());
     }
 
     void ribbonPageCannotBeSwitched()
     {
         TestWindow window;
-        QTabBar* tabs = window->ribbon->tabs;
+        QTabBar* tabs = window.Find<Ribbon>()->tabs;
         QCOMPARE(tabs->count(), 1);
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
         tabs->setCurrentIndex(1);
         QCOMPARE(tabs->currentIndex(), 0);
         QCOMPARE(tabs->tabText(0), QString("Hauptmenü"));
-        QVERIFY(window->ribbon->menuPage->isVisible());
+        QVERIFY(window.Find<Ribbon>()->menuPage->isVisible());
     }
 
     void escapeCancelsWhateverHasTheFocus_data()
@@ -335,7 +336,7 @@ private slots:
         QFETCH(Qt::KeyboardModifiers, modifiers);
         TestWindow window;
         QTest::mouseClick(RibbonButton(window, "settingsAction"), Qt::LeftButton);
-        QCheckBox* box = test::Child<QCheckBox>(window->settingsPanel, "ignoreEmptyFilesBox");
+        QCheckBox* box = test::Child<QCheckBox>(window.Find<SettingsPanel>(), "ignoreEmptyFilesBox");
         box->setFocus();
         QVERIFY(!window->Runner().CancelRequested());
 
@@ -359,7 +360,7 @@ private slots:
         TestWindow window;
         window->State().HelpFolders = {helpFolder.filePath("nirgends"), helpFolder.path()};
         auto* field = new QLineEdit;
-        window->updatePanel->layout()->addWidget(field);
+        window.Find<UpdatePanel>()->layout()->addWidget(field);
         QTest::mouseClick(RibbonButton(window, "updateAction"), Qt::LeftButton);
         field->setFocus();
 
@@ -407,12 +408,12 @@ private slots:
         TestWindow window;
         window->State().HelpFolders = {helpFolder.path()};
         QTest::mouseClick(RibbonButton(window, "helpAction"), Qt::LeftButton);
-        QTest::mouseClick(window->ribbon->helpButton, Qt::LeftButton);
+        QTest::mouseClick(window.Find<Ribbon>()->helpButton, Qt::LeftButton);
         QVERIFY(window.Opened.isEmpty());
 
         const QString document = PutHelpDocument(helpFolder);
         QTest::mouseClick(RibbonButton(window, "helpAction"), Qt::LeftButton);
-        QTest::mouseClick(window->ribbon->helpButton, Qt::LeftButton);
+        QTest::mouseClick(window.Find<Ribbon>()->helpButton, Qt::LeftButton);
         QCOMPARE(window.Opened, QList<QUrl>(2, QUrl::fromLocalFile(document)));
         QCOMPARE(VisiblePanelNames(window), QStringList{"storagePanel"});
     }
@@ -439,7 +440,7 @@ private slots:
     {
         TestWindow window;
         QTest::mouseClick(RibbonButton(window, "infoAction"), Qt::LeftButton);
-        const InfoPanel* info = window->infoPanel;
+        const InfoPanel* info = window.Find<InfoPanel>();
         for (const QLabel* link : {info->productLink, info->supportLink}) {
             QVERIFY(link->isVisible());
             QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
@@ -464,14 +465,14 @@ private slots:
         TestWindow window;
         window->resize(MainWindowMinimumWidth, MainWindowMinimumHeight);
         QCOMPARE(window->size(), QSize(MainWindowMinimumWidth, MainWindowMinimumHeight));
-        const auto buttons = window->ribbon->findChildren<QToolButton*>(QRegularExpression("^RibbonButton"));
+        const auto buttons = window.Find<Ribbon>()->findChildren<QToolButton*>(QRegularExpression("^RibbonButton"));
         QCOMPARE(buttons.size(), 10);
         for (const QToolButton* button : buttons) {
             const QRect onWindow(button->mapTo(&*window, QPoint(0, 0)), button->size());
             QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->objectName()));
             QVERIFY2(window->rect().contains(onWindow), qPrintable(button->objectName()));
         }
-        for (const QLabel* title : window->ribbon->findChildren<QLabel*>("RibbonGroupTitle"))
+        for (const QLabel* title : window.Find<Ribbon>()->findChildren<QLabel*>("RibbonGroupTitle"))
             QVERIFY2(title->width() >= title->sizeHint().width(), qPrintable(title->text()));
     }
 
@@ -488,7 +489,7 @@ private slots:
     {
         TestWindow window;
         window->resize(MainWindowMinimumWidth, MainWindowMinimumHeight);
-        SidePanelSplitter* splitter = window->storagePanel->splitter;
+        SidePanelSplitter* splitter = window.Find<StoragePanel>()->splitter;
         splitter->SetMenuWidth(StoredMenuWidthMax);
         QVERIFY(splitter->WorkArea()->width() >= WorkAreaMinimumWidth);
         QVERIFY(splitter->MenuWidth() <= splitter->width() - WorkAreaMinimumWidth);

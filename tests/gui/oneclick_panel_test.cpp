@@ -234,7 +234,7 @@ private slots:
         fixture = std::make_unique<Fixture>();
         window = std::make_unique<TestWindow>();
         (*window)->ShowPanel(MainPanel::Oneclick);
-        panel = (*window)->oneclickPanel;
+        panel = window->Find<OneclickPanel>();
         AppState& state = (*window)->State();
         state.UserTemp = fixture->Path("usertemp") + "/";
         state.SystemTemp.clear();
@@ -253,10 +253,10 @@ private slots:
         window.reset();
         spacelens::gui::test::ClearSettings();
         window = std::make_unique<TestWindow>();
-        OneclickOptionsPage* page = (*window)->oneclickPanel->optionsPage;
-        QCOMPARE((*window)->oneclickPanel->Options(), StoredOneclickOptions{[&] {
+        OneclickOptionsPage* page = window->Find<OneclickPanel>()->optionsPage;
+        QCOMPARE(window->Find<OneclickPanel>()->Options(), StoredOneclickOptions{[&] {
                      StoredOneclickOptions expected;
-                     expected.Drive = (*window)->oneclickPanel->Drives().empty() ? -1 : 0;
+                     expected.Drive = window->Find<OneclickPanel>()->Drives().empty() ? -1 : 0;
                      return expected;
                  }()});
         QCOMPARE(page->minSizeCombo->currentText(), "1 MB");
@@ -268,7 +268,7 @@ private slots:
         QCOMPARE(page->methodCombo->currentText(), "CRC32 (32 Bit)");
         QCOMPARE(page->methodCombo->itemText(3), "SHA-512 (512 Bit)");
         QCOMPARE(page->bottomLabel->text(), StartHint);
-        QCOMPARE((*window)->oneclickPanel->driveList->headerItem()->text(1), "Freier Speicher");
+        QCOMPARE(window->Find<OneclickPanel>()->driveList->headerItem()->text(1), "Freier Speicher");
         // Drives read as the storage panel names them.
         DriveList drives;
         drives.SetDrives({"/", "/home/"});
@@ -293,7 +293,7 @@ private slots:
         // A section switched off greys its controls.
         page->tempSection->captionCheck->setChecked(false);
         QVERIFY(!page->tempUserCheck->isEnabled());
-        QVERIFY(!(*window)->oneclickPanel->Options().Temp);
+        QVERIFY(!window->Find<OneclickPanel>()->Options().Temp);
     }
 
     void listPositionsGiveTheScanOptions()

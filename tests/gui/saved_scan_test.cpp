@@ -84,7 +84,7 @@ private slots:
         QVERIFY(test::WriteFile(root + "/sub/b.mp3", 2000));
         QVERIFY(test::WriteFile(root + "/gone/c.bin", 500));
         TestWindow window;
-        StoragePanel* panel = window->storagePanel;
+        StoragePanel* panel = window.Find<StoragePanel>();
         SavedScanCommands* commands = panel->savedScans;
         QVERIFY(panel->folderTree->actions().contains(commands->saveAction));
         QVERIFY(panel->SelectFolder(root));
@@ -236,7 +236,7 @@ private slots:
         file.write("[1,2,{},\n[{\"name\":\"/x\"},{\"name\":\"a\",\"asize\":-3}]]");
         file.close();
         TestWindow window;
-        StoragePanel* panel = window->storagePanel;
+        StoragePanel* panel = window.Find<StoragePanel>();
         QString message;
         QTimer answer;
         connect(&answer, &QTimer::timeout, this, [&] {

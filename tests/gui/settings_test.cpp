@@ -50,7 +50,7 @@ struct BoxStates {
 BoxStates CheckedBoxes(const TestWindow& window)
 {
     const auto checked = [&window](const char* box) {
-        return test::Child<QCheckBox>(window->settingsPanel, box)->isChecked();
+        return test::Child<QCheckBox>(window.Find<SettingsPanel>(), box)->isChecked();
     };
     return {checked("smallIconsBox"),   checked("largeIconsBox"),       checked("relativeBox"),
             checked("absoluteBox"),     checked("saveSettingsBox"),     checked("ignoreEmptyFilesBox"),
@@ -77,13 +77,13 @@ private slots:
         QVERIFY(window->State().IgnoreZerofiles && window->State().CheckUpdate && window->State().LargeIcons && window->State().SaveConfig);
         QVERIFY(!window->State().AbsUtilization);
         QVERIFY(window->State().TrashOnDelete);
-        QVERIFY(test::Child<QCheckBox>(window->settingsPanel, "trashOnDeleteBox")->isChecked());
+        QVERIFY(test::Child<QCheckBox>(window.Find<SettingsPanel>(), "trashOnDeleteBox")->isChecked());
         const BoxStates boxes = CheckedBoxes(window);
         QVERIFY(!boxes.Small && boxes.Large && boxes.Relative && !boxes.Absolute);
         QVERIFY(boxes.Save && boxes.Ignore && boxes.Update);
         QCOMPARE(window->VisiblePanel(), MainPanel::Drives);
-        QCOMPARE(window->storagePanel->splitter->MenuWidth(), 250);
-        const bool hasDrives = !window->oneclickPanel->Drives().empty();
+        QCOMPARE(window.Find<StoragePanel>()->splitter->MenuWidth(), 250);
+        const bool hasDrives = !window.Find<OneclickPanel>()->Drives().empty();
         window.Close();
 
         const QVariantMap expected{{"IgnoreZerofiles", 1}, {"CheckUpdate", 1},     {"LargeIcons", 1},
@@ -102,21 +102,21 @@ private slots:
         {
             TestWindow window;
             QTest::mouseClick(window->findChild<QWidget*>("RibbonButtonsettingsAction"), Qt::LeftButton);
-            SettingsPanel* panel = window->settingsPanel;
+            SettingsPanel* panel = window.Find<SettingsPanel>();
             Click(test::Child<QCheckBox>(panel, "smallIconsBox"));
             Click(test::Child<QCheckBox>(panel, "absoluteBox"));
             Click(test::Child<QCheckBox>(panel, "ignoreEmptyFilesBox"));
             Click(test::Child<QCheckBox>(panel, "checkUpdateBox"));
             Click(test::Child<QCheckBox>(panel, "trashOnDeleteBox"));
-            window->storagePanel->splitter->SetMenuWidth(300);
-            window->duplicatesPanel->splitter->SetMenuWidth(320);
-            window->oneclickPanel->splitter->SetMenuWidth(340);
+            window.Find<StoragePanel>()->splitter->SetMenuWidth(300);
+            window.Find<DuplicatesPanel>()->splitter->SetMenuWidth(320);
+            window.Find<OneclickPanel>()->splitter->SetMenuWidth(340);
             StoredOneclickOptions options;
             options.DuplicatesFilesize = false;
             options.DuplicatesMinSize = 4;
             options.BigsSize = 6;
             options.TempOthers = false;
-            window->oneclickPanel->SetOptions(options);
+            window.Find<OneclickPanel>()->SetOptions(options);
             QTest::mouseClick(window->findChild<QWidget*>("RibbonButtononeclickAction"), Qt::LeftButton);
         }
         TestWindow window;
@@ -125,12 +125,12 @@ private slots:
         QVERIFY(boxes.Small && !boxes.Large && !boxes.Relative && boxes.Absolute);
         QVERIFY(!boxes.Ignore && !boxes.Update && boxes.Save);
         QVERIFY(!window->State().TrashOnDelete);
-        QVERIFY(!test::Child<QCheckBox>(window->settingsPanel, "trashOnDeleteBox")->isChecked());
-        QCOMPARE(window->storagePanel->splitter->MenuWidth(), 300);
-        QCOMPARE(window->duplicatesPanel->splitter->MenuWidth(), 320);
-        QCOMPARE(window->oneclickPanel->splitter->MenuWidth(), 340);
+        QVERIFY(!test::Child<QCheckBox>(window.Find<SettingsPanel>(), "trashOnDeleteBox")->isChecked());
+        QCOMPARE(window.Find<StoragePanel>()->splitter->MenuWidth(), 300);
+        QCOMPARE(window.Find<DuplicatesPanel>()->splitter->MenuWidth(), 320);
+        QCOMPARE(window.Find<OneclickPanel>()->splitter->MenuWidth(), 340);
         QCOMPARE(window->VisiblePanel(), MainPanel::Oneclick);
-        const StoredOneclickOptions& options = window->oneclickPanel->Options();
+        const StoredOneclickOptions& options = window.Find<OneclickPanel>()->Options();
         QVERIFY(!options.DuplicatesFilesize && !options.TempOthers && options.TempUser);
         QCOMPARE(options.DuplicatesMinSize, 4);
         QCOMPARE(options.BigsSize, 6);
@@ -142,14 +142,14 @@ private slots:
         {
             TestWindow window;
             QCOMPARE(window->VisiblePanel(), MainPanel::Duplicates);
-            QCOMPARE(window->storagePanel->splitter->MenuWidth(), 300);
+            QCOMPARE(window.Find<StoragePanel>()->splitter->MenuWidth(), 300);
             QTest::mouseClick(window->findChild<QWidget*>("RibbonButtonsettingsAction"), Qt::LeftButton);
-            Click(test::Child<QCheckBox>(window->settingsPanel, "saveSettingsBox"));
+            Click(test::Child<QCheckBox>(window.Find<SettingsPanel>(), "saveSettingsBox"));
             QVERIFY(!window->State().SaveConfig);
-            window->storagePanel->splitter->SetMenuWidth(400);
-            StoredOneclickOptions options = window->oneclickPanel->Options();
+            window.Find<StoragePanel>()->splitter->SetMenuWidth(400);
+            StoredOneclickOptions options = window.Find<OneclickPanel>()->Options();
             options.BigsSize = 5;
-            window->oneclickPanel->SetOptions(options);
+            window.Find<OneclickPanel>()->SetOptions(options);
         }
         QCOMPARE(Stored("SaveConfig").toInt(), 0);
         QCOMPARE(Stored("DrivesMenuWidth").toInt(), 300); // kept from the earlier run
@@ -158,10 +158,10 @@ private slots:
 
         TestWindow window;
         QVERIFY(!window->State().SaveConfig);
-        QVERIFY(!test::Child<QCheckBox>(window->settingsPanel, "saveSettingsBox")->isChecked());
+        QVERIFY(!test::Child<QCheckBox>(window.Find<SettingsPanel>(), "saveSettingsBox")->isChecked());
         QCOMPARE(window->VisiblePanel(), MainPanel::Drives);
-        QCOMPARE(window->storagePanel->splitter->MenuWidth(), 250);
-        QCOMPARE(window->oneclickPanel->Options().BigsSize, 1); // but not read
+        QCOMPARE(window.Find<StoragePanel>()->splitter->MenuWidth(), 250);
+        QCOMPARE(window.Find<OneclickPanel>()->Options().BigsSize, 1); // but not read
     }
 
     void currentMenuOfTheLastPanel_data()
@@ -244,7 +244,7 @@ private slots:
         {
             TestWindow window;
             QVERIFY(!window->State().SaveConfig);
-            QCOMPARE(window->storagePanel->splitter->MenuWidth(), 250);
+            QCOMPARE(window.Find<StoragePanel>()->splitter->MenuWidth(), 250);
         }
         QSettings store = Store();
         QVERIFY(!store.contains("Unbekannt") && !store.contains("Alt/Breite"));
@@ -313,12 +313,12 @@ private slots:
             // An unreadable "SaveConfig" counts as missing: on, and the layout unread.
             QVERIFY(window->State().SaveConfig && window->State().LargeIcons);
             QCOMPARE(window->VisiblePanel(), MainPanel::Drives);
-            QCOMPARE(window->storagePanel->splitter->MenuWidth(), 250);
+            QCOMPARE(window.Find<StoragePanel>()->splitter->MenuWidth(), 250);
         }
         Store({{"CurrentMenu", "zwei"}});
         TestWindow window;
         QCOMPARE(window->VisiblePanel(), MainPanel::Drives);
-        QCOMPARE(window->storagePanel->splitter->MenuWidth(), 250);
+        QCOMPARE(window.Find<StoragePanel>()->splitter->MenuWidth(), 250);
     }
 
     void pairedCheckBoxesKeepExactlyOneChecked_data()

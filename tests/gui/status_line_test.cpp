@@ -37,15 +37,15 @@ private slots:
         TestWindow window;
         window->ShowPanel(MainPanel::Drives);
         const QString home = QDir::homePath();
-        QVERIFY(window->storagePanel->SelectFolder(home));
-        QTRY_VERIFY_WITH_TIMEOUT(window->statusLine->text().startsWith(home), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(window->statusLine->text().contains(" · Freier Speicher: "), 20000);
+        QVERIFY(window.Find<StoragePanel>()->SelectFolder(home));
+        QTRY_VERIFY_WITH_TIMEOUT(window.Find<StatusLine>()->text().startsWith(home), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.Find<StatusLine>()->text().contains(" · Freier Speicher: "), 20000);
         // A screen reader reads what the line shows.
-        QCOMPARE(QAccessible::queryAccessibleInterface(window->statusLine)->text(QAccessible::Name),
-                 window->statusLine->text());
+        QCOMPARE(QAccessible::queryAccessibleInterface(window.Find<StatusLine>())->text(QAccessible::Name),
+                 window.Find<StatusLine>()->text());
         // Switching panels switches the line: the duplicates panel has nothing ticked yet.
         window->ShowPanel(MainPanel::Duplicates);
-        QCOMPARE(window->statusLine->text(), QString());
+        QCOMPARE(window.Find<StatusLine>()->text(), QString());
     }
 };
 

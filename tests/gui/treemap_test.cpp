@@ -97,7 +97,7 @@ private slots:
     {
         Fixture fixture;
         TestWindow window;
-        StoragePanel* panel = window->storagePanel;
+        StoragePanel* panel = window.Find<StoragePanel>();
         TreemapView* view = panel->treemapView;
         QVERIFY(ShowTreemapPageOf(panel, fixture.root));
         QCOMPARE(panel->folderPages->tabText(StoragePanel::TreemapPage), QString("Kachelansicht"));
@@ -174,7 +174,7 @@ private slots:
     {
         Fixture fixture;
         TestWindow window;
-        StoragePanel* panel = window->storagePanel;
+        StoragePanel* panel = window.Find<StoragePanel>();
         TreemapView* view = panel->treemapView;
         QVERIFY(ShowTreemapPageOf(panel, fixture.root));
         QTest::mouseClick(view->scanPrompt, Qt::LeftButton);

@@ -282,8 +282,8 @@ private slots:
         QSettings("Korvane", "Spacelens").setValue("CurrentMenu", 2);
         TestWindow window;
         QTRY_COMPARE(window->VisiblePanel(), MainPanel::Update);
-        QCOMPARE(window->updatePanel->availableVersionValue->text(), "9.999");
-        QVERIFY(window->updatePanel->downloadButton->isVisible());
+        QCOMPARE(window.Find<UpdatePanel>()->availableVersionValue->text(), "9.999");
+        QVERIFY(window.Find<UpdatePanel>()->downloadButton->isVisible());
         QTest::qWait(300);
         QCOMPARE(server.Count("/update.ini"), 1);
     }
@@ -294,7 +294,7 @@ private slots:
         server.SetUpdateInfo(UpdateBlock("0.0.0.0", "2150 KB"));
         StoreUpdateServer(server.Address());
         TestWindow window;
-        QTRY_COMPARE(window->updatePanel->availableVersionValue->text(), "0.000");
+        QTRY_COMPARE(window.Find<UpdatePanel>()->availableVersionValue->text(), "0.000");
         QCOMPARE(window->VisiblePanel(), MainPanel::Drives);
     }
 
@@ -307,11 +307,11 @@ private slots:
         TestWindow window;
         QTest::qWait(300);
         QCOMPARE(server.Count("/update.ini"), 0);
-        QCOMPARE(window->updatePanel->currentVersionValue->text(), QString::fromStdString(OwnShortVersion()));
-        QCOMPARE(window->updatePanel->availableVersionValue->text(), "Wird ermittelt...");
-        window->updateAction->trigger();
+        QCOMPARE(window.Find<UpdatePanel>()->currentVersionValue->text(), QString::fromStdString(OwnShortVersion()));
+        QCOMPARE(window.Find<UpdatePanel>()->availableVersionValue->text(), "Wird ermittelt...");
+        window.Find<QAction>("updateAction")->trigger();
         QCOMPARE(window->VisiblePanel(), MainPanel::Update);
-        QTRY_COMPARE(window->updatePanel->availableVersionValue->text(), "0.000");
+        QTRY_COMPARE(window.Find<UpdatePanel>()->availableVersionValue->text(), "0.000");
         QCOMPARE(server.Count("/update.ini"), 1);
     }
 

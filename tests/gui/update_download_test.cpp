@@ -113,8 +113,8 @@ private slots:
         QSettings("Korvane", "Spacelens").setValue("UpdateServer", server.Address());
         TestWindow window;
         QTRY_COMPARE(window->VisiblePanel(), MainPanel::Update);
-        test::Child<QCheckBox>(window->settingsPanel, "ignoreEmptyFilesBox")->click();
-        window->updatePanel->downloadButton->click();
+        test::Child<QCheckBox>(window.Find<SettingsPanel>(), "ignoreEmptyFilesBox")->click();
+        window.Find<UpdatePanel>()->downloadButton->click();
         QTRY_VERIFY(QFile::exists(marks.filePath("started")));
         QTRY_VERIFY(!window->isVisible());
         QCOMPARE(QSettings("Korvane", "Spacelens").value("IgnoreZerofiles").toInt(), 0);

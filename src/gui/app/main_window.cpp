@@ -104,7 +104,23 @@ void MainWindow::BuildWindow()
     setWindowTitle("Spacelens");
     setMinimumSize(MainWindowMinimumWidth, MainWindowMinimumHeight);
     resize(1100, 760);
+    CreateCommands();
+    BuildPanels();
+    ConnectCommands();
+    ConnectViewCommands();
+    // No other command while an operation runs.
+    connect(&runner, &WorkerRunner::BusyChanged, this, &MainWindow::SetCommandsBusy);
+    statusLine = new StatusLine(*panels, runner);
+    statusBar()->addWidget(statusLine, 1);
+    statusBar()->setAccessibleName("Statusleiste");
 
+    // Keys reach the window before the control that has the focus.
+    qApp->installEventFilter(this);
+    qApp->installEventFilter(new EnterClicksButtons(this));
+}
+
+void MainWindow::CreateCommands()
+{
     storageAction = Command("storageAction", "&Speicherbelegung", "storage");
     duplicatesAction = Command("duplicatesAction", "&Dateiduplikate", "duplicates");
     settingsAction = Command("settingsAction", "&Einstellungen", "settings");
@@ -130,7 +146,10 @@ void MainWindow::BuildWindow()
     quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quitAction, &QAction::triggered, this, &QWidget::close);
     addAction(quitAction);
+}
 
+void MainWindow::BuildPanels()
+{
     ribbon = new Ribbon;
     ribbon->AddGroup("Tuning", {storageAction, duplicatesAction, oneclickAction});
     ribbon->AddGroup("Optionen", {settingsAction});
@@ -156,7 +175,10 @@ void MainWindow::BuildWindow()
     column->addWidget(ribbon);
     column->addWidget(panels, 1);
     setCentralWidget(client);
+}
 
+void MainWindow::ConnectCommands()
+{
     connect(storageAction, &QAction::triggered, this, [this] { ShowPanel(MainPanel::Drives); });
     connect(duplicatesAction, &QAction::triggered, this, [this] { ShowPanel(MainPanel::Duplicates); });
     connect(settingsAction, &QAction::triggered, this, [this] { ShowPanel(MainPanel::Settings); });
@@ -190,16 +212,6 @@ void MainWindow::BuildWindow()
         ApplyExclusions(settingsPanel->exclusionList->Patterns());
         SaveSettings();
     });
-    ConnectViewCommands();
-    // No other command while an operation runs.
-    connect(&runner, &WorkerRunner::BusyChanged, this, &MainWindow::SetCommandsBusy);
-    statusLine = new StatusLine(*panels, runner);
-    statusBar()->addWidget(statusLine, 1);
-    statusBar()->setAccessibleName("Statusleiste");
-
-    // Keys reach the window before the control that has the focus.
-    qApp->installEventFilter(this);
-    qApp->installEventFilter(new EnterClicksButtons(this));
 }
 
 void MainWindow::ConnectViewCommands()
@@ -259,6 +271,7 @@ void MainWindow::WatchMounts()
     mountPause.setInterval(MountPauseMs);
     connect(&mountPause, &QTimer::timeout, this, &MainWindow::ReadDrives);
     mountNotifier = new QSocketNotifier(mountWatch->Handle(), QSocketNotifier::Exception, this);
+    mountNotifier->setObjectName("mountNotifier");
     connect(mountNotifier, &QSocketNotifier::activated, this, [this] { mountPause.start(); });
 }
 

@@ -77,7 +77,39 @@ public:
     // Runs the panels' long operations; the ribbon is disabled meanwhile.
     WorkerRunner& Runner() { return runner; }
 
-    // --- Commands and panels ----------------------------------------------
+public slots:
+    void OpenHelp();
+    // Reads the drives again; where they changed, the panels list the new
+    // ones (after the run, while one runs). Gives whether they changed now.
+    bool ReadDrives();
+
+signals:
+    // The drive list (State().DriveList) changed.
+    void DrivesChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QAction* Command(const char* name, const QString& caption, const QString& icon);
+    void BuildWindow();
+    void CreateCommands();
+    void BuildPanels();
+    // The ribbon's commands, and what the panels ask of each other.
+    void ConnectCommands();
+    void ConnectViewCommands();
+    QList<QAction*> PanelCommands() const;
+    ViewPanel* VisibleViewPanel() const;
+    void UpdateViewCommands();
+    void SetCommandsBusy(bool busy);
+    void WatchMounts();
+    void ApplySettings(const GeneralSettings& settings);
+    void ApplyExclusions(const std::vector<std::string>& patterns);
+    void KeyDown(int key);
+
+    // The commands (object names "storageAction" ...) and the parts of the
+    // window; tests find them by object name or type.
     QAction* storageAction;  // "Speicherbelegung"
     QAction* duplicatesAction;  // "Dateiduplikate"
     QAction* settingsAction;  // "Einstellungen"
@@ -100,34 +132,7 @@ public:
     StatusLine* statusLine; // the status bar's text
 
     // Watches the mount table; null where the system offers no way.
-    QSocketNotifier* mountNotifier = nullptr;
-
-public slots:
-    void OpenHelp();
-    // Reads the drives again; where they changed, the panels list the new
-    // ones (after the run, while one runs). Gives whether they changed now.
-    bool ReadDrives();
-
-signals:
-    // The drive list (State().DriveList) changed.
-    void DrivesChanged();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
-private:
-    QAction* Command(const char* name, const QString& caption, const QString& icon);
-    void BuildWindow();
-    void ConnectViewCommands();
-    QList<QAction*> PanelCommands() const;
-    ViewPanel* VisibleViewPanel() const;
-    void UpdateViewCommands();
-    void SetCommandsBusy(bool busy);
-    void WatchMounts();
-    void ApplySettings(const GeneralSettings& settings);
-    void ApplyExclusions(const std::vector<std::string>& patterns);
-    void KeyDown(int key);
+    QSocketNotifier* mountNotifier = nullptr; // object name "mountNotifier"
 
     AppState state;
     WorkerRunner runner;
