@@ -7,6 +7,7 @@
 #include "common/worker_runner.h"
 #include "core/analysis/keys.h"
 #include "gui_test_main.h"
+#include "storage_fixture.h"
 #include "settings/settings_panel.h"
 #include "storage_views/chart_output.h"
 #include "storage_views/chart_texts.h"
@@ -45,66 +46,16 @@
 
 using namespace spacelens;
 using namespace spacelens::gui;
-using spacelens::gui::test::TestWindow;
+using namespace spacelens::gui::test;
 
 namespace {
 
 constexpr int64_t GB = 1024LL * 1024 * 1024;
 
-// a.txt 3072, b.jpg 2048, c.mp3 1024 bytes; sub/d.txt 5 and big/e.bin 4096
-// bytes in subfolders.
-struct Fixture {
-    QTemporaryDir dir;
-    QString root;
-    Fixture()
-    {
-        root = QDir(dir.path()).canonicalPath();
-        QVERIFY(test::WriteFile(root + "/a.txt", 3072));
-        QVERIFY(test::WriteFile(root + "/b.jpg", 2048));
-        QVERIFY(test::WriteFile(root + "/c.mp3", 1024));
-        QVERIFY(test::WriteFile(root + "/sub/d.txt", 5));
-        QVERIFY(test::WriteFile(root + "/big/e.bin", 4096));
-    }
-    std::string Key(const QString& relative = {}) const
-    {
-        return FolderKey((relative.isEmpty() ? root : root + "/" + relative).toStdString());
-    }
-};
-
-std::vector<double> Values(const ValueChart* chart)
-{
-    std::vector<double> values;
-    for (const ChartPoint& point : chart->Points())
-        values.push_back(point.Value);
-    return values;
-}
-
 void WaitForScan(StoragePanel& panel, const WorkerRunner& runner)
 {
     QTRY_VERIFY_WITH_TIMEOUT(!runner.Busy(), 20000);
     QTRY_VERIFY(panel.folderTree->isEnabled());
-}
-
-// The tree stays off from the start of a listing, or of a scan and the
-// listing after it, until the figures are shown.
-bool WaitForListing(StoragePanel& panel)
-{
-    return QTest::qWaitFor([&] { return panel.folderTree->isEnabled(); }, 20000);
-}
-
-bool SelectAndList(StoragePanel& panel, const QString& folder)
-{
-    return panel.SelectFolder(folder) && WaitForListing(panel);
-}
-
-// The browser's rows, top to bottom, in one column.
-QStringList BrowserColumn(const FileBrowser* browser, int column)
-{
-    QStringList texts;
-    const QAbstractItemModel* model = browser->model();
-    for (int row = 0; row < model->rowCount(); ++row)
-        texts << model->index(row, column).data().toString();
-    return texts;
 }
 
 // Clicks the middle of a bar of a bar chart, as the user does.
@@ -197,9 +148,9 @@ private slots:
 
     void selectingAFolderFillsTopTenAndFileTypes()
     {
-        Fixture fixture;
+        StorageFixture fixture;
         TestWindow window;
-        StoragePanel* panel = window->storagePanel;
+        StoragePanel* panel = window.Find<StoragePanel>();
         QVERIFY(SelectAndList(*panel, fixture.root));
         QCOMPARE(panel->folderTree->SelectedFolder(), fixture.root);
         QCOMPARE(panel->views->currentWidget(), panel->folderPages);
@@ -237,10 +188,10 @@ private slots:
 
     void chartClicksSelectTheFilesInTheBrowser()
     {
-        Fixture fixture;
+        StorageFixture fixture;
         QVERIFY(test::WriteFile(fixture.root + "/f.png", 10));
         TestWindow window;
-        StoragePanel* panel = window->storagePanel;
+        StoragePanel* panel = window.Find<StoragePanel>();
         QVERIFY(SelectAndList(*panel, fixture.root));
 
         ClickBar(panel->topChart, 1);
@@ -256,7 +207,7 @@ private slots:
 
     void theListingRunsOnTheWorkerAndFillsTheBrowser()
     {
-        Fixture fixture;
+        StorageFixture fixture;
         QVERIFY(test::WriteFile(fixture.root + "/.zz", 1));
         const QDateTime start = QDateTime::currentDateTime().addDays(-1);
         const std::pair<const char*, int> hoursLater[] = {{"big", 0}, {"sub", 1}, {"c.mp3", 2}, {"a.txt", 3}, {"b.jpg", 4}, {".zz", 5}};
@@ -266,19 +217,19 @@ private slots:
             QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(fixture.root + "/" + name).constData(), times, 0) == 0);
         }
         TestWindow window;
-        StoragePanel* panel = window->storagePanel;
+        StoragePanel* panel = window.Find<StoragePanel>();
         FileBrowser* browser = panel->fileBrowser;
         panel->folderPages->setCurrentIndex(StoragePanel::BrowserPage);
 
         // Until the worker is done: nothing shown, the controls off, where it is on show.
         QVERIFY(panel->SelectFolder(fixture.root));
         QVERIFY(window->Runner().Busy());
-        QVERIFY(!panel->folderTree->isEnabled() && !window->refreshAction->isEnabled());
+        QVERIFY(!panel->folderTree->isEnabled() && !window.Find<QAction>("refreshAction")->isEnabled());
         QVERIFY(panel->listingLine->isVisible());
         QVERIFY(panel->topChart->Points().empty() && panel->typesChart->Points().empty());
         QCOMPARE(browser->model()->rowCount(), 0);
         QVERIFY(WaitForListing(*panel));
-        QVERIFY(!panel->listingLine->isVisible() && window->refreshAction->isEnabled());
+        QVERIFY(!panel->listingLine->isVisible() && window.Find<QAction>("refreshAction")->isEnabled());
         QCOMPARE(Values(panel->topChart), (std::vector<double>{3, 2, 1, 1.0 / 1024}));
 
         // Folders first, hidden entries too; sizes of files only.
@@ -325,9 +276,9 @@ private slots:
     // or of the folder before it.
     void aListingThatGivesWayShowsNothingOfItself()
     {
-        Fixture fixture;
+        StorageFixture fixture;
         TestWindow window;
-        StoragePanel* panel = window->storagePanel;
+        StoragePanel* panel = window.Find<StoragePanel>();
         QVERIFY(SelectAndList(*panel, fixture.root));
 
         QVERIFY(panel->SelectFolder(fixture.root + "/sub"));
@@ -343,9 +294,9 @@ private slots:
         QVERIFY(window->focusWidget());
         QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
         QVERIFY(WaitForListing(*panel));
-        QVERIFY(window->refreshAction->isEnabled());
-        QVERIFY(window->storagePanel->ListedFiles().empty());
-        QCOMPARE(window->storagePanel->ListedTotals().CountOf(FileCategory::Text) + window->storagePanel->ListedTotals().CountOf(FileCategory::Other), 0);
+        QVERIFY(window.Find<QAction>("refreshAction")->isEnabled());
+        QVERIFY(window.Find<StoragePanel>()->ListedFiles().empty());
+        QCOMPARE(window.Find<StoragePanel>()->ListedTotals().CountOf(FileCategory::Text) + window.Find<StoragePanel>()->ListedTotals().CountOf(FileCategory::Other), 0);
         for (const ValueChart* chart : {panel->topChart, panel->typesChart}) {
             QVERIFY2(chart->Points().empty(), qPrintable(chart->objectName()));
             QVERIFY2(chart->Title().isEmpty(), qPrintable(chart->objectName()));
@@ -362,9 +313,9 @@ private slots:
 
     void deepScanFillsTheFourChartsAndDrillsDown()
     {
-        Fixture fixture;
+        StorageFixture fixture;
         TestWindow window;
-        StoragePanel* panel = window->storagePanel;
+        StoragePanel* panel = window.Find<StoragePanel>();
         QVERIFY(SelectAndList(*panel, fixture.root));
         panel->folderPages->setCurrentIndex(StoragePanel::DeepScanPage);
         DeepScanView* deep = panel->deepScanView;
@@ -402,7 +353,7 @@ private slots:
         QVERIFY(deep->totalTopChart->ShownLabels().value(4) != fullPath);
 
         // Every scanned folder has a gauge now.
-        QVERIFY(UsableRecord(window->storagePanel->Records(), fixture.Key("sub")));
+        QVERIFY(UsableRecord(window.Find<StoragePanel>()->Records(), fixture.Key("sub")));
 
         deep->chartChooser->setCurrentIndex(DeepScanView::FoldersChart);
         QTRY_VERIFY(deep->totalFoldersChart->isVisible());
@@ -428,14 +379,14 @@ private slots:
 
     void escDuringADeepScanLeavesTheResultsBeforeIt()
     {
-        Fixture fixture;
+        StorageFixture fixture;
         TestWindow window;
-        StoragePanel* panel = window->storagePanel;
+        StoragePanel* panel = window.Find<StoragePanel>();
         QVERIFY(SelectAndList(*panel, fixture.root + "/big"));
         panel->folderPages->setCurrentIndex(StoragePanel::DeepScanPage);
         QTest::mouseClick(panel->deepScanView->scanPrompt, Qt::LeftButton);
         WaitForScan(*panel, window->Runner());
-        QVERIFY(UsableRecord(window->storagePanel->Records(), fixture.Key("big")));
+        QVERIFY(UsableRecord(window.Find<StoragePanel>()->Records(), fixture.Key("big")));
 
         // The folder above, and Esc before it can end: none of its results,
         // and those of "big" as they were.
@@ -447,18 +398,18 @@ private slots:
         QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
         WaitForScan(*panel, window->Runner());
         for (const char* folder : {"", "sub"})
-            QVERIFY2(!window->storagePanel->Records().count(fixture.Key(folder)), folder);
-        QVERIFY(UsableRecord(window->storagePanel->Records(), fixture.Key("big")));
-        QCOMPARE(UsableRecord(window->storagePanel->Records(), fixture.Key("big"))->FolderSize, 4096);
+            QVERIFY2(!window.Find<StoragePanel>()->Records().count(fixture.Key(folder)), folder);
+        QVERIFY(UsableRecord(window.Find<StoragePanel>()->Records(), fixture.Key("big")));
+        QCOMPARE(UsableRecord(window.Find<StoragePanel>()->Records(), fixture.Key("big"))->FolderSize, 4096);
         QVERIFY(!panel->deepScanView->promptPanel->isHidden());
         QVERIFY(panel->deepScanView->totalChart->Points().empty());
-        QVERIFY(window->ribbon->isEnabled());
+        QVERIFY(window.Find<Ribbon>()->isEnabled());
     }
 
     // "inner" is a drive of its own mounted inside the drive "root".
     void cancelAndRefreshKeepTheResultsOfOtherDrives()
     {
-        Fixture fixture;
+        StorageFixture fixture;
         QVERIFY(test::WriteFile(fixture.root + "/inner/g.txt", 100));
         AppState state;
         state.DriveList = {fixture.Key(), fixture.Key("inner")};
@@ -505,9 +456,9 @@ private slots:
 
     void theCommandLineFolderIsSelectedAndAnalysed()
     {
-        Fixture fixture;
+        StorageFixture fixture;
         TestWindow window({fixture.root});
-        StoragePanel* panel = window->storagePanel;
+        StoragePanel* panel = window.Find<StoragePanel>();
         QCOMPARE(window->VisiblePanel(), MainPanel::Drives);
         QCOMPARE(panel->folderTree->SelectedFolder(), fixture.root);
         QVERIFY(WaitForListing(*panel));
@@ -519,17 +470,17 @@ private slots:
         QCOMPARE(panel->folderTree->SelectedFolder(), fixture.root + "/big");
 
         TestWindow notAFolder({fixture.root + "/a.txt"});
-        QCOMPARE(notAFolder->storagePanel->folderTree->SelectedFolder(), QString());
-        QCOMPARE(notAFolder->storagePanel->views->currentWidget(), notAFolder->storagePanel->driveChart);
+        QCOMPARE(notAFolder.Find<StoragePanel>()->folderTree->SelectedFolder(), QString());
+        QCOMPARE(notAFolder.Find<StoragePanel>()->views->currentWidget(), notAFolder.Find<StoragePanel>()->driveChart);
     }
 
     void largeIconsSwitchTheGaugeSize()
     {
         TestWindow window;
-        FolderTree* tree = window->storagePanel->folderTree;
-        test::Child<QCheckBox>(window->settingsPanel, "smallIconsBox")->click();
+        FolderTree* tree = window.Find<StoragePanel>()->folderTree;
+        test::Child<QCheckBox>(window.Find<SettingsPanel>(), "smallIconsBox")->click();
         QCOMPARE(tree->iconSize().width(), 16 + 2 + 16);
-        test::Child<QCheckBox>(window->settingsPanel, "largeIconsBox")->click();
+        test::Child<QCheckBox>(window.Find<SettingsPanel>(), "largeIconsBox")->click();
         QCOMPARE(tree->iconSize().width(), 32 + 2 + 16);
     }
 
@@ -553,9 +504,9 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, written);
         QFETCH(QByteArray, start);
-        Fixture fixture;
+        StorageFixture fixture;
         TestWindow window;
-        StoragePanel* panel = window->storagePanel;
+        StoragePanel* panel = window.Find<StoragePanel>();
         QVERIFY(SelectAndList(*panel, fixture.root));
         panel->folderPages->setCurrentIndex(StoragePanel::TypesPage);
         QVERIFY(panel->CanExport());
@@ -572,7 +523,7 @@ private slots:
             dialog->selectFile(out.filePath(name));
             static_cast<QDialog*>(dialog)->accept();
         });
-        window->exportAction->trigger();
+        window.Find<QAction>("exportAction")->trigger();
         QCOMPARE(offered, (QStringList{"PNG-Bilder (*.png)", "SVG-Grafiken (*.svg)", "Bitmaps (*.bmp)"}));
         QFile file(out.filePath(written));
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(written));
@@ -592,9 +543,9 @@ private slots:
 
     void printPutsTheChartOnShowOnOnePage()
     {
-        Fixture fixture;
+        StorageFixture fixture;
         TestWindow window;
-        StoragePanel* panel = window->storagePanel;
+        StoragePanel* panel = window.Find<StoragePanel>();
         QVERIFY(SelectAndList(*panel, fixture.root));
         panel->folderPages->setCurrentIndex(StoragePanel::DeepScanPage);
         panel->deepScanView->chartChooser->setCurrentIndex(DeepScanView::FoldersChart);
@@ -615,7 +566,7 @@ private slots:
             fileName->setText(pdf);
             static_cast<QDialog*>(dialog)->accept();
         });
-        window->printAction->trigger();
+        window.Find<QAction>("printAction")->trigger();
         QCOMPARE(jobName, QString("Größte Ordner"));
         QFile printed(pdf);
         QVERIFY(printed.open(QIODevice::ReadOnly));
@@ -626,7 +577,7 @@ private slots:
 
     void aClickOnADriveBarScansTheDrive()
     {
-        Fixture fixture;
+        StorageFixture fixture;
         AppState state;
         state.DriveList = {fixture.Key()};
         state.OpenUrl = [](const QUrl&) { return true; };

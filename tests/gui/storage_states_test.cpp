@@ -10,6 +10,7 @@
 #include "core/analysis/keys.h"
 #include "core/analysis/shorten_path.h"
 #include "gui_test_main.h"
+#include "storage_fixture.h"
 #include "storage_views/chart_texts.h"
 #include "storage_views/deep_scan_figures.h"
 #include "storage_views/deep_scan_view.h"
@@ -41,67 +42,19 @@
 
 using namespace spacelens;
 using namespace spacelens::gui;
-using spacelens::gui::test::TestWindow;
+using namespace spacelens::gui::test;
 
 namespace {
-
-// a.txt 3072, b.jpg 2048, c.mp3 1024 bytes; sub/d.txt 5 and big/e.bin 4096
-// bytes in subfolders.
-struct Fixture {
-    QTemporaryDir dir;
-    QString root;
-    Fixture()
-    {
-        root = QDir(dir.path()).canonicalPath();
-        QVERIFY(test::WriteFile(root + "/a.txt", 3072));
-        QVERIFY(test::WriteFile(root + "/b.jpg", 2048));
-        QVERIFY(test::WriteFile(root + "/c.mp3", 1024));
-        QVERIFY(test::WriteFile(root + "/sub/d.txt", 5));
-        QVERIFY(test::WriteFile(root + "/big/e.bin", 4096));
-    }
-    QString Path(const QString& relative) const { return root + "/" + relative; }
-    std::string Key(const QString& relative = {}) const
-    {
-        return FolderKey((relative.isEmpty() ? root : Path(relative)).toStdString());
-    }
-};
-
-bool WaitForListing(StoragePanel& panel)
-{
-    return QTest::qWaitFor([&] { return panel.folderTree->isEnabled(); }, 20000);
-}
-
-bool SelectAndList(StoragePanel& panel, const QString& folder)
-{
-    return panel.SelectFolder(folder) && WaitForListing(panel);
-}
 
 // Selects the folder, scans it deep and waits for its figures.
 bool ScanDeep(TestWindow& window, const QString& folder)
 {
-    StoragePanel* panel = window->storagePanel;
+    StoragePanel* panel = window.Find<StoragePanel>();
     if (!SelectAndList(*panel, folder))
         return false;
     panel->folderPages->setCurrentIndex(StoragePanel::DeepScanPage);
     panel->StartDeepScan();
     return QTest::qWaitFor([&] { return !window->Runner().Busy() && panel->folderTree->isEnabled(); }, 20000);
-}
-
-std::vector<double> Values(const ValueChart* chart)
-{
-    std::vector<double> values;
-    for (const ChartPoint& point : chart->Points())
-        values.push_back(point.Value);
-    return values;
-}
-
-QStringList BrowserColumn(const FileBrowser* browser, int column, int role = Qt::DisplayRole)
-{
-    QStringList texts;
-    const QAbstractItemModel* model = browser->model();
-    for (int row = 0; row < model->rowCount(); ++row)
-        texts << model->index(row, column).data(role).toString();
-    return texts;
 }
 
 // Whether the text begins so; an empty start: whether the text is empty.
@@ -152,13 +105,13 @@ private slots:
     {
         QFETCH(QString, folder);
         QFETCH(QString, text);
-        Fixture fixture;
+        StorageFixture fixture;
         QVERIFY(test::WriteFile(fixture.Path("usr/bin/tool"), 10));
         QVERIFY(test::WriteFile(fixture.Path("usr/lib/lib.so"), 10));
         QVERIFY(QDir().mkpath(fixture.Path("leer")));
         const QString path = folder.isEmpty() ? fixture.root : fixture.Path(folder);
         TestWindow window({path});
-        StoragePanel* panel = window->storagePanel;
+        StoragePanel* panel = window.Find<StoragePanel>();
         QVERIFY(WaitForListing(*panel));
         for (ValueChart* chart : {panel->topChart, panel->typesChart}) {
             const QString name = chart->objectName();
@@ -218,9 +171,9 @@ private slots:
 
     void deepChartsSayWhyTheyAreEmpty()
     {
-        Fixture fixture;
+        StorageFixture fixture;
         TestWindow window;
-        StoragePanel* panel = window->storagePanel;
+        StoragePanel* panel = window.Find<StoragePanel>();
         DeepScanView* deep = panel->deepScanView;
         QVERIFY(SelectAndList(*panel, fixture.Path("big")));
         for (ValueChart* chart : {deep->totalTopChart, deep->totalTypesChart, deep->totalFoldersChart})
@@ -256,7 +209,7 @@ private slots:
         }
         TestWindow shown;
         shown->resize(window);
-        StoragePanel* panel = shown->storagePanel;
+        StoragePanel* panel = shown.Find<StoragePanel>();
         QVERIFY(ScanDeep(shown, root));
         DeepScanView* deep = panel->deepScanView;
 
@@ -316,12 +269,12 @@ private slots:
     // for path and size together.
     void topFileLabelsFitThePathInHalfTheChart()
     {
-        Fixture fixture;
+        StorageFixture fixture;
         const QString deepFolder = "a-folder-with-a-rather-long-name/and-another-one-below-it/and-a-third-one";
         QVERIFY(test::WriteFile(fixture.Path(deepFolder + "/the-file-with-a-long-name.bin"), 8192));
         TestWindow window;
         QVERIFY(ScanDeep(window, fixture.root));
-        DeepScanView* deep = window->storagePanel->deepScanView;
+        DeepScanView* deep = window.Find<StoragePanel>()->deepScanView;
         deep->chartChooser->setCurrentIndex(DeepScanView::TopChart);
         ValueChart* chart = deep->totalTopChart;
         QTRY_VERIFY(chart->isVisible());
@@ -363,24 +316,24 @@ private slots:
         QFETCH(QString, file);
         QFETCH(qint64, size);
         QFETCH(bool, panelShown);
-        Fixture fixture;
+        StorageFixture fixture;
         TestWindow window;
-        StoragePanel* panel = window->storagePanel;
+        StoragePanel* panel = window.Find<StoragePanel>();
         DeepScanView* deep = panel->deepScanView;
         QVERIFY(ScanDeep(window, fixture.root));
         const int64_t total = 3072 + 2048 + 1024 + 5 + 4096;
-        QCOMPARE(UsableRecord(window->storagePanel->Records(), fixture.Key())->FolderSize, total);
+        QCOMPARE(UsableRecord(window.Find<StoragePanel>()->Records(), fixture.Key())->FolderSize, total);
         QCOMPARE(Values(deep->totalTopChart), (std::vector<double>{5, 1024, 2048, 3072, 4096}));
 
         if (!panelShown)
             window->ShowPanel(MainPanel::Settings);
         QVERIFY(QFile::remove(fixture.Path(file)));
         panel->ForgetDeletedFiles({{fixture.Path(file).toStdString(), size}});
-        const FolderData* root = UsableRecord(window->storagePanel->Records(), fixture.Key());
+        const FolderData* root = UsableRecord(window.Find<StoragePanel>()->Records(), fixture.Key());
         QCOMPARE(root->FolderSize, total - size);
         QCOMPARE(root->FilesCount, 4);
         if (file.startsWith("big/")) {
-            QCOMPARE(UsableRecord(window->storagePanel->Records(), fixture.Key("big"))->FolderSize, 0);
+            QCOMPARE(UsableRecord(window.Find<StoragePanel>()->Records(), fixture.Key("big"))->FolderSize, 0);
             QCOMPARE(root->CountOf(FileCategory::Other), 0);
         } else {
             QCOMPARE(root->SizeOf(FileCategory::Text), 5);
@@ -412,30 +365,30 @@ private slots:
     void deletesOfTheResultListsReachTheStoragePanel()
     {
         QFETCH(bool, oneclick);
-        Fixture fixture;
+        StorageFixture fixture;
         TestWindow window;
         QVERIFY(ScanDeep(window, fixture.root));
         window->ShowPanel(oneclick ? MainPanel::Oneclick : MainPanel::Duplicates);
         QVERIFY(QFile::remove(fixture.Path("big/e.bin")));
         const DeletedFiles deleted{{fixture.Path("big/e.bin").toStdString(), 4096}};
         if (oneclick)
-            emit window->oneclickPanel->FilesDeleted(deleted);
+            emit window.Find<OneclickPanel>()->FilesDeleted(deleted);
         else
-            emit window->duplicatesPanel->FilesDeleted(deleted);
-        QCOMPARE(UsableRecord(window->storagePanel->Records(), fixture.Key("big"))->FolderSize, 0);
-        QCOMPARE(UsableRecord(window->storagePanel->Records(), fixture.Key())->FolderSize, 3072 + 2048 + 1024 + 5);
+            emit window.Find<DuplicatesPanel>()->FilesDeleted(deleted);
+        QCOMPARE(UsableRecord(window.Find<StoragePanel>()->Records(), fixture.Key("big"))->FolderSize, 0);
+        QCOMPARE(UsableRecord(window.Find<StoragePanel>()->Records(), fixture.Key())->FolderSize, 3072 + 2048 + 1024 + 5);
     }
 
     // A link shows as a link, with its own size as the scan counts it, not
     // with its target's.
     void aLinkShowsAsALinkWithItsOwnSize()
     {
-        Fixture fixture;
+        StorageFixture fixture;
         QVERIFY(test::WriteFile(fixture.Path("riesig.iso"), 1024 * 1024));
         QVERIFY(QFile::link(fixture.Path("riesig.iso"), fixture.Path("verweis")));
         const int64_t linkSize = fixture.Path("riesig.iso").toUtf8().size();
         TestWindow window;
-        StoragePanel* panel = window->storagePanel;
+        StoragePanel* panel = window.Find<StoragePanel>();
         QVERIFY(SelectAndList(*panel, fixture.root));
         FileBrowser* browser = panel->fileBrowser;
         browser->sortByColumn(1, Qt::DescendingOrder);
@@ -466,9 +419,9 @@ private slots:
     void aDrillDownToAFolderThatIsGoneSelectsNothing()
     {
         QFETCH(bool, linkInItsPlace);
-        Fixture fixture;
+        StorageFixture fixture;
         TestWindow window;
-        StoragePanel* panel = window->storagePanel;
+        StoragePanel* panel = window.Find<StoragePanel>();
         DeepScanView* deep = panel->deepScanView;
         QVERIFY(ScanDeep(window, fixture.root));
         QVERIFY(QDir(fixture.Path("big")).removeRecursively());
@@ -502,11 +455,11 @@ private slots:
     void theDeepScanStartsAndStopsByKeyboard()
     {
         QFETCH(int, key);
-        Fixture fixture;
+        StorageFixture fixture;
         TestWindow window;
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&*window));
-        StoragePanel* panel = window->storagePanel;
+        StoragePanel* panel = window.Find<StoragePanel>();
         DeepScanView* deep = panel->deepScanView;
         QVERIFY(ScanDeep(window, fixture.root + "/big"));
         QVERIFY(SelectAndList(*panel, fixture.root));
@@ -552,26 +505,26 @@ private slots:
         QVERIFY(window->Runner().CancelRequested());
         QTRY_VERIFY_WITH_TIMEOUT(!window->Runner().Busy() && panel->folderTree->isEnabled(), 20000);
         // Stopped: none of its results, the earlier ones as they were.
-        QVERIFY(!window->storagePanel->Records().count(fixture.Key()));
-        QVERIFY(UsableRecord(window->storagePanel->Records(), fixture.Key("big")));
+        QVERIFY(!window.Find<StoragePanel>()->Records().count(fixture.Key()));
+        QVERIFY(UsableRecord(window.Find<StoragePanel>()->Records(), fixture.Key("big")));
         QVERIFY(!deep->cancelButton->isVisible());
         QVERIFY(deep->scanPrompt->isVisible());
     }
 
     void exportWaitsForTheDeepScan()
     {
-        Fixture fixture;
+        StorageFixture fixture;
         TestWindow window;
-        StoragePanel* panel = window->storagePanel;
+        StoragePanel* panel = window.Find<StoragePanel>();
         QVERIFY(SelectAndList(*panel, fixture.root));
         panel->folderPages->setCurrentIndex(StoragePanel::DeepScanPage);
-        QVERIFY(window->exportAction->isEnabled());
+        QVERIFY(window.Find<QAction>("exportAction")->isEnabled());
         panel->StartDeepScan();
         QVERIFY(window->Runner().Busy());
-        QVERIFY(!window->exportAction->isEnabled());
-        QVERIFY(!window->printAction->isEnabled());
+        QVERIFY(!window.Find<QAction>("exportAction")->isEnabled());
+        QVERIFY(!window.Find<QAction>("printAction")->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(!window->Runner().Busy() && panel->folderTree->isEnabled(), 20000);
-        QVERIFY(window->exportAction->isEnabled());
+        QVERIFY(window.Find<QAction>("exportAction")->isEnabled());
     }
 
     // On a bare desktop there is no icon theme: the result menus take Qt's
