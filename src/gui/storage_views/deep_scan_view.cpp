@@ -70,6 +70,33 @@ DeepScanView::DeepScanView(QWidget* parent)
     setAccessibleName("Intensiv-Scan");
     charts->setAccessibleName("Diagramme des Intensiv-Scans");
 
+    BuildPrompt();
+    BuildCharts();
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->addWidget(promptPanel);
+    column->addWidget(chartChooser, 0, Qt::AlignHCenter);
+    column->addWidget(charts, 1);
+    exclusionLine->setObjectName("exclusionLine");
+    exclusionLine->setAlignment(Qt::AlignCenter);
+    exclusionLine->setWordWrap(true);
+    exclusionLine->hide();
+    column->addWidget(exclusionLine);
+
+    connect(chartChooser, &QComboBox::currentIndexChanged, charts, &QStackedWidget::setCurrentIndex);
+    connect(totalTopChart, &ValueChart::PointClicked, this, [this](int index) {
+        if (index >= 0 && size_t(index) < topFiles.size())
+            emit FileClicked(QString::fromStdString(std::string(topFiles[size_t(index)].Path())));
+    });
+    connect(totalFoldersChart, &ValueChart::PointClicked, this, [this](int index) {
+        if (index >= 0 && size_t(index) < folderBars.size())
+            emit FolderClicked(QString::fromStdString(folderBars[size_t(index)].Key));
+    });
+}
+
+void DeepScanView::BuildPrompt()
+{
     StyleAsScanPrompt(scanPrompt, "scanPrompt");
     connect(scanPrompt, &QPushButton::clicked, this, [this] {
         if (!Scanning())
@@ -96,6 +123,7 @@ DeepScanView::DeepScanView(QWidget* parent)
     progressLine->setObjectName("progressLine");
     progressLine->setAlignment(Qt::AlignCenter);
     progressLine->hide();
+    progressLine->installEventFilter(this);
     auto* promptColumn = new QVBoxLayout(promptPanel);
     promptColumn->setContentsMargins(0, 0, 0, 0);
     promptColumn->setSpacing(2);
@@ -104,7 +132,10 @@ DeepScanView::DeepScanView(QWidget* parent)
     promptColumn->addWidget(progressLine);
     promptPanel->setObjectName("promptPanel");
     promptPanel->setAccessibleName("Hinweis zum Intensiv-Scan");
+}
 
+void DeepScanView::BuildCharts()
+{
     chartChooser->setObjectName("chartChooser");
     chartChooser->setAccessibleName("Diagramm");
     chartChooser->addItems({"Gesamtauslastung", "Top 10", "Dateitypen", "Größte Ordner"});
@@ -123,28 +154,6 @@ DeepScanView::DeepScanView(QWidget* parent)
     totalFoldersChart->SetValueAxisVisible(false);
     for (ValueChart* chart : {totalChart, totalTopChart, totalTypesChart, totalFoldersChart})
         charts->addWidget(chart);
-    progressLine->installEventFilter(this);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(4, 4, 4, 4);
-    column->addWidget(promptPanel);
-    column->addWidget(chartChooser, 0, Qt::AlignHCenter);
-    column->addWidget(charts, 1);
-    exclusionLine->setObjectName("exclusionLine");
-    exclusionLine->setAlignment(Qt::AlignCenter);
-    exclusionLine->setWordWrap(true);
-    exclusionLine->hide();
-    column->addWidget(exclusionLine);
-
-    connect(chartChooser, &QComboBox::currentIndexChanged, charts, &QStackedWidget::setCurrentIndex);
-    connect(totalTopChart, &ValueChart::PointClicked, this, [this](int index) {
-        if (index >= 0 && size_t(index) < topFiles.size())
-            emit FileClicked(QString::fromStdString(std::string(topFiles[size_t(index)].Path())));
-    });
-    connect(totalFoldersChart, &ValueChart::PointClicked, this, [this](int index) {
-        if (index >= 0 && size_t(index) < folderBars.size())
-            emit FolderClicked(QString::fromStdString(folderBars[size_t(index)].Key));
-    });
 }
 
 void DeepScanView::ShowExclusionsActive(size_t patterns)

@@ -83,6 +83,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The scan prompt, and the running scan's line with its cancel button.
+    void BuildPrompt();
+    void BuildCharts();
+
     std::vector<FileData> topFiles;
     std::vector<FolderBar> folderBars;
     QString currentFolder;

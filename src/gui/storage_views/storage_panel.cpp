@@ -110,6 +110,13 @@ StoragePanel::StoragePanel(AppState& state, WorkerRunner& runner, QWidget* paren
     connect(folderTree, &FolderTree::SavedScanChanged, this, &StoragePanel::ShowSavedScan);
     connect(savedScans, &SavedScanCommands::RunningChanged, this, &ViewPanel::StatusChanged);
 
+    ConnectViews();
+    BuildDriveOverview();
+    views->setCurrentWidget(driveChart);
+}
+
+void StoragePanel::ConnectViews()
+{
     connect(folderTree, &FolderTree::FolderChanged, this, &StoragePanel::AnalyseSelectedFolder);
     connect(folderTree, &FolderTree::FolderChanged, savedScans, &SavedScanCommands::Update);
     connect(folderTree, &FolderTree::RescanRequested, this, [this] {
@@ -142,9 +149,6 @@ StoragePanel::StoragePanel(AppState& state, WorkerRunner& runner, QWidget* paren
             });
     connect(views, &QStackedWidget::currentChanged, this, &ViewPanel::ViewCommandsChanged);
     connect(folderPages, &QTabWidget::currentChanged, this, &ViewPanel::ViewCommandsChanged);
-
-    BuildDriveOverview();
-    views->setCurrentWidget(driveChart);
 }
 
 StoragePanel::~StoragePanel()

@@ -112,6 +112,8 @@ private:
     // What follows a listing that was told to give way.
     enum class AfterListing { Nothing, ListAgain, DeepScan };
 
+    // What the tree, charts, pages and browser ask of the panel.
+    void ConnectViews();
     void BuildDriveOverview();
     void AnalyseSelectedFolder();
     void StartListing(const QString& path);

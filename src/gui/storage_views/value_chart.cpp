@@ -326,30 +326,40 @@ void ValueChart::Rebuild()
         delete label;
     labels.clear();
 
-    if (kind == ChartKind::Pie) {
-        auto* series = new QPieSeries;
-        double whole = 0;
-        for (const ChartPoint& point : points)
-            whole += point.Value;
-        // Labels of thin slices would pile up; the legend names every slice.
-        for (size_t i = 0; i < points.size(); ++i) {
-            QPieSlice* slice = series->append(points[i].Label, points[i].Value);
-            slice->setLabelVisible(whole > 0 && points[i].Value / whole >= 0.04);
-            slice->setColor(SliceColour(int(i)));
-        }
-        series->setPieSize(0.6);
-        shown->legend()->setAlignment(Qt::AlignRight);
-        shown->legend()->setVisible(!points.empty());
-        connect(series, &QPieSeries::clicked, this,
-                [this, series](QPieSlice* slice) { emit PointClicked(int(series->slices().indexOf(slice))); });
-        connect(series, &QPieSeries::hovered, this, [this, series](QPieSlice* slice, bool state) {
-            ShowToolTip(int(series->slices().indexOf(slice)), state);
-        });
-        shown->addSeries(series);
-        PlaceFooter();
-        return;
-    }
+    if (kind == ChartKind::Pie)
+        BuildPie();
+    else
+        BuildBars();
+    PlaceFooter();
+}
 
+void ValueChart::BuildPie()
+{
+    QChart* shown = chart();
+    auto* series = new QPieSeries;
+    double whole = 0;
+    for (const ChartPoint& point : points)
+        whole += point.Value;
+    // Labels of thin slices would pile up; the legend names every slice.
+    for (size_t i = 0; i < points.size(); ++i) {
+        QPieSlice* slice = series->append(points[i].Label, points[i].Value);
+        slice->setLabelVisible(whole > 0 && points[i].Value / whole >= 0.04);
+        slice->setColor(SliceColour(int(i)));
+    }
+    series->setPieSize(0.6);
+    shown->legend()->setAlignment(Qt::AlignRight);
+    shown->legend()->setVisible(!points.empty());
+    connect(series, &QPieSeries::clicked, this,
+            [this, series](QPieSlice* slice) { emit PointClicked(int(series->slices().indexOf(slice))); });
+    connect(series, &QPieSeries::hovered, this, [this, series](QPieSlice* slice, bool state) {
+        ShowToolTip(int(series->slices().indexOf(slice)), state);
+    });
+    shown->addSeries(series);
+}
+
+void ValueChart::BuildBars()
+{
+    QChart* shown = chart();
     // One set per point, each with its value at its own position only: every
     // bar gets its own colour.
     const bool horizontal = kind == ChartKind::HorizontalBars;
@@ -395,7 +405,6 @@ void ValueChart::Rebuild()
         label->setToolTip(ToolTipOf(int(i)));
         labels.push_back(label);
     }
-    PlaceFooter();
 }
 
 } // namespace spacelens::gui

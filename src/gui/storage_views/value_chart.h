@@ -83,6 +83,8 @@ protected:
 
 private:
     void Rebuild();
+    void BuildPie();
+    void BuildBars();
     void ShowTitle();
     void PlaceFooter();
     void PlaceLabels();
