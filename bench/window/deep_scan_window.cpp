@@ -29,10 +29,10 @@ namespace {
 
 struct RunFigures {
     double Seconds = 0;
-    qint64 LongestStallMs = 0;
+    qint64 longestStallMs = 0;
 };
 
-RunFigures TimeOneScan(const QString& folder)
+RunFigures timeOneScan(const QString& folder)
 {
     MainWindow window({folder});
     window.show();
@@ -47,10 +47,10 @@ RunFigures TimeOneScan(const QString& folder)
     QTimer ticks;
     ticks.setInterval(5);
     QObject::connect(&ticks, &QTimer::timeout, [&] {
-        figures.LongestStallMs = std::max(figures.LongestStallMs, sinceTick.restart());
+        figures.longestStallMs = std::max(figures.longestStallMs, sinceTick.restart());
     });
     QEventLoop done;
-    QObject::connect(&window.Runner(), &WorkerRunner::BusyChanged, &done, [&](bool busy) {
+    QObject::connect(&window.workerRunner(), &WorkerRunner::busyChanged, &done, [&](bool busy) {
         if (!busy)
             done.quit();
     });
@@ -60,7 +60,7 @@ RunFigures TimeOneScan(const QString& folder)
     sinceTick.start();
     ticks.start();
     QTest::mouseClick(panel->deepScanView->scanPrompt, Qt::LeftButton);
-    if (window.Runner().Busy())
+    if (window.workerRunner().isBusy())
         done.exec();
     // The charts are filled before the runner reports that it rests.
     figures.Seconds = double(clock.nsecsElapsed()) / 1e9;
@@ -86,11 +86,11 @@ int main(int argc, char** argv)
     std::vector<double> seconds;
     qint64 worstStall = 0;
     for (int run = 0; run < runs; ++run) {
-        const RunFigures figures = TimeOneScan(folder);
+        const RunFigures figures = timeOneScan(folder);
         std::printf("run %d: %.3f s, longest stall of the window %lld ms\n", run + 1, figures.Seconds,
-                    static_cast<long long>(figures.LongestStallMs));
+                    static_cast<long long>(figures.longestStallMs));
         seconds.push_back(figures.Seconds);
-        worstStall = std::max(worstStall, figures.LongestStallMs);
+        worstStall = std::max(worstStall, figures.longestStallMs);
     }
     std::sort(seconds.begin(), seconds.end());
     std::printf("window deep scan of %s: median %.3f s over %d runs, longest stall %lld ms\n",

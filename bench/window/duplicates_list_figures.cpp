@@ -31,79 +31,79 @@ namespace spacelens::bench {
 
 namespace {
 
-double Median(std::vector<double> values)
+double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-double Ms(const QElapsedTimer& clock)
+double millisecondsOf(const QElapsedTimer& clock)
 {
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
 // A file row near the given fraction of the list.
-QModelIndex FileRowNear(const ResultModel& model, double fraction)
+QModelIndex fileRowNear(const ResultModel& model, double fraction)
 {
     int row = std::min(model.rowCount() - 1, int(model.rowCount() * fraction));
-    while (row < model.rowCount() && !model.IsFile(model.index(row, 0)))
+    while (row < model.rowCount() && !model.isFile(model.index(row, 0)))
         ++row;
     return model.index(row, 0);
 }
 
-void MeasureSearch(MainWindow& window, DuplicatesPanel& panel, const QString& folder)
+void measureSearch(MainWindow& window, DuplicatesPanel& panel, const QString& folder)
 {
     panel.optionsPanel->minSizeBox->setChecked(false);
-    if (!panel.folderTree->CheckFolder(folder.toStdString()))
+    if (!panel.folderTree->checkFolder(folder.toStdString()))
         std::fprintf(stderr, "Der Ordner fehlt in der Ordnerliste: %s\n", qPrintable(folder));
     QTest::qWait(100);
-    const long idleKb = PeakMemoryKb();
+    const long idleKb = peakMemoryKb();
 
     StallMeter stalls;
     QElapsedTimer clock;
-    stalls.Start();
+    stalls.start();
     clock.start();
     QTest::mouseClick(panel.optionsPanel->startButton, Qt::LeftButton);
-    WaitUntil([&] { return !panel.Searching(); });
-    const double seconds = Ms(clock) / 1000;
-    const qint64 stall = stalls.StopMs();
-    WaitUntil([&] { return !window.Runner().Busy(); });
+    waitUntil([&] { return !panel.isSearching(); });
+    const double seconds = millisecondsOf(clock) / 1000;
+    const qint64 stall = stalls.stopMs();
+    waitUntil([&] { return !window.workerRunner().isBusy(); });
 
-    const long searchedKb = PeakMemoryKb();
-    const ResultModel& model = *panel.runPanel->resultView->Model();
-    Report("search_files", double(model.FileCount()), "rows");
-    Report("search_list_rows", double(model.rowCount()), "rows");
-    Report("search_s", seconds, "s");
-    Report("search_stall_ms", double(stall), "ms");
-    Report("idle_peak_mb", idleKb / 1024.0, "MiB");
-    Report("search_peak_mb", searchedKb / 1024.0, "MiB");
-    Report("search_peak_over_idle_mb", (searchedKb - idleKb) / 1024.0, "MiB");
+    const long searchedKb = peakMemoryKb();
+    const ResultModel& model = *panel.runPanel->resultView->resultModel();
+    report("search_files", double(model.FileCount()), "rows");
+    report("search_list_rows", double(model.rowCount()), "rows");
+    report("search_s", seconds, "s");
+    report("search_stall_ms", double(stall), "ms");
+    report("idle_peak_mb", idleKb / 1024.0, "MiB");
+    report("search_peak_mb", searchedKb / 1024.0, "MiB");
+    report("search_peak_over_idle_mb", (searchedKb - idleKb) / 1024.0, "MiB");
 }
 
 // A user's tick on 100 file rows spread over the list, each brought on
 // screen first so that the tick is painted.
-void MeasureTicks(ResultTable& view)
+void measureTicks(ResultTable& view)
 {
-    ResultModel& model = *view.Model();
+    ResultModel& model = *view.resultModel();
     std::vector<double> ms;
     for (int i = 0; i < 100; ++i) {
-        const QModelIndex row = FileRowNear(model, i / 100.0);
+        const QModelIndex row = fileRowNear(model, i / 100.0);
         view.scrollTo(row);
         QCoreApplication::processEvents();
         QElapsedTimer clock;
         clock.start();
         model.setData(row, Qt::Checked, Qt::CheckStateRole);
         QCoreApplication::processEvents();
-        ms.push_back(Ms(clock));
+        ms.push_back(millisecondsOf(clock));
     }
-    Report("tick_ms", Median(ms), "ms");
-    Report("tick_max_ms", *std::max_element(ms.begin(), ms.end()), "ms");
+    report("tick_ms", median(ms), "ms");
+    report("tick_max_ms", *std::max_element(ms.begin(), ms.end()), "ms");
     view.scrollToTop();
-    model.ClearTicks();
+    model.clearTicks();
     QCoreApplication::processEvents();
 }
 
-void MeasureSelectionCommands(ResultModel& model)
+void measureSelectionCommands(ResultModel& model)
 {
     std::vector<double> tickAll, invert, clear;
     const auto timed = [](std::vector<double>& into, auto command) {
@@ -111,48 +111,48 @@ void MeasureSelectionCommands(ResultModel& model)
         clock.start();
         command();
         QCoreApplication::processEvents();
-        into.push_back(Ms(clock));
+        into.push_back(millisecondsOf(clock));
     };
     for (int run = 0; run < 11; ++run) {
-        timed(tickAll, [&] { model.TickAll(); });
-        timed(invert, [&] { model.InvertTicks(); });
-        timed(invert, [&] { model.InvertTicks(); });
-        timed(clear, [&] { model.ClearTicks(); });
+        timed(tickAll, [&] { model.tickAll(); });
+        timed(invert, [&] { model.invertTicks(); });
+        timed(invert, [&] { model.invertTicks(); });
+        timed(clear, [&] { model.clearTicks(); });
     }
-    Report("tick_all_ms", Median(tickAll), "ms");
-    Report("invert_ms", Median(invert), "ms");
-    Report("clear_ms", Median(clear), "ms");
+    report("tick_all_ms", median(tickAll), "ms");
+    report("invert_ms", median(invert), "ms");
+    report("clear_ms", median(clear), "ms");
 }
 
-void MeasureExport(MainWindow& window, DuplicatesPanel& panel, const QString& file)
+void measureExport(MainWindow& window, DuplicatesPanel& panel, const QString& file)
 {
     StallMeter stalls;
     QElapsedTimer clock;
-    stalls.Start();
+    stalls.start();
     clock.start();
-    if (!panel.ExportTo(file))
+    if (!panel.exportTo(file))
         std::fprintf(stderr, "Der Export ließ sich nicht starten.\n");
-    WaitUntil([&] { return !window.Runner().Busy(); });
-    Report("export_s", Ms(clock) / 1000, "s");
-    Report("export_stall_ms", double(stalls.StopMs()), "ms");
-    Report("export_file_mb", QFileInfo(file).size() / 1048576.0, "MiB");
-    Report("export_peak_mb", PeakMemoryKb() / 1024.0, "MiB");
+    waitUntil([&] { return !window.workerRunner().isBusy(); });
+    report("export_s", millisecondsOf(clock) / 1000, "s");
+    report("export_stall_ms", double(stalls.stopMs()), "ms");
+    report("export_file_mb", QFileInfo(file).size() / 1048576.0, "MiB");
+    report("export_peak_mb", peakMemoryKb() / 1024.0, "MiB");
 }
 
 // Ticks the first file rows of the list, in one command, and writes their
 // paths for the comparison with rm.
-void TickFirstFiles(ResultModel& model, int count, const QString& listFile)
+void tickFirstFiles(ResultModel& model, int count, const QString& listFile)
 {
     // Row by row: IndexOf searches the whole list for each file.
     QModelIndexList rows;
     for (int row = 0; row < model.rowCount() && rows.size() < count; ++row)
-        if (const QModelIndex index = model.index(row, 0); model.IsFile(index))
+        if (const QModelIndex index = model.index(row, 0); model.isFile(index))
             rows.append(index);
-    model.TickRows(rows);
+    model.tickRows(rows);
     QFile list(listFile);
     if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate))
         std::fprintf(stderr, "Die Liste der gelöschten Dateien ist nicht schreibbar: %s\n", qPrintable(listFile));
-    for (FileId file : model.TickedFiles()) {
+    for (FileId file : model.tickedFiles()) {
         const std::string_view path = model.PathOf(file);
         list.write(path.data(), qint64(path.size()));
         list.write("", 1);
@@ -161,7 +161,7 @@ void TickFirstFiles(ResultModel& model, int count, const QString& listFile)
 
 // Answers the delete question with "Ja" as soon as it shows, and starts the
 // clock there.
-void AnswerYesWhenAsked(QElapsedTimer& clock)
+void answerYesWhenAsked(QElapsedTimer& clock)
 {
     auto* poll = new QTimer;
     poll->setInterval(10);
@@ -177,37 +177,37 @@ void AnswerYesWhenAsked(QElapsedTimer& clock)
     poll->start();
 }
 
-void MeasureDelete(MainWindow& window, DuplicatesPanel& panel, const DuplicatesPlan& plan)
+void measureDelete(MainWindow& window, DuplicatesPanel& panel, const DuplicatesPlan& plan)
 {
-    ResultModel& model = *panel.runPanel->resultView->Model();
-    TickFirstFiles(model, plan.DeleteCount, plan.DeletedList);
+    ResultModel& model = *panel.runPanel->resultView->resultModel();
+    tickFirstFiles(model, plan.deleteCount, plan.deletedList);
     QCoreApplication::processEvents();
     const int64_t before = model.FileCount();
-    Report("delete_ticked", double(model.TickedCount()), "files");
+    report("delete_ticked", double(model.tickedFileCount()), "files");
 
     StallMeter stalls;
     QElapsedTimer clock;
-    AnswerYesWhenAsked(clock);
-    stalls.Start();
+    answerYesWhenAsked(clock);
+    stalls.start();
     panel.resultMenu->deleteAction->trigger();
-    WaitUntil([&] { return !window.Runner().Busy(); });
-    Report("delete_s", Ms(clock) / 1000, "s");
-    Report("delete_stall_ms", double(stalls.StopMs()), "ms");
-    Report("deleted_rows", double(before - model.FileCount()), "rows");
+    waitUntil([&] { return !window.workerRunner().isBusy(); });
+    report("delete_s", millisecondsOf(clock) / 1000, "s");
+    report("delete_stall_ms", double(stalls.stopMs()), "ms");
+    report("deleted_rows", double(before - model.FileCount()), "rows");
 }
 
 } // namespace
 
-void MeasureDuplicatesPanel(MainWindow& window, const DuplicatesPlan& plan)
+void measureDuplicatesPanel(MainWindow& window, const DuplicatesPlan& plan)
 {
-    window.ShowPanel(MainPanel::Duplicates);
+    window.showPanel(MainPanel::Duplicates);
     DuplicatesPanel& panel = *window.findChild<DuplicatesPanel*>();
     ResultTable& view = *panel.runPanel->resultView;
-    MeasureSearch(window, panel, plan.Folder);
-    MeasureTicks(view);
-    MeasureSelectionCommands(*view.Model());
-    MeasureExport(window, panel, plan.ExportFile);
-    MeasureDelete(window, panel, plan);
+    measureSearch(window, panel, plan.Folder);
+    measureTicks(view);
+    measureSelectionCommands(*view.resultModel());
+    measureExport(window, panel, plan.exportFile);
+    measureDelete(window, panel, plan);
 }
 
 } // namespace spacelens::bench

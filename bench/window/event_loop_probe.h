@@ -21,7 +21,7 @@ public:
         QObject::connect(&ticks, &QTimer::timeout, [this] { longest = std::max(longest, sinceTick.restart()); });
     }
 
-    void Start()
+    void start()
     {
         longest = 0;
         sinceTick.start();
@@ -29,7 +29,7 @@ public:
     }
 
     // The longest gap since Start, the one still open included.
-    qint64 StopMs()
+    qint64 stopMs()
     {
         ticks.stop();
         return std::max(longest, sinceTick.elapsed());
@@ -43,7 +43,7 @@ private:
 
 // Runs the event loop until done() holds, checked every millisecond;
 // false after timeoutMs.
-inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 30 * 60 * 1000)
+inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 30 * 60 * 1000)
 {
     if (done())
         return true;
@@ -61,7 +61,7 @@ inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 30 * 60
 }
 
 // The process's peak resident memory (VmHWM) in KiB.
-inline long PeakMemoryKb()
+inline long peakMemoryKb()
 {
     QFile status("/proc/self/status");
     if (!status.open(QIODevice::ReadOnly))

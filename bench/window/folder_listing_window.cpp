@@ -29,13 +29,13 @@ namespace {
 
 struct RunFigures {
     double Seconds = 0;
-    qint64 LongestStallMs = 0;
-    bool Complete = false;
+    qint64 longestStallMs = 0;
+    bool complete = false;
 };
 
 constexpr int GiveUpMs = 300000;
 
-RunFigures TimeOneListing(const QString& folder, int entries)
+RunFigures timeOneListing(const QString& folder, int entries)
 {
     MainWindow window({});
     window.show();
@@ -46,7 +46,7 @@ RunFigures TimeOneListing(const QString& folder, int entries)
     QTest::qWait(200);
 
     const auto listed = [&] {
-        return !window.Runner().Busy() && panel->fileBrowser->isVisible() &&
+        return !window.workerRunner().isBusy() && panel->fileBrowser->isVisible() &&
                panel->fileBrowser->model()->rowCount() == entries;
     };
     RunFigures figures;
@@ -55,7 +55,7 @@ RunFigures TimeOneListing(const QString& folder, int entries)
     QTimer ticks;
     ticks.setInterval(5);
     QObject::connect(&ticks, &QTimer::timeout, [&] {
-        figures.LongestStallMs = std::max(figures.LongestStallMs, sinceTick.restart());
+        figures.longestStallMs = std::max(figures.longestStallMs, sinceTick.restart());
         if (listed())
             done.quit();
     });
@@ -65,12 +65,12 @@ RunFigures TimeOneListing(const QString& folder, int entries)
     clock.start();
     sinceTick.start();
     ticks.start();
-    panel->SelectFolder(folder);
+    panel->selectFolder(folder);
     if (!listed())
         done.exec();
     figures.Seconds = double(clock.nsecsElapsed()) / 1e9;
-    figures.LongestStallMs = std::max(figures.LongestStallMs, sinceTick.elapsed());
-    figures.Complete = listed();
+    figures.longestStallMs = std::max(figures.longestStallMs, sinceTick.elapsed());
+    figures.complete = listed();
     ticks.stop();
     return figures;
 }
@@ -95,15 +95,15 @@ int main(int argc, char** argv)
     std::vector<double> seconds;
     qint64 worstStall = 0;
     for (int run = 0; run < runs; ++run) {
-        const RunFigures figures = TimeOneListing(folder, entries);
-        if (!figures.Complete) {
+        const RunFigures figures = timeOneListing(folder, entries);
+        if (!figures.complete) {
             std::fprintf(stderr, "run %d: the browser did not show the %d entries\n", run + 1, entries);
             return 1;
         }
         std::printf("run %d: %.3f s, longest stall of the window %lld ms\n", run + 1, figures.Seconds,
-                    static_cast<long long>(figures.LongestStallMs));
+                    static_cast<long long>(figures.longestStallMs));
         seconds.push_back(figures.Seconds);
-        worstStall = std::max(worstStall, figures.LongestStallMs);
+        worstStall = std::max(worstStall, figures.longestStallMs);
     }
     std::sort(seconds.begin(), seconds.end());
     std::printf("window listing of %s (%d entries): median %.3f s over %d runs, longest stall %lld ms\n",

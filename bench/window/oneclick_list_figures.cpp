@@ -17,33 +17,33 @@ using namespace spacelens::gui;
 
 namespace spacelens::bench {
 
-void MeasureOneclickPanel(MainWindow& window, const QString& folder)
+void measureOneclickPanel(MainWindow& window, const QString& folder)
 {
-    window.ShowPanel(MainPanel::Oneclick);
+    window.showPanel(MainPanel::Oneclick);
     OneclickPanel& panel = *window.findChild<OneclickPanel*>();
     panel.optionsPage->minSizeCheck->setChecked(false);
     QTest::qWait(100);
-    const long idleKb = PeakMemoryKb();
+    const long idleKb = peakMemoryKb();
 
     StallMeter stalls;
     QElapsedTimer clock;
-    stalls.Start();
+    stalls.start();
     clock.start();
-    if (!panel.ScanFolder(folder.toStdString()))
+    if (!panel.scanFolder(folder.toStdString()))
         std::fprintf(stderr, "Der Scan ließ sich nicht starten.\n");
-    WaitUntil([&] { return !panel.Scanning(); });
+    waitUntil([&] { return !panel.isScanning(); });
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
-    const qint64 stall = stalls.StopMs();
-    WaitUntil([&] { return !window.Runner().Busy(); });
+    const qint64 stall = stalls.stopMs();
+    waitUntil([&] { return !window.workerRunner().isBusy(); });
 
-    const long scannedKb = PeakMemoryKb();
-    Report("oneclick_duplicate_rows", double(ResultsOf(panel.runPage->View(DuplicatesTab))->FileCount()), "rows");
-    Report("oneclick_big_rows", double(ResultsOf(panel.runPage->View(BigsTab))->FileCount()), "rows");
-    Report("oneclick_temp_rows", double(ResultsOf(panel.runPage->View(TempTab))->FileCount()), "rows");
-    Report("oneclick_s", seconds, "s");
-    Report("oneclick_stall_ms", double(stall), "ms");
-    Report("oneclick_peak_mb", scannedKb / 1024.0, "MiB");
-    Report("oneclick_peak_over_idle_mb", (scannedKb - idleKb) / 1024.0, "MiB");
+    const long scannedKb = peakMemoryKb();
+    report("oneclick_duplicate_rows", double(resultsOf(panel.runPage->viewAt(DuplicatesTab))->FileCount()), "rows");
+    report("oneclick_big_rows", double(resultsOf(panel.runPage->viewAt(BigsTab))->FileCount()), "rows");
+    report("oneclick_temp_rows", double(resultsOf(panel.runPage->viewAt(TempTab))->FileCount()), "rows");
+    report("oneclick_s", seconds, "s");
+    report("oneclick_stall_ms", double(stall), "ms");
+    report("oneclick_peak_mb", scannedKb / 1024.0, "MiB");
+    report("oneclick_peak_over_idle_mb", (scannedKb - idleKb) / 1024.0, "MiB");
 }
 
 } // namespace spacelens::bench

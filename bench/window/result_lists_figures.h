@@ -13,17 +13,17 @@ namespace spacelens::bench {
 
 struct DuplicatesPlan {
     QString Folder;       // absolute, with a trailing separator
-    QString ExportFile;   // the list is written here
-    QString DeletedList;  // the paths the delete takes, NUL-separated, for xargs rm
-    int DeleteCount = 100000;
+    QString exportFile;   // the list is written here
+    QString deletedList;  // the paths the delete takes, NUL-separated, for xargs rm
+    int deleteCount = 100000;
 };
 
 // Search, ticks, selection commands, export and delete in the duplicates panel.
-void MeasureDuplicatesPanel(gui::MainWindow& window, const DuplicatesPlan& plan);
+void measureDuplicatesPanel(gui::MainWindow& window, const DuplicatesPlan& plan);
 // The one-click scan of the folder.
-void MeasureOneclickPanel(gui::MainWindow& window, const QString& folder);
+void measureOneclickPanel(gui::MainWindow& window, const QString& folder);
 
-inline void Report(const char* name, double value, const char* unit = "")
+inline void report(const char* name, double value, const char* unit = "")
 {
     std::printf("%s: %.3f %s\n", name, value, unit);
     std::fflush(stdout);

@@ -58,16 +58,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Das Fenster wurde nicht angezeigt.\n");
     // The accessibility bridge comes up once the event loop has run.
     QTest::qWait(500);
-    spacelens::bench::Report("accessibility_active", QAccessible::isActive() ? 1 : 0);
+    spacelens::bench::report("accessibility_active", QAccessible::isActive() ? 1 : 0);
 
     const QString folder = FolderKey(argv[2]);
     if (mode == "oneclick") {
-        spacelens::bench::MeasureOneclickPanel(window, folder);
+        spacelens::bench::measureOneclickPanel(window, folder);
         return 0;
     }
     spacelens::bench::DuplicatesPlan plan{folder, QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4])};
     if (argc > 5)
-        plan.DeleteCount = std::max(1, std::atoi(argv[5]));
-    spacelens::bench::MeasureDuplicatesPanel(window, plan);
+        plan.deleteCount = std::max(1, std::atoi(argv[5]));
+    spacelens::bench::measureDuplicatesPanel(window, plan);
     return 0;
 }

@@ -34,7 +34,7 @@ constexpr int Fanout[] = {50, 60, 100}; // 300,000 folders at the bottom, 303,05
 constexpr int FilesPerFolder = 10;
 const char* const Extensions[] = {".txt", ".jpg", ".mp3", ".mp4", ".xlsx", ".exe", ".so", ".dat", ".log", ".png"};
 
-FolderRecords SyntheticScan(int64_t& files)
+FolderRecords syntheticScan(int64_t& files)
 {
     FolderRecords records;
     std::mt19937_64 random(42);
@@ -71,23 +71,23 @@ FolderRecords SyntheticScan(int64_t& files)
 }
 
 struct RunFigures {
-    double CopyMs = 0, ShownMs = 0, LayoutMs = 0, PaintMs = 0;
-    size_t Tiles = 0;
-    qint64 ShowStallMs = 0, ResizeStallMs = 0, ZoomStallMs = 0;
+    double copyMs = 0, shownMs = 0, layoutMs = 0, paintMs = 0;
+    size_t tiles = 0;
+    qint64 showStallMs = 0, resizeStallMs = 0, zoomStallMs = 0;
 };
 
-bool WaitForPicture(const FolderRecords& records, TreemapView& view, const std::string& rootKey)
+bool waitForPicture(const FolderRecords& records, TreemapView& view, const std::string& rootKey)
 {
-    return bench::WaitUntil(
+    return bench::waitUntil(
         [&] {
-            const TreemapPicture* picture = view.canvas->Picture();
-            return picture && records.KeyOf(picture->Request.Source->Folders[picture->Request.Root].Folder) == rootKey &&
+            const TreemapPicture* picture = view.canvas->shownPicture();
+            return picture && records.KeyOf(picture->request.Source->Folders[picture->request.Root].Folder) == rootKey &&
                    picture->Image.size() == view.canvas->size();
         },
         60000);
 }
 
-RunFigures OneRun(const FolderRecords& records, const std::vector<std::string>& drives)
+RunFigures oneRun(const FolderRecords& records, const std::vector<std::string>& drives)
 {
     RunFigures figures;
     QElapsedTimer copy;
@@ -96,7 +96,7 @@ RunFigures OneRun(const FolderRecords& records, const std::vector<std::string>& 
     options.MountRoots = drives;
     const treemap::TreemapSource copied = treemap::SourceOf(records, "/bench/", options);
     // The copy at once, for its cost; the page makes it in steps.
-    figures.CopyMs = double(copy.nsecsElapsed()) / 1e6;
+    figures.copyMs = double(copy.nsecsElapsed()) / 1e6;
 
     TreemapView view(records, drives);
     view.resize(1200, 800);
@@ -105,36 +105,36 @@ RunFigures OneRun(const FolderRecords& records, const std::vector<std::string>& 
         std::fprintf(stderr, "Das Fenster wurde nicht angezeigt.\n");
     bench::StallMeter stalls;
     QElapsedTimer clock;
-    stalls.Start();
+    stalls.start();
     clock.start();
-    view.ShowFolder("/bench/", false);
-    if (!WaitForPicture(records, view, "/bench/"))
+    view.showFolder("/bench/", false);
+    if (!waitForPicture(records, view, "/bench/"))
         std::fprintf(stderr, "Kein Bild.\n");
-    figures.ShownMs = double(clock.nsecsElapsed()) / 1e6;
-    figures.ShowStallMs = stalls.StopMs();
-    figures.LayoutMs = view.canvas->Picture()->LayoutMs;
-    figures.PaintMs = view.canvas->Picture()->PaintMs;
-    figures.Tiles = view.canvas->Picture()->Tiles.size();
+    figures.shownMs = double(clock.nsecsElapsed()) / 1e6;
+    figures.showStallMs = stalls.stopMs();
+    figures.layoutMs = view.canvas->shownPicture()->layoutMs;
+    figures.paintMs = view.canvas->shownPicture()->paintMs;
+    figures.tiles = view.canvas->shownPicture()->tiles.size();
 
-    stalls.Start();
+    stalls.start();
     for (int i = 0; i < 20; ++i) {
         view.resize(1200 - 15 * i, 800 - 10 * i);
         QTest::qWait(16);
     }
-    WaitForPicture(records, view, "/bench/");
-    figures.ResizeStallMs = stalls.StopMs();
+    waitForPicture(records, view, "/bench/");
+    figures.resizeStallMs = stalls.stopMs();
 
-    stalls.Start();
-    view.ShowFolder("/bench/d7/", false);
-    WaitForPicture(records, view, "/bench/d7/");
+    stalls.start();
+    view.showFolder("/bench/d7/", false);
+    waitForPicture(records, view, "/bench/d7/");
     QTest::keyClick(view.canvas, Qt::Key_Backspace);
-    WaitForPicture(records, view, "/bench/");
-    figures.ZoomStallMs = stalls.StopMs();
+    waitForPicture(records, view, "/bench/");
+    figures.zoomStallMs = stalls.stopMs();
     return figures;
 }
 
 template <class T>
-T Median(std::vector<T> values)
+T medianOf(std::vector<T> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -149,30 +149,30 @@ int main(int argc, char** argv)
     QElapsedTimer made;
     made.start();
     int64_t files = 0;
-    const FolderRecords records = SyntheticScan(files);
+    const FolderRecords records = syntheticScan(files);
     std::printf("synthetic scan: %zu folders, %lld files, made in %.1f s\n", records.size(), (long long)files,
                 double(made.elapsed()) / 1000);
     const std::vector<std::string> drives = {"/"};
     std::vector<RunFigures> all;
     for (int run = 0; run < runs; ++run) {
-        all.push_back(OneRun(records, drives));
+        all.push_back(oneRun(records, drives));
         const RunFigures& f = all.back();
         std::printf("run %d: copy %.1f ms, shown after %.1f ms (layout %.1f ms, paint %.1f ms, %zu tiles), "
                     "longest stall: show %lld ms, resize %lld ms, zoom %lld ms\n",
-                    run + 1, f.CopyMs, f.ShownMs, f.LayoutMs, f.PaintMs, f.Tiles, (long long)f.ShowStallMs,
-                    (long long)f.ResizeStallMs, (long long)f.ZoomStallMs);
+                    run + 1, f.copyMs, f.shownMs, f.layoutMs, f.paintMs, f.tiles, (long long)f.showStallMs,
+                    (long long)f.resizeStallMs, (long long)f.zoomStallMs);
     }
     const auto median = [&](auto member) {
         std::vector<std::decay_t<decltype(all[0].*member)>> values;
         for (const RunFigures& f : all)
             values.push_back(f.*member);
-        return Median(values);
+        return medianOf(values);
     };
     std::printf("median of %d: copy %.1f ms, shown after %.1f ms (layout %.1f ms, paint %.1f ms), longest stall: "
                 "show %lld ms, resize %lld ms, zoom %lld ms; peak memory %ld MiB\n",
-                runs, median(&RunFigures::CopyMs), median(&RunFigures::ShownMs), median(&RunFigures::LayoutMs),
-                median(&RunFigures::PaintMs), (long long)median(&RunFigures::ShowStallMs),
-                (long long)median(&RunFigures::ResizeStallMs), (long long)median(&RunFigures::ZoomStallMs),
-                bench::PeakMemoryKb() / 1024);
+                runs, median(&RunFigures::copyMs), median(&RunFigures::shownMs), median(&RunFigures::layoutMs),
+                median(&RunFigures::paintMs), (long long)median(&RunFigures::showStallMs),
+                (long long)median(&RunFigures::resizeStallMs), (long long)median(&RunFigures::zoomStallMs),
+                bench::peakMemoryKb() / 1024);
     return 0;
 }

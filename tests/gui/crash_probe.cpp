@@ -10,7 +10,7 @@ int main(int argc, char** argv)
 {
     if (argc != 3)
         return 2;
-    spacelens::gui::InstallCrashHandler(argv[1], "9.876");
+    spacelens::gui::installCrashHandler(argv[1], "9.876");
     const std::string mode = argv[2];
     if (mode == "segv") {
         // An address the compiler cannot prove to be null.

@@ -32,7 +32,7 @@ using spacelens::gui::test::SmtpListener;
 
 namespace {
 
-QString WriteReport(const QString& folder, const QString& name, const QByteArray& text)
+QString writeReport(const QString& folder, const QString& name, const QByteArray& text)
 {
     QFile file(QDir(folder).filePath(name));
     if (!file.open(QIODevice::WriteOnly))
@@ -41,9 +41,9 @@ QString WriteReport(const QString& folder, const QString& name, const QByteArray
     return file.fileName();
 }
 
-SmtpAccount LocalAccount(const SmtpListener& listener, bool allowPlain = true)
+SmtpAccount localAccount(const SmtpListener& listener, bool allowPlain = true)
 {
-    return {listener.Url(), "crash@korvane.test", "Geheim-4711", "support@korvane.test", allowPlain};
+    return {listener.url(), "crash@korvane.test", "Geheim-4711", "support@korvane.test", allowPlain};
 }
 
 } // namespace
@@ -71,7 +71,7 @@ private slots:
         QVERIFY(probe.waitForFinished(20000));
         QCOMPARE(probe.exitStatus(), QProcess::CrashExit);
 
-        const std::vector<std::string> reports = PendingCrashReports(folder.path().toStdString() + "/");
+        const std::vector<std::string> reports = pendingCrashReports(folder.path().toStdString() + "/");
         QCOMPARE(reports.size(), size_t(1)); // terminate's abort adds no second report
         QFile report(QString::fromStdString(reports.front()));
         QVERIFY(report.open(QIODevice::ReadOnly));
@@ -86,20 +86,20 @@ private slots:
     {
         SmtpListener listener;
         QTemporaryDir folder;
-        const QString report = WriteReport(folder.path(), "crash-1700000000-42.txt",
+        const QString report = writeReport(folder.path(), "crash-1700000000-42.txt",
                                            "Spacelens-Fehlerbericht\nVersion: 9.876\n.Punktzeile\n");
-        const QString otherFile = WriteReport(folder.path(), "notizen.txt", "bleibt");
+        const QString otherFile = writeReport(folder.path(), "notizen.txt", "bleibt");
 
-        QCOMPARE(SendPendingCrashReports(folder.path().toStdString() + "/", LocalAccount(listener)), 1);
+        QCOMPARE(sendPendingCrashReports(folder.path().toStdString() + "/", localAccount(listener)), 1);
 
-        const auto sessions = listener.Sessions();
+        const auto sessions = listener.sessions();
         QCOMPARE(sessions.size(), size_t(1));
         const auto& mail = sessions.front();
-        QVERIFY(mail.Delivered);
-        QCOMPARE(QByteArray::fromBase64(QByteArray::fromStdString(mail.AuthPlain)),
+        QVERIFY(mail.delivered);
+        QCOMPARE(QByteArray::fromBase64(QByteArray::fromStdString(mail.authPlain)),
                  QByteArray("\0crash@korvane.test\0Geheim-4711", 31));
-        QCOMPARE(mail.MailFrom, std::string("<crash@korvane.test>"));
-        QCOMPARE(mail.Recipients, std::vector<std::string>{"<support@korvane.test>"});
+        QCOMPARE(mail.mailFrom, std::string("<crash@korvane.test>"));
+        QCOMPARE(mail.recipients, std::vector<std::string>{"<support@korvane.test>"});
         const QString data = QString::fromStdString(mail.Data);
         QVERIFY2(data.contains("Subject: Spacelens-Fehlerbericht crash-1700000000-42.txt"), qPrintable(data));
         QVERIFY2(data.contains("Version: 9.876"), qPrintable(data));
@@ -117,7 +117,7 @@ private slots:
         std::tm utc{};
         gmtime_r(&saturday, &utc);
         std::strftime(germanDay, sizeof germanDay, "%a", &utc);
-        const std::string date = MailDate(saturday);
+        const std::string date = mailDate(saturday);
         std::setlocale(LC_ALL, before.c_str());
         QCOMPARE(std::string(germanDay), std::string("Sa")); // the locale is really German
         QCOMPARE(date, std::string("Sat, 12 Dec 2026 20:09:43 +0000"));
@@ -137,14 +137,14 @@ private slots:
         QFETCH(bool, allowPlain);
         SmtpListener listener(acceptLogin);
         QTemporaryDir folder;
-        const QString report = WriteReport(folder.path(), "crash-1700000000-43.txt", "Version: 9.876\n");
+        const QString report = writeReport(folder.path(), "crash-1700000000-43.txt", "Version: 9.876\n");
 
-        QCOMPARE(SendPendingCrashReports(folder.path().toStdString() + "/", LocalAccount(listener, allowPlain)), 0);
+        QCOMPARE(sendPendingCrashReports(folder.path().toStdString() + "/", localAccount(listener, allowPlain)), 0);
 
-        for (const auto& session : listener.Sessions()) {
-            QVERIFY(!session.Delivered);
+        for (const auto& session : listener.sessions()) {
+            QVERIFY(!session.delivered);
             if (!allowPlain) // the password never travels without TLS
-                QVERIFY(session.AuthPlain.empty());
+                QVERIFY(session.authPlain.empty());
         }
         QVERIFY(QFile::exists(report));
     }
@@ -163,16 +163,16 @@ private slots:
         const SmtpAccount account{"smtp://127.0.0.1:" + std::to_string(ntohs(address.sin_port)),
                                    "crash@korvane.test", "Geheim-4711", "support@korvane.test", true};
         QTemporaryDir folder;
-        const QString report = WriteReport(folder.path(), "crash-1700000000-44.txt", "Version: 9.876\n");
+        const QString report = writeReport(folder.path(), "crash-1700000000-44.txt", "Version: 9.876\n");
 
         std::atomic<bool> stop{false};
         std::thread closing([&stop] {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             stop = true; // the window closes while the server keeps silent
         });
-        QCOMPARE(SendMail(account, {"Betreff", "Text"}, &stop), std::string(MailStopped));
+        QCOMPARE(sendMail(account, {"Betreff", "Text"}, &stop), std::string(MailStopped));
         closing.join();
-        QCOMPARE(SendPendingCrashReports(folder.path().toStdString() + "/", account, &stop), 0);
+        QCOMPARE(sendPendingCrashReports(folder.path().toStdString() + "/", account, &stop), 0);
         QVERIFY(QFile::exists(report));
         ::close(silent);
     }
@@ -202,7 +202,7 @@ private slots:
     {
         QFETCH(QString, server);
         QFETCH(bool, loopback);
-        QCOMPARE(IsLoopbackServer(server.toStdString()), loopback);
+        QCOMPARE(isLoopbackServer(server.toStdString()), loopback);
     }
 
     void accountComesFromEnvironmentBeforeSettings()
@@ -217,16 +217,16 @@ private slots:
         environment.insert("SPACELENS_SMTP_USER", "env-user");
         environment.insert("SPACELENS_SMTP_PASSWORD", "env-secret");
 
-        const SmtpAccount account = CrashReportAccount(settings, environment);
-        QCOMPARE(account.Server, std::string("smtps://mail.korvane.test"));
+        const SmtpAccount account = crashReportAccount(settings, environment);
+        QCOMPARE(account.server, std::string("smtps://mail.korvane.test"));
         QCOMPARE(account.User, std::string("env-user"));
-        QCOMPARE(account.Password, std::string("env-secret"));
-        QCOMPARE(account.Recipient, std::string("support@korvane.test"));
-        QVERIFY(!account.AllowPlain);
-        QVERIFY(account.Complete());
-        QVERIFY(!CrashReportAccount(QSettings(folder.filePath("empty.conf"), QSettings::IniFormat),
+        QCOMPARE(account.password, std::string("env-secret"));
+        QCOMPARE(account.recipient, std::string("support@korvane.test"));
+        QVERIFY(!account.allowPlain);
+        QVERIFY(account.complete());
+        QVERIFY(!crashReportAccount(QSettings(folder.filePath("empty.conf"), QSettings::IniFormat),
                                     QProcessEnvironment())
-                     .Complete());
+                     .complete());
     }
 
     void handWrittenValuesWithCommasStayWhole()
@@ -238,7 +238,7 @@ private slots:
                    "SmtpPassword=Ge,heim,47\nRecipient=b@korvane.test\n");
         file.close();
         const QSettings settings(file.fileName(), QSettings::IniFormat);
-        QCOMPARE(CrashReportAccount(settings, QProcessEnvironment()).Password, std::string("Ge,heim,47"));
+        QCOMPARE(crashReportAccount(settings, QProcessEnvironment()).password, std::string("Ge,heim,47"));
     }
 
     void startUpMailsReportsOfEarlierRuns()
@@ -246,8 +246,8 @@ private slots:
         SmtpListener listener;
         const QString appData = QString::fromStdString(spacelens::platform::AppDataDir());
         QVERIFY(!appData.isEmpty());
-        const QString report = WriteReport(appData, "crash-1700000000-44.txt", "Version: 9.876\n");
-        qputenv("SPACELENS_SMTP_SERVER", QByteArray::fromStdString(listener.Url()));
+        const QString report = writeReport(appData, "crash-1700000000-44.txt", "Version: 9.876\n");
+        qputenv("SPACELENS_SMTP_SERVER", QByteArray::fromStdString(listener.url()));
         qputenv("SPACELENS_SMTP_USER", "crash@korvane.test");
         qputenv("SPACELENS_SMTP_PASSWORD", "Geheim-4711");
         qputenv("SPACELENS_CRASH_RECIPIENT", "support@korvane.test");
@@ -259,16 +259,16 @@ private slots:
         for (const char* variable : {"SPACELENS_SMTP_SERVER", "SPACELENS_SMTP_USER", "SPACELENS_SMTP_PASSWORD",
                                      "SPACELENS_CRASH_RECIPIENT", "SPACELENS_SMTP_ALLOW_PLAIN"})
             qunsetenv(variable);
-        const auto sessions = listener.Sessions();
+        const auto sessions = listener.sessions();
         QCOMPARE(sessions.size(), size_t(1));
-        QVERIFY(sessions.front().Delivered);
+        QVERIFY(sessions.front().delivered);
         QVERIFY(QString::fromStdString(sessions.front().Data).contains("Version: 9.876"));
     }
 
     void withoutAccountReportsStay()
     {
         const QString appData = QString::fromStdString(spacelens::platform::AppDataDir());
-        const QString report = WriteReport(appData, "crash-1700000000-45.txt", "Version: 9.876\n");
+        const QString report = writeReport(appData, "crash-1700000000-45.txt", "Version: 9.876\n");
         {
             MainWindow window({});
         }

@@ -37,7 +37,7 @@ namespace {
 bool privateMounts = false;
 
 // An ext4 file system in an image file, mounted at the folder: a drive.
-bool MountDrive(const QString& image, const QString& at)
+bool mountDrive(const QString& image, const QString& at)
 {
     const QByteArray command = "truncate -s 8M '" + QFile::encodeName(image) + "' && mkfs.ext4 -q -F '" +
                                QFile::encodeName(image) + "' >/dev/null 2>&1 && mount -o loop '" +
@@ -45,24 +45,24 @@ bool MountDrive(const QString& image, const QString& at)
     return std::system(command.constData()) == 0;
 }
 
-bool Unmount(const QString& at)
+bool unmount(const QString& at)
 {
     return ::umount2(QFile::encodeName(at).constData(), 0) == 0;
 }
 
 // Where the drive is listed: the drive list, the tree, the overview, the
 // one-click list; all or none of them.
-QStringList PlacesListing(const TestWindow& window, const std::string& drive)
+QStringList placesListing(const TestWindow& window, const std::string& drive)
 {
     QStringList places;
-    const std::vector<std::string>& drives = window->State().DriveList;
+    const std::vector<std::string>& drives = window->appState().driveList;
     if (std::find(drives.begin(), drives.end(), drive) != drives.end())
         places << "Laufwerksliste";
     const QTreeWidgetItem* computer = window.Find<StoragePanel>()->folderTree->topLevelItem(0);
     for (int i = 0; i < computer->childCount(); ++i)
-        if (computer->child(i)->text(0) == "Laufwerk " + DriveLabel(drive))
+        if (computer->child(i)->text(0) == "Laufwerk " + driveLabel(drive))
             places << "Ordnerbaum";
-    const std::vector<std::string>& bars = window.Find<StoragePanel>()->driveChart->BarDrives();
+    const std::vector<std::string>& bars = window.Find<StoragePanel>()->driveChart->barDrives();
     if (std::find(bars.begin(), bars.end(), drive) != bars.end())
         places << "Laufwerksübersicht";
     const DriveList* oneclick = window.Find<OneclickPanel>()->driveList;
@@ -80,7 +80,7 @@ class DriveListTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { test::ClearSettings(); }
+    void init() { test::clearSettings(); }
 
     void refreshReadsTheDrivesAgain()
     {
@@ -93,29 +93,29 @@ private slots:
         TestWindow window;
         QVERIFY(window.Find<QSocketNotifier>("mountNotifier"));
         window.Find<QSocketNotifier>("mountNotifier")->setEnabled(false); // only "Aktualisieren" reads them
-        QVERIFY(PlacesListing(window, drive).isEmpty());
+        QVERIFY(placesListing(window, drive).isEmpty());
 
-        if (!MountDrive(dir.filePath("disk.img"), usb))
+        if (!mountDrive(dir.filePath("disk.img"), usb))
             QSKIP("cannot mount an ext4 image here (needs a loop device)");
         QTest::qWait(MountPauseMs * 2);
-        QVERIFY(PlacesListing(window, drive).isEmpty());
+        QVERIFY(placesListing(window, drive).isEmpty());
         window.Find<QAction>("refreshAction")->trigger();
-        QCOMPARE(PlacesListing(window, drive), Everywhere);
+        QCOMPARE(placesListing(window, drive), Everywhere);
 
         // Selected and scanned, then gone with its mount point: the tree
         // falls back to "Dieser Computer" and the drive's results go with it.
         StoragePanel* panel = window.Find<StoragePanel>();
-        QVERIFY(panel->SelectFolder(usb));
+        QVERIFY(panel->selectFolder(usb));
         QTRY_VERIFY(panel->folderTree->isEnabled());
-        panel->StartDeepScan();
-        QTRY_VERIFY_WITH_TIMEOUT(!window->Runner().Busy() && panel->folderTree->isEnabled(), 20000);
+        panel->startDeepScan();
+        QTRY_VERIFY_WITH_TIMEOUT(!window->workerRunner().isBusy() && panel->folderTree->isEnabled(), 20000);
         QVERIFY(UsableRecord(window.Find<StoragePanel>()->Records(), drive));
-        QVERIFY(Unmount(usb));
+        QVERIFY(unmount(usb));
         QVERIFY(QDir().rmdir(usb));
         window.Find<QAction>("refreshAction")->trigger();
-        QVERIFY(PlacesListing(window, drive).isEmpty());
+        QVERIFY(placesListing(window, drive).isEmpty());
         QVERIFY(!window.Find<StoragePanel>()->Records().count(drive));
-        QCOMPARE(panel->folderTree->SelectedFolder(), QString());
+        QCOMPARE(panel->folderTree->selectedFolder(), QString());
         QTRY_COMPARE(panel->views->currentWidget(), panel->driveChart);
     }
 
@@ -131,17 +131,17 @@ private slots:
         TestWindow window;
         window.Find<QSocketNotifier>("mountNotifier")->setEnabled(false);
         StoragePanel* panel = window.Find<StoragePanel>();
-        QVERIFY(panel->SelectFolder(QDir(dir.path()).canonicalPath()));
+        QVERIFY(panel->selectFolder(QDir(dir.path()).canonicalPath()));
         QTRY_VERIFY(panel->folderTree->isEnabled());
-        if (!MountDrive(dir.filePath("disk.img"), usb))
+        if (!mountDrive(dir.filePath("disk.img"), usb))
             QSKIP("cannot mount an ext4 image here (needs a loop device)");
-        panel->StartDeepScan();
-        QVERIFY(window->Runner().Busy());
-        QVERIFY(!window->ReadDrives());
-        QVERIFY(PlacesListing(window, drive).isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(!window->Runner().Busy(), 20000);
-        QCOMPARE(PlacesListing(window, drive), Everywhere);
-        QVERIFY(Unmount(usb));
+        panel->startDeepScan();
+        QVERIFY(window->workerRunner().isBusy());
+        QVERIFY(!window->readDrives());
+        QVERIFY(placesListing(window, drive).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!window->workerRunner().isBusy(), 20000);
+        QCOMPARE(placesListing(window, drive), Everywhere);
+        QVERIFY(unmount(usb));
     }
 
     void mountsAreNoticedWhileTheProgramRuns()
@@ -155,17 +155,17 @@ private slots:
         TestWindow window;
         QVERIFY(window.Find<QSocketNotifier>("mountNotifier") && window.Find<QSocketNotifier>("mountNotifier")->isEnabled());
         QCOMPARE(window.Find<QSocketNotifier>("mountNotifier")->type(), QSocketNotifier::Exception);
-        QSignalSpy changed(&*window, &MainWindow::DrivesChanged);
+        QSignalSpy changed(&*window, &MainWindow::drivesChanged);
 
-        if (!MountDrive(dir.filePath("disk.img"), usb))
+        if (!mountDrive(dir.filePath("disk.img"), usb))
             QSKIP("cannot mount an ext4 image here (needs a loop device)");
-        QTRY_COMPARE_WITH_TIMEOUT(PlacesListing(window, drive), Everywhere, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(placesListing(window, drive), Everywhere, 5000);
         QCOMPARE(changed.count(), 1);
-        QVERIFY(Unmount(usb));
-        QTRY_VERIFY_WITH_TIMEOUT(PlacesListing(window, drive).isEmpty(), 5000);
+        QVERIFY(unmount(usb));
+        QTRY_VERIFY_WITH_TIMEOUT(placesListing(window, drive).isEmpty(), 5000);
         QCOMPARE(changed.count(), 2);
         // Nothing changed: nothing to tell.
-        QVERIFY(!window->ReadDrives());
+        QVERIFY(!window->readDrives());
         QCOMPARE(changed.count(), 2);
     }
 };
@@ -174,7 +174,7 @@ int main(int argc, char** argv)
 {
     privateMounts = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
     DriveListTest test;
-    return spacelens::gui::test::RunGuiTest(test, argc, argv);
+    return spacelens::gui::test::runGuiTest(test, argc, argv);
 }
 
 #include "drive_list_test.moc"

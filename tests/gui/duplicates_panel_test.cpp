@@ -98,14 +98,14 @@ public:
     std::vector<std::string> WalkOrder(const std::vector<std::string>& wanted) const
     {
         std::vector<std::string> order;
-        Walk(root, wanted, order);
+        walk(root, wanted, order);
         return order;
     }
 
     std::string root;
 
 private:
-    void Walk(const std::string& folder, const std::vector<std::string>& wanted, std::vector<std::string>& order) const
+    void walk(const std::string& folder, const std::vector<std::string>& wanted, std::vector<std::string>& order) const
     {
         std::vector<std::string> subfolders;
         DIR* listing = ::opendir(folder.c_str());
@@ -121,7 +121,7 @@ private:
         }
         ::closedir(listing);
         for (const std::string& subfolder : subfolders)
-            Walk(subfolder, wanted, order);
+            walk(subfolder, wanted, order);
     }
 
     QTemporaryDir dir;
@@ -136,26 +136,26 @@ struct Panel {
 
     Panel()
         : panel(window.Find<DuplicatesPanel>()), run(panel->runPanel), view(panel->runPanel->resultView),
-          model(view->Model())
+          model(view->resultModel())
     {
-        window->ShowPanel(MainPanel::Duplicates);
+        window->showPanel(MainPanel::Duplicates);
     }
 
-    void Start(const std::string& folder)
+    void start(const std::string& folder)
     {
-        QVERIFY(panel->folderTree->CheckFolder(folder));
+        QVERIFY(panel->folderTree->checkFolder(folder));
         QTest::mouseClick(panel->optionsPanel->startButton, Qt::LeftButton);
-        QVERIFY(panel->Searching());
+        QVERIFY(panel->isSearching());
     }
 
-    void Search(const std::string& folder)
+    void search(const std::string& folder)
     {
-        Start(folder);
-        QTRY_VERIFY_WITH_TIMEOUT(!panel->Searching(), 30000);
+        start(folder);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->isSearching(), 30000);
     }
 
     // Waits for a file action on the worker.
-    void WaitUntilDone() const { QTRY_VERIFY_WITH_TIMEOUT(!window->Runner().Busy(), 30000); }
+    void waitUntilDone() const { QTRY_VERIFY_WITH_TIMEOUT(!window->workerRunner().isBusy(), 30000); }
 
     // The list as group size texts with their file paths: a group row,
     // then its file rows.
@@ -164,38 +164,38 @@ struct Panel {
         std::vector<std::pair<QString, std::vector<std::string>>> groups;
         for (int row = 0; row < model->rowCount(); ++row) {
             const QModelIndex index = model->index(row, 0);
-            if (!model->IsFile(index))
+            if (!model->isFile(index))
                 groups.emplace_back(model->index(row, 1).data().toString(), std::vector<std::string>{});
             else if (!groups.empty())
-                groups.back().second.emplace_back(model->PathOf(model->FileAt(index)));
+                groups.back().second.emplace_back(model->PathOf(model->fileAt(index)));
         }
         return groups;
     }
 
-    QModelIndex Row(const std::string& path) const
+    QModelIndex rowOf(const std::string& path) const
     {
         for (FileId file : model->Files())
             if (model->PathOf(file) == path)
-                return model->IndexOf(file);
+                return model->indexOf(file);
         return {};
     }
 
     // Ticks or clears as the view does when the user clicks a check box.
-    void Tick(const std::string& path, bool ticked = true) const
+    void tick(const std::string& path, bool ticked = true) const
     {
-        const QModelIndex row = Row(path);
+        const QModelIndex row = rowOf(path);
         QVERIFY(row.isValid());
         QVERIFY(model->setData(row, ticked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole));
     }
 };
 
-std::vector<std::string> Reversed(std::vector<std::string> paths)
+std::vector<std::string> reversed(std::vector<std::string> paths)
 {
     std::reverse(paths.begin(), paths.end());
     return paths;
 }
 
-QString SizeText(int64_t size)
+QString sizeText(int64_t size)
 {
     return QString::fromStdString(FormatSize(size, ","));
 }
@@ -203,7 +203,7 @@ QString SizeText(int64_t size)
 // Answers the next modal box of the given kind as soon as it shows, after
 // handing it to check; also a box that shows when a run on the worker ends.
 template <class Box>
-void AnswerNextBox(const std::function<void(Box*)>& answer)
+void answerNextBox(const std::function<void(Box*)>& answer)
 {
     auto* poll = new QTimer;
     poll->setInterval(10);
@@ -227,7 +227,7 @@ private slots:
     {
         // Size texts follow the user's locale; the expected ones are German.
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        test::ClearSettings();
+        test::clearSettings();
     }
 
     void optionsStartWithTheirDefaults()
@@ -251,15 +251,15 @@ private slots:
         Panel p;
         DuplicateOptionsPanel* options = p.panel->optionsPanel;
         const auto neededHeight = [options] {
-            return options->optionsSection->NeededHeight() + options->methodSection->NeededHeight() +
-                   options->filterSection->NeededHeight() + 18;
+            return options->optionsSection->neededHeight() + options->methodSection->neededHeight() +
+                   options->filterSection->neededHeight() + 18;
         };
         const int expanded = options->sections->height();
         QCOMPARE(expanded, neededHeight());
         QCOMPARE(options->sections->width(), options->scrollArea->viewport()->width() - 36);
 
         QTest::mouseClick(options->optionsSection->captionButton, Qt::LeftButton);
-        QVERIFY(options->optionsSection->Collapsed());
+        QVERIFY(options->optionsSection->isCollapsed());
         QVERIFY(!options->sameNameBox->isVisible());
         QCOMPARE(options->sections->height(), neededHeight());
         QVERIFY(options->sections->height() < expanded);
@@ -280,9 +280,9 @@ private slots:
 
         using Folders = std::vector<SelectedFolder>;
         FolderCheckTree tree({root});
-        QVERIFY(tree.Selection().empty());
-        QVERIFY(tree.CheckFolder(root));
-        QCOMPARE(tree.Selection(), (Folders{{root, true}}));
+        QVERIFY(tree.selection().empty());
+        QVERIFY(tree.checkFolder(root));
+        QCOMPARE(tree.selection(), (Folders{{root, true}}));
 
         // Listed on expanding: hidden folders shown, links not; they take the folder's tick.
         QTreeWidgetItem* top = tree.topLevelItem(0);
@@ -291,31 +291,31 @@ private slots:
         for (int child = 0; child < top->childCount(); ++child)
             names << top->child(child)->text(0);
         QCOMPARE(names, (QStringList{".hidden", "a", "b"}));
-        QCOMPARE(tree.Selection(), (Folders{{root, true}}));
+        QCOMPARE(tree.selection(), (Folders{{root, true}}));
 
         // The user clears "a": the folder's own files stay in the search.
         top->child(1)->setCheckState(0, Qt::Unchecked);
         QCOMPARE(top->checkState(0), Qt::PartiallyChecked);
-        QCOMPARE(tree.Selection(), (Folders{{root, false}, {root + ".hidden/", true}, {root + "b/", true}}));
+        QCOMPARE(tree.selection(), (Folders{{root, false}, {root + ".hidden/", true}, {root + "b/", true}}));
 
-        QVERIFY(tree.CheckFolder(root + "a/deep/"));
-        QCOMPARE(tree.Selection(),
+        QVERIFY(tree.checkFolder(root + "a/deep/"));
+        QCOMPARE(tree.selection(),
                  (Folders{{root, false}, {root + ".hidden/", true}, {root + "a/deep/", true}, {root + "b/", true}}));
 
         // Clearing every subfolder still leaves the own files; clearing the folder drops them.
         for (int child = 0; child < top->childCount(); ++child)
             top->child(child)->setCheckState(0, Qt::Unchecked);
         QCOMPARE(top->checkState(0), Qt::PartiallyChecked);
-        QCOMPARE(tree.Selection(), (Folders{{root, false}}));
+        QCOMPARE(tree.selection(), (Folders{{root, false}}));
         top->setCheckState(0, Qt::Checked);
         top->setCheckState(0, Qt::Unchecked);
-        QVERIFY(tree.Selection().empty());
+        QVERIFY(tree.selection().empty());
 
         // A subfolder checked alone leaves the folder's own files out.
         top->child(2)->setCheckState(0, Qt::Checked);
         QCOMPARE(top->checkState(0), Qt::PartiallyChecked);
-        QCOMPARE(tree.Selection(), (Folders{{root + "b/", true}}));
-        QVERIFY(!tree.CheckFolder("/elsewhere/"));
+        QCOMPARE(tree.selection(), (Folders{{root + "b/", true}}));
+        QVERIFY(!tree.checkFolder("/elsewhere/"));
     }
 
     void folderTreeFollowsTheDrives()
@@ -325,38 +325,38 @@ private slots:
         for (const char* folder : {"a", "b", "c"})
             QVERIFY(QDir().mkpath(QString::fromStdString(root + folder)));
         FolderCheckTree tree({root + "a/", root + "b/"});
-        QVERIFY(tree.CheckFolder(root + "a/"));
+        QVERIFY(tree.checkFolder(root + "a/"));
         // A drive went, another came: the one still there keeps its tick.
-        tree.SetRoots({root + "c/", root + "a/"});
+        tree.setRoots({root + "c/", root + "a/"});
         QCOMPARE(tree.topLevelItemCount(), 2);
         QCOMPARE(tree.topLevelItem(0)->text(0), QString::fromStdString(root + "c"));
         QCOMPARE(tree.topLevelItem(1)->text(0), QString::fromStdString(root + "a"));
-        QCOMPARE(tree.Selection(), (std::vector<SelectedFolder>{{root + "a/", true}}));
+        QCOMPARE(tree.selection(), (std::vector<SelectedFolder>{{root + "a/", true}}));
     }
 
     void defaultSearchShowsGroupsLargestFirstWithTheCounter()
     {
         Fixture files;
         Panel p;
-        p.Start(files.root);
+        p.start(files.root);
         QVERIFY(!p.window.Find<QAction>("storageAction")->isEnabled() && !p.window.Find<QAction>("settingsAction")->isEnabled());
         QVERIFY(!p.window.Find<QAction>("exportAction")->isEnabled()); // a run of its own, after the search
-        QTRY_VERIFY_WITH_TIMEOUT(!p.panel->Searching(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!p.panel->isSearching(), 30000);
         QVERIFY(p.window.Find<QAction>("exportAction")->isEnabled());
         QVERIFY(p.window.Find<QAction>("storageAction")->isEnabled() && p.window.Find<QAction>("settingsAction")->isEnabled());
 
         const auto groups = p.Groups();
         QCOMPARE(groups.size(), size_t(2));
-        QCOMPARE(groups[0].first, SizeText(3 * MB));
-        QCOMPARE(groups[0].second, Reversed(files.WalkOrder({files.Path("one/movie.bin"), files.Path("two/movie.bin"),
+        QCOMPARE(groups[0].first, sizeText(3 * MB));
+        QCOMPARE(groups[0].second, reversed(files.WalkOrder({files.Path("one/movie.bin"), files.Path("two/movie.bin"),
                                                              files.Path("two/copy.bin")})));
-        QCOMPARE(groups[1].first, SizeText(2 * MB));
+        QCOMPARE(groups[1].first, sizeText(2 * MB));
         QCOMPARE(groups[1].second,
-                 Reversed(files.WalkOrder({files.Path("docs/report.txt"), files.Path("docs/report-copy.txt")})));
+                 reversed(files.WalkOrder({files.Path("docs/report.txt"), files.Path("docs/report-copy.txt")})));
 
         const QModelIndex group = p.model->index(0, 0);
         const QModelIndex file = p.model->index(1, 0);
-        QVERIFY(!p.model->IsFile(group) && p.model->IsFile(file));
+        QVERIFY(!p.model->isFile(group) && p.model->isFile(file));
         QCOMPARE(group.data().toString().size(), 8); // a CRC-32 text
         QCOMPARE(group.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
         QVERIFY(!(group.flags() & Qt::ItemIsUserCheckable));
@@ -374,21 +374,21 @@ private slots:
         QCOMPARE(file.data(Qt::ToolTipRole).toString(), file.data().toString());
 
         QCOMPARE(p.run->foundCounter->text(), QString("5 Duplikate gefunden"));
-        QCOMPARE(test::Child(p.run, "runHeadline")->text(), QString("Suchvorgang beendet"));
-        QCOMPARE(test::Child<QPushButton>(p.run, "runButton")->text(), QString("Neue Duplikatsuche"));
-        QCOMPARE(test::Child(p.run, "runCurrentCaption")->text(), QString("Ausgewählt:"));
-        QCOMPARE(test::Child(p.run, "runCurrentText")->text(), QString("0 Dateien"));
-        QCOMPARE(test::Child(p.run, "runHint")->text(),
+        QCOMPARE(test::child(p.run, "runHeadline")->text(), QString("Suchvorgang beendet"));
+        QCOMPARE(test::child<QPushButton>(p.run, "runButton")->text(), QString("Neue Duplikatsuche"));
+        QCOMPARE(test::child(p.run, "runCurrentCaption")->text(), QString("Ausgewählt:"));
+        QCOMPARE(test::child(p.run, "runCurrentText")->text(), QString("0 Dateien"));
+        QCOMPARE(test::child(p.run, "runHint")->text(),
                  QString("Zur Anzeige des Popup-Menüs klicken Sie die Dateiliste bitte mit der rechten Maustaste an."));
-        QVERIFY(test::Child<QProgressBar>(p.run, "runProgress")->isHidden());
+        QVERIFY(test::child<QProgressBar>(p.run, "runProgress")->isHidden());
         QCOMPARE(p.panel->resultMenu->headingAction->text(), QString("Ausgewählte Dateien (0):"));
         // A screen reader reads what the status lines show.
-        for (QLabel* label : {test::Child(p.run, "runHeadline"), p.run->foundCounter,
-                              test::Child(p.run, "runCurrentCaption"), test::Child(p.run, "runCurrentText")})
+        for (QLabel* label : {test::child(p.run, "runHeadline"), p.run->foundCounter,
+                              test::child(p.run, "runCurrentCaption"), test::child(p.run, "runCurrentText")})
             QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), label->text());
 
         // "Neue Duplikatsuche" leads back to the options; the rows stay until the next search.
-        QTest::mouseClick(test::Child<QPushButton>(p.run, "runButton"), Qt::LeftButton);
+        QTest::mouseClick(test::child<QPushButton>(p.run, "runButton"), Qt::LeftButton);
         QCOMPARE(p.panel->pages->currentWidget(), static_cast<QWidget*>(p.panel->optionsPanel));
         QCOMPARE(p.Groups().size(), size_t(2));
     }
@@ -400,23 +400,23 @@ private slots:
         QTest::addColumn<QString>("counter");
         using Set = std::function<void(DuplicateOptionsPanel*, AppState&)>;
         QTest::newRow("same name") << Set([](DuplicateOptionsPanel* o, AppState&) { o->sameNameBox->setChecked(true); })
-                                   << QStringList{SizeText(3 * MB)} << "2 Duplikate gefunden";
+                                   << QStringList{sizeText(3 * MB)} << "2 Duplikate gefunden";
         QTest::newRow("text files only")
             << Set([](DuplicateOptionsPanel* o, AppState&) { o->filterEdit->setText("*.txt"); })
-            << QStringList{SizeText(2 * MB)} << "2 Duplikate gefunden";
+            << QStringList{sizeText(2 * MB)} << "2 Duplikate gefunden";
         QTest::newRow("two masks, no minimum")
             << Set([](DuplicateOptionsPanel* o, AppState&) {
                    o->filterEdit->setText("*.bin; *.dat");
                    o->minSizeBox->setChecked(false);
                })
-            << QStringList{SizeText(3 * MB), SizeText(4)} << "5 Duplikate gefunden";
+            << QStringList{sizeText(3 * MB), sizeText(4)} << "5 Duplikate gefunden";
         QTest::newRow("empty files too")
             << Set([](DuplicateOptionsPanel* o, AppState& state) {
                    o->filterEdit->setText("*.dat");
                    o->minSizeBox->setChecked(false);
                    state.IgnoreZerofiles = false;
                })
-            << QStringList{SizeText(4), SizeText(0)} << "4 Duplikate gefunden";
+            << QStringList{sizeText(4), sizeText(0)} << "4 Duplikate gefunden";
         QTest::newRow("minimum above every file")
             << Set([](DuplicateOptionsPanel* o, AppState&) { o->minSizeList->setCurrentText("5 MB"); })
             << QStringList{} << "0 Duplikate gefunden";
@@ -442,15 +442,15 @@ private slots:
         Panel p;
         p.panel->optionsPanel->filterEdit->setText(filter);
         if (folderTicked)
-            QVERIFY(p.panel->folderTree->CheckFolder(files.root));
+            QVERIFY(p.panel->folderTree->checkFolder(files.root));
         QString shown;
-        AnswerNextBox<QMessageBox>([&](QMessageBox* box) {
+        answerNextBox<QMessageBox>([&](QMessageBox* box) {
             shown = box->text();
             box->accept();
         });
         QTest::mouseClick(p.panel->optionsPanel->startButton, Qt::LeftButton);
         QVERIFY2(shown.contains(message), qPrintable(shown));
-        QVERIFY(!p.panel->Searching() && !p.window->Runner().Busy());
+        QVERIFY(!p.panel->isSearching() && !p.window->workerRunner().isBusy());
         QCOMPARE(p.panel->pages->currentWidget(), static_cast<QWidget*>(p.panel->optionsPanel));
     }
 
@@ -461,8 +461,8 @@ private slots:
         QFETCH(QString, counter);
         Fixture files;
         Panel p;
-        set(p.panel->optionsPanel, p.window->State());
-        p.Search(files.root);
+        set(p.panel->optionsPanel, p.window->appState());
+        p.search(files.root);
         QStringList sizes;
         for (const auto& group : p.Groups())
             sizes << group.first;
@@ -476,7 +476,7 @@ private slots:
         Panel p;
         p.panel->optionsPanel->sameNameBox->setChecked(true);
         p.panel->optionsPanel->methodList->setCurrentIndex(2); // SHA-256
-        p.Search(files.root);
+        p.search(files.root);
         const auto groups = p.Groups();
         QCOMPARE(groups.size(), size_t(1));
         std::vector<std::string> named = groups[0].second;
@@ -509,16 +509,16 @@ private slots:
         connect(p.model, &QAbstractItemModel::rowsInserted, this, [&] {
             if (!cancelledDuring.isEmpty())
                 return;
-            cancelledDuring = test::Child(p.run, "runHeadline")->text();
+            cancelledDuring = test::child(p.run, "runHeadline")->text();
             statusDuring = p.window.Find<StatusLine>()->text();
-            QCOMPARE(test::Child<QPushButton>(p.run, "runButton")->text(), QString("Duplikatsuche abbrechen"));
+            QCOMPARE(test::child<QPushButton>(p.run, "runButton")->text(), QString("Duplikatsuche abbrechen"));
             QWidget* focused = p.window->focusWidget();
             if (escape)
                 QTest::keyClick(focused ? focused : &*p.window, Qt::Key_Escape);
             else
-                QTest::mouseClick(test::Child<QPushButton>(p.run, "runButton"), Qt::LeftButton);
+                QTest::mouseClick(test::child<QPushButton>(p.run, "runButton"), Qt::LeftButton);
         });
-        p.Search(files.root);
+        p.search(files.root);
         QCOMPARE(cancelledDuring, QString("Duplikate werden identifiziert..."));
         // The status bar names the operation and the time it has taken.
         QVERIFY2(QRegularExpression("^Duplikatsuche läuft · \\d+:\\d\\d$").match(statusDuring).hasMatch(),
@@ -527,30 +527,30 @@ private slots:
         for (const auto& group : p.Groups())
             sizes << group.first;
         QVERIFY(!sizes.isEmpty());
-        QVERIFY(!sizes.contains(SizeText(3000 * MB)));
+        QVERIFY(!sizes.contains(sizeText(3000 * MB)));
         // The partial list says so.
-        QCOMPARE(test::Child(p.run, "runHeadline")->text(), QString("Suchvorgang abgebrochen"));
-        QVERIFY(test::Child(p.run, "runHint")
+        QCOMPARE(test::child(p.run, "runHeadline")->text(), QString("Suchvorgang abgebrochen"));
+        QVERIFY(test::child(p.run, "runHint")
                     ->text()
                     .startsWith("Die Suche wurde abgebrochen, die Liste ist unvollständig."));
-        QCOMPARE(test::Child<QPushButton>(p.run, "runButton")->text(), QString("Neue Duplikatsuche"));
+        QCOMPARE(test::child<QPushButton>(p.run, "runButton")->text(), QString("Neue Duplikatsuche"));
     }
 
     void tickedRowsAreCounted()
     {
         Fixture files;
         Panel p;
-        p.Search(files.root);
-        p.Tick(files.Path("two/copy.bin"));
-        p.Tick(files.Path("docs/report.txt"));
-        QCOMPARE(test::Child(p.run, "runCurrentText")->text(), QString("2 Dateien"));
+        p.search(files.root);
+        p.tick(files.Path("two/copy.bin"));
+        p.tick(files.Path("docs/report.txt"));
+        QCOMPARE(test::child(p.run, "runCurrentText")->text(), QString("2 Dateien"));
         QCOMPARE(p.panel->resultMenu->headingAction->text(), QString("Ausgewählte Dateien (2):"));
         QCOMPARE(p.window.Find<StatusLine>()->text(), QString("Ausgewählt: 2 Dateien, 5,00 MB"));
         // Keeping one copy each: two movies and one report could go.
         QCOMPARE(p.run->savings->text(),
                  QString("Freizugebender Speicher: 5,00 MB · Eine Kopie je Gruppe behalten gibt 8,00 MB frei"));
-        p.Tick(files.Path("two/copy.bin"), false);
-        QCOMPARE(test::Child(p.run, "runCurrentText")->text(), QString("1 Datei"));
+        p.tick(files.Path("two/copy.bin"), false);
+        QCOMPARE(test::child(p.run, "runCurrentText")->text(), QString("1 Datei"));
         QCOMPARE(p.panel->resultMenu->headingAction->text(), QString("Ausgewählte Dateien (1):"));
     }
 
@@ -561,7 +561,7 @@ private slots:
         {
             Panel p;
             FolderCheckTree* tree = p.panel->folderTree;
-            QVERIFY(tree->CheckFolder(reference));
+            QVERIFY(tree->checkFolder(reference));
             const QList<QTreeWidgetItem*> rows = tree->findItems("one", Qt::MatchExactly | Qt::MatchRecursive);
             QCOMPARE(rows.size(), 1);
             tree->setFocus();
@@ -571,38 +571,38 @@ private slots:
             QVERIFY(!tree->referenceAction->isChecked());
             tree->referenceAction->trigger();
             tree->menu->hide();
-            QCOMPARE(tree->ReferenceFolders(), std::vector<std::string>{reference});
+            QCOMPARE(tree->referenceFolderKeys(), std::vector<std::string>{reference});
             QVERIFY(rows.first()->data(0, Qt::AccessibleTextRole).toString().contains(ReferenceRowNote));
 
-            p.Search(files.root);
-            const QModelIndex kept = p.Row(files.Path("one/movie.bin"));
+            p.search(files.root);
+            const QModelIndex kept = p.rowOf(files.Path("one/movie.bin"));
             QVERIFY(kept.isValid());
             QVERIFY(!(p.model->flags(kept) & Qt::ItemIsUserCheckable));
-            p.model->TickAll();
-            QVERIFY(!p.model->IsTicked(p.model->FileAt(kept)));
-            QVERIFY(p.model->IsTicked(p.model->FileAt(p.Row(files.Path("two/movie.bin")))));
-            QCOMPARE(p.model->GroupsWithEveryFileTicked(), 1); // the reports; the movies keep their reference copy
+            p.model->tickAll();
+            QVERIFY(!p.model->isTicked(p.model->fileAt(kept)));
+            QVERIFY(p.model->isTicked(p.model->fileAt(p.rowOf(files.Path("two/movie.bin")))));
+            QCOMPARE(p.model->groupsWithEveryFileTicked(), 1); // the reports; the movies keep their reference copy
         }
         // The mark outlives the window.
         Panel again;
-        QCOMPARE(again.panel->folderTree->ReferenceFolders(), std::vector<std::string>{reference});
+        QCOMPARE(again.panel->folderTree->referenceFolderKeys(), std::vector<std::string>{reference});
     }
 
     void skippedFoldersAreCountedUnderTheResultAndListedWithTheirReason()
     {
         Fixture files;
         Panel p;
-        p.Search(files.root);
-        auto* line = test::Child<SkippedFoldersLine>(p.run, "skippedFolders");
+        p.search(files.root);
+        auto* line = test::child<SkippedFoldersLine>(p.run, "skippedFolders");
         QVERIFY(line && line->isHidden());
-        p.run->AddSkipped({{"/z/", EACCES}});
+        p.run->addSkipped({{"/z/", EACCES}});
         QCOMPARE(line->accessibleName(), QString("1 Ordner konnte nicht gelesen werden und fehlt im Ergebnis"));
-        p.run->AddSkipped({{"/a/\xff/", ENOENT}});
+        p.run->addSkipped({{"/a/\xff/", ENOENT}});
         QVERIFY(!line->isHidden());
         QVERIFY(line->text().startsWith("2 Ordner konnten nicht gelesen werden und fehlen im Ergebnis"));
-        QCOMPARE(line->ListText(), QString("/a/\uFFFD/ (nicht vorhanden)\n/z/ (Zugriff verweigert)"));
+        QCOMPARE(line->listText(), QString("/a/\uFFFD/ (nicht vorhanden)\n/z/ (Zugriff verweigert)"));
         // A new search starts without them.
-        p.Search(files.root);
+        p.search(files.root);
         QVERIFY(line->isHidden());
     }
 
@@ -610,7 +610,7 @@ private slots:
     {
         Fixture files;
         Panel p;
-        p.Search(files.root);
+        p.search(files.root);
         QMenu& menu = p.panel->resultMenu->menu;
         // Nothing ticked, no row highlighted: nothing that could act.
         QVERIFY(!p.panel->resultMenu->deleteAction->isEnabled());
@@ -619,8 +619,8 @@ private slots:
         QVERIFY(!p.panel->resultMenu->openFolderAction->isEnabled());
 
         p.view->setFocus();
-        p.view->setCurrentIndex(p.Row(files.Path("two/copy.bin")));
-        p.Tick(files.Path("two/copy.bin"));
+        p.view->setCurrentIndex(p.rowOf(files.Path("two/copy.bin")));
+        p.tick(files.Path("two/copy.bin"));
         for (const QKeySequence& keys : {QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)}) {
             QTest::keySequence(p.view, keys);
             QTRY_VERIFY(menu.isVisible());
@@ -629,9 +629,9 @@ private slots:
             menu.hide();
         }
         // Ticks set by the program count as well.
-        p.model->ClearTicks();
+        p.model->clearTicks();
         QVERIFY(!p.panel->resultMenu->deleteAction->isEnabled());
-        p.model->SetTicked(p.model->FileAt(p.Row(files.Path("docs/report.txt"))), true);
+        p.model->setTicked(p.model->fileAt(p.rowOf(files.Path("docs/report.txt"))), true);
         QVERIFY(p.panel->resultMenu->deleteAction->isEnabled());
     }
 
@@ -639,16 +639,16 @@ private slots:
     {
         Fixture files;
         Panel p;
-        p.Search(files.root);
+        p.search(files.root);
         for (const char* name : {"one/movie.bin", "two/movie.bin", "two/copy.bin", "docs/report.txt"})
-            p.Tick(files.Path(name));
+            p.tick(files.Path(name));
         // Gone before the delete: nothing left to delete, so its row goes too.
         QVERIFY(QFile::remove(QString::fromStdString(files.Path("docs/report.txt"))));
-        QSignalSpy forgotten(p.panel, &DuplicatesPanel::FilesDeleted);
+        QSignalSpy forgotten(p.panel, &DuplicatesPanel::filesDeleted);
 
         QString question;
         QString byDefault;
-        AnswerNextBox<QMessageBox>([&](QMessageBox* box) {
+        answerNextBox<QMessageBox>([&](QMessageBox* box) {
             question = box->text();
             byDefault = box->defaultButton() ? box->defaultButton()->text() : QString();
             QCOMPARE(box->windowTitle(), QString("Spacelens"));
@@ -656,11 +656,11 @@ private slots:
         });
         p.panel->resultMenu->deleteAction->trigger();
         QString summary;
-        AnswerNextBox<QMessageBox>([&](QMessageBox* box) {
+        answerNextBox<QMessageBox>([&](QMessageBox* box) {
             summary = box->text();
             box->accept();
         });
-        p.WaitUntilDone();
+        p.waitUntilDone();
         QCOMPARE(question, QString("Sind Sie sicher, dass Sie die gewählten\r\nDateien löschen möchten?\r\n"
                                    "Es werden 4 Dateien (11,00 MB) endgültig gelöscht.\r\n"
                                    "Von 1 Duplikatgruppe werden damit alle Kopien gelöscht."));
@@ -672,8 +672,8 @@ private slots:
         QCOMPARE(groups.size(), size_t(1)); // the emptied group is gone
         QCOMPARE(groups[0].second, std::vector<std::string>{files.Path("docs/report-copy.txt")});
         QCOMPARE(p.run->foundCounter->text(), QString("1 Duplikat gefunden"));
-        QCOMPARE(test::Child(p.run, "runCurrentCaption")->text(), QString("Ausgewählt:"));
-        QCOMPARE(test::Child(p.run, "runCurrentText")->text(), QString("0 Dateien"));
+        QCOMPARE(test::child(p.run, "runCurrentCaption")->text(), QString("Ausgewählt:"));
+        QCOMPARE(test::child(p.run, "runCurrentText")->text(), QString("0 Dateien"));
         QTRY_VERIFY(summary.contains("1 Datei war bereits nicht mehr vorhanden"));
         QCOMPARE(forgotten.size(), 1);
         QCOMPARE(forgotten[0][0].value<DeletedFiles>().size(), 4);
@@ -683,37 +683,37 @@ private slots:
     {
         Fixture files;
         Panel p;
-        p.Search(files.root);
-        p.Tick(files.Path("two/copy.bin"));
-        p.Tick(files.Path("docs/report.txt"));
+        p.search(files.root);
+        p.tick(files.Path("two/copy.bin"));
+        p.tick(files.Path("docs/report.txt"));
         // A folder on the way that became a link is not followed: the file stays.
         const QString folder = QString::fromStdString(files.Path("two"));
         QVERIFY(QDir().rename(folder, folder + "-moved"));
         QVERIFY(QFile::link(folder + "-moved", folder));
 
-        AnswerNextBox<QMessageBox>([&](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+        answerNextBox<QMessageBox>([&](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
         p.panel->resultMenu->deleteAction->trigger();
         QString summary;
-        AnswerNextBox<QMessageBox>([&](QMessageBox* box) {
+        answerNextBox<QMessageBox>([&](QMessageBox* box) {
             summary = box->text();
             box->accept();
         });
-        p.WaitUntilDone();
+        p.waitUntilDone();
         QTRY_VERIFY(!summary.isEmpty());
         QVERIFY(QFile::exists(folder + "-moved/copy.bin"));
         QCOMPARE(summary, "1 Datei wurde nicht gelöscht und bleibt in der Liste:\n" +
                               QString::fromStdString(files.Path("two/copy.bin")) +
                               " (ein Ordner auf dem Weg ist eine Verknüpfung oder keiner mehr)");
-        QVERIFY(p.model->IsTicked(p.Row(files.Path("two/copy.bin"))));
-        QVERIFY(!p.Row(files.Path("docs/report.txt")).isValid());
+        QVERIFY(p.model->isTicked(p.rowOf(files.Path("two/copy.bin"))));
+        QVERIFY(!p.rowOf(files.Path("docs/report.txt")).isValid());
     }
 
     void deleteKeyMovesIntoTheTrashAndShiftDeleteDeletes()
     {
         Fixture files;
         Panel p;
-        p.Search(files.root);
-        p.Tick(files.Path("two/copy.bin"));
+        p.search(files.root);
+        p.tick(files.Path("two/copy.bin"));
         p.view->setFocus();
         QString question, byDefault;
         const auto answerYes = [&](QMessageBox* box) {
@@ -721,25 +721,25 @@ private slots:
             byDefault = box->defaultButton() ? box->defaultButton()->text() : QString();
             box->button(QMessageBox::Yes)->click();
         };
-        AnswerNextBox<QMessageBox>(answerYes);
+        answerNextBox<QMessageBox>(answerYes);
         QTest::keyClick(p.view, Qt::Key_Delete);
-        p.WaitUntilDone();
+        p.waitUntilDone();
         QCOMPARE(question, QString("Soll 1 Datei (3,00 MB) in den Papierkorb verschoben werden?"));
         QVERIFY2(byDefault.contains("Ja") || byDefault.contains("Yes"), qPrintable(byDefault));
         const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/";
         QVERIFY(!QFile::exists(QString::fromStdString(files.Path("two/copy.bin"))));
         QCOMPARE(QFile(trash + "files/copy.bin").size(), 3 * MB);
         QVERIFY(QFile(trash + "info/copy.bin.trashinfo").exists());
-        QVERIFY(!p.Row(files.Path("two/copy.bin")).isValid());
+        QVERIFY(!p.rowOf(files.Path("two/copy.bin")).isValid());
 
-        p.Tick(files.Path("docs/report.txt"));
-        AnswerNextBox<QMessageBox>(answerYes);
+        p.tick(files.Path("docs/report.txt"));
+        answerNextBox<QMessageBox>(answerYes);
         // The modal question took the focus; the offscreen window does not get it back by itself.
         p.view->window()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(p.view->window()));
         p.view->setFocus();
         QTest::keyClick(p.view, Qt::Key_Delete, Qt::ShiftModifier);
-        p.WaitUntilDone();
+        p.waitUntilDone();
         QVERIFY2(question.startsWith("Sind Sie sicher"), qPrintable(question));
         QVERIFY(!QFile::exists(QString::fromStdString(files.Path("docs/report.txt"))));
         QVERIFY(!QFile::exists(trash + "files/report.txt"));
@@ -749,36 +749,36 @@ private slots:
     {
         Fixture files;
         Panel p;
-        p.Search(files.root);
-        p.Tick(files.Path("docs/report.txt"));
-        p.Tick(files.Path("docs/report-copy.txt"));
+        p.search(files.root);
+        p.tick(files.Path("docs/report.txt"));
+        p.tick(files.Path("docs/report-copy.txt"));
         // Rewritten with other content of the same size: no longer a proven copy.
         files.Write("docs/report.txt", QByteArray(2 * MB, 'x'));
         struct timespec later[2] = {{0, UTIME_OMIT}, {::time(nullptr) + 100, 0}};
         QCOMPARE(::utimensat(AT_FDCWD, files.Path("docs/report.txt").c_str(), later, 0), 0);
 
-        AnswerNextBox<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+        answerNextBox<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
         p.panel->resultMenu->deleteAction->trigger();
         QString summary;
-        AnswerNextBox<QMessageBox>([&](QMessageBox* box) {
+        answerNextBox<QMessageBox>([&](QMessageBox* box) {
             summary = box->text();
             box->accept();
         });
-        p.WaitUntilDone();
+        p.waitUntilDone();
         QTRY_VERIFY(summary.contains("(seit der Suche verändert)"));
         QVERIFY(QFile::exists(QString::fromStdString(files.Path("docs/report.txt"))));
         QVERIFY(!QFile::exists(QString::fromStdString(files.Path("docs/report-copy.txt"))));
-        QVERIFY(p.Row(files.Path("docs/report.txt")).isValid());
-        QVERIFY(!p.Row(files.Path("docs/report-copy.txt")).isValid());
+        QVERIFY(p.rowOf(files.Path("docs/report.txt")).isValid());
+        QVERIFY(!p.rowOf(files.Path("docs/report-copy.txt")).isValid());
     }
 
     void deleteAnsweredNoTouchesNothing()
     {
         Fixture files;
         Panel p;
-        p.Search(files.root);
-        p.Tick(files.Path("two/copy.bin"));
-        AnswerNextBox<QMessageBox>([](QMessageBox* box) {
+        p.search(files.root);
+        p.tick(files.Path("two/copy.bin"));
+        answerNextBox<QMessageBox>([](QMessageBox* box) {
             QCOMPARE(box->text(), QString("Sind Sie sicher, dass Sie die gewählten\r\nDateien löschen möchten?\r\n"
                                           "Es wird 1 Datei (3,00 MB) endgültig gelöscht."));
             box->button(QMessageBox::No)->click();
@@ -786,7 +786,7 @@ private slots:
         p.panel->resultMenu->deleteAction->trigger();
         QVERIFY(QFile::exists(QString::fromStdString(files.Path("two/copy.bin"))));
         QCOMPARE(p.model->FileCount(), 5);
-        QCOMPARE(test::Child(p.run, "runCurrentText")->text(), QString("1 Datei"));
+        QCOMPARE(test::child(p.run, "runCurrentText")->text(), QString("1 Datei"));
     }
 
     void copyPutsTheTickedPathsOnTheClipboardInTreeOrder()
@@ -801,18 +801,18 @@ private slots:
         ::close(fd);
 
         Panel p;
-        p.Search(files.root);
+        p.search(files.root);
         QApplication::clipboard()->setText("before");
         p.panel->resultMenu->copyAction->trigger(); // nothing ticked: unchanged
         QCOMPARE(QApplication::clipboard()->text(), QString("before"));
 
-        p.Tick(latin1);
-        p.Tick(files.Path("one/movie.bin"));
+        p.tick(latin1);
+        p.tick(files.Path("one/movie.bin"));
         p.panel->resultMenu->copyAction->trigger();
-        p.WaitUntilDone();
+        p.waitUntilDone();
         const QMimeData* data = QApplication::clipboard()->mimeData();
-        const QByteArray first = EncodedFileUrl(files.Path("one/movie.bin")); // in the top group
-        const QByteArray second = EncodedFileUrl(latin1);
+        const QByteArray first = encodedFileUrl(files.Path("one/movie.bin")); // in the top group
+        const QByteArray second = encodedFileUrl(latin1);
         QVERIFY(second.endsWith("/caf%E9.txt"));
         QCOMPARE(data->data("text/uri-list"), first + "\r\n" + second + "\r\n");
         QCOMPARE(data->data("x-special/gnome-copied-files"), "copy\n" + first + "\n" + second);
@@ -823,42 +823,42 @@ private slots:
     {
         Fixture files;
         Panel p;
-        p.Search(files.root);
-        p.Tick(files.Path("docs/report.txt"));
-        p.Tick(files.Path("one/movie.bin"));
+        p.search(files.root);
+        p.tick(files.Path("docs/report.txt"));
+        p.tick(files.Path("one/movie.bin"));
         p.panel->resultMenu->runAction->trigger();
-        QCOMPARE(p.window.Opened, (QList<QUrl>{FileUrl(files.Path("one/movie.bin")),
-                                              FileUrl(files.Path("docs/report.txt"))}));
-        p.window.Opened.clear();
+        QCOMPARE(p.window.opened, (QList<QUrl>{fileUrl(files.Path("one/movie.bin")),
+                                              fileUrl(files.Path("docs/report.txt"))}));
+        p.window.opened.clear();
 
         p.view->setCurrentIndex(p.model->index(0, 0)); // a group row has no folder
         p.panel->resultMenu->openFolderAction->trigger();
-        QVERIFY(p.window.Opened.isEmpty());
-        p.view->setCurrentIndex(p.Row(files.Path("docs/report.txt")));
+        QVERIFY(p.window.opened.isEmpty());
+        p.view->setCurrentIndex(p.rowOf(files.Path("docs/report.txt")));
         p.panel->resultMenu->openFolderAction->trigger();
-        QCOMPARE(p.window.Opened, QList<QUrl>{FileUrl(files.Path("docs/"))});
+        QCOMPARE(p.window.opened, QList<QUrl>{fileUrl(files.Path("docs/"))});
     }
 
     void exportWritesTheListAsShown()
     {
         Fixture files;
         Panel p;
-        p.Search(files.root);
+        p.search(files.root);
         QVERIFY(p.window.Find<QAction>("exportAction")->isEnabled());
         const QString target = QString::fromStdString(files.Path("liste"));
-        AnswerNextBox<QFileDialog>([&](QFileDialog* dialog) {
+        answerNextBox<QFileDialog>([&](QFileDialog* dialog) {
             QCOMPARE(dialog->windowTitle(), QString("Duplikatliste exportieren"));
             dialog->selectFile(target);
             QMetaObject::invokeMethod(dialog, "accept");
         });
         p.window.Find<QAction>("exportAction")->trigger();
-        p.WaitUntilDone();
+        p.waitUntilDone();
 
         QByteArray expected;
         for (int row = 0; row < p.model->rowCount(); ++row) {
             const QModelIndex index = p.model->index(row, 0);
-            if (p.model->IsFile(index))
-                expected += "\t" + QByteArray::fromStdString(std::string(p.model->PathOf(p.model->FileAt(index)))) +
+            if (p.model->isFile(index))
+                expected += "\t" + QByteArray::fromStdString(std::string(p.model->PathOf(p.model->fileAt(index)))) +
                             "\t\r\n";
             else
                 expected += index.data().toString().toUtf8() + "\t" + index.siblingAtColumn(1).data().toString().toUtf8() +
@@ -874,20 +874,20 @@ private slots:
     {
         Fixture files;
         Panel p;
-        p.Search(files.root);
+        p.search(files.root);
         QString shown;
-        AnswerNextBox<QMessageBox>([&](QMessageBox* box) {
+        answerNextBox<QMessageBox>([&](QMessageBox* box) {
             shown = box->text();
             box->accept();
         });
-        QVERIFY(p.panel->ExportTo("/dev/full"));
+        QVERIFY(p.panel->exportTo("/dev/full"));
         QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 30000);
-        p.WaitUntilDone();
+        p.waitUntilDone();
         QVERIFY2(shown.startsWith("Die Duplikatliste konnte nicht gespeichert werden:\n/dev/full\n\n"), qPrintable(shown));
         QVERIFY(shown.size() > QString("Die Duplikatliste konnte nicht gespeichert werden:\n/dev/full\n\n").size());
         const QString ok = QString::fromStdString(files.Path("ok.txt"));
-        QVERIFY(p.panel->ExportTo(ok));
-        p.WaitUntilDone();
+        QVERIFY(p.panel->exportTo(ok));
+        p.waitUntilDone();
         QVERIFY(QFile::exists(ok));
     }
 };

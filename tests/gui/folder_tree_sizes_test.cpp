@@ -36,13 +36,13 @@ namespace {
 struct Fixture {
     QTemporaryDir dir;
     QString root;
-    bool Written = true;
+    bool written = true;
     Fixture()
     {
         root = QDir(dir.path()).canonicalPath();
         for (const auto& [file, size] : {std::pair{"/a.txt", 3072}, {"/c.mp3", 1024}, {"/sub/d.txt", 5},
                                          {"/big/e.bin", 4096}, {"/big/inner/f.bin", 2048}})
-            Written = test::WriteFile(root + file, size) && Written;
+            written = test::writeFile(root + file, size) && written;
     }
     std::string Key(const QString& relative = {}) const
     {
@@ -50,32 +50,32 @@ struct Fixture {
     }
 };
 
-int64_t BlocksOf(const QString& path)
+int64_t blocksOf(const QString& path)
 {
     struct stat st {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int64_t(st.st_blocks) * 512 : -1;
 }
 
-bool WaitForPanel(StoragePanel& panel, const WorkerRunner& runner)
+bool waitForPanel(StoragePanel& panel, const WorkerRunner& runner)
 {
-    return QTest::qWaitFor([&] { return !runner.Busy() && panel.folderTree->isEnabled(); }, 20000);
+    return QTest::qWaitFor([&] { return !runner.isBusy() && panel.folderTree->isEnabled(); }, 20000);
 }
 
-bool DeepScan(StoragePanel& panel, const WorkerRunner& runner, const QString& folder)
+bool deepScan(StoragePanel& panel, const WorkerRunner& runner, const QString& folder)
 {
-    if (!panel.SelectFolder(folder) || !WaitForPanel(panel, runner))
+    if (!panel.selectFolder(folder) || !waitForPanel(panel, runner))
         return false;
-    panel.StartDeepScan();
-    return WaitForPanel(panel, runner);
+    panel.startDeepScan();
+    return waitForPanel(panel, runner);
 }
 
-QTreeWidgetItem* Row(FolderTree& tree, const QString& path)
+QTreeWidgetItem* rowOf(FolderTree& tree, const QString& path)
 {
-    tree.SelectFolder(path);
+    tree.selectFolder(path);
     return tree.currentItem();
 }
 
-QStringList ChildNames(const QTreeWidgetItem* item)
+QStringList childNames(const QTreeWidgetItem* item)
 {
     QStringList names;
     for (int i = 0; i < item->childCount(); ++i)
@@ -88,38 +88,38 @@ QStringList ChildNames(const QTreeWidgetItem* item)
 class FolderTreeSizesTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { test::ClearSettings(); }
+    void init() { test::clearSettings(); }
 
     void sizesAndSharesOfScannedFoldersSortAndFollowTheMeasure()
     {
         Fixture fixture;
-        QVERIFY(fixture.Written);
+        QVERIFY(fixture.written);
         TestWindow window;
         StoragePanel* panel = window.Find<StoragePanel>();
         FolderTree& tree = *panel->folderTree;
         QVERIFY(tree.isHeaderHidden());
-        QVERIFY(DeepScan(*panel, window->Runner(), fixture.root));
+        QVERIFY(deepScan(*panel, window->workerRunner(), fixture.root));
         QVERIFY(!tree.isHeaderHidden());
 
-        QTreeWidgetItem* big = Row(tree, fixture.root + "/big");
-        QCOMPARE(big->text(FolderTree::SizeColumn), SizeText(int64_t(6144)));
+        QTreeWidgetItem* big = rowOf(tree, fixture.root + "/big");
+        QCOMPARE(big->text(FolderTree::SizeColumn), sizeText(int64_t(6144)));
         // 59.97 % of the folder above.
         const QString share = big->text(FolderTree::ShareColumn);
         QVERIFY2(share.startsWith("60") && share.endsWith("0 %"), qPrintable(share));
         QTreeWidgetItem* root = big->parent();
-        QCOMPARE(ChildNames(root), (QStringList{"big", "sub"}));
+        QCOMPARE(childNames(root), (QStringList{"big", "sub"}));
         tree.header()->setSortIndicator(FolderTree::SizeColumn, Qt::AscendingOrder);
-        QCOMPARE(ChildNames(root), (QStringList{"sub", "big"}));
+        QCOMPARE(childNames(root), (QStringList{"sub", "big"}));
         tree.header()->setSortIndicator(FolderTree::ShareColumn, Qt::DescendingOrder);
-        QCOMPARE(ChildNames(root), (QStringList{"big", "sub"}));
+        QCOMPARE(childNames(root), (QStringList{"big", "sub"}));
 
         // On disk every file takes whole blocks.
         const FolderData* record = UsableRecord(panel->Records(), fixture.Key("big"));
         QVERIFY(record && record->AllocatedSize != record->FolderSize);
-        panel->SetSizeMeasure(SizeMeasure::OnDisk);
-        QCOMPARE(big->text(FolderTree::SizeColumn), SizeText(record->AllocatedSize));
-        panel->SetSizeMeasure(SizeMeasure::FileSize);
-        QCOMPARE(big->text(FolderTree::SizeColumn), SizeText(int64_t(6144)));
+        panel->setSizeMeasure(SizeMeasure::OnDisk);
+        QCOMPARE(big->text(FolderTree::SizeColumn), sizeText(record->AllocatedSize));
+        panel->setSizeMeasure(SizeMeasure::FileSize);
+        QCOMPARE(big->text(FolderTree::SizeColumn), sizeText(int64_t(6144)));
         // A folder never scanned shows nothing.
         QCOMPARE(root->parent()->text(FolderTree::SizeColumn), QString());
     }
@@ -134,80 +134,80 @@ private slots:
         QFile sparse(root + "/sparse.img");
         QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(8 << 20));
         sparse.close();
-        QVERIFY(test::WriteFile(root + "/dense.txt", 20000));
-        const int64_t image = BlocksOf(root + "/sparse.img"), text = BlocksOf(root + "/dense.txt");
+        QVERIFY(test::writeFile(root + "/dense.txt", 20000));
+        const int64_t image = blocksOf(root + "/sparse.img"), text = blocksOf(root + "/dense.txt");
         QVERIFY(image < text);
         TestWindow window;
-        StoragePanel* panel = window->storagePanel;
-        QVERIFY(DeepScan(*panel, window->Runner(), root));
+        StoragePanel* panel = window.Find<StoragePanel>();
+        QVERIFY(deepScan(*panel, window->workerRunner(), root));
 
         const auto sizes = [](const ValueChart* chart) {
             QStringList texts;
-            for (const ChartPoint& point : chart->Points())
-                texts << point.Label.section("<br>", 1);
+            for (const ChartPoint& point : chart->chartPoints())
+                texts << point.label.section("<br>", 1);
             return texts;
         };
         const struct {
-            SizeMeasure Measure;
-            QString Largest, Axis;
-            int64_t LargestSize;
-            QStringList TypeSizes; // "Textdokumente", "Bilddokumente"
+            SizeMeasure measure;
+            QString Largest, axis;
+            int64_t largestSize;
+            QStringList typeSizes; // "Textdokumente", "Bilddokumente"
         } cases[] = {
-            {SizeMeasure::OnDisk, "dense.txt", "Belegter Speicherplatz in KB", text, {SizeText(text), SizeText(image)}},
+            {SizeMeasure::OnDisk, "dense.txt", "Belegter Speicherplatz in KB", text, {sizeText(text), sizeText(image)}},
             {SizeMeasure::FileSize, "sparse.img", "Dateigröße in MB", 8 << 20,
-             {SizeText(int64_t(20000)), SizeText(int64_t(8 << 20))}},
+             {sizeText(int64_t(20000)), sizeText(int64_t(8 << 20))}},
         };
         for (const auto& c : cases) {
-            panel->SetSizeMeasure(c.Measure);
-            QVERIFY(WaitForPanel(*panel, window->Runner()));
-            QCOMPARE(panel->topChart->Points().front().Name, c.Largest);
-            QCOMPARE(panel->topChart->Points().front().Size, SizeText(c.LargestSize));
-            QCOMPARE(panel->topChart->AxisTitle(), c.Axis);
-            QCOMPARE(sizes(panel->typesChart), c.TypeSizes);
+            panel->setSizeMeasure(c.measure);
+            QVERIFY(waitForPanel(*panel, window->workerRunner()));
+            QCOMPARE(panel->topChart->chartPoints().front().Name, c.Largest);
+            QCOMPARE(panel->topChart->chartPoints().front().Size, sizeText(c.largestSize));
+            QCOMPARE(panel->topChart->axisTitleText(), c.axis);
+            QCOMPARE(sizes(panel->typesChart), c.typeSizes);
             // The subtree's: the largest bar on top, the last.
             const ValueChart* deepTop = panel->deepScanView->totalTopChart;
-            QCOMPARE(deepTop->Points().back().Name, root + "/" + c.Largest);
-            QCOMPARE(deepTop->Points().back().Size, TopFileSizeText(c.LargestSize));
-            QCOMPARE(sizes(panel->deepScanView->totalTypesChart), c.TypeSizes);
+            QCOMPARE(deepTop->chartPoints().back().Name, root + "/" + c.Largest);
+            QCOMPARE(deepTop->chartPoints().back().Size, topFileSizeText(c.largestSize));
+            QCOMPARE(sizes(panel->deepScanView->totalTypesChart), c.typeSizes);
         }
     }
 
     void rescanOfOneFolderUpdatesTheFoldersAboveAndStopKeepsTheOldResults()
     {
         Fixture fixture;
-        QVERIFY(fixture.Written);
+        QVERIFY(fixture.written);
         TestWindow window;
         StoragePanel* panel = window.Find<StoragePanel>();
         FolderTree& tree = *panel->folderTree;
-        QVERIFY(DeepScan(*panel, window->Runner(), fixture.root));
+        QVERIFY(deepScan(*panel, window->workerRunner(), fixture.root));
         const auto size = [&](const QString& folder) { return UsableRecord(panel->Records(), fixture.Key(folder)); };
         QCOMPARE(size("")->FolderSize, 10245);
 
         // A folder that was never scanned has no rescan.
-        QVERIFY(tree.SelectFolder(QFileInfo(fixture.root).path()));
-        QVERIFY(WaitForPanel(*panel, window->Runner()));
+        QVERIFY(tree.selectFolder(QFileInfo(fixture.root).path()));
+        QVERIFY(waitForPanel(*panel, window->workerRunner()));
         emit tree.folderMenu->aboutToShow();
         QVERIFY(!tree.rescanAction->isEnabled());
 
         QFile::remove(fixture.root + "/big/inner/f.bin");
-        QVERIFY(test::WriteFile(fixture.root + "/big/inner/g.bin", 20000));
-        QVERIFY(tree.SelectFolder(fixture.root + "/big/inner"));
-        QVERIFY(WaitForPanel(*panel, window->Runner()));
+        QVERIFY(test::writeFile(fixture.root + "/big/inner/g.bin", 20000));
+        QVERIFY(tree.selectFolder(fixture.root + "/big/inner"));
+        QVERIFY(waitForPanel(*panel, window->workerRunner()));
         emit tree.folderMenu->aboutToShow();
         QVERIFY(tree.rescanAction->isEnabled());
 
         // Stopped before it can end: everything as it was.
         tree.rescanAction->trigger();
-        QVERIFY(window->Runner().Busy());
-        QVERIFY(panel->deepScanView->Scanning());
+        QVERIFY(window->workerRunner().isBusy());
+        QVERIFY(panel->deepScanView->isScanning());
         QCOMPARE(panel->folderPages->currentIndex(), int(StoragePanel::DeepScanPage));
-        window->Runner().Cancel();
-        QVERIFY(WaitForPanel(*panel, window->Runner()));
+        window->workerRunner().cancel();
+        QVERIFY(waitForPanel(*panel, window->workerRunner()));
         QCOMPARE(size("")->FolderSize, 10245);
         QCOMPARE(size("big/inner")->FolderSize, 2048);
 
         tree.rescanAction->trigger();
-        QVERIFY(WaitForPanel(*panel, window->Runner()));
+        QVERIFY(waitForPanel(*panel, window->workerRunner()));
         QCOMPARE(size("big/inner")->FolderSize, 20000);
         QCOMPARE(size("big")->FolderSize, 24096);
         QCOMPARE(size("")->FolderSize, 28197);
@@ -221,39 +221,39 @@ private slots:
         QVERIFY(!listed.contains(fixture.root + "/big/inner/f.bin"));
 
         // The charts and the column follow.
-        QCOMPARE(Row(tree, fixture.root + "/big")->text(FolderTree::SizeColumn), SizeText(int64_t(24096)));
-        QVERIFY(WaitForPanel(*panel, window->Runner()));
-        QCOMPARE(panel->deepScanView->totalChart->Points().at(1).Label,
-                 "Dieses Verzeichnis (2 Dateien)<br>" + SizeText(int64_t(24096)));
+        QCOMPARE(rowOf(tree, fixture.root + "/big")->text(FolderTree::SizeColumn), sizeText(int64_t(24096)));
+        QVERIFY(waitForPanel(*panel, window->workerRunner()));
+        QCOMPARE(panel->deepScanView->totalChart->chartPoints().at(1).label,
+                 "Dieses Verzeichnis (2 Dateien)<br>" + sizeText(int64_t(24096)));
     }
 
     void exclusionsFromTheSettingsAreRefusedOrKeptAndLeaveEntriesOut()
     {
         Fixture fixture;
-        QVERIFY(fixture.Written);
+        QVERIFY(fixture.written);
         {
             TestWindow window;
             ExclusionList* list = window.Find<SettingsPanel>()->exclusionList;
-            QVERIFY(list->Put("[mp3").contains("nicht mit „]“ geschlossen"));
-            QVERIFY(list->Put(" /").contains("würde alles ausschließen"));
-            QCOMPARE(list->Put("  *.mp3 "), QString());
-            QCOMPARE(list->Put("*.mp3"), "„*.mp3“ steht schon in der Liste.");
-            QCOMPARE(list->Put(fixture.root + "/sub"), QString());
+            QVERIFY(list->put("[mp3").contains("nicht mit „]“ geschlossen"));
+            QVERIFY(list->put(" /").contains("würde alles ausschließen"));
+            QCOMPARE(list->put("  *.mp3 "), QString());
+            QCOMPARE(list->put("*.mp3"), "„*.mp3“ steht schon in der Liste.");
+            QCOMPARE(list->put(fixture.root + "/sub"), QString());
             QCOMPARE(list->list->count(), 2);
             list->list->setCurrentRow(1);
-            list->RemoveSelected();
+            list->removeSelected();
             QCOMPARE(list->Patterns(), std::vector<std::string>{"*.mp3"});
         }
         TestWindow window;
         QCOMPARE(window.Find<SettingsPanel>()->exclusionList->Patterns(), std::vector<std::string>{"*.mp3"});
         StoragePanel* panel = window.Find<StoragePanel>();
-        QVERIFY(DeepScan(*panel, window->Runner(), fixture.root));
+        QVERIFY(deepScan(*panel, window->workerRunner(), fixture.root));
         QCOMPARE(UsableRecord(panel->Records(), fixture.Key())->FolderSize, 10245 - 1024);
         QVERIFY(!panel->deepScanView->exclusionLine->isHidden());
         QVERIFY(panel->deepScanView->exclusionLine->text().startsWith("Ausschlüsse aktiv (1 Muster"));
 
         window.Find<SettingsPanel>()->exclusionList->list->setCurrentRow(0);
-        window.Find<SettingsPanel>()->exclusionList->RemoveSelected();
+        window.Find<SettingsPanel>()->exclusionList->removeSelected();
         QVERIFY(panel->deepScanView->exclusionLine->isHidden());
     }
 };

@@ -10,7 +10,7 @@
 
 namespace spacelens::gui::test {
 
-int RunGuiTest(QObject& test, int argc, char** argv)
+int runGuiTest(QObject& test, int argc, char** argv)
 {
     // Set before the application exists: QSettings fixes its folders on first use.
     QTemporaryDir home;
@@ -23,7 +23,7 @@ int RunGuiTest(QObject& test, int argc, char** argv)
         qunsetenv(variable);
 
     QApplication app(argc, argv);
-    ClearSettings();
+    clearSettings();
     return QTest::qExec(&test, argc, argv);
 }
 
@@ -31,14 +31,14 @@ int RunGuiTest(QObject& test, int argc, char** argv)
 
 namespace spacelens::gui::test {
 
-bool WriteFile(const QString& path, qint64 size)
+bool writeFile(const QString& path, qint64 size)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(QByteArray(size, 'x')) == size;
 }
 
-void ClearSettings()
+void clearSettings()
 {
     QSettings store("Korvane", "Spacelens");
     store.clear();
@@ -46,14 +46,14 @@ void ClearSettings()
     store.sync();
 }
 
-TestWindow::TestWindow(const QStringList& arguments) : Window(std::make_unique<MainWindow>(arguments))
+TestWindow::TestWindow(const QStringList& arguments) : window(std::make_unique<MainWindow>(arguments))
 {
-    Window->State().OpenUrl = [this](const QUrl& url) {
-        Opened << url;
-        return OpenSucceeds;
+    window->appState().openUrl = [this](const QUrl& url) {
+        opened << url;
+        return openSucceeds;
     };
-    Window->show();
-    if (!QTest::qWaitForWindowExposed(Window.get()))
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
         qWarning("The main window was not exposed.");
 }
 

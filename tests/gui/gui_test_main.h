@@ -14,18 +14,18 @@
 
 namespace spacelens::gui::test {
 
-int RunGuiTest(QObject& test, int argc, char** argv);
+int runGuiTest(QObject& test, int argc, char** argv);
 
 // A port nobody listens on: the check at start goes nowhere.
 inline const QString NoUpdateServer = QStringLiteral("http://127.0.0.1:1");
 
 // Removes every stored setting but the update server, which becomes
 // NoUpdateServer: the next window starts as on a first run.
-void ClearSettings();
+void clearSettings();
 
 // A file of `size` bytes, its folders made as needed; false when it cannot be
 // written.
-bool WriteFile(const QString& path, qint64 size);
+bool writeFile(const QString& path, qint64 size);
 
 // The main window, shown, with the links and documents it would open
 // recorded instead.
@@ -35,31 +35,31 @@ public:
     TestWindow(const TestWindow&) = delete;
     TestWindow& operator=(const TestWindow&) = delete;
 
-    MainWindow* operator->() const { return Window.get(); }
-    MainWindow& operator*() const { return *Window; }
+    MainWindow* operator->() const { return window.get(); }
+    MainWindow& operator*() const { return *window; }
     // A part the window keeps to itself: a panel, the ribbon or the status
     // line by its type; a command ("refreshAction"), the panel stack
     // ("MainPanels") or the mount watch ("mountNotifier") by its object name.
     template <class Part>
     Part* Find(const char* name = nullptr) const
     {
-        return name ? Window->findChild<Part*>(name) : Window->findChild<Part*>();
+        return name ? window->findChild<Part*>(name) : window->findChild<Part*>();
     }
     // Destroys the window, which saves the settings.
-    void Close() { Window.reset(); }
+    void close() { window.reset(); }
 
-    QList<QUrl> Opened;
+    QList<QUrl> opened;
     // What the desktop answers: false as when no program can open a file.
-    bool OpenSucceeds = true;
+    bool openSucceeds = true;
 
 private:
-    std::unique_ptr<MainWindow> Window;
+    std::unique_ptr<MainWindow> window;
 };
 
 // A widget below parent found by its object name: the pages keep their
 // labels to themselves.
 template <class Widget = QLabel>
-Widget* Child(const QObject* parent, const char* name)
+Widget* child(const QObject* parent, const char* name)
 {
     return parent->findChild<Widget*>(name);
 }
@@ -70,5 +70,5 @@ Widget* Child(const QObject* parent, const char* name)
     int main(int argc, char** argv)                                                                \
     {                                                                                              \
         TestClass test;                                                                            \
-        return spacelens::gui::test::RunGuiTest(test, argc, argv);                                 \
+        return spacelens::gui::test::runGuiTest(test, argc, argv);                                 \
     }

@@ -43,20 +43,20 @@ using spacelens::gui::test::TestWindow;
 
 namespace {
 
-QToolButton* RibbonButton(const TestWindow& window, const QString& action)
+QToolButton* ribbonButton(const TestWindow& window, const QString& action)
 {
     return window->findChild<QToolButton*>("RibbonButton" + action);
 }
 
 // An empty spacelens.pdf in the folder; gives its path.
-QString PutHelpDocument(const QTemporaryDir& folder)
+QString putHelpDocument(const QTemporaryDir& folder)
 {
     QFile document(folder.filePath("spacelens.pdf"));
     document.open(QIODevice::WriteOnly);
     return document.fileName();
 }
 
-QStringList CheckedRibbonButtons(const TestWindow& window)
+QStringList checkedRibbonButtons(const TestWindow& window)
 {
     QStringList checked;
     for (const QToolButton* button : window.Find<Ribbon>()->findChildren<QToolButton*>(QRegularExpression("^RibbonButton")))
@@ -65,7 +65,7 @@ QStringList CheckedRibbonButtons(const TestWindow& window)
     return checked;
 }
 
-QStringList VisiblePanelNames(const TestWindow& window)
+QStringList visiblePanelNames(const TestWindow& window)
 {
     const QStackedWidget* panels = window.Find<QStackedWidget>("MainPanels");
     QStringList visible;
@@ -75,13 +75,13 @@ QStringList VisiblePanelNames(const TestWindow& window)
     return visible;
 }
 
-QString HeaderTitle(QWidget* panel)
+QString headerTitle(QWidget* panel)
 {
     const auto* title = panel->findChild<QLabel*>("HeaderTitle");
     return title ? title->text() : QString();
 }
 
-QString LinkTarget(const QLabel* link)
+QString linkTarget(const QLabel* link)
 {
     return QRegularExpression("href=\"([^\"]+)\"").match(link->text()).captured(1);
 }
@@ -92,7 +92,7 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { test::ClearSettings(); }
+    void init() { test::clearSettings(); }
 
     void ribbonShowsTheTenCommandsInTheirGroups()
     {
@@ -104,7 +104,7 @@ private slots:
             {"infoAction", "&Info"}};
         int left = -1;
         for (const auto& [action, caption] : commands) {
-            QToolButton* button = RibbonButton(window, action);
+            QToolButton* button = ribbonButton(window, action);
             QVERIFY2(button, qPrintable(action));
             QCOMPARE(QString(button->text()).replace("-\n", "-").replace('\n', ' '), caption);
             QCOMPARE(button->accessibleName(), QString(caption).remove('&'));
@@ -122,7 +122,7 @@ private slots:
 
         const QString version = QString::fromStdString(
             spacelens::platform::ShortVersionText(spacelens::platform::GetProgramVersion()));
-        QCOMPARE(window.Find<Ribbon>()->Caption(), "Spacelens - Professional Edition v" + version);
+        QCOMPARE(window.Find<Ribbon>()->caption(), "Spacelens - Professional Edition v" + version);
         QCOMPARE(window->windowTitle(), QString("Spacelens"));
     }
 
@@ -145,18 +145,18 @@ private slots:
         QFETCH(QString, panel);
         QFETCH(QString, title);
         TestWindow window;
-        QCOMPARE(VisiblePanelNames(window), QStringList{"storagePanel"});
+        QCOMPARE(visiblePanelNames(window), QStringList{"storagePanel"});
         // Start from another panel so that every command really switches.
-        QTest::mouseClick(RibbonButton(window, action == "infoAction" ? "settingsAction" : "infoAction"), Qt::LeftButton);
+        QTest::mouseClick(ribbonButton(window, action == "infoAction" ? "settingsAction" : "infoAction"), Qt::LeftButton);
 
-        QTest::mouseClick(RibbonButton(window, action), Qt::LeftButton);
-        QCOMPARE(VisiblePanelNames(window), QStringList{panel});
-        QCOMPARE(HeaderTitle(window.Find<QStackedWidget>("MainPanels")->currentWidget()), title);
-        QVERIFY(window.Opened.isEmpty());
+        QTest::mouseClick(ribbonButton(window, action), Qt::LeftButton);
+        QCOMPARE(visiblePanelNames(window), QStringList{panel});
+        QCOMPARE(headerTitle(window.Find<QStackedWidget>("MainPanels")->currentWidget()), title);
+        QVERIFY(window.opened.isEmpty());
         // The ribbon shows which panel is open, also after a second click.
-        QCOMPARE(CheckedRibbonButtons(window), QStringList{"RibbonButton" + action});
-        QTest::mouseClick(RibbonButton(window, action), Qt::LeftButton);
-        QCOMPARE(CheckedRibbonButtons(window), QStringList{"RibbonButton" + action});
+        QCOMPARE(checkedRibbonButtons(window), QStringList{"RibbonButton" + action});
+        QTest::mouseClick(ribbonButton(window, action), Qt::LeftButton);
+        QCOMPARE(checkedRibbonButtons(window), QStringList{"RibbonButton" + action});
     }
 
     void enterRunsTheFocusedRibbonButtonAndCtrlQEnds()
@@ -164,10 +164,10 @@ private slots:
         TestWindow window;
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&*window));
-        QToolButton* settings = RibbonButton(window, "settingsAction");
+        QToolButton* settings = ribbonButton(window, "settingsAction");
         settings->setFocus();
         QTest::keyClick(settings, Qt::Key_Return);
-        QCOMPARE(VisiblePanelNames(window), QStringList{"settingsPanel"});
+        QCOMPARE(visiblePanelNames(window), QStringList{"settingsPanel"});
 
         QVERIFY(window->isVisible());
         QTest::keySequence(&*window, QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -225,7 +225,7 @@ private slots:
         QSignalSpy triggered(window->findChild<QAction*>(action), &QAction::triggered);
         QTest::keyClick(&*window, Qt::Key(letter), Qt::AltModifier);
         QTRY_COMPARE(triggered.count(), 1); // the button shows its press first
-        QCOMPARE(VisiblePanelNames(window), QStringList{panel.isEmpty() ? QString("storagePanel") : panel});
+        QCOMPARE(visiblePanelNames(window), QStringList{panel.isEmpty() ? QString("storagePanel") : panel});
     }
 
     // A screen reader presses or toggles a ribbon command as a click does:
@@ -253,12 +253,12 @@ private slots:
         QFETCH(QString, accessibleAction);
         TestWindow window;
         const auto interfaceOf = [&](const QString& name) {
-            return QAccessible::queryAccessibleInterface(RibbonButton(window, name));
+            return QAccessible::queryAccessibleInterface(ribbonButton(window, name));
         };
         // Start from another panel, then the command: as "Info" or "Einstellungen" does.
         const QString other = action == "infoAction" ? "settingsAction" : "infoAction";
         interfaceOf(other)->actionInterface()->doAction(accessibleAction);
-        QCOMPARE(VisiblePanelNames(window), QStringList{other == "infoAction" ? "infoPanel" : "settingsPanel"});
+        QCOMPARE(visiblePanelNames(window), QStringList{other == "infoAction" ? "infoPanel" : "settingsPanel"});
 
         QAccessibleInterface* command = interfaceOf(action);
         QVERIFY(command && command->actionInterface());
@@ -266,33 +266,33 @@ private slots:
         QVERIFY(command->state().checkable);
         QVERIFY(!command->state().checked);
         QVERIFY(command->actionInterface()->actionNames().contains(accessibleAction));
-        QCOMPARE(command->text(QAccessible::Name), RibbonButton(window, action)->accessibleName());
+        QCOMPARE(command->text(QAccessible::Name), ribbonButton(window, action)->accessibleName());
         command->actionInterface()->doAction(accessibleAction);
-        QCOMPARE(VisiblePanelNames(window), QStringList{panel});
+        QCOMPARE(visiblePanelNames(window), QStringList{panel});
         QVERIFY(command->state().checked);
-        QCOMPARE(CheckedRibbonButtons(window), QStringList{"RibbonButton" + action});
+        QCOMPARE(checkedRibbonButtons(window), QStringList{"RibbonButton" + action});
         // Again on the open panel: it stays open and pressed.
         command->actionInterface()->doAction(accessibleAction);
-        QCOMPARE(VisiblePanelNames(window), QStringList{panel});
-        QCOMPARE(CheckedRibbonButtons(window), QStringList{"RibbonButton" + action});
+        QCOMPARE(visiblePanelNames(window), QStringList{panel});
+        QCOMPARE(checkedRibbonButtons(window), QStringList{"RibbonButton" + action});
         // Its access key is told, as Alt and the letter.
         QCOMPARE(command->text(QAccessible::Accelerator),
-                 QKeySequence::mnemonic(RibbonButton(window, action)->text()).toString(QKeySequence::NativeText));
+                 QKeySequence::mnemonic(ribbonButton(window, action)->text()).toString(QKeySequence::NativeText));
     }
 
     // The view commands too: "Press" runs them once.
     void viewCommandsWorkThroughTheirAccessibleActions()
     {
         QTemporaryDir helpFolder;
-        const QString document = PutHelpDocument(helpFolder);
+        const QString document = putHelpDocument(helpFolder);
         TestWindow window;
-        window->State().HelpFolders = {helpFolder.path()};
-        QAccessibleInterface* help = QAccessible::queryAccessibleInterface(RibbonButton(window, "helpAction"));
+        window->appState().helpFolders = {helpFolder.path()};
+        QAccessibleInterface* help = QAccessible::queryAccessibleInterface(ribbonButton(window, "helpAction"));
         QVERIFY(!help->state().checkable);
         help->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QCOMPARE(window.Opened, QList<QUrl>{QUrl::fromLocalFile(document)});
+        QCOMPARE(window.opened, QList<QUrl>{QUrl::fromLocalFile(document)});
         QSignalSpy refreshed(window.Find<QAction>("refreshAction"), &QAction::triggered);
-        QAccessible::queryAccessibleInterface(RibbonButton(window, "refreshAction"))
+        QAccessible::queryAccessibleInterface(ribbonButton(window, "refreshAction"))
             ->actionInterface()
             ->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(refreshed.count(), 1);
@@ -301,14 +301,14 @@ private slots:
     void switchingPanelsKeepsTheirState()
     {
         TestWindow window;
-        window.Find<StoragePanel>()->splitter->SetMenuWidth(310);
-        QTest::mouseClick(RibbonButton(window, "settingsAction"), Qt::LeftButton);
-        test::Child<QCheckBox>(window.Find<SettingsPanel>(), "checkUpdateBox")->click();
+        window.Find<StoragePanel>()->splitter->setMenuWidth(310);
+        QTest::mouseClick(ribbonButton(window, "settingsAction"), Qt::LeftButton);
+        test::child<QCheckBox>(window.Find<SettingsPanel>(), "checkUpdateBox")->click();
 
-        QTest::mouseClick(RibbonButton(window, "storageAction"), Qt::LeftButton);
-        QCOMPARE(window.Find<StoragePanel>()->splitter->MenuWidth(), 310);
-        QTest::mouseClick(RibbonButton(window, "settingsAction"), Qt::LeftButton);
-        QVERIFY(!test::Child<QCheckBox>(window.Find<SettingsPanel>(), "checkUpdateBox")->isChecked());
+        QTest::mouseClick(ribbonButton(window, "storageAction"), Qt::LeftButton);
+        QCOMPARE(window.Find<StoragePanel>()->splitter->menuWidth(), 310);
+        QTest::mouseClick(ribbonButton(window, "settingsAction"), Qt::LeftButton);
+        QVERIFY(!test::child<QCheckBox>(window.Find<SettingsPanel>(), "checkUpdateBox")->isChecked());
     }
 
     void ribbonPageCannotBeSwitched()
@@ -335,13 +335,13 @@ private slots:
     {
         QFETCH(Qt::KeyboardModifiers, modifiers);
         TestWindow window;
-        QTest::mouseClick(RibbonButton(window, "settingsAction"), Qt::LeftButton);
-        QCheckBox* box = test::Child<QCheckBox>(window.Find<SettingsPanel>(), "ignoreEmptyFilesBox");
+        QTest::mouseClick(ribbonButton(window, "settingsAction"), Qt::LeftButton);
+        QCheckBox* box = test::child<QCheckBox>(window.Find<SettingsPanel>(), "ignoreEmptyFilesBox");
         box->setFocus();
-        QVERIFY(!window->Runner().CancelRequested());
+        QVERIFY(!window->workerRunner().cancelRequested());
 
         QTest::keyClick(box, Qt::Key_Escape, modifiers);
-        QVERIFY(window->Runner().CancelRequested());
+        QVERIFY(window->workerRunner().cancelRequested());
         QVERIFY(box->isChecked()); // the control itself is left alone
     }
 
@@ -356,40 +356,40 @@ private slots:
     {
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QTemporaryDir helpFolder;
-        const QString document = PutHelpDocument(helpFolder);
+        const QString document = putHelpDocument(helpFolder);
         TestWindow window;
-        window->State().HelpFolders = {helpFolder.filePath("nirgends"), helpFolder.path()};
+        window->appState().helpFolders = {helpFolder.filePath("nirgends"), helpFolder.path()};
         auto* field = new QLineEdit;
         window.Find<UpdatePanel>()->layout()->addWidget(field);
-        QTest::mouseClick(RibbonButton(window, "updateAction"), Qt::LeftButton);
+        QTest::mouseClick(ribbonButton(window, "updateAction"), Qt::LeftButton);
         field->setFocus();
 
         QTest::keyClick(field, Qt::Key_F1, modifiers);
-        QCOMPARE(window.Opened, QList<QUrl>{QUrl::fromLocalFile(document)});
+        QCOMPARE(window.opened, QList<QUrl>{QUrl::fromLocalFile(document)});
         QVERIFY(field->text().isEmpty());
     }
 
     void holdingF1OpensTheHelpOnce()
     {
         QTemporaryDir helpFolder;
-        const QString document = PutHelpDocument(helpFolder);
+        const QString document = putHelpDocument(helpFolder);
         TestWindow window;
-        window->State().HelpFolders = {helpFolder.path()};
+        window->appState().helpFolders = {helpFolder.path()};
         QWidget* target = window->focusWidget() ? window->focusWidget() : &*window;
         for (const bool repeated : {false, true, true, true}) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier, QString(), repeated);
             QApplication::sendEvent(target, &press);
         }
-        QCOMPARE(window.Opened, QList<QUrl>{QUrl::fromLocalFile(document)});
+        QCOMPARE(window.opened, QList<QUrl>{QUrl::fromLocalFile(document)});
     }
 
     void helpThatNoProgramCanOpenIsReported()
     {
         QTemporaryDir helpFolder;
-        const QString document = PutHelpDocument(helpFolder);
+        const QString document = putHelpDocument(helpFolder);
         TestWindow window;
-        window->State().HelpFolders = {helpFolder.path()};
-        window.OpenSucceeds = false;
+        window->appState().helpFolders = {helpFolder.path()};
+        window.openSucceeds = false;
         QString shown;
         QTimer::singleShot(0, [&shown] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -397,8 +397,8 @@ private slots:
                 box->accept();
             }
         });
-        QTest::mouseClick(RibbonButton(window, "helpAction"), Qt::LeftButton);
-        QCOMPARE(window.Opened, QList<QUrl>{QUrl::fromLocalFile(document)});
+        QTest::mouseClick(ribbonButton(window, "helpAction"), Qt::LeftButton);
+        QCOMPARE(window.opened, QList<QUrl>{QUrl::fromLocalFile(document)});
         QVERIFY2(shown.contains("konnte nicht geöffnet werden"), qPrintable(shown));
     }
 
@@ -406,22 +406,22 @@ private slots:
     {
         QTemporaryDir helpFolder;
         TestWindow window;
-        window->State().HelpFolders = {helpFolder.path()};
-        QTest::mouseClick(RibbonButton(window, "helpAction"), Qt::LeftButton);
+        window->appState().helpFolders = {helpFolder.path()};
+        QTest::mouseClick(ribbonButton(window, "helpAction"), Qt::LeftButton);
         QTest::mouseClick(window.Find<Ribbon>()->helpButton, Qt::LeftButton);
-        QVERIFY(window.Opened.isEmpty());
+        QVERIFY(window.opened.isEmpty());
 
-        const QString document = PutHelpDocument(helpFolder);
-        QTest::mouseClick(RibbonButton(window, "helpAction"), Qt::LeftButton);
+        const QString document = putHelpDocument(helpFolder);
+        QTest::mouseClick(ribbonButton(window, "helpAction"), Qt::LeftButton);
         QTest::mouseClick(window.Find<Ribbon>()->helpButton, Qt::LeftButton);
-        QCOMPARE(window.Opened, QList<QUrl>(2, QUrl::fromLocalFile(document)));
-        QCOMPARE(VisiblePanelNames(window), QStringList{"storagePanel"});
+        QCOMPARE(window.opened, QList<QUrl>(2, QUrl::fromLocalFile(document)));
+        QCOMPARE(visiblePanelNames(window), QStringList{"storagePanel"});
     }
 
     void helpIsLookedForBesideTheProgramThenInTheInstalledShareFolder()
     {
         const QString program = QCoreApplication::applicationDirPath();
-        const QStringList folders = HelpDocumentFolders();
+        const QStringList folders = helpDocumentFolders();
         QCOMPARE(folders.value(0), program);
         QCOMPARE(folders.value(1), QDir::cleanPath(program + "/../share/spacelens"));
     }
@@ -429,7 +429,7 @@ private slots:
     void standardButtonsSpeakGerman()
     {
         QTranslator german;
-        QVERIFY(InstallGermanQtTexts(german));
+        QVERIFY(installGermanQtTexts(german));
         QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Yes | QDialogButtonBox::No);
         QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QString("Abbrechen"));
         QCOMPARE(buttons.button(QDialogButtonBox::Yes)->text().remove('&'), QString("Ja"));
@@ -439,14 +439,14 @@ private slots:
     void infoLinksOpenProductPageAndMail()
     {
         TestWindow window;
-        QTest::mouseClick(RibbonButton(window, "infoAction"), Qt::LeftButton);
+        QTest::mouseClick(ribbonButton(window, "infoAction"), Qt::LeftButton);
         const InfoPanel* info = window.Find<InfoPanel>();
         for (const QLabel* link : {info->productLink, info->supportLink}) {
             QVERIFY(link->isVisible());
             QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
-            emit const_cast<QLabel*>(link)->linkActivated(LinkTarget(link));
+            emit const_cast<QLabel*>(link)->linkActivated(linkTarget(link));
         }
-        QCOMPARE(window.Opened,
+        QCOMPARE(window.opened,
                  QList<QUrl>({QUrl(ProductPageAddress), QUrl("mailto:" + SupportMailAddress)}));
         QCOMPARE(info->productLink->toolTip(), QString("Produktseite besuchen"));
     }
@@ -480,7 +480,7 @@ private slots:
     {
         TestWindow window;
         const QRect screen(0, 0, 800, 600);
-        window->FitScreen(screen);
+        window->fitScreen(screen);
         QCOMPARE(window->minimumSize(), QSize(800, 600));
         QVERIFY(screen.contains(window->geometry()));
     }
@@ -490,9 +490,9 @@ private slots:
         TestWindow window;
         window->resize(MainWindowMinimumWidth, MainWindowMinimumHeight);
         SidePanelSplitter* splitter = window.Find<StoragePanel>()->splitter;
-        splitter->SetMenuWidth(StoredMenuWidthMax);
-        QVERIFY(splitter->WorkArea()->width() >= WorkAreaMinimumWidth);
-        QVERIFY(splitter->MenuWidth() <= splitter->width() - WorkAreaMinimumWidth);
+        splitter->setMenuWidth(StoredMenuWidthMax);
+        QVERIFY(splitter->workArea()->width() >= WorkAreaMinimumWidth);
+        QVERIFY(splitter->menuWidth() <= splitter->width() - WorkAreaMinimumWidth);
     }
 
     void restoreFromMinimisedNarrowsTheWindow_data()
@@ -534,10 +534,10 @@ private slots:
     {
         {
             TestWindow window;
-            QTest::mouseClick(RibbonButton(window, "settingsAction"), Qt::LeftButton);
+            QTest::mouseClick(ribbonButton(window, "settingsAction"), Qt::LeftButton);
         }
-        QCOMPARE(VisiblePanelNames(TestWindow()), QStringList{"settingsPanel"});
-        QCOMPARE(VisiblePanelNames(TestWindow({"/kein/solcher/ordner"})), QStringList{"storagePanel"});
+        QCOMPARE(visiblePanelNames(TestWindow()), QStringList{"settingsPanel"});
+        QCOMPARE(visiblePanelNames(TestWindow({"/kein/solcher/ordner"})), QStringList{"storagePanel"});
     }
 };
 

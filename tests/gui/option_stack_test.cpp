@@ -25,9 +25,9 @@ struct Stack {
                                             "Eine Erklärung, die lang genug ist, um bei schmalen Breiten umzubrechen.",
                                             kind);
             for (int row = 0; row <= i; ++row)
-                sections[i]->Body()->addWidget(CheckRow(NewCheck(QString("Option %1").arg(row), true),
+                sections[i]->contentLayout()->addWidget(checkRow(newCheck(QString("Option %1").arg(row), true),
                                                         "Erklärt die Option darüber in einer eigenen Zeile."));
-            stack.AddSection(sections[i]);
+            stack.addSection(sections[i]);
         }
         stack.resize(400, 300);
         stack.show();
@@ -35,7 +35,7 @@ struct Stack {
     }
 
     // What the sections take on screen, laid out, plus the 18 pixels.
-    int LaidOutHeight() const
+    int laidOutHeight() const
     {
         stack.holder->layout()->activate();
         int height = 18;
@@ -70,15 +70,15 @@ private slots:
         QFETCH(int, folded);
         Stack s(checked ? OptionSection::Caption::Checked : OptionSection::Caption::Plain);
         const int expanded = s.stack.holder->height();
-        QCOMPARE(expanded, s.LaidOutHeight());
+        QCOMPARE(expanded, s.laidOutHeight());
 
         QTest::mouseClick(s.sections[folded]->captionButton, Qt::LeftButton);
-        QVERIFY(s.sections[folded]->Collapsed());
+        QVERIFY(s.sections[folded]->isCollapsed());
         QVERIFY(s.stack.holder->height() < expanded);
-        QCOMPARE(s.stack.holder->height(), s.LaidOutHeight());
+        QCOMPARE(s.stack.holder->height(), s.laidOutHeight());
 
         QTest::mouseClick(s.sections[folded]->captionButton, Qt::LeftButton);
-        QVERIFY(!s.sections[folded]->Collapsed());
+        QVERIFY(!s.sections[folded]->isCollapsed());
         QCOMPARE(s.stack.holder->height(), expanded);
     }
 
@@ -96,7 +96,7 @@ private slots:
         Stack s(OptionSection::Caption::Checked);
         s.stack.resize(width, 300);
         QTRY_COMPARE(s.stack.holder->width(), s.stack.viewport()->width() - 36);
-        QCOMPARE(s.stack.holder->height(), s.LaidOutHeight());
+        QCOMPARE(s.stack.holder->height(), s.laidOutHeight());
     }
 
     void checkedCaptionSwitchesTheControls()

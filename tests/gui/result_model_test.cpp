@@ -26,32 +26,32 @@ using namespace spacelens::gui;
 
 namespace {
 
-platform::FileStamp StampOfSize(int64_t size)
+platform::FileStamp stampOfSize(int64_t size)
 {
     platform::FileStamp stamp;
     stamp.Size = size;
     return stamp;
 }
 
-MatchRows Match(size_t group, bool isNew, std::vector<std::string> files, int64_t size = 10)
+MatchRows matchRows(size_t group, bool isNew, std::vector<std::string> files, int64_t size = 10)
 {
     MatchRows rows;
     rows.GroupNumber = group;
     rows.NewGroup = isNew;
     rows.Digest = "digest" + std::to_string(group);
     rows.Size = size;
-    rows.NewStamps.assign(files.size(), StampOfSize(size));
-    rows.NewFiles = std::move(files);
+    rows.newStamps.assign(files.size(), stampOfSize(size));
+    rows.newFiles = std::move(files);
     return rows;
 }
 
 // Every row in tree order, children indented.
-QStringList Texts(const ResultModel& model)
+QStringList texts(const ResultModel& model)
 {
     QStringList texts;
     for (int row = 0; row < model.rowCount(); ++row) {
         const QModelIndex index = model.index(row, 0);
-        const bool indented = model.Kind() == ListKind::Duplicates && model.IsFile(index);
+        const bool indented = model.Kind() == ListKind::Duplicates && model.isFile(index);
         texts << (indented ? "  " : "") + index.data().toString();
         for (int child = 0; child < model.rowCount(index); ++child)
             texts << "  " + model.index(child, 0, index).data().toString();
@@ -59,7 +59,7 @@ QStringList Texts(const ResultModel& model)
     return texts;
 }
 
-FileId FileNamed(const ResultModel& model, std::string_view path)
+FileId fileNamed(const ResultModel& model, std::string_view path)
 {
     for (FileId file : model.Files())
         if (model.PathOf(file) == path)
@@ -95,24 +95,24 @@ private slots:
         QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
         QSignalSpy relaidOut(&model, &QAbstractItemModel::layoutChanged);
 
-        model.AddMatches({Match(0, true, {"/a/x", "/b/x"}), Match(1, true, {"/a/y", "/b/y"}, 2048)});
+        model.addMatches({matchRows(0, true, {"/a/x", "/b/x"}), matchRows(1, true, {"/a/y", "/b/y"}, 2048)});
         QCOMPARE(inserted.count(), 1);
-        QCOMPARE(Texts(model), (QStringList{"digest1", "  /a/y", "  /b/y", "digest0", "  /a/x", "  /b/x"}));
+        QCOMPARE(texts(model), (QStringList{"digest1", "  /a/y", "  /b/y", "digest0", "  /a/x", "  /b/x"}));
         QCOMPARE(model.index(0, 1).data().toString(), QString("2,00 KB"));
 
         // A file for a group made by an earlier batch: one new layout.
-        model.AddMatches({Match(0, false, {"/c/x"}), Match(2, true, {"/a/z", "/b/z"})});
+        model.addMatches({matchRows(0, false, {"/c/x"}), matchRows(2, true, {"/a/z", "/b/z"})});
         QCOMPARE(inserted.count(), 1);
         QCOMPARE(relaidOut.count(), 1);
-        QCOMPARE(Texts(model), (QStringList{"digest2", "  /a/z", "  /b/z", "digest1", "  /a/y", "  /b/y", "digest0",
+        QCOMPARE(texts(model), (QStringList{"digest2", "  /a/z", "  /b/z", "digest1", "  /a/y", "  /b/y", "digest0",
                                             "  /a/x", "  /b/x", "  /c/x"}));
         QCOMPARE(model.FileCount(), 7);
 
         // A group whose rows were all deleted comes back on top with the files that follow.
-        model.RemoveFiles({FileNamed(model, "/a/y"), FileNamed(model, "/b/y")});
-        QCOMPARE(Texts(model), (QStringList{"digest2", "  /a/z", "  /b/z", "digest0", "  /a/x", "  /b/x", "  /c/x"}));
-        model.AddMatches({Match(1, false, {"/c/y"})});
-        QCOMPARE(Texts(model).mid(0, 2), (QStringList{"digest1", "  /c/y"}));
+        model.removeFiles({fileNamed(model, "/a/y"), fileNamed(model, "/b/y")});
+        QCOMPARE(texts(model), (QStringList{"digest2", "  /a/z", "  /b/z", "digest0", "  /a/x", "  /b/x", "  /c/x"}));
+        model.addMatches({matchRows(1, false, {"/c/y"})});
+        QCOMPARE(texts(model).mid(0, 2), (QStringList{"digest1", "  /c/y"}));
 
         model.Clear();
         QCOMPARE(model.rowCount(), 0);
@@ -124,37 +124,37 @@ private slots:
         // The same matches, once one by one and once in uneven batches.
         std::vector<MatchRows> matches;
         for (size_t group = 0; group < 300; ++group) {
-            matches.push_back(Match(group, true, {"/a/" + std::to_string(group), "/b/" + std::to_string(group)}));
+            matches.push_back(matchRows(group, true, {"/a/" + std::to_string(group), "/b/" + std::to_string(group)}));
             if (group % 7 == 3) // more copies found for a group made before
-                matches.push_back(Match(group - 2, false, {"/c/" + std::to_string(group - 2)}));
+                matches.push_back(matchRows(group - 2, false, {"/c/" + std::to_string(group - 2)}));
         }
         ResultModel single(ListKind::Duplicates, {"Prüfsumme", "Dateigröße"}, ",");
         for (const MatchRows& match : matches)
-            single.AddMatches({match});
+            single.addMatches({match});
         ResultModel batched(ListKind::Duplicates, {"Prüfsumme", "Dateigröße"}, ",");
         QAbstractItemModelTester tester(&batched, QAbstractItemModelTester::FailureReportingMode::QtTest);
         for (size_t begin = 0, size = 1; begin < matches.size(); begin += size, size = size * 2 + 1)
-            batched.AddMatches({matches.begin() + static_cast<std::ptrdiff_t>(begin),
+            batched.addMatches({matches.begin() + static_cast<std::ptrdiff_t>(begin),
                                 matches.begin() + static_cast<std::ptrdiff_t>(std::min(begin + size, matches.size()))});
-        QCOMPARE(Texts(batched), Texts(single));
+        QCOMPARE(texts(batched), texts(single));
         QCOMPARE(batched.FileCount(), 600 + 300 / 7 + 1);
     }
 
     void countsFollowTicksCommandsAndRemovals()
     {
         ResultModel model(ListKind::Duplicates, {"Prüfsumme", "Dateigröße"}, ",");
-        model.AddMatches({Match(0, true, {"/a/x", "/b/x", "/c/x"}, 100), Match(1, true, {"/a/y", "/b/y"}, 7)});
-        QSignalSpy userTicks(&model, &ResultModel::TicksChanged);
-        const FileId ax = FileNamed(model, "/a/x"), bx = FileNamed(model, "/b/x"), ay = FileNamed(model, "/a/y");
+        model.addMatches({matchRows(0, true, {"/a/x", "/b/x", "/c/x"}, 100), matchRows(1, true, {"/a/y", "/b/y"}, 7)});
+        QSignalSpy userTicks(&model, &ResultModel::ticksChanged);
+        const FileId ax = fileNamed(model, "/a/x"), bx = fileNamed(model, "/b/x"), ay = fileNamed(model, "/a/y");
 
         // The user ticks: a signal; the program: none.
-        QVERIFY(model.setData(model.IndexOf(ay), Qt::Checked, Qt::CheckStateRole));
+        QVERIFY(model.setData(model.indexOf(ay), Qt::Checked, Qt::CheckStateRole));
         QCOMPARE(userTicks.count(), 1);
-        model.SetTicked(FileNamed(model, "/b/y"), true);
+        model.setTicked(fileNamed(model, "/b/y"), true);
         QCOMPARE(userTicks.count(), 1);
-        QCOMPARE(model.TickedCount(), 2);
-        QCOMPARE(model.TickedBytes(), 14);
-        QCOMPARE(model.GroupsWithEveryFileTicked(), 1);
+        QCOMPARE(model.tickedFileCount(), 2);
+        QCOMPARE(model.tickedByteCount(), 14);
+        QCOMPARE(model.groupsWithEveryFileTicked(), 1);
         // A group row cannot be ticked.
         QVERIFY(!model.setData(model.index(0, 0), Qt::Checked, Qt::CheckStateRole));
 
@@ -164,58 +164,58 @@ private slots:
             int64_t ticked, bytes, everyCopy;
         };
         const Step steps[] = {
-            {"invert", &ResultModel::InvertTicks, 3, 300, 1},
-            {"all", &ResultModel::TickAll, 5, 314, 2},
-            {"clear", &ResultModel::ClearTicks, 0, 0, 0},
-            {"invert again", &ResultModel::InvertTicks, 5, 314, 2},
+            {"invert", &ResultModel::invertTicks, 3, 300, 1},
+            {"all", &ResultModel::tickAll, 5, 314, 2},
+            {"clear", &ResultModel::clearTicks, 0, 0, 0},
+            {"invert again", &ResultModel::invertTicks, 5, 314, 2},
         };
         for (const Step& step : steps) {
             (model.*step.command)();
-            QVERIFY2(model.TickedCount() == step.ticked, step.name);
-            QVERIFY2(model.TickedBytes() == step.bytes, step.name);
-            QVERIFY2(model.GroupsWithEveryFileTicked() == step.everyCopy, step.name);
+            QVERIFY2(model.tickedFileCount() == step.ticked, step.name);
+            QVERIFY2(model.tickedByteCount() == step.bytes, step.name);
+            QVERIFY2(model.groupsWithEveryFileTicked() == step.everyCopy, step.name);
         }
-        QCOMPARE(model.TickedFiles().size(), size_t(5));
+        QCOMPARE(model.tickedFiles().size(), size_t(5));
 
         // Removed rows leave the counts; a group left whole counts again.
-        model.SetTicked(ax, false);
-        QCOMPARE(model.GroupsWithEveryFileTicked(), 1);
-        model.RemoveFiles({ax, ay});
+        model.setTicked(ax, false);
+        QCOMPARE(model.groupsWithEveryFileTicked(), 1);
+        model.removeFiles({ax, ay});
         QCOMPARE(model.FileCount(), 3);
-        QCOMPARE(model.TickedCount(), 3);
-        QCOMPARE(model.TickedBytes(), 207);
-        QCOMPARE(model.GroupsWithEveryFileTicked(), 2);
-        model.InvertTicks();
-        QCOMPARE(model.TickedCount(), 0);
-        QVERIFY(!model.IsTicked(bx));
+        QCOMPARE(model.tickedFileCount(), 3);
+        QCOMPARE(model.tickedByteCount(), 207);
+        QCOMPARE(model.groupsWithEveryFileTicked(), 2);
+        model.invertTicks();
+        QCOMPARE(model.tickedFileCount(), 0);
+        QVERIFY(!model.isTicked(bx));
     }
 
     void temporaryGroupsPassTheirTickToTheirFiles()
     {
         ResultModel model(ListKind::TempFiles, {"Dateiname", "Dateigröße"}, ",");
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.AddSorted({{TempKind::Other, "/x/a.tmp", StampOfSize(10)}, {TempKind::None, "/big.iso", StampOfSize(1 << 30)}});
-        model.AddSorted({{TempKind::User, "/tmp/b", StampOfSize(20)}, {TempKind::Other, "/x/c.tmp", StampOfSize(30)}});
-        QCOMPARE(Texts(model), (QStringList{"Andere Speicherorte, 2 Dateien", "  /x/c.tmp", "  /x/a.tmp",
+        model.addSorted({{TempKind::Other, "/x/a.tmp", stampOfSize(10)}, {TempKind::None, "/big.iso", stampOfSize(1 << 30)}});
+        model.addSorted({{TempKind::User, "/tmp/b", stampOfSize(20)}, {TempKind::Other, "/x/c.tmp", stampOfSize(30)}});
+        QCOMPARE(texts(model), (QStringList{"Andere Speicherorte, 2 Dateien", "  /x/c.tmp", "  /x/a.tmp",
                                             "Temp-Ordner (Benutzer), 1 Datei", "  /tmp/b"}));
         QCOMPARE(model.index(0, 1).data().toString(), QString("40 Byte"));
 
         const QModelIndex others = model.index(0, 0);
         QVERIFY(model.setData(others, Qt::Checked, Qt::CheckStateRole));
-        QVERIFY(model.IsTicked(others));
-        QCOMPARE(model.TickedCount(), 2);
-        QCOMPARE(model.GroupsWithEveryFileTicked(), 0); // temporary files are no copies of each other
+        QVERIFY(model.isTicked(others));
+        QCOMPARE(model.tickedFileCount(), 2);
+        QCOMPARE(model.groupsWithEveryFileTicked(), 0); // temporary files are no copies of each other
         // The caption and size follow a deletion.
-        model.RemoveFiles({FileNamed(model, "/x/a.tmp")});
-        QCOMPARE(Texts(model).first(), QString("Andere Speicherorte, 1 Datei"));
+        model.removeFiles({fileNamed(model, "/x/a.tmp")});
+        QCOMPARE(texts(model).first(), QString("Andere Speicherorte, 1 Datei"));
         QCOMPARE(model.index(0, 1).data().toString(), QString("30 Byte"));
         QCOMPARE(model.FileCount(), 2);
-        model.RemoveFiles({FileNamed(model, "/x/c.tmp")});
-        QCOMPARE(Texts(model), (QStringList{"Temp-Ordner (Benutzer), 1 Datei", "  /tmp/b"}));
+        model.removeFiles({fileNamed(model, "/x/c.tmp")});
+        QCOMPARE(texts(model), (QStringList{"Temp-Ordner (Benutzer), 1 Datei", "  /tmp/b"}));
 
         ResultModel bigs(ListKind::BigFiles, {"Dateiname", "Dateigröße"}, ",");
-        bigs.AddSorted({{TempKind::None, "/1", StampOfSize(1)}, {TempKind::System, "/tmp/t", StampOfSize(5)}, {TempKind::None, "/2", StampOfSize(2)}});
-        QCOMPARE(Texts(bigs), (QStringList{"/2", "/1"}));
+        bigs.addSorted({{TempKind::None, "/1", stampOfSize(1)}, {TempKind::System, "/tmp/t", stampOfSize(5)}, {TempKind::None, "/2", stampOfSize(2)}});
+        QCOMPARE(texts(bigs), (QStringList{"/2", "/1"}));
     }
 
     void keeperRulesLeaveOneCopyOfEachGroup_data()
@@ -226,21 +226,21 @@ private slots:
         // Group 0 (listed last): /a/x (time 20), /b/x (30), /c/x (10).
         // Group 1 (on top): /a/y (5), /b/y (5), /a/sub/y (1).
         QTest::newRow("all but the newest")
-            << Rule([](ResultModel& m) { m.TickAllButOne(ResultModel::Keeper::Newest); })
+            << Rule([](ResultModel& m) { m.tickAllButOne(ResultModel::Keeper::Newest); })
             << QStringList{"/b/y", "/a/sub/y", "/a/x", "/c/x"}; // a tie keeps the first
         QTest::newRow("all but the oldest")
-            << Rule([](ResultModel& m) { m.TickAllButOne(ResultModel::Keeper::Oldest); })
+            << Rule([](ResultModel& m) { m.tickAllButOne(ResultModel::Keeper::Oldest); })
             << QStringList{"/a/y", "/b/y", "/a/x", "/b/x"};
         QTest::newRow("all but the first")
-            << Rule([](ResultModel& m) { m.TickAllButOne(ResultModel::Keeper::First); })
+            << Rule([](ResultModel& m) { m.tickAllButOne(ResultModel::Keeper::First); })
             << QStringList{"/b/y", "/a/sub/y", "/b/x", "/c/x"};
-        QTest::newRow("in a folder, not below it") << Rule([](ResultModel& m) { m.TickInFolder("/a/"); })
+        QTest::newRow("in a folder, not below it") << Rule([](ResultModel& m) { m.tickInFolder("/a/"); })
                                                    << QStringList{"/a/y", "/a/x"};
         QTest::newRow("in a folder, never the last unticked copy")
             << Rule([](ResultModel& m) {
-                   m.TickInFolder("/b/");
-                   m.TickInFolder("/c/");
-                   m.TickInFolder("/a/");
+                   m.tickInFolder("/b/");
+                   m.tickInFolder("/c/");
+                   m.tickInFolder("/a/");
                })
             << QStringList{"/b/y", "/a/y", "/b/x", "/c/x"};
     }
@@ -252,42 +252,42 @@ private slots:
         ResultModel model(ListKind::Duplicates, {"Prüfsumme", "Dateigröße"}, ",");
         const auto at = [](MatchRows rows, std::vector<int64_t> seconds) {
             for (size_t i = 0; i < seconds.size(); ++i)
-                rows.NewStamps[i].Modified.Seconds = seconds[i];
+                rows.newStamps[i].Modified.Seconds = seconds[i];
             return rows;
         };
-        model.AddMatches({at(Match(0, true, {"/a/x", "/b/x", "/c/x"}), {20, 30, 10}),
-                          at(Match(1, true, {"/a/y", "/b/y", "/a/sub/y"}), {5, 5, 1})});
-        model.SetTicked(FileNamed(model, "/a/y"), true); // a tick from before is overruled or kept
+        model.addMatches({at(matchRows(0, true, {"/a/x", "/b/x", "/c/x"}), {20, 30, 10}),
+                          at(matchRows(1, true, {"/a/y", "/b/y", "/a/sub/y"}), {5, 5, 1})});
+        model.setTicked(fileNamed(model, "/a/y"), true); // a tick from before is overruled or kept
         rule(model);
         QStringList shown;
-        for (FileId file : model.TickedFiles())
+        for (FileId file : model.tickedFiles())
             shown << QString::fromStdString(std::string(model.PathOf(file)));
         std::sort(shown.begin(), shown.end());
         std::sort(ticked.begin(), ticked.end());
         QCOMPARE(shown, ticked);
-        QCOMPARE(model.TickedCount(), ticked.size());
-        QCOMPARE(model.TickedBytes(), 10 * ticked.size());
-        QCOMPARE(model.GroupsWithEveryFileTicked(), 0);
+        QCOMPARE(model.tickedFileCount(), ticked.size());
+        QCOMPARE(model.tickedByteCount(), 10 * ticked.size());
+        QCOMPARE(model.groupsWithEveryFileTicked(), 0);
     }
 
     void referenceFilesAreShownButNeverTicked_data()
     {
         QTest::addColumn<std::function<void(ResultModel&)>>("command");
         using Command = std::function<void(ResultModel&)>;
-        QTest::newRow("all") << Command([](ResultModel& m) { m.TickAll(); });
-        QTest::newRow("invert") << Command([](ResultModel& m) { m.InvertTicks(); });
-        QTest::newRow("all but the newest") << Command([](ResultModel& m) { m.TickAllButOne(ResultModel::Keeper::Newest); });
-        QTest::newRow("all but the first") << Command([](ResultModel& m) { m.TickAllButOne(ResultModel::Keeper::First); });
+        QTest::newRow("all") << Command([](ResultModel& m) { m.tickAll(); });
+        QTest::newRow("invert") << Command([](ResultModel& m) { m.invertTicks(); });
+        QTest::newRow("all but the newest") << Command([](ResultModel& m) { m.tickAllButOne(ResultModel::Keeper::Newest); });
+        QTest::newRow("all but the first") << Command([](ResultModel& m) { m.tickAllButOne(ResultModel::Keeper::First); });
         QTest::newRow("every row") << Command([](ResultModel& m) {
             QModelIndexList rows;
             for (int row = 0; row < m.rowCount(); ++row)
                 rows << m.index(row, 0);
-            m.TickRows(rows);
+            m.tickRows(rows);
         });
         QTest::newRow("the reference folder itself") << Command([](ResultModel& m) {
-            m.TickInFolder("/r/");
-            m.TickInFolder("/a/");
-            m.TickInFolder("/b/");
+            m.tickInFolder("/r/");
+            m.tickInFolder("/a/");
+            m.tickInFolder("/b/");
         });
     }
 
@@ -296,60 +296,60 @@ private slots:
         QFETCH(std::function<void(ResultModel&)>, command);
         ResultModel model(ListKind::Duplicates, {"Prüfsumme", "Dateigröße"}, ",");
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.SetReferenceFolders({"/r/"});
+        model.setReferenceFolders({"/r/"});
         // Group 1 lies in the reference folder alone until /b/y joins; group 2 always does.
-        model.AddMatches({Match(0, true, {"/r/x", "/a/x"}), Match(1, true, {"/r/y", "/r/sub/y"}),
-                          Match(2, true, {"/r/z", "/r/z2"})});
-        QCOMPARE(Texts(model), (QStringList{"digest0", "  /r/x", "  /a/x"}));
-        model.AddMatches({Match(1, false, {"/b/y"})});
-        QCOMPARE(Texts(model), (QStringList{"digest1", "  /r/y", "  /r/sub/y", "  /b/y", "digest0", "  /r/x", "  /a/x"}));
+        model.addMatches({matchRows(0, true, {"/r/x", "/a/x"}), matchRows(1, true, {"/r/y", "/r/sub/y"}),
+                          matchRows(2, true, {"/r/z", "/r/z2"})});
+        QCOMPARE(texts(model), (QStringList{"digest0", "  /r/x", "  /a/x"}));
+        model.addMatches({matchRows(1, false, {"/b/y"})});
+        QCOMPARE(texts(model), (QStringList{"digest1", "  /r/y", "  /r/sub/y", "  /b/y", "digest0", "  /r/x", "  /a/x"}));
 
-        const QModelIndex reference = model.IndexOf(FileNamed(model, "/r/x"));
+        const QModelIndex reference = model.indexOf(fileNamed(model, "/r/x"));
         QVERIFY(!(model.flags(reference) & Qt::ItemIsUserCheckable));
         QVERIFY(!model.setData(reference, Qt::Checked, Qt::CheckStateRole));
-        QVERIFY(model.flags(model.IndexOf(FileNamed(model, "/a/x"))) & Qt::ItemIsUserCheckable);
+        QVERIFY(model.flags(model.indexOf(fileNamed(model, "/a/x"))) & Qt::ItemIsUserCheckable);
 
         command(model);
         QStringList ticked;
-        for (FileId file : model.TickedFiles())
+        for (FileId file : model.tickedFiles())
             ticked << QString::fromStdString(std::string(model.PathOf(file)));
         QCOMPARE(ticked, (QStringList{"/b/y", "/a/x"}));
-        QCOMPARE(model.TickedCount(), 2);
-        QCOMPARE(model.TickedBytes(), 20);
-        QCOMPARE(model.GroupsWithEveryFileTicked(), 0);
+        QCOMPARE(model.tickedFileCount(), 2);
+        QCOMPARE(model.tickedByteCount(), 20);
+        QCOMPARE(model.groupsWithEveryFileTicked(), 0);
         // Clearing and inverting again come back to the same ticks.
-        model.InvertTicks();
-        QCOMPARE(model.TickedCount(), 0);
-        model.InvertTicks();
-        QCOMPARE(model.TickedCount(), 2);
+        model.invertTicks();
+        QCOMPARE(model.tickedFileCount(), 0);
+        model.invertTicks();
+        QCOMPARE(model.tickedFileCount(), 2);
     }
 
     void cleanupSavingsCountNothingForHardLinkedFilesAndKeepReferenceCopies()
     {
         ResultModel model(ListKind::Duplicates, {"Prüfsumme", "Dateigröße"}, ",");
-        model.SetReferenceFolders({"/r/"});
-        MatchRows small = Match(0, true, {"/a/x", "/b/x", "/c/x"}, 10);
-        small.NewStamps[1].Links = 2; // another path names it: deleting this one frees nothing
-        model.AddMatches({small, Match(1, true, {"/r/y", "/d/y", "/e/y"}, 100)});
+        model.setReferenceFolders({"/r/"});
+        MatchRows small = matchRows(0, true, {"/a/x", "/b/x", "/c/x"}, 10);
+        small.newStamps[1].Links = 2; // another path names it: deleting this one frees nothing
+        model.addMatches({small, matchRows(1, true, {"/r/y", "/d/y", "/e/y"}, 100)});
         // Keeping one: the copy that frees least stays; beside a reference copy, all others go.
-        QCOMPARE(model.KeepOneFreedBytes(), 20 + 200);
-        QCOMPARE(model.TickedFreedBytes(), 0);
+        QCOMPARE(model.keepOneFreedBytes(), 20 + 200);
+        QCOMPARE(model.tickedFreedBytes(), 0);
 
-        model.SetTicked(FileNamed(model, "/a/x"), true);
-        model.SetTicked(FileNamed(model, "/b/x"), true);
-        QCOMPARE(model.TickedFreedBytes(), 10);
-        model.TickAll();
-        QCOMPARE(model.TickedFreedBytes(), 220);
-        model.RemoveFiles({FileNamed(model, "/d/y")});
-        QCOMPARE(model.TickedFreedBytes(), 120);
-        QCOMPARE(model.KeepOneFreedBytes(), 120);
-        model.ClearTicks();
-        QCOMPARE(model.TickedFreedBytes(), 0);
-        model.InvertTicks();
-        QCOMPARE(model.TickedFreedBytes(), 120);
+        model.setTicked(fileNamed(model, "/a/x"), true);
+        model.setTicked(fileNamed(model, "/b/x"), true);
+        QCOMPARE(model.tickedFreedBytes(), 10);
+        model.tickAll();
+        QCOMPARE(model.tickedFreedBytes(), 220);
+        model.removeFiles({fileNamed(model, "/d/y")});
+        QCOMPARE(model.tickedFreedBytes(), 120);
+        QCOMPARE(model.keepOneFreedBytes(), 120);
+        model.clearTicks();
+        QCOMPARE(model.tickedFreedBytes(), 0);
+        model.invertTicks();
+        QCOMPARE(model.tickedFreedBytes(), 120);
         model.Clear();
-        QCOMPARE(model.KeepOneFreedBytes(), 0);
-        QCOMPARE(model.TickedFreedBytes(), 0);
+        QCOMPARE(model.keepOneFreedBytes(), 0);
+        QCOMPARE(model.tickedFreedBytes(), 0);
     }
 
     void deleteQuestionNamesWhatGoes_data()
@@ -377,7 +377,7 @@ private slots:
         QFETCH(int, groups);
         QFETCH(QString, question);
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        QCOMPARE(DeleteQuestion(files, bytes, groups), question);
+        QCOMPARE(deleteQuestion(files, bytes, groups), question);
     }
 
     void deletedFilesAreReportedByteForByte()
@@ -389,14 +389,14 @@ private slots:
         const std::optional<platform::EntryInfo> info = platform::InfoOfPath(path);
         QVERIFY(info);
         ResultModel model(ListKind::BigFiles, {"Dateiname", "Dateigröße"}, ",");
-        model.AddSorted({{TempKind::None, path, platform::StampOf(*info)}});
-        model.TickAll();
+        model.addSorted({{TempKind::None, path, platform::StampOf(*info)}});
+        model.tickAll();
         std::atomic<bool> cancel{false};
         CancelAfter sink(cancel, 10);
-        const DeleteReport report = DeleteFiles(model.TickedSnapshot(), Removal::Delete, Operation{cancel, sink});
-        QCOMPARE(report.Forgotten.size(), 1);
-        QCOMPARE(report.Forgotten[0].Path, path);
-        QCOMPARE(report.Forgotten[0].Size, 1);
+        const DeleteReport report = deleteFiles(model.tickedSnapshot(), Removal::Delete, Operation{cancel, sink});
+        QCOMPARE(report.forgotten.size(), 1);
+        QCOMPARE(report.forgotten[0].Path, path);
+        QCOMPARE(report.forgotten[0].Size, 1);
     }
 
     void aStoppedDeleteKeepsWhatWasDeletedAndTheRowsOfTheRest()
@@ -414,20 +414,20 @@ private slots:
             QVERIFY(info);
             rows.push_back({TempKind::None, path, platform::StampOf(*info)});
         }
-        model.AddSorted(rows);
-        model.TickAll();
+        model.addSorted(rows);
+        model.tickAll();
 
         std::atomic<bool> cancel{false};
         CancelAfter sink(cancel, 256);
-        const DeleteReport report = DeleteFiles(model.TickedSnapshot(), Removal::Delete, Operation{cancel, sink});
+        const DeleteReport report = deleteFiles(model.tickedSnapshot(), Removal::Delete, Operation{cancel, sink});
         QCOMPARE(report.Deleted.size(), size_t(256));
-        QCOMPARE(report.Forgotten.size(), 256);
-        QVERIFY(report.Gone.empty() && report.Kept.empty());
-        model.RemoveFiles(report.Deleted);
+        QCOMPARE(report.forgotten.size(), 256);
+        QVERIFY(report.Gone.empty() && report.kept.empty());
+        model.removeFiles(report.Deleted);
 
         // Deleted from the last row up; the rest keeps rows and ticks.
         QCOMPARE(model.FileCount(), Files - 256);
-        QCOMPARE(model.TickedCount(), Files - 256);
+        QCOMPARE(model.tickedFileCount(), Files - 256);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), Files - 256);
         for (FileId file : model.Files())
             QVERIFY(QFile::exists(QString::fromStdString(std::string(model.PathOf(file)))));

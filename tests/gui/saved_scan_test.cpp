@@ -43,17 +43,17 @@ using spacelens::gui::test::TestWindow;
 
 namespace {
 
-void DeepScan(StoragePanel& panel, const QString& folder, const WorkerRunner& runner)
+void deepScan(StoragePanel& panel, const QString& folder, const WorkerRunner& runner)
 {
-    QVERIFY(panel.SelectFolder(folder));
+    QVERIFY(panel.selectFolder(folder));
     QTRY_VERIFY_WITH_TIMEOUT(panel.folderTree->isEnabled(), 20000);
-    panel.StartDeepScan();
-    QTRY_VERIFY_WITH_TIMEOUT(!runner.Busy(), 20000);
+    panel.startDeepScan();
+    QTRY_VERIFY_WITH_TIMEOUT(!runner.isBusy(), 20000);
     QTRY_VERIFY(panel.folderTree->isEnabled());
 }
 
 // Answers the next modal dialog's file question with the path.
-void ChooseFileNext(const QString& path)
+void chooseFileNext(const QString& path)
 {
     QTimer::singleShot(0, [path] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -63,7 +63,7 @@ void ChooseFileNext(const QString& path)
     });
 }
 
-QStringList Row(const QAbstractItemModel* model, int row)
+QStringList rowOf(const QAbstractItemModel* model, int row)
 {
     QStringList cells;
     for (int column = 0; column < model->columnCount(); ++column)
@@ -80,28 +80,28 @@ private slots:
     {
         QTemporaryDir dir, out;
         const QString root = QDir(dir.path()).canonicalPath();
-        QVERIFY(test::WriteFile(root + "/a.txt", 3000));
-        QVERIFY(test::WriteFile(root + "/sub/b.mp3", 2000));
-        QVERIFY(test::WriteFile(root + "/gone/c.bin", 500));
+        QVERIFY(test::writeFile(root + "/a.txt", 3000));
+        QVERIFY(test::writeFile(root + "/sub/b.mp3", 2000));
+        QVERIFY(test::writeFile(root + "/gone/c.bin", 500));
         TestWindow window;
         StoragePanel* panel = window.Find<StoragePanel>();
         SavedScanCommands* commands = panel->savedScans;
         QVERIFY(panel->folderTree->actions().contains(commands->saveAction));
-        QVERIFY(panel->SelectFolder(root));
+        QVERIFY(panel->selectFolder(root));
         QTRY_VERIFY(panel->folderTree->isEnabled());
         // Nothing to save or compare before the deep scan.
         QVERIFY(!commands->saveAction->isEnabled() && !commands->compareAction->isEnabled());
-        DeepScan(*panel, root, window->Runner());
+        deepScan(*panel, root, window->workerRunner());
         QVERIFY(commands->saveAction->isEnabled() && commands->compareAction->isEnabled());
 
         const QString saved = out.filePath("scan.json");
-        ChooseFileNext(saved);
+        chooseFileNext(saved);
         commands->saveAction->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(!window->Runner().Busy(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->workerRunner().isBusy(), 20000);
         QVERIFY(QFile::exists(saved));
         QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{"scan.json"});
 
-        ChooseFileNext(saved);
+        chooseFileNext(saved);
         commands->openAction->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(panel->savedScanPage && panel->views->currentWidget() == panel->savedScanPage, 20000);
         SavedScanPage* page = panel->savedScanPage;
@@ -109,42 +109,42 @@ private slots:
         QTreeWidgetItem* node = panel->folderTree->currentItem();
         QCOMPARE(node->text(0), "Gespeicherter Scan " + QString::fromStdString(FolderKey(root.toStdString())) + " (scan.json)");
         QVERIFY(!node->parent() && node->childCount() == 0);
-        QVERIFY(panel->folderTree->SelectedFolder().isEmpty());
+        QVERIFY(panel->folderTree->selectedFolder().isEmpty());
         QVERIFY(!commands->saveAction->isEnabled());
         QVERIFY(page->summary->text().contains("enthält keine Dateiliste"));
         const QAbstractItemModel* tree = page->folders->model();
         QCOMPARE(tree->index(0, 0).data().toString(), QString::fromStdString(FolderKey(root.toStdString())));
-        QCOMPARE(Row(tree, 0).mid(1), (QStringList{SizeText(int64_t(5500)), "3"}));
+        QCOMPARE(rowOf(tree, 0).mid(1), (QStringList{sizeText(int64_t(5500)), "3"}));
         QCOMPARE(tree->rowCount(tree->index(0, 0)), 2);
         QCOMPARE(tree->index(0, 0, tree->index(0, 0)).data().toString(), QString("sub")); // largest first
-        QCOMPARE(page->charts->totalTopChart->Points().size(), size_t(3));
-        QCOMPARE(page->charts->totalFoldersChart->Points().size(), size_t(2));
-        QCOMPARE(panel->ChartOnShow(), page->charts->ChartOnShow());
+        QCOMPARE(page->charts->totalTopChart->chartPoints().size(), size_t(3));
+        QCOMPARE(page->charts->totalFoldersChart->chartPoints().size(), size_t(2));
+        QCOMPARE(panel->chartOnShow(), page->charts->chartOnShow());
         // A folder of the largest-folders chart selects it in the scan's tree.
-        page->charts->FolderClicked(QString::fromStdString(FolderKey((root + "/sub").toStdString())));
+        page->charts->folderClicked(QString::fromStdString(FolderKey((root + "/sub").toStdString())));
         QCOMPARE(page->folders->currentIndex().data().toString(), QString("sub"));
-        QCOMPARE(page->charts->totalTopChart->Points().size(), size_t(1));
+        QCOMPARE(page->charts->totalTopChart->chartPoints().size(), size_t(1));
         // The scan's tiles: the selected folder on show; from the top, a
         // click on a tile of sub selects it again.
         page->pages->setCurrentWidget(page->treemap);
-        QTRY_VERIFY(page->treemap->canvas->Picture());
-        QCOMPARE(page->treemap->RootKey(), FolderKey((root + "/sub").toStdString()));
-        QCOMPARE(panel->ChartOnShow(), static_cast<QWidget*>(page->treemap->canvas));
+        QTRY_VERIFY(page->treemap->canvas->shownPicture());
+        QCOMPARE(page->treemap->rootKey(), FolderKey((root + "/sub").toStdString()));
+        QCOMPARE(panel->chartOnShow(), static_cast<QWidget*>(page->treemap->canvas));
         page->folders->setCurrentIndex(tree->index(0, 0));
         const auto pictureRootKey = [&] {
-            const TreemapPicture* shown = page->treemap->canvas->Picture();
-            return shown ? page->Scan()->Records.KeyOf(shown->Request.Source->Folders[shown->Request.Root].Folder)
+            const TreemapPicture* shown = page->treemap->canvas->shownPicture();
+            return shown ? page->Scan()->Records.KeyOf(shown->request.Source->Folders[shown->request.Root].Folder)
                          : std::string();
         };
         QTRY_COMPARE(pictureRootKey(), FolderKey(root.toStdString()));
-        const TreemapPicture* picture = page->treemap->canvas->Picture();
-        const auto subTile = std::find_if(picture->Tiles.begin(), picture->Tiles.end(), [&](const auto& tile) {
-            return page->Scan()->Records.KeyOf(picture->Request.Source->Folders[tile.Folder].Folder) ==
+        const TreemapPicture* picture = page->treemap->canvas->shownPicture();
+        const auto subTile = std::find_if(picture->tiles.begin(), picture->tiles.end(), [&](const auto& tile) {
+            return page->Scan()->Records.KeyOf(picture->request.Source->Folders[tile.Folder].Folder) ==
                        FolderKey((root + "/sub").toStdString());
         });
-        QVERIFY(subTile != picture->Tiles.end());
+        QVERIFY(subTile != picture->tiles.end());
         QTest::mouseClick(page->treemap->canvas, Qt::LeftButton, {},
-                          page->treemap->canvas->CentreOf(size_t(subTile - picture->Tiles.begin())).toPoint());
+                          page->treemap->canvas->centreOf(size_t(subTile - picture->tiles.begin())).toPoint());
         QCOMPARE(page->folders->currentIndex().data().toString(), QString("sub"));
         page->pages->setCurrentWidget(page->charts);
 
@@ -155,27 +155,27 @@ private slots:
         QCOMPARE(panel->views->currentWidget(), static_cast<QWidget*>(page));
 
         // Changed since: sub grew, gone went, new came.
-        QVERIFY(test::WriteFile(root + "/sub/more.mp3", 7000));
+        QVERIFY(test::writeFile(root + "/sub/more.mp3", 7000));
         QVERIFY(QDir(root + "/gone").removeRecursively());
-        QVERIFY(test::WriteFile(root + "/new/d.txt", 100));
-        QVERIFY(panel->SelectFolder(root));
+        QVERIFY(test::writeFile(root + "/new/d.txt", 100));
+        QVERIFY(panel->selectFolder(root));
         QTRY_VERIFY(panel->folderTree->isEnabled());
-        panel->Refresh();
+        panel->refreshView();
         QTRY_VERIFY(panel->folderTree->isEnabled());
-        DeepScan(*panel, root, window->Runner());
+        deepScan(*panel, root, window->workerRunner());
         ScanComparisonView* view = nullptr;
-        connect(commands, &SavedScanCommands::Compared, this,
+        connect(commands, &SavedScanCommands::compared, this,
                 [&](QWidget* shown) { view = qobject_cast<ScanComparisonView*>(shown); });
-        ChooseFileNext(saved);
+        chooseFileNext(saved);
         commands->compareAction->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(view, 20000);
         const QAbstractItemModel* list = view->list->model();
         QCOMPARE(list->rowCount(), 4);
-        QCOMPARE(Row(list, 0), (QStringList{"sub/", "gewachsen", SizeText(int64_t(2000)), SizeText(int64_t(9000)),
-                                            "+" + SizeText(int64_t(7000))}));
-        QCOMPARE(Row(list, 2), (QStringList{"gone/", "entfernt", SizeText(int64_t(500)), "–",
-                                            QString::fromUtf8("−") + SizeText(int64_t(500))}));
-        QCOMPARE(view->chart->Points().size(), size_t(4));
+        QCOMPARE(rowOf(list, 0), (QStringList{"sub/", "gewachsen", sizeText(int64_t(2000)), sizeText(int64_t(9000)),
+                                            "+" + sizeText(int64_t(7000))}));
+        QCOMPARE(rowOf(list, 2), (QStringList{"gone/", "entfernt", sizeText(int64_t(500)), "–",
+                                            QString::fromUtf8("−") + sizeText(int64_t(500))}));
+        QCOMPARE(view->chart->chartPoints().size(), size_t(4));
         QCOMPARE(view->list->accessibleName(), QString("Geänderte Ordner"));
         view->close();
     }
@@ -187,7 +187,7 @@ private slots:
     {
         QTemporaryDir out;
         TestWindow window;
-        StoragePanel* panel = window->storagePanel;
+        StoragePanel* panel = window.Find<StoragePanel>();
         const auto open = [&](const QString& name, const QString& blocksOfSparse, const QString& blocksOfDense) {
             QFile file(out.filePath(name));
             if (!file.open(QIODevice::WriteOnly))
@@ -197,14 +197,14 @@ private slots:
                            .toUtf8());
             file.close();
             const SavedScan* before = panel->savedScanPage ? panel->savedScanPage->Scan() : nullptr;
-            panel->savedScans->OpenScan(file.fileName());
+            panel->savedScans->openScan(file.fileName());
             return QTest::qWaitFor([&] { return panel->savedScanPage && panel->savedScanPage->Scan() != before; }, 20000);
         };
-        const auto largest = [&] { return panel->savedScanPage->charts->totalTopChart->Points().back().Name; };
+        const auto largest = [&] { return panel->savedScanPage->charts->totalTopChart->chartPoints().back().Name; };
         const auto typeSizes = [&] {
             QStringList texts;
-            for (const ChartPoint& point : panel->savedScanPage->charts->totalTypesChart->Points())
-                texts << point.Label.section("<br>", 1);
+            for (const ChartPoint& point : panel->savedScanPage->charts->totalTypesChart->chartPoints())
+                texts << point.label.section("<br>", 1);
             return texts;
         };
 
@@ -215,16 +215,16 @@ private slots:
 
         QVERIFY(open("blocks.json", ",\"dsize\":0", ",\"dsize\":20480"));
         QCOMPARE(largest(), QString("/t/sparse.img"));
-        QCOMPARE(treeSize(), SizeText(int64_t(8388608 + 20000)));
-        panel->SetSizeMeasure(SizeMeasure::OnDisk);
+        QCOMPARE(treeSize(), sizeText(int64_t(8388608 + 20000)));
+        panel->setSizeMeasure(SizeMeasure::OnDisk);
         QCOMPARE(largest(), QString("/t/dense.txt"));
-        QCOMPARE(typeSizes(), (QStringList{SizeText(int64_t(20480)), SizeText(int64_t(0))}));
-        QCOMPARE(treeSize(), SizeText(int64_t(20480)));
+        QCOMPARE(typeSizes(), (QStringList{sizeText(int64_t(20480)), sizeText(int64_t(0))}));
+        QCOMPARE(treeSize(), sizeText(int64_t(20480)));
 
         QVERIFY(open("sizes.json", "", ""));
         QCOMPARE(largest(), QString("/t/sparse.img"));
-        QCOMPARE(typeSizes(), (QStringList{SizeText(int64_t(20000)), SizeText(int64_t(8388608))}));
-        QCOMPARE(treeSize(), SizeText(int64_t(8388608 + 20000)));
+        QCOMPARE(typeSizes(), (QStringList{sizeText(int64_t(20000)), sizeText(int64_t(8388608))}));
+        QCOMPARE(treeSize(), sizeText(int64_t(8388608 + 20000)));
     }
 
     void aBrokenFileIsRefusedWithWhereAndWhat()
@@ -246,7 +246,7 @@ private slots:
             }
         });
         answer.start(20);
-        panel->savedScans->OpenScan(broken);
+        panel->savedScans->openScan(broken);
         QTRY_VERIFY_WITH_TIMEOUT(!message.isEmpty(), 20000);
         QVERIFY2(message.startsWith("Der gespeicherte Scan kann nicht gelesen werden: Zeile 2, Spalte 36"), qPrintable(message));
         QVERIFY(!panel->savedScanPage);

@@ -32,25 +32,25 @@ void Store(const QVariantMap& values)
     store.sync();
 }
 
-QVariant Stored(const QString& name)
+QVariant storedValue(const QString& name)
 {
     return Store().value(name);
 }
 
 // Where a user clicks a check box: on its square.
-void Click(QCheckBox* box)
+void clickBox(QCheckBox* box)
 {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
 }
 
 struct BoxStates {
-    bool Small, Large, Relative, Absolute, Save, Ignore, Update;
+    bool small, large, relative, absolute, save, ignore, Update;
 };
 
-BoxStates CheckedBoxes(const TestWindow& window)
+BoxStates checkedBoxes(const TestWindow& window)
 {
     const auto checked = [&window](const char* box) {
-        return test::Child<QCheckBox>(window.Find<SettingsPanel>(), box)->isChecked();
+        return test::child<QCheckBox>(window.Find<SettingsPanel>(), box)->isChecked();
     };
     return {checked("smallIconsBox"),   checked("largeIconsBox"),       checked("relativeBox"),
             checked("absoluteBox"),     checked("saveSettingsBox"),     checked("ignoreEmptyFilesBox"),
@@ -69,22 +69,22 @@ class SettingsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { test::ClearSettings(); }
+    void init() { test::clearSettings(); }
 
     void firstRunTakesDefaultsAndWritesEverything()
     {
         TestWindow window;
-        QVERIFY(window->State().IgnoreZerofiles && window->State().CheckUpdate && window->State().LargeIcons && window->State().SaveConfig);
-        QVERIFY(!window->State().AbsUtilization);
-        QVERIFY(window->State().TrashOnDelete);
-        QVERIFY(test::Child<QCheckBox>(window.Find<SettingsPanel>(), "trashOnDeleteBox")->isChecked());
-        const BoxStates boxes = CheckedBoxes(window);
-        QVERIFY(!boxes.Small && boxes.Large && boxes.Relative && !boxes.Absolute);
-        QVERIFY(boxes.Save && boxes.Ignore && boxes.Update);
-        QCOMPARE(window->VisiblePanel(), MainPanel::Drives);
-        QCOMPARE(window.Find<StoragePanel>()->splitter->MenuWidth(), 250);
+        QVERIFY(window->appState().IgnoreZerofiles && window->appState().checkUpdate && window->appState().largeIcons && window->appState().saveConfig);
+        QVERIFY(!window->appState().absUtilization);
+        QVERIFY(window->appState().trashOnDelete);
+        QVERIFY(test::child<QCheckBox>(window.Find<SettingsPanel>(), "trashOnDeleteBox")->isChecked());
+        const BoxStates boxes = checkedBoxes(window);
+        QVERIFY(!boxes.small && boxes.large && boxes.relative && !boxes.absolute);
+        QVERIFY(boxes.save && boxes.ignore && boxes.Update);
+        QCOMPARE(window->visiblePanel(), MainPanel::Drives);
+        QCOMPARE(window.Find<StoragePanel>()->splitter->menuWidth(), 250);
         const bool hasDrives = !window.Find<OneclickPanel>()->Drives().empty();
-        window.Close();
+        window.close();
 
         const QVariantMap expected{{"IgnoreZerofiles", 1}, {"CheckUpdate", 1},     {"LargeIcons", 1},
                                    {"AbsUtilization", 0},  {"SaveConfig", 1},      {"DrivesMenuWidth", 250},
@@ -92,7 +92,7 @@ private slots:
                                    {"OneclickDrive", hasDrives ? 0 : -1}, {"OneclickDuplicatesFilesize", 1},
                                    {"OneclickDuplicatesFilename", 0}, {"OneclickBigsSize", 1}, {"TrashOnDelete", 1}};
         for (auto it = expected.begin(); it != expected.end(); ++it)
-            QCOMPARE(Stored(it.key()).toInt(), it.value().toInt());
+            QCOMPARE(storedValue(it.key()).toInt(), it.value().toInt());
         for (const QString& name : OneclickValueNames)
             QVERIFY2(Store().contains(name), qPrintable(name));
     }
@@ -103,36 +103,36 @@ private slots:
             TestWindow window;
             QTest::mouseClick(window->findChild<QWidget*>("RibbonButtonsettingsAction"), Qt::LeftButton);
             SettingsPanel* panel = window.Find<SettingsPanel>();
-            Click(test::Child<QCheckBox>(panel, "smallIconsBox"));
-            Click(test::Child<QCheckBox>(panel, "absoluteBox"));
-            Click(test::Child<QCheckBox>(panel, "ignoreEmptyFilesBox"));
-            Click(test::Child<QCheckBox>(panel, "checkUpdateBox"));
-            Click(test::Child<QCheckBox>(panel, "trashOnDeleteBox"));
-            window.Find<StoragePanel>()->splitter->SetMenuWidth(300);
-            window.Find<DuplicatesPanel>()->splitter->SetMenuWidth(320);
-            window.Find<OneclickPanel>()->splitter->SetMenuWidth(340);
+            clickBox(test::child<QCheckBox>(panel, "smallIconsBox"));
+            clickBox(test::child<QCheckBox>(panel, "absoluteBox"));
+            clickBox(test::child<QCheckBox>(panel, "ignoreEmptyFilesBox"));
+            clickBox(test::child<QCheckBox>(panel, "checkUpdateBox"));
+            clickBox(test::child<QCheckBox>(panel, "trashOnDeleteBox"));
+            window.Find<StoragePanel>()->splitter->setMenuWidth(300);
+            window.Find<DuplicatesPanel>()->splitter->setMenuWidth(320);
+            window.Find<OneclickPanel>()->splitter->setMenuWidth(340);
             StoredOneclickOptions options;
-            options.DuplicatesFilesize = false;
-            options.DuplicatesMinSize = 4;
+            options.duplicatesFilesize = false;
+            options.duplicatesMinSize = 4;
             options.BigsSize = 6;
             options.TempOthers = false;
-            window.Find<OneclickPanel>()->SetOptions(options);
+            window.Find<OneclickPanel>()->setOptions(options);
             QTest::mouseClick(window->findChild<QWidget*>("RibbonButtononeclickAction"), Qt::LeftButton);
         }
         TestWindow window;
-        QVERIFY(!window->State().LargeIcons && window->State().AbsUtilization && !window->State().IgnoreZerofiles && !window->State().CheckUpdate);
-        const BoxStates boxes = CheckedBoxes(window);
-        QVERIFY(boxes.Small && !boxes.Large && !boxes.Relative && boxes.Absolute);
-        QVERIFY(!boxes.Ignore && !boxes.Update && boxes.Save);
-        QVERIFY(!window->State().TrashOnDelete);
-        QVERIFY(!test::Child<QCheckBox>(window.Find<SettingsPanel>(), "trashOnDeleteBox")->isChecked());
-        QCOMPARE(window.Find<StoragePanel>()->splitter->MenuWidth(), 300);
-        QCOMPARE(window.Find<DuplicatesPanel>()->splitter->MenuWidth(), 320);
-        QCOMPARE(window.Find<OneclickPanel>()->splitter->MenuWidth(), 340);
-        QCOMPARE(window->VisiblePanel(), MainPanel::Oneclick);
+        QVERIFY(!window->appState().largeIcons && window->appState().absUtilization && !window->appState().IgnoreZerofiles && !window->appState().checkUpdate);
+        const BoxStates boxes = checkedBoxes(window);
+        QVERIFY(boxes.small && !boxes.large && !boxes.relative && boxes.absolute);
+        QVERIFY(!boxes.ignore && !boxes.Update && boxes.save);
+        QVERIFY(!window->appState().trashOnDelete);
+        QVERIFY(!test::child<QCheckBox>(window.Find<SettingsPanel>(), "trashOnDeleteBox")->isChecked());
+        QCOMPARE(window.Find<StoragePanel>()->splitter->menuWidth(), 300);
+        QCOMPARE(window.Find<DuplicatesPanel>()->splitter->menuWidth(), 320);
+        QCOMPARE(window.Find<OneclickPanel>()->splitter->menuWidth(), 340);
+        QCOMPARE(window->visiblePanel(), MainPanel::Oneclick);
         const StoredOneclickOptions& options = window.Find<OneclickPanel>()->Options();
-        QVERIFY(!options.DuplicatesFilesize && !options.TempOthers && options.TempUser);
-        QCOMPARE(options.DuplicatesMinSize, 4);
+        QVERIFY(!options.duplicatesFilesize && !options.TempOthers && options.TempUser);
+        QCOMPARE(options.duplicatesMinSize, 4);
         QCOMPARE(options.BigsSize, 6);
     }
 
@@ -141,26 +141,26 @@ private slots:
         Store({{"SaveConfig", 1}, {"DrivesMenuWidth", 300}, {"CurrentMenu", 2}, {"OneclickBigsSize", 4}});
         {
             TestWindow window;
-            QCOMPARE(window->VisiblePanel(), MainPanel::Duplicates);
-            QCOMPARE(window.Find<StoragePanel>()->splitter->MenuWidth(), 300);
+            QCOMPARE(window->visiblePanel(), MainPanel::Duplicates);
+            QCOMPARE(window.Find<StoragePanel>()->splitter->menuWidth(), 300);
             QTest::mouseClick(window->findChild<QWidget*>("RibbonButtonsettingsAction"), Qt::LeftButton);
-            Click(test::Child<QCheckBox>(window.Find<SettingsPanel>(), "saveSettingsBox"));
-            QVERIFY(!window->State().SaveConfig);
-            window.Find<StoragePanel>()->splitter->SetMenuWidth(400);
+            clickBox(test::child<QCheckBox>(window.Find<SettingsPanel>(), "saveSettingsBox"));
+            QVERIFY(!window->appState().saveConfig);
+            window.Find<StoragePanel>()->splitter->setMenuWidth(400);
             StoredOneclickOptions options = window.Find<OneclickPanel>()->Options();
             options.BigsSize = 5;
-            window.Find<OneclickPanel>()->SetOptions(options);
+            window.Find<OneclickPanel>()->setOptions(options);
         }
-        QCOMPARE(Stored("SaveConfig").toInt(), 0);
-        QCOMPARE(Stored("DrivesMenuWidth").toInt(), 300); // kept from the earlier run
-        QCOMPARE(Stored("CurrentMenu").toInt(), 2);
-        QCOMPARE(Stored("OneclickBigsSize").toInt(), 5); // written all the same
+        QCOMPARE(storedValue("SaveConfig").toInt(), 0);
+        QCOMPARE(storedValue("DrivesMenuWidth").toInt(), 300); // kept from the earlier run
+        QCOMPARE(storedValue("CurrentMenu").toInt(), 2);
+        QCOMPARE(storedValue("OneclickBigsSize").toInt(), 5); // written all the same
 
         TestWindow window;
-        QVERIFY(!window->State().SaveConfig);
-        QVERIFY(!test::Child<QCheckBox>(window.Find<SettingsPanel>(), "saveSettingsBox")->isChecked());
-        QCOMPARE(window->VisiblePanel(), MainPanel::Drives);
-        QCOMPARE(window.Find<StoragePanel>()->splitter->MenuWidth(), 250);
+        QVERIFY(!window->appState().saveConfig);
+        QVERIFY(!test::child<QCheckBox>(window.Find<SettingsPanel>(), "saveSettingsBox")->isChecked());
+        QCOMPARE(window->visiblePanel(), MainPanel::Drives);
+        QCOMPARE(window.Find<StoragePanel>()->splitter->menuWidth(), 250);
         QCOMPARE(window.Find<OneclickPanel>()->Options().BigsSize, 1); // but not read
     }
 
@@ -185,7 +185,7 @@ private slots:
             TestWindow window;
             QTest::mouseClick(window->findChild<QWidget*>("RibbonButton" + action), Qt::LeftButton);
         }
-        QCOMPARE(Stored("CurrentMenu").toInt(), stored);
+        QCOMPARE(storedValue("CurrentMenu").toInt(), stored);
     }
 
     void malformedValueFallsBackToItsDefault_data()
@@ -220,19 +220,19 @@ private slots:
         QFETCH(int, expected);
         Store({{"SaveConfig", 1}, {name, value}});
         SettingsValues values;
-        values.DrivesMenuWidth = values.DuplicatesMenuWidth = values.OneclickMenuWidth = 250;
+        values.drivesMenuWidth = values.duplicatesMenuWidth = values.oneclickMenuWidth = 250;
         QSettings store = Store();
-        ReadSettings(store, values);
+        readSettings(store, values);
 
-        const QMap<QString, int> read{{"LargeIcons", values.General.LargeIcons},
-                                      {"AbsUtilization", values.General.AbsUtilization},
-                                      {"DrivesMenuWidth", values.DrivesMenuWidth},
-                                      {"DuplicatesMenuWidth", values.DuplicatesMenuWidth},
-                                      {"OneclickMenuWidth", values.OneclickMenuWidth},
-                                      {"CurrentMenu", values.CurrentMenu},
-                                      {"OneclickBigsSize", values.Oneclick.BigsSize},
-                                      {"OneclickDuplicatesMethod", values.Oneclick.DuplicatesMethod},
-                                      {"OneclickDrive", values.Oneclick.Drive}};
+        const QMap<QString, int> read{{"LargeIcons", values.general.largeIcons},
+                                      {"AbsUtilization", values.general.absUtilization},
+                                      {"DrivesMenuWidth", values.drivesMenuWidth},
+                                      {"DuplicatesMenuWidth", values.duplicatesMenuWidth},
+                                      {"OneclickMenuWidth", values.oneclickMenuWidth},
+                                      {"CurrentMenu", values.currentMenu},
+                                      {"OneclickBigsSize", values.oneclick.BigsSize},
+                                      {"OneclickDuplicatesMethod", values.oneclick.duplicatesMethod},
+                                      {"OneclickDrive", values.oneclick.Drive}};
         QVERIFY(read.contains(field));
         QCOMPARE(read.value(field), expected);
     }
@@ -243,8 +243,8 @@ private slots:
                {"CrashReport/SmtpServer", "smtps://mail.example.org:465"}});
         {
             TestWindow window;
-            QVERIFY(!window->State().SaveConfig);
-            QCOMPARE(window.Find<StoragePanel>()->splitter->MenuWidth(), 250);
+            QVERIFY(!window->appState().saveConfig);
+            QCOMPARE(window.Find<StoragePanel>()->splitter->menuWidth(), 250);
         }
         QSettings store = Store();
         QVERIFY(!store.contains("Unbekannt") && !store.contains("Alt/Breite"));
@@ -257,19 +257,19 @@ private slots:
         const std::vector<std::string> folders{"/a b/", "/n\xe4me/", "/100%/", "/\xc3\xa4/"};
         {
             SettingsValues values;
-            values.General.SaveConfig = false; // guards files: kept all the same
-            values.ReferenceFolders = folders;
+            values.general.saveConfig = false; // guards files: kept all the same
+            values.referenceFolderKeys = folders;
             QSettings store = Store();
-            QVERIFY(WriteSettings(store, values));
+            QVERIFY(writeSettings(store, values));
         }
-        QStringList stored = Stored("ReferenceFolders").toStringList();
+        QStringList stored = storedValue("ReferenceFolders").toStringList();
         QCOMPARE(stored.size(), 4);
         stored << "relative/" << "/no-separator" << "";
         Store({{"ReferenceFolders", stored}});
         SettingsValues read;
         QSettings store = Store();
-        ReadSettings(store, read);
-        QCOMPARE(read.ReferenceFolders, folders);
+        readSettings(store, read);
+        QCOMPARE(read.referenceFolderKeys, folders);
     }
 
     void updateServerIsAnHttpOrHttpsAddress_data()
@@ -296,12 +296,12 @@ private slots:
         if (value.isValid())
             store.setValue("UpdateServer", value);
         SettingsValues values;
-        values.UpdateServer = "https://elsewhere.example";
-        ReadSettings(store, values);
-        QCOMPARE(values.UpdateServer, expected);
+        values.updateServer = "https://elsewhere.example";
+        readSettings(store, values);
+        QCOMPARE(values.updateServer, expected);
         // Read only: a first run does not write the address.
         store.remove("UpdateServer");
-        WriteSettings(store, values);
+        writeSettings(store, values);
         QVERIFY(!store.contains("UpdateServer"));
     }
 
@@ -311,14 +311,14 @@ private slots:
         {
             TestWindow window;
             // An unreadable "SaveConfig" counts as missing: on, and the layout unread.
-            QVERIFY(window->State().SaveConfig && window->State().LargeIcons);
-            QCOMPARE(window->VisiblePanel(), MainPanel::Drives);
-            QCOMPARE(window.Find<StoragePanel>()->splitter->MenuWidth(), 250);
+            QVERIFY(window->appState().saveConfig && window->appState().largeIcons);
+            QCOMPARE(window->visiblePanel(), MainPanel::Drives);
+            QCOMPARE(window.Find<StoragePanel>()->splitter->menuWidth(), 250);
         }
         Store({{"CurrentMenu", "zwei"}});
         TestWindow window;
-        QCOMPARE(window->VisiblePanel(), MainPanel::Drives);
-        QCOMPARE(window.Find<StoragePanel>()->splitter->MenuWidth(), 250);
+        QCOMPARE(window->visiblePanel(), MainPanel::Drives);
+        QCOMPARE(window.Find<StoragePanel>()->splitter->menuWidth(), 250);
     }
 
     void pairedCheckBoxesKeepExactlyOneChecked_data()
@@ -349,13 +349,13 @@ private slots:
             if (byKey)
                 QTest::keyClick(clicked, Qt::Key_Space);
             else
-                Click(clicked);
+                clickBox(clicked);
             QCOMPARE(clicked->isChecked(), !before);
             QCOMPARE(other->isChecked(), before);
-            const BoxStates boxes = CheckedBoxes(window);
-            QCOMPARE(window->State().LargeIcons, boxes.Large);
-            QCOMPARE(window->State().AbsUtilization, boxes.Absolute);
-            QVERIFY(boxes.Small != boxes.Large && boxes.Relative != boxes.Absolute);
+            const BoxStates boxes = checkedBoxes(window);
+            QCOMPARE(window->appState().largeIcons, boxes.large);
+            QCOMPARE(window->appState().absUtilization, boxes.absolute);
+            QVERIFY(boxes.small != boxes.large && boxes.relative != boxes.absolute);
         }
     }
 };

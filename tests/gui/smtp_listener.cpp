@@ -17,13 +17,13 @@ public:
     explicit LineReader(int fd) : Fd(fd) {}
 
     // One line without its CRLF; false when the peer closed or went silent.
-    bool Next(std::string& line)
+    bool next(std::string& line)
     {
         for (;;) {
-            const auto end = Pending.find("\r\n");
+            const auto end = pending.find("\r\n");
             if (end != std::string::npos) {
-                line = Pending.substr(0, end);
-                Pending.erase(0, end + 2);
+                line = pending.substr(0, end);
+                pending.erase(0, end + 2);
                 return true;
             }
             pollfd wait{Fd, POLLIN, 0};
@@ -33,109 +33,109 @@ public:
             const ssize_t got = ::recv(Fd, buffer, sizeof buffer, 0);
             if (got <= 0)
                 return false;
-            Pending.append(buffer, static_cast<std::size_t>(got));
+            pending.append(buffer, static_cast<std::size_t>(got));
         }
     }
 
 private:
     int Fd;
-    std::string Pending;
+    std::string pending;
 };
 
-void Send(int fd, const std::string& reply)
+void send(int fd, const std::string& reply)
 {
     const std::string line = reply + "\r\n";
     ::send(fd, line.data(), line.size(), MSG_NOSIGNAL);
 }
 
-bool StartsWith(const std::string& text, const char* prefix)
+bool startsWith(const std::string& text, const char* prefix)
 {
     return text.rfind(prefix, 0) == 0;
 }
 
 } // namespace
 
-SmtpListener::SmtpListener(bool acceptLogin) : AcceptLogin(acceptLogin)
+SmtpListener::SmtpListener(bool acceptLogin) : acceptLogin(acceptLogin)
 {
-    ListenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    if (ListenFd < 0 || ::bind(ListenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(ListenFd, 4) != 0 || ::getsockname(ListenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    if (listenFd < 0 || ::bind(listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listenFd, 4) != 0 || ::getsockname(listenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         throw std::runtime_error("SMTP listener cannot listen on 127.0.0.1");
-    ListenPort = ntohs(address.sin_port);
-    Server = std::thread([this] { Serve(); });
+    listenPort = ntohs(address.sin_port);
+    server = std::thread([this] { serve(); });
 }
 
 SmtpListener::~SmtpListener()
 {
     Stopping = true;
-    Server.join();
-    ::close(ListenFd);
+    server.join();
+    ::close(listenFd);
 }
 
-std::vector<SmtpSession> SmtpListener::Sessions() const
+std::vector<SmtpSession> SmtpListener::sessions() const
 {
-    std::lock_guard guard(Lock);
-    return Recorded;
+    std::lock_guard guard(lock);
+    return recorded;
 }
 
-void SmtpListener::Serve()
+void SmtpListener::serve()
 {
     while (!Stopping) {
-        pollfd wait{ListenFd, POLLIN, 0};
+        pollfd wait{listenFd, POLLIN, 0};
         if (::poll(&wait, 1, 50) <= 0)
             continue;
-        const int connection = ::accept4(ListenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        const int connection = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
         if (connection < 0)
             continue;
-        Converse(connection);
+        converse(connection);
         ::close(connection);
     }
 }
 
-void SmtpListener::Converse(int connection)
+void SmtpListener::converse(int connection)
 {
     SmtpSession session;
     bool recorded = false;
     LineReader reader(connection);
     std::string line;
-    Send(connection, "220 127.0.0.1 ESMTP test");
-    while (reader.Next(line)) {
-        if (StartsWith(line, "EHLO") || StartsWith(line, "HELO")) {
-            Send(connection, "250-127.0.0.1");
-            Send(connection, "250 AUTH PLAIN");
-        } else if (StartsWith(line, "AUTH PLAIN")) {
-            session.AuthPlain = line.size() > 11 ? line.substr(11) : std::string();
-            if (session.AuthPlain.empty()) {
-                Send(connection, "334 ");
-                if (!reader.Next(session.AuthPlain))
+    send(connection, "220 127.0.0.1 ESMTP test");
+    while (reader.next(line)) {
+        if (startsWith(line, "EHLO") || startsWith(line, "HELO")) {
+            send(connection, "250-127.0.0.1");
+            send(connection, "250 AUTH PLAIN");
+        } else if (startsWith(line, "AUTH PLAIN")) {
+            session.authPlain = line.size() > 11 ? line.substr(11) : std::string();
+            if (session.authPlain.empty()) {
+                send(connection, "334 ");
+                if (!reader.next(session.authPlain))
                     break;
             }
-            Send(connection, AcceptLogin ? "235 2.7.0 Authentication successful" : "535 5.7.8 Authentication failed");
-        } else if (StartsWith(line, "MAIL FROM:")) {
-            session.MailFrom = line.substr(10);
-            Send(connection, "250 OK");
-        } else if (StartsWith(line, "RCPT TO:")) {
-            session.Recipients.push_back(line.substr(8));
-            Send(connection, "250 OK");
+            send(connection, acceptLogin ? "235 2.7.0 Authentication successful" : "535 5.7.8 Authentication failed");
+        } else if (startsWith(line, "MAIL FROM:")) {
+            session.mailFrom = line.substr(10);
+            send(connection, "250 OK");
+        } else if (startsWith(line, "RCPT TO:")) {
+            session.recipients.push_back(line.substr(8));
+            send(connection, "250 OK");
         } else if (line == "DATA") {
-            Send(connection, "354 End data with <CR><LF>.<CR><LF>");
-            while (reader.Next(line) && line != ".")
+            send(connection, "354 End data with <CR><LF>.<CR><LF>");
+            while (reader.next(line) && line != ".")
                 session.Data += line + "\n";
-            session.Delivered = true;
+            session.delivered = true;
             // Recorded before the client hears of it, so that it finds the
             // session as soon as its send returns.
             Record(session);
             recorded = true;
-            Send(connection, "250 OK queued");
+            send(connection, "250 OK queued");
         } else if (line == "QUIT") {
-            Send(connection, "221 Bye");
+            send(connection, "221 Bye");
             break;
         } else {
-            Send(connection, "502 Command not implemented");
+            send(connection, "502 Command not implemented");
         }
     }
     if (!recorded)
@@ -144,8 +144,8 @@ void SmtpListener::Converse(int connection)
 
 void SmtpListener::Record(const SmtpSession& session)
 {
-    std::lock_guard guard(Lock);
-    Recorded.push_back(session);
+    std::lock_guard guard(lock);
+    recorded.push_back(session);
 }
 
 } // namespace spacelens::gui::test

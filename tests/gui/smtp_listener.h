@@ -10,11 +10,11 @@
 namespace spacelens::gui::test {
 
 struct SmtpSession {
-    std::string AuthPlain; // the base64 credentials as received
-    std::string MailFrom;
-    std::vector<std::string> Recipients;
+    std::string authPlain; // the base64 credentials as received
+    std::string mailFrom;
+    std::vector<std::string> recipients;
     std::string Data; // the message up to the closing dot
-    bool Delivered = false;
+    bool delivered = false;
 };
 
 class SmtpListener {
@@ -24,22 +24,22 @@ public:
     SmtpListener(const SmtpListener&) = delete;
     SmtpListener& operator=(const SmtpListener&) = delete;
 
-    int Port() const { return ListenPort; }
-    std::string Url() const { return "smtp://127.0.0.1:" + std::to_string(ListenPort); }
-    std::vector<SmtpSession> Sessions() const;
+    int port() const { return listenPort; }
+    std::string url() const { return "smtp://127.0.0.1:" + std::to_string(listenPort); }
+    std::vector<SmtpSession> sessions() const;
 
 private:
-    void Serve();
-    void Converse(int connection);
+    void serve();
+    void converse(int connection);
     void Record(const SmtpSession& session);
 
-    bool AcceptLogin;
-    int ListenFd = -1;
-    int ListenPort = 0;
+    bool acceptLogin;
+    int listenFd = -1;
+    int listenPort = 0;
     std::atomic<bool> Stopping{false};
-    mutable std::mutex Lock;
-    std::vector<SmtpSession> Recorded;
-    std::thread Server;
+    mutable std::mutex lock;
+    std::vector<SmtpSession> recorded;
+    std::thread server;
 };
 
 } // namespace spacelens::gui::test

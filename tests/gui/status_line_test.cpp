@@ -14,7 +14,7 @@ class StatusLineTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { test::ClearSettings(); }
+    void init() { test::clearSettings(); }
 
     void elapsedTimeReadsAsAClock_data()
     {
@@ -29,22 +29,22 @@ private slots:
     {
         QFETCH(qint64, milliseconds);
         QFETCH(QString, text);
-        QCOMPARE(ElapsedText(milliseconds), text);
+        QCOMPARE(elapsedText(milliseconds), text);
     }
 
     void storagePanelNamesTheSelectedFolderAndItsDriveFreeSpace()
     {
         TestWindow window;
-        window->ShowPanel(MainPanel::Drives);
+        window->showPanel(MainPanel::Drives);
         const QString home = QDir::homePath();
-        QVERIFY(window.Find<StoragePanel>()->SelectFolder(home));
+        QVERIFY(window.Find<StoragePanel>()->selectFolder(home));
         QTRY_VERIFY_WITH_TIMEOUT(window.Find<StatusLine>()->text().startsWith(home), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(window.Find<StatusLine>()->text().contains(" · Freier Speicher: "), 20000);
         // A screen reader reads what the line shows.
         QCOMPARE(QAccessible::queryAccessibleInterface(window.Find<StatusLine>())->text(QAccessible::Name),
                  window.Find<StatusLine>()->text());
         // Switching panels switches the line: the duplicates panel has nothing ticked yet.
-        window->ShowPanel(MainPanel::Duplicates);
+        window->showPanel(MainPanel::Duplicates);
         QCOMPARE(window.Find<StatusLine>()->text(), QString());
     }
 };

@@ -13,11 +13,11 @@ namespace spacelens::gui::test {
 StorageFixture::StorageFixture()
 {
     root = QDir(dir.path()).canonicalPath();
-    QVERIFY(WriteFile(root + "/a.txt", 3072));
-    QVERIFY(WriteFile(root + "/b.jpg", 2048));
-    QVERIFY(WriteFile(root + "/c.mp3", 1024));
-    QVERIFY(WriteFile(root + "/sub/d.txt", 5));
-    QVERIFY(WriteFile(root + "/big/e.bin", 4096));
+    QVERIFY(writeFile(root + "/a.txt", 3072));
+    QVERIFY(writeFile(root + "/b.jpg", 2048));
+    QVERIFY(writeFile(root + "/c.mp3", 1024));
+    QVERIFY(writeFile(root + "/sub/d.txt", 5));
+    QVERIFY(writeFile(root + "/big/e.bin", 4096));
 }
 
 std::string StorageFixture::Key(const QString& relative) const
@@ -25,25 +25,25 @@ std::string StorageFixture::Key(const QString& relative) const
     return FolderKey((relative.isEmpty() ? root : Path(relative)).toStdString());
 }
 
-bool WaitForListing(StoragePanel& panel)
+bool waitForListing(StoragePanel& panel)
 {
     return QTest::qWaitFor([&] { return panel.folderTree->isEnabled(); }, 20000);
 }
 
-bool SelectAndList(StoragePanel& panel, const QString& folder)
+bool selectAndList(StoragePanel& panel, const QString& folder)
 {
-    return panel.SelectFolder(folder) && WaitForListing(panel);
+    return panel.selectFolder(folder) && waitForListing(panel);
 }
 
-std::vector<double> Values(const ValueChart* chart)
+std::vector<double> values(const ValueChart* chart)
 {
     std::vector<double> values;
-    for (const ChartPoint& point : chart->Points())
+    for (const ChartPoint& point : chart->chartPoints())
         values.push_back(point.Value);
     return values;
 }
 
-QStringList BrowserColumn(const FileBrowser* browser, int column, int role)
+QStringList browserColumn(const FileBrowser* browser, int column, int role)
 {
     QStringList texts;
     const QAbstractItemModel* model = browser->model();

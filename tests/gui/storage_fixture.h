@@ -26,11 +26,11 @@ struct StorageFixture {
 
 // The tree stays off from the start of a listing, or of a scan and the
 // listing after it, until the figures are shown.
-bool WaitForListing(StoragePanel& panel);
-bool SelectAndList(StoragePanel& panel, const QString& folder);
+bool waitForListing(StoragePanel& panel);
+bool selectAndList(StoragePanel& panel, const QString& folder);
 
-std::vector<double> Values(const ValueChart* chart);
+std::vector<double> values(const ValueChart* chart);
 // The browser's rows, top to bottom, in one column.
-QStringList BrowserColumn(const FileBrowser* browser, int column, int role = Qt::DisplayRole);
+QStringList browserColumn(const FileBrowser* browser, int column, int role = Qt::DisplayRole);
 
 } // namespace spacelens::gui::test

@@ -52,18 +52,18 @@ namespace {
 
 constexpr int64_t GB = 1024LL * 1024 * 1024;
 
-void WaitForScan(StoragePanel& panel, const WorkerRunner& runner)
+void waitForScan(StoragePanel& panel, const WorkerRunner& runner)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!runner.Busy(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!runner.isBusy(), 20000);
     QTRY_VERIFY(panel.folderTree->isEnabled());
 }
 
 // Clicks the middle of a bar of a bar chart, as the user does.
-void ClickBar(ValueChart* chart, int index)
+void clickBar(ValueChart* chart, int index)
 {
     QAbstractSeries* series = chart->chart()->series().value(0);
     QVERIFY(series);
-    const double value = chart->Points().at(size_t(index)).Value;
+    const double value = chart->chartPoints().at(size_t(index)).Value;
     const QPointF middle = chart->chart()->mapToPosition(QPointF(index, value / 2), series);
     const QPoint at = chart->mapFromScene(chart->chart()->mapToScene(middle));
     QTest::mouseClick(chart->viewport(), Qt::LeftButton, {}, at);
@@ -78,25 +78,25 @@ private slots:
     void gaugeIndicesFollowTheDriveAndTheFolderShare()
     {
         struct Case {
-            const char* What;
-            int Index;
+            const char* what;
+            int index;
             int Expected;
         };
         const Case cases[] = {
-            {"100 GB drive, 25 GB free", DriveGaugeIndex(100 * GB, 25 * GB), 11},
-            {"empty drive", DriveGaugeIndex(100 * GB, 100 * GB), 1},
-            {"full drive", DriveGaugeIndex(100 * GB, 0), 14},
-            {"drive without answer", DriveGaugeIndex(-1, -1), NoGauge},
-            {"10 GB of 100 GB, absolute", FolderGaugeIndex(10 * GB, 100 * GB, 40 * GB, true), 2},
-            {"10 GB of 60 GB used, relative", FolderGaugeIndex(10 * GB, 100 * GB, 40 * GB, false), 3},
-            {"half: 6.5 rounds to even", FolderGaugeIndex(50 * GB, 100 * GB, 0, true), 7},
-            {"more than the drive uses", FolderGaugeIndex(90 * GB, 100 * GB, 40 * GB, false), 14},
-            {"folder on a drive without answer", FolderGaugeIndex(GB, -1, -1, true), NoGauge},
+            {"100 GB drive, 25 GB free", driveGaugeIndex(100 * GB, 25 * GB), 11},
+            {"empty drive", driveGaugeIndex(100 * GB, 100 * GB), 1},
+            {"full drive", driveGaugeIndex(100 * GB, 0), 14},
+            {"drive without answer", driveGaugeIndex(-1, -1), NoGauge},
+            {"10 GB of 100 GB, absolute", folderGaugeIndex(10 * GB, 100 * GB, 40 * GB, true), 2},
+            {"10 GB of 60 GB used, relative", folderGaugeIndex(10 * GB, 100 * GB, 40 * GB, false), 3},
+            {"half: 6.5 rounds to even", folderGaugeIndex(50 * GB, 100 * GB, 0, true), 7},
+            {"more than the drive uses", folderGaugeIndex(90 * GB, 100 * GB, 40 * GB, false), 14},
+            {"folder on a drive without answer", folderGaugeIndex(GB, -1, -1, true), NoGauge},
         };
         for (const Case& c : cases)
-            QVERIFY2(c.Index == c.Expected, c.What);
-        QCOMPARE(GaugePixmap(7, true).size(), QSize(32, 16));
-        QCOMPARE(GaugePixmap(7, false).size(), QSize(16, 16));
+            QVERIFY2(c.index == c.Expected, c.what);
+        QCOMPARE(gaugePixmap(7, true).size(), QSize(32, 16));
+        QCOMPARE(gaugePixmap(7, false).size(), QSize(16, 16));
     }
 
     // The total chart once counted the drive's reserved blocks as used, and
@@ -105,19 +105,19 @@ private slots:
     void totalChartUsesDfsFiguresAndTheFoldersBlocks()
     {
         const platform::DriveSpace drive{100 * GB, 46 * GB, 50 * GB}; // 4 GB reserved
-        const UsageFigures root = UsageOf(true, "/", drive, nullptr);
-        QCOMPARE(root.Points.size(), size_t(2));
-        QCOMPARE(root.Points[0].Value, double(46 * GB));
-        QVERIFY(root.Points[0].Label.endsWith("<br>" + SizeText(46 * GB)));
-        QCOMPARE(root.Points[1].Value, double(50 * GB));
-        QVERIFY(!root.Inconsistent);
+        const UsageFigures root = usageOf(true, "/", drive, nullptr);
+        QCOMPARE(root.chartPoints.size(), size_t(2));
+        QCOMPARE(root.chartPoints[0].Value, double(46 * GB));
+        QVERIFY(root.chartPoints[0].label.endsWith("<br>" + sizeText(46 * GB)));
+        QCOMPARE(root.chartPoints[1].Value, double(50 * GB));
+        QVERIFY(!root.inconsistent);
 
         struct Case {
-            const char* What;
+            const char* what;
             int64_t Size, Allocated;
-            platform::DriveSpace Space;
-            std::vector<double> Values; // rest, folder, free; none: no chart
-            bool Inconsistent;
+            platform::DriveSpace space;
+            std::vector<double> values; // rest, folder, free; none: no chart
+            bool inconsistent;
         };
         const Case cases[] = {
             {"ordinary files", 10 * GB, 11 * GB, drive, {35. * GB, 11. * GB, 50. * GB}, false},
@@ -131,17 +131,17 @@ private slots:
             record.FolderSize = c.Size;
             record.AllocatedSize = c.Allocated;
             record.FilesCount = 3;
-            const UsageFigures figures = UsageOf(false, "/", c.Space, &record);
-            QVERIFY2(figures.Inconsistent == c.Inconsistent, c.What);
-            QVERIFY2(figures.Points.size() == c.Values.size(), c.What);
-            for (size_t i = 0; i < c.Values.size(); ++i)
-                QVERIFY2(figures.Points[i].Value == c.Values[i], c.What);
+            const UsageFigures figures = usageOf(false, "/", c.space, &record);
+            QVERIFY2(figures.inconsistent == c.inconsistent, c.what);
+            QVERIFY2(figures.chartPoints.size() == c.values.size(), c.what);
+            for (size_t i = 0; i < c.values.size(); ++i)
+                QVERIFY2(figures.chartPoints[i].Value == c.values[i], c.what);
             // The folder's label gives the size of its files, or its blocks.
-            if (!c.Values.empty()) {
-                QVERIFY2(figures.Points[1].Label.endsWith("<br>" + SizeText(c.Size)), c.What);
-                const UsageFigures onDisk = UsageOf(false, "/", c.Space, &record, SizeMeasure::OnDisk);
-                QVERIFY2(onDisk.Points[1].Label.endsWith("<br>" + SizeText(c.Allocated)), c.What);
-                QVERIFY2(onDisk.Points[1].Value == c.Values[1], c.What);
+            if (!c.values.empty()) {
+                QVERIFY2(figures.chartPoints[1].label.endsWith("<br>" + sizeText(c.Size)), c.what);
+                const UsageFigures onDisk = usageOf(false, "/", c.space, &record, SizeMeasure::OnDisk);
+                QVERIFY2(onDisk.chartPoints[1].label.endsWith("<br>" + sizeText(c.Allocated)), c.what);
+                QVERIFY2(onDisk.chartPoints[1].Value == c.values[1], c.what);
             }
         }
     }
@@ -151,64 +151,64 @@ private slots:
         StorageFixture fixture;
         TestWindow window;
         StoragePanel* panel = window.Find<StoragePanel>();
-        QVERIFY(SelectAndList(*panel, fixture.root));
-        QCOMPARE(panel->folderTree->SelectedFolder(), fixture.root);
+        QVERIFY(selectAndList(*panel, fixture.root));
+        QCOMPARE(panel->folderTree->selectedFolder(), fixture.root);
         QCOMPARE(panel->views->currentWidget(), panel->folderPages);
 
         const QString key = QString::fromStdString(fixture.Key());
-        QCOMPARE(panel->topChart->Title(), "Top 10 in " + key);
-        QCOMPARE(panel->topChart->AxisTitle(), QString("Dateigröße in KB"));
-        QCOMPARE(Values(panel->topChart), (std::vector<double>{3, 2, 1}));
-        QCOMPARE(panel->topChart->Points()[0].Label, "a.txt<br>" + SizeText(int64_t(3072)));
+        QCOMPARE(panel->topChart->titleText(), "Top 10 in " + key);
+        QCOMPARE(panel->topChart->axisTitleText(), QString("Dateigröße in KB"));
+        QCOMPARE(values(panel->topChart), (std::vector<double>{3, 2, 1}));
+        QCOMPARE(panel->topChart->chartPoints()[0].label, "a.txt<br>" + sizeText(int64_t(3072)));
         // One set per bar, so every bar has its own colour.
         auto* bars = qobject_cast<QAbstractBarSeries*>(panel->topChart->chart()->series().value(0));
         QVERIFY(bars);
         QCOMPARE(bars->count(), 3);
 
-        QCOMPARE(panel->typesChart->Title(), "Dateitypen in " + key);
-        QCOMPARE(Values(panel->typesChart), (std::vector<double>{3072, 2048, 1024}));
-        QCOMPARE(panel->typesChart->Points()[0].Label,
-                 "Textdokumente (" + CountText(1) + ")<br>" + SizeText(int64_t(3072)));
-        QVERIFY(panel->typesChart->Points()[1].Label.startsWith("Bilddokumente (1)"));
-        QVERIFY(panel->typesChart->Points()[2].Label.startsWith("Audiodokumente (1)"));
+        QCOMPARE(panel->typesChart->titleText(), "Dateitypen in " + key);
+        QCOMPARE(values(panel->typesChart), (std::vector<double>{3072, 2048, 1024}));
+        QCOMPARE(panel->typesChart->chartPoints()[0].label,
+                 "Textdokumente (" + countText(1) + ")<br>" + sizeText(int64_t(3072)));
+        QVERIFY(panel->typesChart->chartPoints()[1].label.startsWith("Bilddokumente (1)"));
+        QVERIFY(panel->typesChart->chartPoints()[2].label.startsWith("Audiodokumente (1)"));
 
         // Not deep-scanned yet: the prompt and no figures.
         DeepScanView* deep = panel->deepScanView;
         QVERIFY(!deep->promptPanel->isHidden());
         QCOMPARE(deep->scanPrompt->text(),
                  QString("Bitte klicken Sie hier, um die Berechnung für dieses Verzeichnis zu starten."));
-        QVERIFY(deep->totalChart->Points().empty());
-        QVERIFY(deep->totalTopChart->Points().empty());
+        QVERIFY(deep->totalChart->chartPoints().empty());
+        QVERIFY(deep->totalTopChart->chartPoints().empty());
 
         // A largest file of 5 bytes: bytes on the axis.
-        QVERIFY(SelectAndList(*panel, QDir(fixture.dir.path()).filePath("sub")));
-        QCOMPARE(panel->topChart->AxisTitle(), QString("Dateigröße in Byte"));
-        QCOMPARE(Values(panel->topChart), (std::vector<double>{5}));
+        QVERIFY(selectAndList(*panel, QDir(fixture.dir.path()).filePath("sub")));
+        QCOMPARE(panel->topChart->axisTitleText(), QString("Dateigröße in Byte"));
+        QCOMPARE(values(panel->topChart), (std::vector<double>{5}));
     }
 
     void chartClicksSelectTheFilesInTheBrowser()
     {
         StorageFixture fixture;
-        QVERIFY(test::WriteFile(fixture.root + "/f.png", 10));
+        QVERIFY(test::writeFile(fixture.root + "/f.png", 10));
         TestWindow window;
         StoragePanel* panel = window.Find<StoragePanel>();
-        QVERIFY(SelectAndList(*panel, fixture.root));
+        QVERIFY(selectAndList(*panel, fixture.root));
 
-        ClickBar(panel->topChart, 1);
+        clickBar(panel->topChart, 1);
         QCOMPARE(panel->folderPages->currentIndex(), int(StoragePanel::BrowserPage));
-        QCOMPARE(panel->fileBrowser->SelectedFiles(), QStringList{"b.jpg"});
-        QVERIFY(!panel->CanExport() && !panel->CanPrint());
+        QCOMPARE(panel->fileBrowser->selectedFiles(), QStringList{"b.jpg"});
+        QVERIFY(!panel->canExport() && !panel->canPrint());
 
         panel->folderPages->setCurrentIndex(StoragePanel::TypesPage);
-        emit panel->typesChart->PointClicked(1); // the slice "Bilddokumente (2)"
+        emit panel->typesChart->pointClicked(1); // the slice "Bilddokumente (2)"
         QCOMPARE(panel->folderPages->currentIndex(), int(StoragePanel::BrowserPage));
-        QCOMPARE(panel->fileBrowser->SelectedFiles(), (QStringList{"b.jpg", "f.png"}));
+        QCOMPARE(panel->fileBrowser->selectedFiles(), (QStringList{"b.jpg", "f.png"}));
     }
 
     void theListingRunsOnTheWorkerAndFillsTheBrowser()
     {
         StorageFixture fixture;
-        QVERIFY(test::WriteFile(fixture.root + "/.zz", 1));
+        QVERIFY(test::writeFile(fixture.root + "/.zz", 1));
         const QDateTime start = QDateTime::currentDateTime().addDays(-1);
         const std::pair<const char*, int> hoursLater[] = {{"big", 0}, {"sub", 1}, {"c.mp3", 2}, {"a.txt", 3}, {"b.jpg", 4}, {".zz", 5}};
         for (const auto& [name, hours] : hoursLater) {
@@ -222,26 +222,26 @@ private slots:
         panel->folderPages->setCurrentIndex(StoragePanel::BrowserPage);
 
         // Until the worker is done: nothing shown, the controls off, where it is on show.
-        QVERIFY(panel->SelectFolder(fixture.root));
-        QVERIFY(window->Runner().Busy());
+        QVERIFY(panel->selectFolder(fixture.root));
+        QVERIFY(window->workerRunner().isBusy());
         QVERIFY(!panel->folderTree->isEnabled() && !window.Find<QAction>("refreshAction")->isEnabled());
         QVERIFY(panel->listingLine->isVisible());
-        QVERIFY(panel->topChart->Points().empty() && panel->typesChart->Points().empty());
+        QVERIFY(panel->topChart->chartPoints().empty() && panel->typesChart->chartPoints().empty());
         QCOMPARE(browser->model()->rowCount(), 0);
-        QVERIFY(WaitForListing(*panel));
+        QVERIFY(waitForListing(*panel));
         QVERIFY(!panel->listingLine->isVisible() && window.Find<QAction>("refreshAction")->isEnabled());
-        QCOMPARE(Values(panel->topChart), (std::vector<double>{3, 2, 1, 1.0 / 1024}));
+        QCOMPARE(values(panel->topChart), (std::vector<double>{3, 2, 1, 1.0 / 1024}));
 
         // Folders first, hidden entries too; sizes of files only.
-        QCOMPARE(BrowserColumn(browser, 0), (QStringList{"big", "sub", ".zz", "a.txt", "b.jpg", "c.mp3"}));
-        QCOMPARE(BrowserColumn(browser, 1),
-                 (QStringList{"", "", SizeText(int64_t(1)), SizeText(int64_t(3072)), SizeText(int64_t(2048)), SizeText(int64_t(1024))}));
-        QCOMPARE(BrowserColumn(browser, 2).at(2), QLocale().toString(start.addSecs(5 * 3600), QLocale::ShortFormat));
+        QCOMPARE(browserColumn(browser, 0), (QStringList{"big", "sub", ".zz", "a.txt", "b.jpg", "c.mp3"}));
+        QCOMPARE(browserColumn(browser, 1),
+                 (QStringList{"", "", sizeText(int64_t(1)), sizeText(int64_t(3072)), sizeText(int64_t(2048)), sizeText(int64_t(1024))}));
+        QCOMPARE(browserColumn(browser, 2).at(2), QLocale().toString(start.addSecs(5 * 3600), QLocale::ShortFormat));
 
         struct Sorting {
             int Column;
             Qt::SortOrder Order;
-            QStringList Names;
+            QStringList names;
         };
         const Sorting sortings[] = {
             {0, Qt::DescendingOrder, {"c.mp3", "b.jpg", "a.txt", ".zz", "sub", "big"}},
@@ -253,23 +253,23 @@ private slots:
         for (const Sorting& sorting : sortings) {
             browser->sortByColumn(0, Qt::AscendingOrder);
             browser->sortByColumn(sorting.Column, sorting.Order);
-            QCOMPARE(BrowserColumn(browser, 0), sorting.Names);
+            QCOMPARE(browserColumn(browser, 0), sorting.names);
         }
 
         // The selection moves with its rows; the next folder comes in the order on show.
-        browser->SelectFiles({"a.txt", "c.mp3"});
+        browser->selectFiles({"a.txt", "c.mp3"});
         browser->sortByColumn(0, Qt::AscendingOrder);
-        QCOMPARE(browser->SelectedFiles(), (QStringList{"a.txt", "c.mp3"}));
+        QCOMPARE(browser->selectedFiles(), (QStringList{"a.txt", "c.mp3"}));
         QCOMPARE(browser->selectionModel()->selectedRows().size(), 2);
         QVERIFY(browser->selectionModel()->isRowSelected(5) && browser->selectionModel()->isRowSelected(3));
         browser->sortByColumn(1, Qt::DescendingOrder);
-        QVERIFY(test::WriteFile(fixture.root + "/sub/e.txt", 50));
+        QVERIFY(test::writeFile(fixture.root + "/sub/e.txt", 50));
         emit browser->activated(browser->model()->index(5, 0)); // sub
-        QCOMPARE(panel->folderTree->SelectedFolder(), fixture.root + "/sub");
-        QVERIFY(WaitForListing(*panel));
-        QCOMPARE(BrowserColumn(browser, 0), (QStringList{"e.txt", "d.txt"}));
+        QCOMPARE(panel->folderTree->selectedFolder(), fixture.root + "/sub");
+        QVERIFY(waitForListing(*panel));
+        QCOMPARE(browserColumn(browser, 0), (QStringList{"e.txt", "d.txt"}));
         emit browser->activated(browser->model()->index(1, 0));
-        QCOMPARE(window.Opened, QList<QUrl>{QUrl::fromLocalFile(fixture.root + "/sub/d.txt")});
+        QCOMPARE(window.opened, QList<QUrl>{QUrl::fromLocalFile(fixture.root + "/sub/d.txt")});
     }
 
     // The last selection wins; a listing cut short leaves nothing of itself
@@ -279,35 +279,35 @@ private slots:
         StorageFixture fixture;
         TestWindow window;
         StoragePanel* panel = window.Find<StoragePanel>();
-        QVERIFY(SelectAndList(*panel, fixture.root));
+        QVERIFY(selectAndList(*panel, fixture.root));
 
-        QVERIFY(panel->SelectFolder(fixture.root + "/sub"));
-        QVERIFY(panel->SelectFolder(fixture.root + "/big"));
-        QVERIFY(WaitForListing(*panel));
-        QCOMPARE(panel->folderTree->SelectedFolder(), fixture.root + "/big");
-        QCOMPARE(panel->topChart->Title(), "Top 10 in " + QString::fromStdString(fixture.Key("big")));
-        QCOMPARE(Values(panel->topChart), (std::vector<double>{4})); // KB
-        QCOMPARE(BrowserColumn(panel->fileBrowser, 0), QStringList{"e.bin"});
+        QVERIFY(panel->selectFolder(fixture.root + "/sub"));
+        QVERIFY(panel->selectFolder(fixture.root + "/big"));
+        QVERIFY(waitForListing(*panel));
+        QCOMPARE(panel->folderTree->selectedFolder(), fixture.root + "/big");
+        QCOMPARE(panel->topChart->titleText(), "Top 10 in " + QString::fromStdString(fixture.Key("big")));
+        QCOMPARE(values(panel->topChart), (std::vector<double>{4})); // KB
+        QCOMPARE(browserColumn(panel->fileBrowser, 0), QStringList{"e.bin"});
 
-        QVERIFY(panel->SelectFolder(fixture.root));
+        QVERIFY(panel->selectFolder(fixture.root));
         // The tree is off: the key goes to whatever took the focus from it.
         QVERIFY(window->focusWidget());
         QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
-        QVERIFY(WaitForListing(*panel));
+        QVERIFY(waitForListing(*panel));
         QVERIFY(window.Find<QAction>("refreshAction")->isEnabled());
-        QVERIFY(window.Find<StoragePanel>()->ListedFiles().empty());
-        QCOMPARE(window.Find<StoragePanel>()->ListedTotals().CountOf(FileCategory::Text) + window.Find<StoragePanel>()->ListedTotals().CountOf(FileCategory::Other), 0);
+        QVERIFY(window.Find<StoragePanel>()->filesListed().empty());
+        QCOMPARE(window.Find<StoragePanel>()->totalsListed().CountOf(FileCategory::Text) + window.Find<StoragePanel>()->totalsListed().CountOf(FileCategory::Other), 0);
         for (const ValueChart* chart : {panel->topChart, panel->typesChart}) {
-            QVERIFY2(chart->Points().empty(), qPrintable(chart->objectName()));
-            QVERIFY2(chart->Title().isEmpty(), qPrintable(chart->objectName()));
+            QVERIFY2(chart->chartPoints().empty(), qPrintable(chart->objectName()));
+            QVERIFY2(chart->titleText().isEmpty(), qPrintable(chart->objectName()));
         }
-        QVERIFY(panel->deepScanView->totalChart->Points().empty());
+        QVERIFY(panel->deepScanView->totalChart->chartPoints().empty());
         QCOMPARE(panel->fileBrowser->model()->rowCount(), 0);
 
         // Listed again, it is all there.
-        QVERIFY(SelectAndList(*panel, fixture.root + "/big"));
-        QVERIFY(SelectAndList(*panel, fixture.root));
-        QCOMPARE(Values(panel->topChart), (std::vector<double>{3, 2, 1}));
+        QVERIFY(selectAndList(*panel, fixture.root + "/big"));
+        QVERIFY(selectAndList(*panel, fixture.root));
+        QCOMPARE(values(panel->topChart), (std::vector<double>{3, 2, 1}));
         QCOMPARE(panel->fileBrowser->model()->rowCount(), 5);
     }
 
@@ -316,65 +316,65 @@ private slots:
         StorageFixture fixture;
         TestWindow window;
         StoragePanel* panel = window.Find<StoragePanel>();
-        QVERIFY(SelectAndList(*panel, fixture.root));
+        QVERIFY(selectAndList(*panel, fixture.root));
         panel->folderPages->setCurrentIndex(StoragePanel::DeepScanPage);
         DeepScanView* deep = panel->deepScanView;
         QTest::mouseClick(deep->scanPrompt, Qt::LeftButton);
-        QVERIFY(window->Runner().Busy());
+        QVERIFY(window->workerRunner().isBusy());
         QVERIFY(!panel->folderTree->isEnabled());
         QCOMPARE(deep->scanningLine->text(), QString("Ordner werden gescannt... Abbruch mit ESC"));
         QVERIFY(deep->scanningLine->isVisible() && deep->cancelButton->isVisible() && deep->scanPrompt->isHidden());
-        WaitForScan(*panel, window->Runner());
+        waitForScan(*panel, window->workerRunner());
         QVERIFY(deep->scanningRow->isHidden());
 
         QVERIFY(deep->promptPanel->isHidden());
-        const std::vector<ChartPoint>& total = deep->totalChart->Points();
+        const std::vector<ChartPoint>& total = deep->totalChart->chartPoints();
         QCOMPARE(total.size(), size_t(3));
-        QVERIFY(total[0].Label.startsWith("Übriges Laufwerk ("));
-        QCOMPARE(total[1].Label, "Dieses Verzeichnis (5 Dateien)<br>" + SizeText(int64_t(3072 + 2048 + 1024 + 5 + 4096)));
-        QVERIFY(total[2].Label.startsWith("Freier Speicherplatz ("));
+        QVERIFY(total[0].label.startsWith("Übriges Laufwerk ("));
+        QCOMPARE(total[1].label, "Dieses Verzeichnis (5 Dateien)<br>" + sizeText(int64_t(3072 + 2048 + 1024 + 5 + 4096)));
+        QVERIFY(total[2].label.startsWith("Freier Speicherplatz ("));
         // The largest file at the top, that is last.
-        QCOMPARE(Values(deep->totalTopChart), (std::vector<double>{5, 1024, 2048, 3072, 4096}));
-        QVERIFY(deep->totalTopChart->Points().back().Label.contains("e.bin (Größe: "));
-        QCOMPARE(deep->totalTypesChart->Points().size(), size_t(4)); // text, image, audio, other
-        QCOMPARE(Values(deep->totalFoldersChart), (std::vector<double>{4096, 5}));
-        QVERIFY(deep->totalFoldersChart->Points()[0].Label.startsWith("big<br>("));
+        QCOMPARE(values(deep->totalTopChart), (std::vector<double>{5, 1024, 2048, 3072, 4096}));
+        QVERIFY(deep->totalTopChart->chartPoints().back().label.contains("e.bin (Größe: "));
+        QCOMPARE(deep->totalTypesChart->chartPoints().size(), size_t(4)); // text, image, audio, other
+        QCOMPARE(values(deep->totalFoldersChart), (std::vector<double>{4096, 5}));
+        QVERIFY(deep->totalFoldersChart->chartPoints()[0].label.startsWith("big<br>("));
 
         // The paths give way when the chart narrows, and come back when it
         // widens; the size stays whole.
-        const QString size = "(Größe: " + SizeText(int64_t(4096)) + ")";
+        const QString size = "(Größe: " + sizeText(int64_t(4096)) + ")";
         const QString fullPath = QString::fromStdString(fixture.Key("big")) + "e.bin " + size;
         deep->chartChooser->setCurrentIndex(DeepScanView::TopChart);
         QTRY_VERIFY(deep->totalTopChart->isVisible());
         deep->totalTopChart->resize(2000, 400);
-        QTRY_COMPARE(deep->totalTopChart->ShownLabels().value(4), fullPath);
+        QTRY_COMPARE(deep->totalTopChart->shownLabels().value(4), fullPath);
         deep->totalTopChart->resize(200, 400);
-        QTRY_VERIFY(deep->totalTopChart->ShownLabels().value(4).endsWith("e.bin " + size));
-        QVERIFY(deep->totalTopChart->ShownLabels().value(4) != fullPath);
+        QTRY_VERIFY(deep->totalTopChart->shownLabels().value(4).endsWith("e.bin " + size));
+        QVERIFY(deep->totalTopChart->shownLabels().value(4) != fullPath);
 
         // Every scanned folder has a gauge now.
         QVERIFY(UsableRecord(window.Find<StoragePanel>()->Records(), fixture.Key("sub")));
 
         deep->chartChooser->setCurrentIndex(DeepScanView::FoldersChart);
         QTRY_VERIFY(deep->totalFoldersChart->isVisible());
-        ClickBar(deep->totalFoldersChart, 0);
-        QCOMPARE(panel->folderTree->SelectedFolder(), fixture.root + "/big");
+        clickBar(deep->totalFoldersChart, 0);
+        QCOMPARE(panel->folderTree->selectedFolder(), fixture.root + "/big");
         QCOMPARE(panel->folderPages->currentIndex(), int(StoragePanel::DeepScanPage));
-        QVERIFY(WaitForListing(*panel));
-        QCOMPARE(Values(deep->totalTopChart), (std::vector<double>{4096}));
+        QVERIFY(waitForListing(*panel));
+        QCOMPARE(values(deep->totalTopChart), (std::vector<double>{4096}));
 
         // A top file: its folder in the tree, the file in the browser, also
         // when the folder is still being listed.
-        QVERIFY(SelectAndList(*panel, fixture.root));
-        emit deep->totalTopChart->PointClicked(2); // b.jpg
-        QCOMPARE(panel->folderTree->SelectedFolder(), fixture.root);
+        QVERIFY(selectAndList(*panel, fixture.root));
+        emit deep->totalTopChart->pointClicked(2); // b.jpg
+        QCOMPARE(panel->folderTree->selectedFolder(), fixture.root);
         QCOMPARE(panel->folderPages->currentIndex(), int(StoragePanel::BrowserPage));
-        QCOMPARE(panel->fileBrowser->SelectedFiles(), QStringList{"b.jpg"});
-        emit deep->totalTopChart->PointClicked(4); // big/e.bin
-        QCOMPARE(panel->folderTree->SelectedFolder(), fixture.root + "/big");
-        QVERIFY(WaitForListing(*panel));
+        QCOMPARE(panel->fileBrowser->selectedFiles(), QStringList{"b.jpg"});
+        emit deep->totalTopChart->pointClicked(4); // big/e.bin
+        QCOMPARE(panel->folderTree->selectedFolder(), fixture.root + "/big");
+        QVERIFY(waitForListing(*panel));
         QCOMPARE(panel->folderPages->currentIndex(), int(StoragePanel::BrowserPage));
-        QCOMPARE(panel->fileBrowser->SelectedFiles(), QStringList{"e.bin"});
+        QCOMPARE(panel->fileBrowser->selectedFiles(), QStringList{"e.bin"});
     }
 
     void escDuringADeepScanLeavesTheResultsBeforeIt()
@@ -382,27 +382,27 @@ private slots:
         StorageFixture fixture;
         TestWindow window;
         StoragePanel* panel = window.Find<StoragePanel>();
-        QVERIFY(SelectAndList(*panel, fixture.root + "/big"));
+        QVERIFY(selectAndList(*panel, fixture.root + "/big"));
         panel->folderPages->setCurrentIndex(StoragePanel::DeepScanPage);
         QTest::mouseClick(panel->deepScanView->scanPrompt, Qt::LeftButton);
-        WaitForScan(*panel, window->Runner());
+        waitForScan(*panel, window->workerRunner());
         QVERIFY(UsableRecord(window.Find<StoragePanel>()->Records(), fixture.Key("big")));
 
         // The folder above, and Esc before it can end: none of its results,
         // and those of "big" as they were.
-        QVERIFY(SelectAndList(*panel, fixture.root));
+        QVERIFY(selectAndList(*panel, fixture.root));
         QTest::mouseClick(panel->deepScanView->scanPrompt, Qt::LeftButton);
-        QVERIFY(window->Runner().Busy());
+        QVERIFY(window->workerRunner().isBusy());
         // The key goes where the focus is: the cancel button.
         QCOMPARE(window->focusWidget(), panel->deepScanView->cancelButton);
         QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
-        WaitForScan(*panel, window->Runner());
+        waitForScan(*panel, window->workerRunner());
         for (const char* folder : {"", "sub"})
             QVERIFY2(!window.Find<StoragePanel>()->Records().count(fixture.Key(folder)), folder);
         QVERIFY(UsableRecord(window.Find<StoragePanel>()->Records(), fixture.Key("big")));
         QCOMPARE(UsableRecord(window.Find<StoragePanel>()->Records(), fixture.Key("big"))->FolderSize, 4096);
         QVERIFY(!panel->deepScanView->promptPanel->isHidden());
-        QVERIFY(panel->deepScanView->totalChart->Points().empty());
+        QVERIFY(panel->deepScanView->totalChart->chartPoints().empty());
         QVERIFY(window.Find<Ribbon>()->isEnabled());
     }
 
@@ -410,20 +410,20 @@ private slots:
     void cancelAndRefreshKeepTheResultsOfOtherDrives()
     {
         StorageFixture fixture;
-        QVERIFY(test::WriteFile(fixture.root + "/inner/g.txt", 100));
+        QVERIFY(test::writeFile(fixture.root + "/inner/g.txt", 100));
         AppState state;
-        state.DriveList = {fixture.Key(), fixture.Key("inner")};
-        state.OpenUrl = [](const QUrl&) { return true; };
+        state.driveList = {fixture.Key(), fixture.Key("inner")};
+        state.openUrl = [](const QUrl&) { return true; };
         WorkerRunner runner;
         StoragePanel panel(state, runner);
 
         const auto scan = [&](const QString& folder, bool cancel) {
-            QVERIFY(SelectAndList(panel, folder));
-            panel.StartDeepScan();
-            QVERIFY(runner.Busy());
+            QVERIFY(selectAndList(panel, folder));
+            panel.startDeepScan();
+            QVERIFY(runner.isBusy());
             if (cancel)
-                runner.Cancel();
-            WaitForScan(panel, runner);
+                runner.cancel();
+            waitForScan(panel, runner);
         };
         scan(fixture.root + "/inner", false);
         scan(fixture.root + "/sub", false);
@@ -445,12 +445,12 @@ private slots:
         scan(fixture.root, false);
         QCOMPARE(UsableRecord(panel.Records(), fixture.Key())->FolderSize, 3072 + 2048 + 1024 + 5 + 4096);
 
-        QVERIFY(SelectAndList(panel, fixture.root + "/big"));
-        panel.Refresh();
+        QVERIFY(selectAndList(panel, fixture.root + "/big"));
+        panel.refreshView();
         for (const char* folder : {"", "sub", "big"})
             QVERIFY2(!panel.Records().count(fixture.Key(folder)), folder);
         QVERIFY(UsableRecord(panel.Records(), fixture.Key("inner")));
-        QCOMPARE(panel.folderTree->SelectedFolder(), fixture.root + "/big");
+        QCOMPARE(panel.folderTree->selectedFolder(), fixture.root + "/big");
         QVERIFY(!panel.deepScanView->promptPanel->isHidden());
     }
 
@@ -459,18 +459,18 @@ private slots:
         StorageFixture fixture;
         TestWindow window({fixture.root});
         StoragePanel* panel = window.Find<StoragePanel>();
-        QCOMPARE(window->VisiblePanel(), MainPanel::Drives);
-        QCOMPARE(panel->folderTree->SelectedFolder(), fixture.root);
-        QVERIFY(WaitForListing(*panel));
-        QCOMPARE(Values(panel->topChart), (std::vector<double>{3, 2, 1}));
+        QCOMPARE(window->visiblePanel(), MainPanel::Drives);
+        QCOMPARE(panel->folderTree->selectedFolder(), fixture.root);
+        QVERIFY(waitForListing(*panel));
+        QCOMPARE(values(panel->topChart), (std::vector<double>{3, 2, 1}));
 
         // A link to a folder selects the folder it leads to.
         QVERIFY(QFile::link(fixture.root + "/big", fixture.root + "/link"));
-        QVERIFY(panel->SelectFolder(fixture.root + "/link"));
-        QCOMPARE(panel->folderTree->SelectedFolder(), fixture.root + "/big");
+        QVERIFY(panel->selectFolder(fixture.root + "/link"));
+        QCOMPARE(panel->folderTree->selectedFolder(), fixture.root + "/big");
 
         TestWindow notAFolder({fixture.root + "/a.txt"});
-        QCOMPARE(notAFolder.Find<StoragePanel>()->folderTree->SelectedFolder(), QString());
+        QCOMPARE(notAFolder.Find<StoragePanel>()->folderTree->selectedFolder(), QString());
         QCOMPARE(notAFolder.Find<StoragePanel>()->views->currentWidget(), notAFolder.Find<StoragePanel>()->driveChart);
     }
 
@@ -478,9 +478,9 @@ private slots:
     {
         TestWindow window;
         FolderTree* tree = window.Find<StoragePanel>()->folderTree;
-        test::Child<QCheckBox>(window.Find<SettingsPanel>(), "smallIconsBox")->click();
+        test::child<QCheckBox>(window.Find<SettingsPanel>(), "smallIconsBox")->click();
         QCOMPARE(tree->iconSize().width(), 16 + 2 + 16);
-        test::Child<QCheckBox>(window.Find<SettingsPanel>(), "largeIconsBox")->click();
+        test::child<QCheckBox>(window.Find<SettingsPanel>(), "largeIconsBox")->click();
         QCOMPARE(tree->iconSize().width(), 32 + 2 + 16);
     }
 
@@ -507,10 +507,10 @@ private slots:
         StorageFixture fixture;
         TestWindow window;
         StoragePanel* panel = window.Find<StoragePanel>();
-        QVERIFY(SelectAndList(*panel, fixture.root));
+        QVERIFY(selectAndList(*panel, fixture.root));
         panel->folderPages->setCurrentIndex(StoragePanel::TypesPage);
-        QVERIFY(panel->CanExport());
-        QCOMPARE(panel->ChartOnShow(), panel->typesChart);
+        QVERIFY(panel->canExport());
+        QCOMPARE(panel->chartOnShow(), panel->typesChart);
 
         QTemporaryDir out;
         QStringList offered;
@@ -538,7 +538,7 @@ private slots:
         QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{written});
 
         for (const ChartFormat format : {ChartFormat::Png, ChartFormat::Svg, ChartFormat::Bmp})
-            QVERIFY(!SaveChart(panel->typesChart, out.filePath("no/such/folder/x"), format));
+            QVERIFY(!saveChart(panel->typesChart, out.filePath("no/such/folder/x"), format));
     }
 
     void printPutsTheChartOnShowOnOnePage()
@@ -546,10 +546,10 @@ private slots:
         StorageFixture fixture;
         TestWindow window;
         StoragePanel* panel = window.Find<StoragePanel>();
-        QVERIFY(SelectAndList(*panel, fixture.root));
+        QVERIFY(selectAndList(*panel, fixture.root));
         panel->folderPages->setCurrentIndex(StoragePanel::DeepScanPage);
         panel->deepScanView->chartChooser->setCurrentIndex(DeepScanView::FoldersChart);
-        QCOMPARE(panel->ChartOnShow(), panel->deepScanView->totalFoldersChart);
+        QCOMPARE(panel->chartOnShow(), panel->deepScanView->totalFoldersChart);
 
         QTemporaryDir out;
         const QString pdf = out.filePath("druck.pdf");
@@ -579,23 +579,23 @@ private slots:
     {
         StorageFixture fixture;
         AppState state;
-        state.DriveList = {fixture.Key()};
-        state.OpenUrl = [](const QUrl&) { return true; };
+        state.driveList = {fixture.Key()};
+        state.openUrl = [](const QUrl&) { return true; };
         WorkerRunner runner;
         StoragePanel panel(state, runner);
         panel.resize(1000, 700);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        QCOMPARE(panel.driveChart->BarDrives(), std::vector<std::string>{fixture.Key()});
+        QCOMPARE(panel.driveChart->barDrives(), std::vector<std::string>{fixture.Key()});
 
         QChart* chart = panel.driveChart->chart();
         const QPointF bar = chart->mapToPosition(QPointF(50, 0), chart->series().value(0));
         QTest::mouseClick(panel.driveChart->viewport(), Qt::LeftButton, {},
                           panel.driveChart->mapFromScene(chart->mapToScene(bar)));
-        QCOMPARE(panel.folderTree->SelectedFolder(), QString::fromStdString(fixture.Key()));
+        QCOMPARE(panel.folderTree->selectedFolder(), QString::fromStdString(fixture.Key()));
         QCOMPARE(panel.folderPages->currentIndex(), int(StoragePanel::DeepScanPage));
-        QVERIFY(runner.Busy());
-        WaitForScan(panel, runner);
+        QVERIFY(runner.isBusy());
+        waitForScan(panel, runner);
         QVERIFY(UsableRecord(panel.Records(), fixture.Key()));
     }
 };

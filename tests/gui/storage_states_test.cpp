@@ -47,18 +47,18 @@ using namespace spacelens::gui::test;
 namespace {
 
 // Selects the folder, scans it deep and waits for its figures.
-bool ScanDeep(TestWindow& window, const QString& folder)
+bool scanDeep(TestWindow& window, const QString& folder)
 {
     StoragePanel* panel = window.Find<StoragePanel>();
-    if (!SelectAndList(*panel, folder))
+    if (!selectAndList(*panel, folder))
         return false;
     panel->folderPages->setCurrentIndex(StoragePanel::DeepScanPage);
-    panel->StartDeepScan();
-    return QTest::qWaitFor([&] { return !window->Runner().Busy() && panel->folderTree->isEnabled(); }, 20000);
+    panel->startDeepScan();
+    return QTest::qWaitFor([&] { return !window->workerRunner().isBusy() && panel->folderTree->isEnabled(); }, 20000);
 }
 
 // Whether the text begins so; an empty start: whether the text is empty.
-bool Begins(const QString& text, const QString& start)
+bool begins(const QString& text, const QString& start)
 {
     return start.isEmpty() ? text.isEmpty() : text.startsWith(start);
 }
@@ -88,7 +88,7 @@ class StorageStatesTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { test::ClearSettings(); }
+    void init() { test::clearSettings(); }
 
     // spacelens /usr: no files lie directly in /usr, so "Top 10" and
     // "Dateitypen" are empty; they say why and what to do.
@@ -106,24 +106,24 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(QString, text);
         StorageFixture fixture;
-        QVERIFY(test::WriteFile(fixture.Path("usr/bin/tool"), 10));
-        QVERIFY(test::WriteFile(fixture.Path("usr/lib/lib.so"), 10));
+        QVERIFY(test::writeFile(fixture.Path("usr/bin/tool"), 10));
+        QVERIFY(test::writeFile(fixture.Path("usr/lib/lib.so"), 10));
         QVERIFY(QDir().mkpath(fixture.Path("leer")));
         const QString path = folder.isEmpty() ? fixture.root : fixture.Path(folder);
         TestWindow window({path});
         StoragePanel* panel = window.Find<StoragePanel>();
-        QVERIFY(WaitForListing(*panel));
+        QVERIFY(waitForListing(*panel));
         for (ValueChart* chart : {panel->topChart, panel->typesChart}) {
             const QString name = chart->objectName();
-            QVERIFY2(Begins(chart->EmptyText(), text), qPrintable(name + ": " + chart->EmptyText()));
-            QCOMPARE(chart->EmptyTextShown(), !text.isEmpty());
-            QCOMPARE(chart->accessibleDescription(), chart->EmptyTextShown() ? chart->EmptyText() : QString());
+            QVERIFY2(begins(chart->emptyChartText(), text), qPrintable(name + ": " + chart->emptyChartText()));
+            QCOMPARE(chart->emptyTextShown(), !text.isEmpty());
+            QCOMPARE(chart->accessibleDescription(), chart->emptyTextShown() ? chart->emptyChartText() : QString());
         }
         if (!text.isEmpty()) {
-            QVERIFY(panel->topChart->Points().empty());
+            QVERIFY(panel->topChart->chartPoints().empty());
             // The way on: the deep scan or a subfolder.
             if (folder == "usr")
-                QVERIFY(panel->topChart->EmptyText().contains("Intensiv-Scan"));
+                QVERIFY(panel->topChart->emptyChartText().contains("Intensiv-Scan"));
         }
     }
 
@@ -135,36 +135,36 @@ private slots:
         withFiles.FilesCount = 3;
         withFiles.FolderSize = 300;
         UsageFigures shown;
-        shown.Points = {ChartPoint(1, "x")};
+        shown.chartPoints = {ChartPoint(1, "x")};
         UsageFigures inconsistent;
-        inconsistent.Inconsistent = true;
+        inconsistent.inconsistent = true;
         struct Case {
-            const char* What;
-            DeepChartTexts Texts;
-            const char* Total; // how each begins; "" for none
-            const char* Top;
+            const char* what;
+            DeepChartTexts texts;
+            const char* total; // how each begins; "" for none
+            const char* top;
             const char* Folders;
         };
         const char* notScanned = "Für diesen Ordner liegt noch kein Intensiv-Scan vor.";
         const Case cases[] = {
-            {"a folder before its scan", DeepChartTextsOf(false, nullptr, {}, 3, 0), notScanned, notScanned,
+            {"a folder before its scan", deepChartTextsOf(false, nullptr, {}, 3, 0), notScanned, notScanned,
              notScanned},
-            {"a drive root before its scan", DeepChartTextsOf(true, nullptr, shown, 3, 0), "", notScanned, notScanned},
-            {"a drive that gives no space", DeepChartTextsOf(true, nullptr, {}, 3, 0),
+            {"a drive root before its scan", deepChartTextsOf(true, nullptr, shown, 3, 0), "", notScanned, notScanned},
+            {"a drive that gives no space", deepChartTextsOf(true, nullptr, {}, 3, 0),
              "Der Speicherplatz dieses Laufwerks kann nicht abgefragt werden.", notScanned, notScanned},
-            {"scanned, without files", DeepChartTextsOf(false, &noFiles, shown, 0, 0), "",
+            {"scanned, without files", deepChartTextsOf(false, &noFiles, shown, 0, 0), "",
              "In diesem Ordner und seinen Unterordnern liegen keine Dateien.", "Dieser Ordner hat keine Unterordner."},
-            {"scanned, subfolders on other drives", DeepChartTextsOf(false, &withFiles, shown, 2, 0), "", "",
+            {"scanned, subfolders on other drives", deepChartTextsOf(false, &withFiles, shown, 2, 0), "", "",
              "Die Unterordner dieses Ordners hat der Intensiv-Scan nicht erfasst"},
-            {"scanned, with everything", DeepChartTextsOf(false, &withFiles, shown, 2, 2), "", "", ""},
-            {"figures that disagree", DeepChartTextsOf(false, &withFiles, inconsistent, 2, 2),
+            {"scanned, with everything", deepChartTextsOf(false, &withFiles, shown, 2, 2), "", "", ""},
+            {"figures that disagree", deepChartTextsOf(false, &withFiles, inconsistent, 2, 2),
              "Die Systemangaben zur Festplattenauslastung sind inkorrekt", "", ""},
         };
         for (const Case& c : cases) {
             const std::pair<QString, const char*> checks[] = {
-                {c.Texts.Total, c.Total}, {c.Texts.Top, c.Top}, {c.Texts.Types, c.Top}, {c.Texts.Folders, c.Folders}};
+                {c.texts.total, c.total}, {c.texts.top, c.top}, {c.texts.types, c.top}, {c.texts.Folders, c.Folders}};
             for (const auto& [text, start] : checks) {
-                QVERIFY2(Begins(text, QString::fromUtf8(start)), qPrintable(QString(c.What) + ": " + text));
+                QVERIFY2(begins(text, QString::fromUtf8(start)), qPrintable(QString(c.what) + ": " + text));
             }
         }
     }
@@ -175,16 +175,16 @@ private slots:
         TestWindow window;
         StoragePanel* panel = window.Find<StoragePanel>();
         DeepScanView* deep = panel->deepScanView;
-        QVERIFY(SelectAndList(*panel, fixture.Path("big")));
+        QVERIFY(selectAndList(*panel, fixture.Path("big")));
         for (ValueChart* chart : {deep->totalTopChart, deep->totalTypesChart, deep->totalFoldersChart})
-            QVERIFY2(chart->EmptyText().startsWith("Für diesen Ordner liegt noch kein Intensiv-Scan vor."),
+            QVERIFY2(chart->emptyChartText().startsWith("Für diesen Ordner liegt noch kein Intensiv-Scan vor."),
                      qPrintable(chart->objectName()));
-        QVERIFY(ScanDeep(window, fixture.Path("big")));
-        QVERIFY(deep->totalTopChart->EmptyText().isEmpty());
-        QCOMPARE(Values(deep->totalTopChart), std::vector<double>{4096});
-        QVERIFY(deep->totalFoldersChart->Points().empty());
-        QVERIFY(deep->totalFoldersChart->EmptyText().startsWith("Dieser Ordner hat keine Unterordner."));
-        QVERIFY(deep->totalFoldersChart->EmptyTextShown());
+        QVERIFY(scanDeep(window, fixture.Path("big")));
+        QVERIFY(deep->totalTopChart->emptyChartText().isEmpty());
+        QCOMPARE(values(deep->totalTopChart), std::vector<double>{4096});
+        QVERIFY(deep->totalFoldersChart->chartPoints().empty());
+        QVERIFY(deep->totalFoldersChart->emptyChartText().startsWith("Dieser Ordner hat keine Unterordner."));
+        QVERIFY(deep->totalFoldersChart->emptyTextShown());
     }
 
     // Names give way, sizes stay whole: at 1024 x 700 every size was cut.
@@ -202,54 +202,54 @@ private slots:
         QTemporaryDir dir;
         const QString root = QDir(dir.path()).canonicalPath();
         for (int i = 0; i < 10; ++i) {
-            QVERIFY(test::WriteFile(QString("%1/google-cloud-sdk-component-%2-with-a-long-name.tar.gz").arg(root).arg(i),
+            QVERIFY(test::writeFile(QString("%1/google-cloud-sdk-component-%2-with-a-long-name.tar.gz").arg(root).arg(i),
                                     1000 * (i + 1) + 123));
-            QVERIFY(test::WriteFile(QString("%1/google-cloud-sdk-folder-%2-with-a-long-name/data.bin").arg(root).arg(i),
+            QVERIFY(test::writeFile(QString("%1/google-cloud-sdk-folder-%2-with-a-long-name/data.bin").arg(root).arg(i),
                                     150000 * (i + 1)));
         }
         TestWindow shown;
         shown->resize(window);
         StoragePanel* panel = shown.Find<StoragePanel>();
-        QVERIFY(ScanDeep(shown, root));
+        QVERIFY(scanDeep(shown, root));
         DeepScanView* deep = panel->deepScanView;
 
         struct Chart {
             ValueChart* Chart;
-            int Page;
-            int Chosen; // on the deep-scan page
+            int page;
+            int chosen; // on the deep-scan page
         };
         const Chart charts[] = {{panel->topChart, StoragePanel::TopPage, -1},
                                 {deep->totalFoldersChart, StoragePanel::DeepScanPage, DeepScanView::FoldersChart},
                                 {deep->totalTopChart, StoragePanel::DeepScanPage, DeepScanView::TopChart}};
         for (const Chart& c : charts) {
             const QString name = c.Chart->objectName();
-            panel->folderPages->setCurrentIndex(c.Page);
-            if (c.Chosen >= 0)
-                deep->chartChooser->setCurrentIndex(c.Chosen);
+            panel->folderPages->setCurrentIndex(c.page);
+            if (c.chosen >= 0)
+                deep->chartChooser->setCurrentIndex(c.chosen);
             QTRY_VERIFY2(c.Chart->isVisible(), qPrintable(name));
             QTest::qWait(50); // the chart lays itself out
-            const std::vector<ChartPoint>& points = c.Chart->Points();
+            const std::vector<ChartPoint>& points = c.Chart->chartPoints();
             QCOMPARE(points.size(), size_t(10));
-            const QStringList labels = c.Chart->ShownLabels();
+            const QStringList labels = c.Chart->shownLabels();
             QCOMPARE(labels.size(), 10);
-            const QFontMetrics metrics(c.Chart->LabelFont());
+            const QFontMetrics metrics(c.Chart->labelFont());
             const QRectF plot = c.Chart->chart()->plotArea();
-            const std::vector<QRectF> rects = c.Chart->LabelRects();
+            const std::vector<QRectF> rects = c.Chart->labelRects();
             for (int i = 0; i < 10; ++i) {
                 const ChartPoint& point = points[size_t(i)];
                 const QString what = QString("%1 %2: %3").arg(name).arg(i).arg(labels[i]);
                 QVERIFY2(!point.Size.isEmpty() && QString(labels[i]).replace('\n', ' ').endsWith(point.Size),
                          qPrintable(what));
                 // The tooltip: the full path, then the size.
-                const QStringList tip = point.ToolTip.split('\n');
+                const QStringList tip = point.toolTip.split('\n');
                 QVERIFY2(tip.size() == 2 && tip[0].startsWith(root) && tip[0].endsWith(point.Name) &&
                              point.Size.contains(tip[1]),
-                         qPrintable(what + " / " + point.ToolTip));
-                QCOMPARE(c.Chart->ToolTipOf(i), point.ToolTip);
+                         qPrintable(what + " / " + point.toolTip));
+                QCOMPARE(c.Chart->toolTipOf(i), point.toolTip);
                 if (c.Chart == deep->totalTopChart) {
                     // Left of its bar: the path in half the chart's width, the size after it.
                     const QString path = labels[i].chopped(point.Size.size() + 1);
-                    QVERIFY2(metrics.horizontalAdvance(path) <= c.Chart->NameRoom(), qPrintable(what));
+                    QVERIFY2(metrics.horizontalAdvance(path) <= c.Chart->nameRoom(), qPrintable(what));
                     QVERIFY2(rects[size_t(i)].right() <= plot.left() && rects[size_t(i)].left() >= 0, qPrintable(what));
                 } else {
                     // Under its bar: each line within the bar's share of the width.
@@ -271,16 +271,16 @@ private slots:
     {
         StorageFixture fixture;
         const QString deepFolder = "a-folder-with-a-rather-long-name/and-another-one-below-it/and-a-third-one";
-        QVERIFY(test::WriteFile(fixture.Path(deepFolder + "/the-file-with-a-long-name.bin"), 8192));
+        QVERIFY(test::writeFile(fixture.Path(deepFolder + "/the-file-with-a-long-name.bin"), 8192));
         TestWindow window;
-        QVERIFY(ScanDeep(window, fixture.root));
+        QVERIFY(scanDeep(window, fixture.root));
         DeepScanView* deep = window.Find<StoragePanel>()->deepScanView;
         deep->chartChooser->setCurrentIndex(DeepScanView::TopChart);
         ValueChart* chart = deep->totalTopChart;
         QTRY_VERIFY(chart->isVisible());
         const QString path = fixture.Path(deepFolder + "/the-file-with-a-long-name.bin");
-        const QFontMetrics metrics(chart->LabelFont());
-        const QString size = "(Größe: " + SizeText(int64_t(8192)) + ")";
+        const QFontMetrics metrics(chart->labelFont());
+        const QString size = "(Größe: " + sizeText(int64_t(8192)) + ")";
         const auto expected = [&] {
             return QString::fromStdString(ShortenPath(path.toStdString(), chart->width() / 2, [&](std::string_view text) {
                        return metrics.horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size())));
@@ -290,9 +290,9 @@ private slots:
         QStringList shown;
         for (const int width : {850, 1200, 1800, 3000}) {
             window->resize(width, 700);
-            QTRY_COMPARE(chart->NameRoom(), chart->width() / 2);
-            QTRY_COMPARE(chart->ShownLabels().constLast(), expected());
-            shown << chart->ShownLabels().constLast();
+            QTRY_COMPARE(chart->nameRoom(), chart->width() / 2);
+            QTRY_COMPARE(chart->shownLabels().constLast(), expected());
+            shown << chart->shownLabels().constLast();
         }
         // Shorter where the chart is narrow, whole where it is wide.
         QVERIFY2(shown.first().startsWith("/.../") || shown.first().startsWith(".../"), qPrintable(shown.first()));
@@ -320,15 +320,15 @@ private slots:
         TestWindow window;
         StoragePanel* panel = window.Find<StoragePanel>();
         DeepScanView* deep = panel->deepScanView;
-        QVERIFY(ScanDeep(window, fixture.root));
+        QVERIFY(scanDeep(window, fixture.root));
         const int64_t total = 3072 + 2048 + 1024 + 5 + 4096;
         QCOMPARE(UsableRecord(window.Find<StoragePanel>()->Records(), fixture.Key())->FolderSize, total);
-        QCOMPARE(Values(deep->totalTopChart), (std::vector<double>{5, 1024, 2048, 3072, 4096}));
+        QCOMPARE(values(deep->totalTopChart), (std::vector<double>{5, 1024, 2048, 3072, 4096}));
 
         if (!panelShown)
-            window->ShowPanel(MainPanel::Settings);
+            window->showPanel(MainPanel::Settings);
         QVERIFY(QFile::remove(fixture.Path(file)));
-        panel->ForgetDeletedFiles({{fixture.Path(file).toStdString(), size}});
+        panel->forgetDeletedFiles({{fixture.Path(file).toStdString(), size}});
         const FolderData* root = UsableRecord(window.Find<StoragePanel>()->Records(), fixture.Key());
         QCOMPARE(root->FolderSize, total - size);
         QCOMPARE(root->FilesCount, 4);
@@ -340,18 +340,18 @@ private slots:
         }
         if (!panelShown) {
             // Listed again once the panel shows.
-            QVERIFY(!window->Runner().Busy());
-            window->ShowPanel(MainPanel::Drives);
+            QVERIFY(!window->workerRunner().isBusy());
+            window->showPanel(MainPanel::Drives);
         }
-        QVERIFY(WaitForListing(*panel));
+        QVERIFY(waitForListing(*panel));
         std::vector<double> top{5, 1024, 2048, 3072, 4096};
         top.erase(std::find(top.begin(), top.end(), double(size)));
-        QCOMPARE(Values(deep->totalTopChart), top);
-        QCOMPARE(deep->totalChart->Points().at(1).Label,
-                 "Dieses Verzeichnis (4 Dateien)<br>" + SizeText(int64_t(total - size)));
-        QCOMPARE(BrowserColumn(panel->fileBrowser, 0).contains("a.txt"), file != "a.txt");
+        QCOMPARE(values(deep->totalTopChart), top);
+        QCOMPARE(deep->totalChart->chartPoints().at(1).label,
+                 "Dieses Verzeichnis (4 Dateien)<br>" + sizeText(int64_t(total - size)));
+        QCOMPARE(browserColumn(panel->fileBrowser, 0).contains("a.txt"), file != "a.txt");
         if (file.startsWith("big/"))
-            QCOMPARE(deep->totalFoldersChart->Points().at(0).Name, QString("sub"));
+            QCOMPARE(deep->totalFoldersChart->chartPoints().at(0).Name, QString("sub"));
     }
 
     // The result lists of both panels tell the storage panel what they deleted.
@@ -367,14 +367,14 @@ private slots:
         QFETCH(bool, oneclick);
         StorageFixture fixture;
         TestWindow window;
-        QVERIFY(ScanDeep(window, fixture.root));
-        window->ShowPanel(oneclick ? MainPanel::Oneclick : MainPanel::Duplicates);
+        QVERIFY(scanDeep(window, fixture.root));
+        window->showPanel(oneclick ? MainPanel::Oneclick : MainPanel::Duplicates);
         QVERIFY(QFile::remove(fixture.Path("big/e.bin")));
         const DeletedFiles deleted{{fixture.Path("big/e.bin").toStdString(), 4096}};
         if (oneclick)
-            emit window.Find<OneclickPanel>()->FilesDeleted(deleted);
+            emit window.Find<OneclickPanel>()->filesDeleted(deleted);
         else
-            emit window.Find<DuplicatesPanel>()->FilesDeleted(deleted);
+            emit window.Find<DuplicatesPanel>()->filesDeleted(deleted);
         QCOMPARE(UsableRecord(window.Find<StoragePanel>()->Records(), fixture.Key("big"))->FolderSize, 0);
         QCOMPARE(UsableRecord(window.Find<StoragePanel>()->Records(), fixture.Key())->FolderSize, 3072 + 2048 + 1024 + 5);
     }
@@ -384,19 +384,19 @@ private slots:
     void aLinkShowsAsALinkWithItsOwnSize()
     {
         StorageFixture fixture;
-        QVERIFY(test::WriteFile(fixture.Path("riesig.iso"), 1024 * 1024));
+        QVERIFY(test::writeFile(fixture.Path("riesig.iso"), 1024 * 1024));
         QVERIFY(QFile::link(fixture.Path("riesig.iso"), fixture.Path("verweis")));
         const int64_t linkSize = fixture.Path("riesig.iso").toUtf8().size();
         TestWindow window;
         StoragePanel* panel = window.Find<StoragePanel>();
-        QVERIFY(SelectAndList(*panel, fixture.root));
+        QVERIFY(selectAndList(*panel, fixture.root));
         FileBrowser* browser = panel->fileBrowser;
         browser->sortByColumn(1, Qt::DescendingOrder);
-        const QStringList names = BrowserColumn(browser, 0);
+        const QStringList names = browserColumn(browser, 0);
         QCOMPARE(names.first(), QString("riesig.iso"));
         const int row = int(names.indexOf("verweis"));
         QVERIFY(row > int(names.indexOf("c.mp3"))); // sorted by its own few bytes
-        QCOMPARE(BrowserColumn(browser, 1).at(row), SizeText(linkSize));
+        QCOMPARE(browserColumn(browser, 1).at(row), sizeText(linkSize));
         const QModelIndex link = browser->model()->index(row, 0);
         QCOMPARE(link.data(Qt::ToolTipRole).toString(), "Symbolische Verknüpfung auf „" + fixture.Path("riesig.iso") + "“");
         QCOMPARE(link.data(Qt::AccessibleDescriptionRole), link.data(Qt::ToolTipRole));
@@ -423,25 +423,25 @@ private slots:
         TestWindow window;
         StoragePanel* panel = window.Find<StoragePanel>();
         DeepScanView* deep = panel->deepScanView;
-        QVERIFY(ScanDeep(window, fixture.root));
+        QVERIFY(scanDeep(window, fixture.root));
         QVERIFY(QDir(fixture.Path("big")).removeRecursively());
-        QVERIFY(test::WriteFile(fixture.Path("e.bin"), 7)); // the same name in the folder on show
-        QVERIFY(test::WriteFile(fixture.Path("sub/e.bin"), 7));
+        QVERIFY(test::writeFile(fixture.Path("e.bin"), 7)); // the same name in the folder on show
+        QVERIFY(test::writeFile(fixture.Path("sub/e.bin"), 7));
         if (linkInItsPlace)
             QVERIFY(QFile::link(fixture.Path("sub"), fixture.Path("big")));
-        QVERIFY(SelectAndList(*panel, fixture.root));
+        QVERIFY(selectAndList(*panel, fixture.root));
 
         MessageCatcher messages;
-        emit deep->totalTopChart->PointClicked(4); // big/e.bin
+        emit deep->totalTopChart->pointClicked(4); // big/e.bin
         QCOMPARE(messages.texts.size(), 1);
         QVERIFY2(messages.texts.first().contains(fixture.Path("big")), qPrintable(messages.texts.first()));
-        QCOMPARE(panel->folderTree->SelectedFolder(), fixture.root);
-        QVERIFY(panel->fileBrowser->SelectedFiles().isEmpty());
+        QCOMPARE(panel->folderTree->selectedFolder(), fixture.root);
+        QVERIFY(panel->fileBrowser->selectedFiles().isEmpty());
         QCOMPARE(panel->folderPages->currentIndex(), int(StoragePanel::DeepScanPage));
 
-        emit deep->totalFoldersChart->PointClicked(0); // big
+        emit deep->totalFoldersChart->pointClicked(0); // big
         QCOMPARE(messages.texts.size(), 2);
-        QCOMPARE(panel->folderTree->SelectedFolder(), fixture.root);
+        QCOMPARE(panel->folderTree->selectedFolder(), fixture.root);
     }
 
     void theDeepScanStartsAndStopsByKeyboard_data()
@@ -461,15 +461,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&*window));
         StoragePanel* panel = window.Find<StoragePanel>();
         DeepScanView* deep = panel->deepScanView;
-        QVERIFY(ScanDeep(window, fixture.root + "/big"));
-        QVERIFY(SelectAndList(*panel, fixture.root));
+        QVERIFY(scanDeep(window, fixture.root + "/big"));
+        QVERIFY(selectAndList(*panel, fixture.root));
         panel->folderPages->setCurrentIndex(StoragePanel::DeepScanPage);
         QTRY_VERIFY(deep->scanPrompt->isVisible());
 
         // A screen reader's "Press" clicks a little later (the button shows
         // its press first): it is told by the signal the click gives.
-        QSignalSpy started(deep, &DeepScanView::ScanRequested);
-        QSignalSpy stopped(deep, &DeepScanView::CancelRequested);
+        QSignalSpy started(deep, &DeepScanView::scanRequested);
+        QSignalSpy stopped(deep, &DeepScanView::cancelRequested);
         const auto press = [&](QPushButton* button, QSignalSpy& clicked) {
             if (key < 0) {
                 QAccessibleInterface* control = QAccessible::queryAccessibleInterface(button);
@@ -491,19 +491,19 @@ private slots:
         if (key < 0) {
             // The scan of this small tree may be over before the next press.
             press(deep->cancelButton, stopped);
-            QVERIFY(window->Runner().CancelRequested() || !window->Runner().Busy());
-            QTRY_VERIFY_WITH_TIMEOUT(!window->Runner().Busy() && panel->folderTree->isEnabled(), 20000);
+            QVERIFY(window->workerRunner().cancelRequested() || !window->workerRunner().isBusy());
+            QTRY_VERIFY_WITH_TIMEOUT(!window->workerRunner().isBusy() && panel->folderTree->isEnabled(), 20000);
             return;
         }
-        QVERIFY(window->Runner().Busy());
+        QVERIFY(window->workerRunner().isBusy());
         QVERIFY(deep->cancelButton->isVisible());
         QCOMPARE(deep->cancelButton->text(), QString("Abbrechen"));
         QVERIFY(deep->scanningLine->isVisible());
         QVERIFY(deep->scanningLine->text().endsWith("Abbruch mit ESC"));
         QCOMPARE(window->focusWidget(), deep->cancelButton);
         press(deep->cancelButton, stopped);
-        QVERIFY(window->Runner().CancelRequested());
-        QTRY_VERIFY_WITH_TIMEOUT(!window->Runner().Busy() && panel->folderTree->isEnabled(), 20000);
+        QVERIFY(window->workerRunner().cancelRequested());
+        QTRY_VERIFY_WITH_TIMEOUT(!window->workerRunner().isBusy() && panel->folderTree->isEnabled(), 20000);
         // Stopped: none of its results, the earlier ones as they were.
         QVERIFY(!window.Find<StoragePanel>()->Records().count(fixture.Key()));
         QVERIFY(UsableRecord(window.Find<StoragePanel>()->Records(), fixture.Key("big")));
@@ -516,14 +516,14 @@ private slots:
         StorageFixture fixture;
         TestWindow window;
         StoragePanel* panel = window.Find<StoragePanel>();
-        QVERIFY(SelectAndList(*panel, fixture.root));
+        QVERIFY(selectAndList(*panel, fixture.root));
         panel->folderPages->setCurrentIndex(StoragePanel::DeepScanPage);
         QVERIFY(window.Find<QAction>("exportAction")->isEnabled());
-        panel->StartDeepScan();
-        QVERIFY(window->Runner().Busy());
+        panel->startDeepScan();
+        QVERIFY(window->workerRunner().isBusy());
         QVERIFY(!window.Find<QAction>("exportAction")->isEnabled());
         QVERIFY(!window.Find<QAction>("printAction")->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(!window->Runner().Busy() && panel->folderTree->isEnabled(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->workerRunner().isBusy() && panel->folderTree->isEnabled(), 20000);
         QVERIFY(window.Find<QAction>("exportAction")->isEnabled());
     }
 

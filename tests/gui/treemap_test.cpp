@@ -36,10 +36,10 @@ struct Fixture {
     Fixture()
     {
         root = QDir(dir.path()).canonicalPath();
-        QVERIFY(test::WriteFile(root + "/a.txt", 3000));
-        QVERIFY(test::WriteFile(root + "/big/e.bin", 60000));
+        QVERIFY(test::writeFile(root + "/a.txt", 3000));
+        QVERIFY(test::writeFile(root + "/big/e.bin", 60000));
         for (int i = 0; i < 12; ++i)
-            QVERIFY(test::WriteFile(root + QString("/mid/t%1.txt").arg(i), 3000 + i));
+            QVERIFY(test::writeFile(root + QString("/mid/t%1.txt").arg(i), 3000 + i));
     }
     std::string Key(const QString& relative = {}) const
     {
@@ -47,40 +47,40 @@ struct Fixture {
     }
 };
 
-bool WaitForListing(StoragePanel& panel)
+bool waitForListing(StoragePanel& panel)
 {
     return QTest::qWaitFor([&] { return panel.folderTree->isEnabled(); }, 20000);
 }
 
-std::string KeyOfNode(const StoragePanel* panel, const TreemapPicture* picture, treemap::Node node)
+std::string keyOfNode(const StoragePanel* panel, const TreemapPicture* picture, treemap::Node node)
 {
-    return panel->Records().KeyOf(picture->Request.Source->Folders[node].Folder);
+    return panel->Records().KeyOf(picture->request.Source->Folders[node].Folder);
 }
 
 // The first tile of the kind that lies in (or is) the folder.
-size_t TileOf(const StoragePanel* panel, treemap::TileKind kind, const std::string& folderKey)
+size_t tileOf(const StoragePanel* panel, treemap::TileKind kind, const std::string& folderKey)
 {
-    const TreemapPicture* picture = panel->treemapView->canvas->Picture();
-    for (size_t i = 0; picture && i < picture->Tiles.size(); ++i)
-        if (picture->Tiles[i].Kind == kind && KeyOfNode(panel, picture, picture->Tiles[i].Folder) == folderKey)
+    const TreemapPicture* picture = panel->treemapView->canvas->shownPicture();
+    for (size_t i = 0; picture && i < picture->tiles.size(); ++i)
+        if (picture->tiles[i].Kind == kind && keyOfNode(panel, picture, picture->tiles[i].Folder) == folderKey)
             return i;
     return treemap::NoTile;
 }
 
-bool ShowsRoot(const StoragePanel* panel, const std::string& key)
+bool showsRoot(const StoragePanel* panel, const std::string& key)
 {
     return QTest::qWaitFor(
         [&] {
-            const TreemapPicture* picture = panel->treemapView->canvas->Picture();
-            return panel->treemapView->RootKey() == key && picture &&
-                   KeyOfNode(panel, picture, picture->Request.Root) == key;
+            const TreemapPicture* picture = panel->treemapView->canvas->shownPicture();
+            return panel->treemapView->rootKey() == key && picture &&
+                   keyOfNode(panel, picture, picture->request.Root) == key;
         },
         10000);
 }
 
-bool ShowTreemapPageOf(StoragePanel* panel, const QString& folder)
+bool showTreemapPageOf(StoragePanel* panel, const QString& folder)
 {
-    if (!panel->SelectFolder(folder) || !WaitForListing(*panel))
+    if (!panel->selectFolder(folder) || !waitForListing(*panel))
         return false;
     panel->folderPages->setCurrentIndex(StoragePanel::TreemapPage);
     return true;
@@ -91,7 +91,7 @@ bool ShowTreemapPageOf(StoragePanel* panel, const QString& folder)
 class TreemapTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { test::ClearSettings(); }
+    void init() { test::clearSettings(); }
 
     void promptThenTilesWhoseClicksSelectTheirFolder()
     {
@@ -99,75 +99,75 @@ private slots:
         TestWindow window;
         StoragePanel* panel = window.Find<StoragePanel>();
         TreemapView* view = panel->treemapView;
-        QVERIFY(ShowTreemapPageOf(panel, fixture.root));
+        QVERIFY(showTreemapPageOf(panel, fixture.root));
         QCOMPARE(panel->folderPages->tabText(StoragePanel::TreemapPage), QString("Kachelansicht"));
         QVERIFY(view->promptPanel->isVisible());
         QCOMPARE(view->scanPrompt->text(), panel->deepScanView->scanPrompt->text());
-        QVERIFY(!view->canvas->Picture());
+        QVERIFY(!view->canvas->shownPicture());
 
         QTest::mouseClick(view->scanPrompt, Qt::LeftButton);
-        QVERIFY(window->Runner().Busy());
+        QVERIFY(window->workerRunner().isBusy());
         QVERIFY(view->scanningLine->isVisible() && view->cancelButton->isVisible());
-        QVERIFY(WaitForListing(*panel));
-        QVERIFY(ShowsRoot(panel, fixture.Key()));
+        QVERIFY(waitForListing(*panel));
+        QVERIFY(showsRoot(panel, fixture.Key()));
         QVERIFY(view->promptPanel->isHidden());
         QVERIFY(view->legend->text().contains("Textdokumente"));
 
         // "Exportieren" and "Drucken" take the picture.
-        QVERIFY(panel->CanExport() && panel->CanPrint());
-        QCOMPARE(panel->ChartOnShow(), view->canvas);
+        QVERIFY(panel->canExport() && panel->canPrint());
+        QCOMPARE(panel->chartOnShow(), view->canvas);
         QTemporaryDir out;
-        QVERIFY(SaveChart(view->canvas, out.filePath("kacheln.png"), ChartFormat::Png));
+        QVERIFY(saveChart(view->canvas, out.filePath("kacheln.png"), ChartFormat::Png));
         const QImage saved(out.filePath("kacheln.png"));
         QCOMPARE(saved.size(), view->canvas->size());
         QVERIFY(saved.pixelColor(saved.width() / 2, saved.height() / 2) != QColor(Qt::white));
 
         // The size measure of the panel switches the tiles' sizes too.
         const auto rootSize = [&] {
-            const TreemapPicture* picture = view->canvas->Picture();
-            return picture ? picture->Request.Source->Folders[picture->Request.Root].Size : -1;
+            const TreemapPicture* picture = view->canvas->shownPicture();
+            return picture ? picture->request.Source->Folders[picture->request.Root].Size : -1;
         };
         const FolderData& record = panel->Records().at(fixture.Key());
         QCOMPARE(rootSize(), record.FolderSize);
         QVERIFY(record.AllocatedSize != record.FolderSize);
-        panel->SetSizeMeasure(SizeMeasure::OnDisk);
+        panel->setSizeMeasure(SizeMeasure::OnDisk);
         QTRY_COMPARE(rootSize(), record.AllocatedSize);
-        panel->SetSizeMeasure(SizeMeasure::FileSize);
+        panel->setSizeMeasure(SizeMeasure::FileSize);
         QTRY_COMPARE(rootSize(), record.FolderSize);
-        QVERIFY(WaitForListing(*panel));
+        QVERIFY(waitForListing(*panel));
 
         // A file's tile: its folder in the tree, the file in the browser,
         // and the page and its tiles stay.
-        const size_t file = TileOf(panel, treemap::TileKind::File, fixture.Key("big"));
+        const size_t file = tileOf(panel, treemap::TileKind::File, fixture.Key("big"));
         QVERIFY(file != treemap::NoTile);
-        QTest::mouseMove(view->canvas, view->canvas->CentreOf(file).toPoint());
+        QTest::mouseMove(view->canvas, view->canvas->centreOf(file).toPoint());
         QTRY_VERIFY(view->statusLine->text().startsWith(QString::fromStdString(fixture.Key("big")) + "e.bin · "));
-        QTest::mouseClick(view->canvas, Qt::LeftButton, {}, view->canvas->CentreOf(file).toPoint());
-        QCOMPARE(panel->folderTree->SelectedFolder(), fixture.root + "/big");
-        QVERIFY(WaitForListing(*panel));
-        QCOMPARE(panel->fileBrowser->SelectedFiles(), QStringList{"e.bin"});
+        QTest::mouseClick(view->canvas, Qt::LeftButton, {}, view->canvas->centreOf(file).toPoint());
+        QCOMPARE(panel->folderTree->selectedFolder(), fixture.root + "/big");
+        QVERIFY(waitForListing(*panel));
+        QCOMPARE(panel->fileBrowser->selectedFiles(), QStringList{"e.bin"});
         QCOMPARE(panel->folderPages->currentIndex(), int(StoragePanel::TreemapPage));
-        QCOMPARE(view->RootKey(), fixture.Key());
+        QCOMPARE(view->rootKey(), fixture.Key());
 
         // The own files of mid: mid in the tree.
-        const size_t own = TileOf(panel, treemap::TileKind::OwnFiles, fixture.Key("mid"));
+        const size_t own = tileOf(panel, treemap::TileKind::OwnFiles, fixture.Key("mid"));
         QVERIFY(own != treemap::NoTile);
-        QTest::mouseClick(view->canvas, Qt::LeftButton, {}, view->canvas->CentreOf(own).toPoint());
-        QCOMPARE(panel->folderTree->SelectedFolder(), fixture.root + "/mid");
-        QVERIFY(WaitForListing(*panel));
-        QCOMPARE(view->RootKey(), fixture.Key());
+        QTest::mouseClick(view->canvas, Qt::LeftButton, {}, view->canvas->centreOf(own).toPoint());
+        QCOMPARE(panel->folderTree->selectedFolder(), fixture.root + "/mid");
+        QVERIFY(waitForListing(*panel));
+        QCOMPARE(view->rootKey(), fixture.Key());
 
         // Double click opens mid; "Eine Ebene höher" and Backspace go back.
-        QTest::mouseDClick(view->canvas, Qt::LeftButton, {}, view->canvas->CentreOf(own).toPoint());
-        QVERIFY(ShowsRoot(panel, fixture.Key("mid")));
+        QTest::mouseDClick(view->canvas, Qt::LeftButton, {}, view->canvas->centreOf(own).toPoint());
+        QVERIFY(showsRoot(panel, fixture.Key("mid")));
         QVERIFY(view->upButton->isEnabled());
         QTest::mouseClick(view->upButton, Qt::LeftButton);
-        QVERIFY(ShowsRoot(panel, fixture.Key()));
-        QTest::mouseDClick(view->canvas, Qt::LeftButton, {}, view->canvas->CentreOf(own).toPoint());
-        QVERIFY(ShowsRoot(panel, fixture.Key("mid")));
+        QVERIFY(showsRoot(panel, fixture.Key()));
+        QTest::mouseDClick(view->canvas, Qt::LeftButton, {}, view->canvas->centreOf(own).toPoint());
+        QVERIFY(showsRoot(panel, fixture.Key("mid")));
         view->canvas->setFocus();
         QTest::keyClick(view->canvas, Qt::Key_Backspace);
-        QVERIFY(ShowsRoot(panel, fixture.Key()));
+        QVERIFY(showsRoot(panel, fixture.Key()));
     }
 
     void keyboardWalksTheTilesAndOpensAFolder()
@@ -176,10 +176,10 @@ private slots:
         TestWindow window;
         StoragePanel* panel = window.Find<StoragePanel>();
         TreemapView* view = panel->treemapView;
-        QVERIFY(ShowTreemapPageOf(panel, fixture.root));
+        QVERIFY(showTreemapPageOf(panel, fixture.root));
         QTest::mouseClick(view->scanPrompt, Qt::LeftButton);
-        QVERIFY(WaitForListing(*panel));
-        QVERIFY(ShowsRoot(panel, fixture.Key()));
+        QVERIFY(waitForListing(*panel));
+        QVERIFY(showsRoot(panel, fixture.Key()));
         QVERIFY(!view->canvas->accessibleName().isEmpty() && !view->canvas->accessibleDescription().isEmpty());
 
         // The cursor starts on the largest tile (big, 60,000 bytes), the
@@ -190,10 +190,10 @@ private slots:
         QTest::keyClick(view->canvas, Qt::Key_Right);
         QVERIFY(view->statusLine->text().startsWith(QString::fromStdString(fixture.Key("mid")) + " · "));
         QTest::keyClick(view->canvas, Qt::Key_Space);
-        QCOMPARE(panel->folderTree->SelectedFolder(), fixture.root + "/mid");
-        QVERIFY(WaitForListing(*panel));
+        QCOMPARE(panel->folderTree->selectedFolder(), fixture.root + "/mid");
+        QVERIFY(waitForListing(*panel));
         QTest::keyClick(view->canvas, Qt::Key_Return);
-        QVERIFY(ShowsRoot(panel, fixture.Key("mid")));
+        QVERIFY(showsRoot(panel, fixture.Key("mid")));
     }
 };
 

@@ -30,11 +30,11 @@ namespace {
 struct Panel {
     explicit Panel(const QString& server) : panel(state, "2.004")
     {
-        state.UpdateServer = server;
+        state.updateServer = server;
         state.AppDataDir = QFile::encodeName(data.path() + "/").toStdString();
         panel.show();
     }
-    QStringList Values() const
+    QStringList values() const
     {
         return {panel.currentVersionValue->text(), panel.availableVersionValue->text(),
                 panel.downloadSizeValue->text()};
@@ -48,7 +48,7 @@ struct Panel {
 const QStringList Pending{"2.004", "Wird ermittelt...", "Wird ermittelt..."};
 const QStringList Failed{"2.004", "Fehlgeschlagen.", "Fehlgeschlagen."};
 
-void StoreUpdateServer(const QString& address)
+void storeUpdateServer(const QString& address)
 {
     QSettings("Korvane", "Spacelens").setValue("UpdateServer", address);
 }
@@ -59,12 +59,12 @@ class UpdateCheckTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { ClearSettings(); }
+    void init() { clearSettings(); }
 
     void panelStartsWithItsTexts()
     {
         Panel p(NoUpdateServer);
-        QCOMPARE(p.Values(), Pending);
+        QCOMPARE(p.values(), Pending);
         QVERIFY(p.panel.downloadButton->isVisible());
         QCOMPARE(p.panel.downloadButton->text(), "Download");
         QVERIFY(!p.panel.retryButton->isVisible());
@@ -88,21 +88,21 @@ private slots:
         QTest::addColumn<bool>("newer");
         const QStringList offered{"2.004", "2.005", "2150 KB"};
         const QStringList same{"2.004", "2.004", "2150 KB"};
-        QTest::newRow("newer version") << UpdateBlock("2.0.0.5", "2150 KB") << offered << true;
-        QTest::newRow("same version") << UpdateBlock("2.0.0.4", "2150 KB") << same << false;
-        QTest::newRow("older version 1.9.9.9") << UpdateBlock("1.9.9.9", "2150 KB")
+        QTest::newRow("newer version") << updateBlock("2.0.0.5", "2150 KB") << offered << true;
+        QTest::newRow("same version") << updateBlock("2.0.0.4", "2150 KB") << same << false;
+        QTest::newRow("older version 1.9.9.9") << updateBlock("1.9.9.9", "2150 KB")
                                                << QStringList{"2.004", "1.999", "2150 KB"} << false;
         QTest::newRow("marker inside a line")
             << QByteArray("x\nSpacelens: [Spacelens] (Linux)\nVersion=2.0.0.5\nSize=2150 KB\n") << offered << true;
         QTest::newRow("two blocks, the first counts")
-            << UpdateBlock("2.0.0.5", "2150 KB") + UpdateBlock("2.0.0.4", "1 KB") << offered << true;
-        QTest::newRow("CR LF") << UpdateBlock("2.0.0.5", "2150 KB").replace("\n", "\r\n") << offered << true;
+            << updateBlock("2.0.0.5", "2150 KB") + updateBlock("2.0.0.4", "1 KB") << offered << true;
+        QTest::newRow("CR LF") << updateBlock("2.0.0.5", "2150 KB").replace("\n", "\r\n") << offered << true;
         QTest::newRow("size line without line feed")
-            << UpdateBlock("2.0.0.5", "2150 KB").chopped(1) << Failed << false;
+            << updateBlock("2.0.0.5", "2150 KB").chopped(1) << Failed << false;
         QTest::newRow("error page") << QByteArray() << Failed << false;
-        QTest::newRow("letter in the version") << UpdateBlock("2.0.x.5", "2150 KB") << Failed << false;
+        QTest::newRow("letter in the version") << updateBlock("2.0.x.5", "2150 KB") << Failed << false;
         QTest::newRow("longer than 64 KiB")
-            << UpdateBlock("2.0.0.5", "2150 KB") + QByteArray(MaxUpdateInfoSize, '\n') << Failed << false;
+            << updateBlock("2.0.0.5", "2150 KB") + QByteArray(MaxUpdateInfoSize, '\n') << Failed << false;
     }
 
     void answerFillsThePanel()
@@ -112,11 +112,11 @@ private slots:
         QFETCH(bool, newer);
         UpdateServer server;
         if (!answer.isEmpty())
-            server.SetUpdateInfo(answer);
-        Panel p(server.Address());
-        QSignalSpy newerFound(&p.panel, &UpdatePanel::NewerVersionFound);
-        p.panel.StartCheck();
-        QTRY_COMPARE(p.Values(), values);
+            server.setUpdateInfo(answer);
+        Panel p(server.serverAddress());
+        QSignalSpy newerFound(&p.panel, &UpdatePanel::newerVersionFound);
+        p.panel.startCheck();
+        QTRY_COMPARE(p.values(), values);
         QCOMPARE(newerFound.count(), newer ? 1 : 0);
         const bool failed = values == Failed;
         // A failed check offers no download but another check.
@@ -136,13 +136,13 @@ private slots:
     void failedCheckKeepsTheHiddenButtonAndResetsTheStatus()
     {
         UpdateServer server;
-        server.SetUpdateInfo(UpdateBlock("2.0.0.4", "2150 KB"));
-        Panel p(server.Address());
-        p.panel.StartCheck();
+        server.setUpdateInfo(updateBlock("2.0.0.4", "2150 KB"));
+        Panel p(server.serverAddress());
+        p.panel.startCheck();
         QTRY_VERIFY(p.panel.statusLabel->isVisible());
-        server.SetUpdateInfo("kaputt\n");
-        p.panel.StartCheck();
-        QTRY_COMPARE(p.Values(), Failed);
+        server.setUpdateInfo("kaputt\n");
+        p.panel.startCheck();
+        QTRY_COMPARE(p.values(), Failed);
         QVERIFY(!p.panel.downloadButton->isVisible() && !p.panel.statusLabel->isVisible());
         QVERIFY(p.panel.retryButton->isVisible());
         QCOMPARE(p.panel.statusLabel->text(), "Datei wird heruntergeladen...");
@@ -157,7 +157,7 @@ private slots:
         QTest::addColumn<bool>("listening"); // false: nobody listens at the address
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QByteArray>("answer");
-        const QByteArray offer = UpdateBlock("2.0.0.5", "2150 KB");
+        const QByteArray offer = updateBlock("2.0.0.5", "2150 KB");
         QTest::newRow("nobody listens") << false << QStringList() << QByteArray();
         QTest::newRow("empty answer") << true << QStringList() << QByteArray("");
         QTest::newRow("cut after a whole block")
@@ -173,12 +173,12 @@ private slots:
         std::unique_ptr<UpdateServer> server;
         if (listening) {
             server = std::make_unique<UpdateServer>(options);
-            server->SetUpdateInfo(answer);
+            server->setUpdateInfo(answer);
         }
-        Panel p(server ? server->Address() : NoUpdateServer);
-        p.panel.StartCheck();
-        QCOMPARE(p.Values(), Pending);
-        QTRY_COMPARE_WITH_TIMEOUT(p.Values(), Failed, 10000);
+        Panel p(server ? server->serverAddress() : NoUpdateServer);
+        p.panel.startCheck();
+        QCOMPARE(p.values(), Pending);
+        QTRY_COMPARE_WITH_TIMEOUT(p.values(), Failed, 10000);
         QVERIFY(p.panel.retryButton->isVisible() && !p.panel.downloadButton->isVisible());
         QCOMPARE(p.panel.retryButton->accessibleName(), "Erneut prüfen");
     }
@@ -186,17 +186,17 @@ private slots:
     void failedCheckCanBeTriedAgain()
     {
         UpdateServer server({"--cut", "10"});
-        server.SetUpdateInfo(UpdateBlock("2.0.0.5", "2150 KB"));
-        Panel p(server.Address());
-        p.panel.StartCheck();
-        QTRY_COMPARE(p.Values(), Failed);
+        server.setUpdateInfo(updateBlock("2.0.0.5", "2150 KB"));
+        Panel p(server.serverAddress());
+        p.panel.startCheck();
+        QTRY_COMPARE(p.values(), Failed);
         UpdateServer whole;
-        whole.SetUpdateInfo(UpdateBlock("2.0.0.5", "2150 KB"));
-        p.state.UpdateServer = whole.Address();
+        whole.setUpdateInfo(updateBlock("2.0.0.5", "2150 KB"));
+        p.state.updateServer = whole.serverAddress();
         p.panel.retryButton->click();
-        QCOMPARE(p.Values(), Pending);
+        QCOMPARE(p.values(), Pending);
         QVERIFY(!p.panel.retryButton->isVisible());
-        QTRY_COMPARE(p.Values(), (QStringList{"2.004", "2.005", "2150 KB"}));
+        QTRY_COMPARE(p.values(), (QStringList{"2.004", "2.005", "2150 KB"}));
         QVERIFY(p.panel.downloadButton->isVisible() && !p.panel.retryButton->isVisible());
         QCOMPARE(whole.Count("/update.ini"), 1);
     }
@@ -204,11 +204,11 @@ private slots:
     void requestCarriesTheUpdateHeaders()
     {
         UpdateServer server;
-        server.SetUpdateInfo(UpdateBlock("2.0.0.5", "2150 KB"));
-        Panel p(server.Address() + "/");
-        p.panel.StartCheck();
+        server.setUpdateInfo(updateBlock("2.0.0.5", "2150 KB"));
+        Panel p(server.serverAddress() + "/");
+        p.panel.startCheck();
         QTRY_COMPARE(server.Count("/update.ini"), 1);
-        const QJsonObject headers = server.Requests("/update.ini").first()["headers"].toObject();
+        const QJsonObject headers = server.receivedRequests("/update.ini").first()["headers"].toObject();
         QCOMPARE(headers["Accept"].toString(), "*/*");
         QCOMPARE(headers["User-Agent"].toString(), "UtilMind HTTPGet");
         QCOMPARE(headers["Referer"].toString(), "Spacelens - Update Wizard");
@@ -219,12 +219,12 @@ private slots:
     void oneRequestAtATime()
     {
         UpdateServer server({"--delay", "0.5"});
-        server.SetUpdateInfo(UpdateBlock("2.0.0.5", "2150 KB"));
-        Panel p(server.Address());
-        p.panel.StartCheck();
-        p.panel.StartCheck();
+        server.setUpdateInfo(updateBlock("2.0.0.5", "2150 KB"));
+        Panel p(server.serverAddress());
+        p.panel.startCheck();
+        p.panel.startCheck();
         QTRY_COMPARE(p.panel.availableVersionValue->text(), "2.005");
-        p.panel.StartCheck();
+        p.panel.startCheck();
         QTRY_COMPARE(server.Count("/update.ini"), 2);
         QTest::qWait(700);
         QCOMPARE(server.Count("/update.ini"), 2);
@@ -250,38 +250,38 @@ private slots:
     {
         QFETCH(QString, address);
         QFETCH(bool, allowed);
-        QCOMPARE(IsAllowedUpdateAddress(QUrl(address)), allowed);
+        QCOMPARE(isAllowedUpdateAddress(QUrl(address)), allowed);
     }
 
     void refusedServerFailsTheCheckWithoutARequest()
     {
         Panel p("http://192.0.2.1");
-        p.panel.StartCheck();
-        QCOMPARE(p.Values(), Failed);
+        p.panel.startCheck();
+        QCOMPARE(p.values(), Failed);
     }
 
     void redirectOnlyToAnAllowedAddress()
     {
         UpdateServer target;
-        target.SetUpdateInfo(UpdateBlock("2.0.0.5", "2150 KB"));
-        UpdateServer allowed({"--redirect", target.Address() + "/update.ini"});
+        target.setUpdateInfo(updateBlock("2.0.0.5", "2150 KB"));
+        UpdateServer allowed({"--redirect", target.serverAddress() + "/update.ini"});
         UpdateServer refused({"--redirect", "http://192.0.2.1/update.ini"});
-        Panel viaAllowed(allowed.Address());
-        Panel viaRefused(refused.Address());
-        viaAllowed.panel.StartCheck();
-        viaRefused.panel.StartCheck();
+        Panel viaAllowed(allowed.serverAddress());
+        Panel viaRefused(refused.serverAddress());
+        viaAllowed.panel.startCheck();
+        viaRefused.panel.startCheck();
         QTRY_COMPARE(viaAllowed.panel.availableVersionValue->text(), "2.005");
-        QTRY_COMPARE(viaRefused.Values(), Failed);
+        QTRY_COMPARE(viaRefused.values(), Failed);
     }
 
     void newerVersionAtStartBringsThePanelToTheFrontWithOneRequest()
     {
         UpdateServer server;
-        server.SetUpdateInfo(UpdateBlock("9.9.9.9", "2150 KB"));
-        StoreUpdateServer(server.Address());
+        server.setUpdateInfo(updateBlock("9.9.9.9", "2150 KB"));
+        storeUpdateServer(server.serverAddress());
         QSettings("Korvane", "Spacelens").setValue("CurrentMenu", 2);
         TestWindow window;
-        QTRY_COMPARE(window->VisiblePanel(), MainPanel::Update);
+        QTRY_COMPARE(window->visiblePanel(), MainPanel::Update);
         QCOMPARE(window.Find<UpdatePanel>()->availableVersionValue->text(), "9.999");
         QVERIFY(window.Find<UpdatePanel>()->downloadButton->isVisible());
         QTest::qWait(300);
@@ -291,26 +291,26 @@ private slots:
     void noNewerVersionAtStartLeavesThePanelsAlone()
     {
         UpdateServer server;
-        server.SetUpdateInfo(UpdateBlock("0.0.0.0", "2150 KB"));
-        StoreUpdateServer(server.Address());
+        server.setUpdateInfo(updateBlock("0.0.0.0", "2150 KB"));
+        storeUpdateServer(server.serverAddress());
         TestWindow window;
         QTRY_COMPARE(window.Find<UpdatePanel>()->availableVersionValue->text(), "0.000");
-        QCOMPARE(window->VisiblePanel(), MainPanel::Drives);
+        QCOMPARE(window->visiblePanel(), MainPanel::Drives);
     }
 
     void withoutCheckUpdateOnlyTheCommandAsks()
     {
         UpdateServer server;
-        server.SetUpdateInfo(UpdateBlock("0.0.0.0", "2150 KB"));
-        StoreUpdateServer(server.Address());
+        server.setUpdateInfo(updateBlock("0.0.0.0", "2150 KB"));
+        storeUpdateServer(server.serverAddress());
         QSettings("Korvane", "Spacelens").setValue("CheckUpdate", 0);
         TestWindow window;
         QTest::qWait(300);
         QCOMPARE(server.Count("/update.ini"), 0);
-        QCOMPARE(window.Find<UpdatePanel>()->currentVersionValue->text(), QString::fromStdString(OwnShortVersion()));
+        QCOMPARE(window.Find<UpdatePanel>()->currentVersionValue->text(), QString::fromStdString(ownShortVersion()));
         QCOMPARE(window.Find<UpdatePanel>()->availableVersionValue->text(), "Wird ermittelt...");
         window.Find<QAction>("updateAction")->trigger();
-        QCOMPARE(window->VisiblePanel(), MainPanel::Update);
+        QCOMPARE(window->visiblePanel(), MainPanel::Update);
         QTRY_COMPARE(window.Find<UpdatePanel>()->availableVersionValue->text(), "0.000");
         QCOMPARE(server.Count("/update.ini"), 1);
     }
@@ -318,9 +318,9 @@ private slots:
     void everyControlIsNamedForScreenReaders()
     {
         UpdateServer server;
-        server.SetUpdateInfo(UpdateBlock("2.0.0.4", "2150 KB"));
-        Panel p(server.Address());
-        p.panel.StartCheck();
+        server.setUpdateInfo(updateBlock("2.0.0.4", "2150 KB"));
+        Panel p(server.serverAddress());
+        p.panel.startCheck();
         QTRY_VERIFY(p.panel.statusLabel->isVisible());
         for (QWidget* control : p.panel.findChildren<QWidget*>()) {
             if (!qobject_cast<QLabel*>(control) && !qobject_cast<QAbstractButton*>(control) &&

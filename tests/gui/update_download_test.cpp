@@ -40,17 +40,17 @@ const QString ChecksumMismatch = "Die heruntergeladene Datei stimmt nicht mit de
 struct Offer {
     explicit Offer(const QStringList& options = {}, qsizetype size = ProgramSize) : server(options), panel(state, "2.004")
     {
-        program = MarkerProgram(Marker(), size);
-        server.SetProgram(program);
-        server.SetUpdateInfo(UpdateBlock("2.0.0.5", QByteArray::number(size / 1024) + " KB", Sha256Hex(program)));
-        state.UpdateServer = server.Address();
+        program = markerProgram(marker(), size);
+        server.setProgram(program);
+        server.setUpdateInfo(updateBlock("2.0.0.5", QByteArray::number(size / 1024) + " KB", sha256Hex(program)));
+        state.updateServer = server.serverAddress();
         state.AppDataDir = QFile::encodeName(data.path() + "/").toStdString();
         panel.show();
-        panel.StartCheck();
+        panel.startCheck();
         QTRY_VERIFY_WITH_TIMEOUT(panel.availableVersionValue->text() == "2.005", 10000);
     }
-    QString Marker() const { return marks.filePath("started"); }
-    bool DownloadRowHidden() const
+    QString marker() const { return marks.filePath("started"); }
+    bool downloadRowHidden() const
     {
         return !panel.statusLabel->isVisible() && !panel.progressBar->isVisible() && !panel.cancelButton->isVisible();
     }
@@ -69,7 +69,7 @@ class UpdateDownloadTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { ClearSettings(); }
+    void init() { clearSettings(); }
 
     void verifiedDownloadIsStarted_data()
     {
@@ -83,7 +83,7 @@ private slots:
         QFETCH(QStringList, options);
         Offer offer(options);
         BoxAnswerer boxes;
-        QSignalSpy started(&offer.panel, &UpdatePanel::UpdateStarted);
+        QSignalSpy started(&offer.panel, &UpdatePanel::updateStarted);
         offer.panel.downloadButton->click();
         QVERIFY(!offer.panel.downloadButton->isVisible());
         QVERIFY(offer.panel.statusLabel->isVisible() && offer.panel.progressBar->isVisible() &&
@@ -91,14 +91,14 @@ private slots:
         QCOMPARE(offer.panel.statusLabel->text(), "Datei wird heruntergeladen...");
         QCOMPARE(offer.panel.progressBar->maximum(), 3072);
         QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(offer.Marker()), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(offer.marker()), 10000);
         QCOMPARE(offer.panel.progressBar->value(), 3072);
         QCOMPARE(offer.panel.progressBar->text(), "100%");
-        const QFileInfo downloaded(offer.panel.TargetPath());
+        const QFileInfo downloaded(offer.panel.targetPath());
         QCOMPARE(downloaded.size(), ProgramSize);
         QVERIFY(downloaded.isExecutable());
-        QVERIFY(boxes.Shown.isEmpty());
-        const QJsonObject headers = offer.server.Requests("/download/spacelensVV").value(0)["headers"].toObject();
+        QVERIFY(boxes.shown.isEmpty());
+        const QJsonObject headers = offer.server.receivedRequests("/download/spacelensVV").value(0)["headers"].toObject();
         QCOMPARE(headers["User-Agent"].toString(), "UtilMind HTTPGet");
         QCOMPARE(headers["Referer"].toString(), "Spacelens - Update Wizard");
     }
@@ -107,13 +107,13 @@ private slots:
     {
         UpdateServer server;
         QTemporaryDir marks;
-        const QByteArray program = MarkerProgram(marks.filePath("started"), 4000);
-        server.SetProgram(program);
-        server.SetUpdateInfo(UpdateBlock("9.9.9.9", "3 KB", Sha256Hex(program)));
-        QSettings("Korvane", "Spacelens").setValue("UpdateServer", server.Address());
+        const QByteArray program = markerProgram(marks.filePath("started"), 4000);
+        server.setProgram(program);
+        server.setUpdateInfo(updateBlock("9.9.9.9", "3 KB", sha256Hex(program)));
+        QSettings("Korvane", "Spacelens").setValue("UpdateServer", server.serverAddress());
         TestWindow window;
-        QTRY_COMPARE(window->VisiblePanel(), MainPanel::Update);
-        test::Child<QCheckBox>(window.Find<SettingsPanel>(), "ignoreEmptyFilesBox")->click();
+        QTRY_COMPARE(window->visiblePanel(), MainPanel::Update);
+        test::child<QCheckBox>(window.Find<SettingsPanel>(), "ignoreEmptyFilesBox")->click();
         window.Find<UpdatePanel>()->downloadButton->click();
         QTRY_VERIFY(QFile::exists(marks.filePath("started")));
         QTRY_VERIFY(!window->isVisible());
@@ -128,9 +128,9 @@ private slots:
         QTest::addColumn<bool>("kept"); // the file stays in the data folder
         const QByteArray program(ProgramSize, 'p');
         QTest::newRow("short error page") << QByteArray() << QByteArray() << NotAProgram << true;
-        QTest::newRow("2,200 bytes") << QByteArray(2200, 'p') << Sha256Hex(QByteArray(2200, 'p')) << NotAProgram
+        QTest::newRow("2,200 bytes") << QByteArray(2200, 'p') << sha256Hex(QByteArray(2200, 'p')) << NotAProgram
                                      << true;
-        QTest::newRow("checksum does not match") << program << Sha256Hex("other") << ChecksumMismatch << false;
+        QTest::newRow("checksum does not match") << program << sha256Hex("other") << ChecksumMismatch << false;
         QTest::newRow("no checksum published") << program << QByteArray() << ChecksumMismatch << false;
     }
 
@@ -142,25 +142,25 @@ private slots:
         QFETCH(bool, kept);
         UpdateServer server;
         if (!served.isEmpty())
-            server.SetProgram(served);
-        server.SetUpdateInfo(UpdateBlock("2.0.0.5", "3072 KB", checksumLine));
+            server.setProgram(served);
+        server.setUpdateInfo(updateBlock("2.0.0.5", "3072 KB", checksumLine));
         QTemporaryDir data;
         AppState state;
-        state.UpdateServer = server.Address();
+        state.updateServer = server.serverAddress();
         state.AppDataDir = QFile::encodeName(data.path() + "/").toStdString();
         UpdatePanel panel(state, "2.004");
         panel.show();
-        panel.StartCheck();
+        panel.startCheck();
         QTRY_VERIFY(panel.availableVersionValue->text() == "2.005");
         BoxAnswerer boxes;
-        QSignalSpy started(&panel, &UpdatePanel::UpdateStarted);
+        QSignalSpy started(&panel, &UpdatePanel::updateStarted);
         panel.downloadButton->click();
-        QTRY_COMPARE_WITH_TIMEOUT(boxes.Shown.size(), 1, 10000);
-        QCOMPARE(boxes.Shown[0].Title, "Spacelens");
-        QCOMPARE(boxes.Shown[0].Text, message);
-        QCOMPARE(boxes.Shown[0].Icon, QMessageBox::Warning);
-        QCOMPARE(boxes.Shown[0].Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QCOMPARE(QFile::exists(panel.TargetPath()), kept);
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.shown.size(), 1, 10000);
+        QCOMPARE(boxes.shown[0].titleText, "Spacelens");
+        QCOMPARE(boxes.shown[0].Text, message);
+        QCOMPARE(boxes.shown[0].icon, QMessageBox::Warning);
+        QCOMPARE(boxes.shown[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(QFile::exists(panel.targetPath()), kept);
         // A new check offers the download again.
         QTRY_COMPARE(server.Count("/update.ini"), 2);
         QTRY_VERIFY(panel.downloadButton->isVisible());
@@ -176,20 +176,20 @@ private slots:
         offer.panel.downloadButton->click();
         QTRY_VERIFY_WITH_TIMEOUT(offer.panel.progressBar->value() > 0, 10000);
         offer.panel.cancelButton->click();
-        QVERIFY(offer.DownloadRowHidden());
+        QVERIFY(offer.downloadRowHidden());
         QTRY_COMPARE(offer.server.Count("/update.ini"), 2);
         QTRY_VERIFY(offer.panel.downloadButton->isVisible());
-        const QFileInfo partial(offer.panel.TargetPath());
+        const QFileInfo partial(offer.panel.targetPath());
         QVERIFY(partial.exists() && partial.size() > 0 && partial.size() < ProgramSize);
         QTest::qWait(200);
-        QVERIFY(boxes.Shown.isEmpty());
-        QVERIFY(!QFile::exists(offer.Marker()));
+        QVERIFY(boxes.shown.isEmpty());
+        QVERIFY(!QFile::exists(offer.marker()));
 
         offer.panel.downloadButton->click();
-        QVERIFY(!QFile::exists(offer.panel.TargetPath()));
+        QVERIFY(!QFile::exists(offer.panel.targetPath()));
         QTRY_VERIFY_WITH_TIMEOUT(offer.panel.progressBar->value() > 0, 10000);
         offer.panel.cancelButton->click();
-        QVERIFY(boxes.Shown.isEmpty());
+        QVERIFY(boxes.shown.isEmpty());
     }
 
     void earlierFileThatCannotBeReplacedStopsTheDownload_data()
@@ -204,20 +204,20 @@ private slots:
         QFETCH(QMessageBox::StandardButton, answer);
         Offer offer;
         // A folder with content in its place cannot be removed.
-        QVERIFY(QDir().mkpath(offer.panel.TargetPath() + "/busy"));
+        QVERIFY(QDir().mkpath(offer.panel.targetPath() + "/busy"));
         BoxAnswerer boxes(answer);
         offer.panel.downloadButton->click();
-        QCOMPARE(boxes.Shown.size(), 1);
-        QCOMPARE(boxes.Shown[0].Text, "Die folgende Datei konnte nicht ersetzt werden:\n\n" + offer.panel.TargetPath());
-        QCOMPARE(boxes.Shown[0].Buttons, QMessageBox::Retry | QMessageBox::Cancel);
-        QCOMPARE(boxes.Shown[0].Icon, QMessageBox::Warning);
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown[0].Text, "Die folgende Datei konnte nicht ersetzt werden:\n\n" + offer.panel.targetPath());
+        QCOMPARE(boxes.shown[0].buttons, QMessageBox::Retry | QMessageBox::Cancel);
+        QCOMPARE(boxes.shown[0].icon, QMessageBox::Warning);
         QVERIFY(!offer.panel.statusLabel->isVisible() && !offer.panel.progressBar->isVisible());
         QVERIFY(offer.panel.cancelButton->isVisible());
         QTest::qWait(200);
         QCOMPARE(offer.server.Count("/download/spacelensVV"), 0);
 
         offer.panel.cancelButton->click();
-        QVERIFY(offer.DownloadRowHidden());
+        QVERIFY(offer.downloadRowHidden());
         QTRY_COMPARE(offer.server.Count("/update.ini"), 2);
         QTRY_VERIFY(offer.panel.downloadButton->isVisible());
     }
@@ -233,23 +233,23 @@ private slots:
     {
         QFETCH(QString, server);
         Offer offer;
-        const QString working = offer.state.UpdateServer;
-        offer.state.UpdateServer = server;
+        const QString working = offer.state.updateServer;
+        offer.state.updateServer = server;
         BoxAnswerer boxes;
-        QSignalSpy started(&offer.panel, &UpdatePanel::UpdateStarted);
+        QSignalSpy started(&offer.panel, &UpdatePanel::updateStarted);
         offer.panel.downloadButton->click();
-        QTRY_COMPARE_WITH_TIMEOUT(boxes.Shown.size(), 1, 10000);
-        QCOMPARE(boxes.Shown[0].Text, TransferFailed);
-        QCOMPARE(boxes.Shown[0].Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QVERIFY(offer.DownloadRowHidden());
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.shown.size(), 1, 10000);
+        QCOMPARE(boxes.shown[0].Text, TransferFailed);
+        QCOMPARE(boxes.shown[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY(offer.downloadRowHidden());
         // The offer stands: the button is back, and a second try can succeed.
         QVERIFY(offer.panel.downloadButton->isVisible());
         QTest::qWait(200);
         QCOMPARE(offer.server.Count("/update.ini"), 1);
-        offer.state.UpdateServer = working;
+        offer.state.updateServer = working;
         offer.panel.downloadButton->click();
         QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 15000);
-        QCOMPARE(boxes.Shown.size(), 1);
+        QCOMPARE(boxes.shown.size(), 1);
     }
 
     // A transfer cut midway once ended in the checksum box: what reached the
@@ -273,16 +273,16 @@ private slots:
         QFETCH(bool, offeredAgain);
         Offer offer(options);
         BoxAnswerer boxes;
-        QSignalSpy started(&offer.panel, &UpdatePanel::UpdateStarted);
+        QSignalSpy started(&offer.panel, &UpdatePanel::updateStarted);
         offer.panel.downloadButton->click();
-        QTRY_COMPARE_WITH_TIMEOUT(boxes.Shown.size(), 1, 10000);
-        QCOMPARE(boxes.Shown[0].Text, message);
-        QCOMPARE(boxes.Shown[0].Icon, QMessageBox::Warning);
-        QVERIFY(offer.DownloadRowHidden());
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.shown.size(), 1, 10000);
+        QCOMPARE(boxes.shown[0].Text, message);
+        QCOMPARE(boxes.shown[0].icon, QMessageBox::Warning);
+        QVERIFY(offer.downloadRowHidden());
         // Nothing of the cut file is kept or started.
-        QVERIFY(!QFile::exists(offer.panel.TargetPath()));
+        QVERIFY(!QFile::exists(offer.panel.targetPath()));
         QCOMPARE(started.count(), 0);
-        QVERIFY(!QFile::exists(offer.Marker()));
+        QVERIFY(!QFile::exists(offer.marker()));
         if (offeredAgain) {
             QVERIFY(offer.panel.downloadButton->isVisible());
             QTest::qWait(200);

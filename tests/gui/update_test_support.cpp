@@ -40,17 +40,17 @@ UpdateServer::~UpdateServer()
     process.waitForFinished(5000);
 }
 
-void UpdateServer::SetUpdateInfo(const QByteArray& text) const
+void UpdateServer::setUpdateInfo(const QByteArray& text) const
 {
     Write(root.filePath("update.ini"), text);
 }
 
-void UpdateServer::SetProgram(const QByteArray& bytes) const
+void UpdateServer::setProgram(const QByteArray& bytes) const
 {
     Write(root.filePath("download/spacelensVV"), bytes);
 }
 
-QList<QJsonObject> UpdateServer::Requests(const QString& path)
+QList<QJsonObject> UpdateServer::receivedRequests(const QString& path)
 {
     while (process.canReadLine())
         requests << QJsonDocument::fromJson(process.readLine()).object();
@@ -61,7 +61,7 @@ QList<QJsonObject> UpdateServer::Requests(const QString& path)
     return matching;
 }
 
-QByteArray UpdateBlock(const QByteArray& version, const QByteArray& size, const QByteArray& checksum)
+QByteArray updateBlock(const QByteArray& version, const QByteArray& size, const QByteArray& checksum)
 {
     QByteArray block = "; Korvane update information\n[Spacelens]\nVersion=" + version + "\nSize=" + size + "\n";
     if (!checksum.isEmpty())
@@ -69,12 +69,12 @@ QByteArray UpdateBlock(const QByteArray& version, const QByteArray& size, const 
     return block;
 }
 
-QByteArray Sha256Hex(const QByteArray& bytes)
+QByteArray sha256Hex(const QByteArray& bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
 
-QByteArray MarkerProgram(const QString& markerPath, qsizetype size)
+QByteArray markerProgram(const QString& markerPath, qsizetype size)
 {
     QByteArray program = "#!/bin/sh\necho started > '" + QFile::encodeName(markerPath) + "'\nexit 0\n";
     const QByteArray padding = "# " + QByteArray(76, 'x') + "\n";
@@ -85,16 +85,16 @@ QByteArray MarkerProgram(const QString& markerPath, qsizetype size)
 
 BoxAnswerer::BoxAnswerer(QMessageBox::StandardButton button) : button(button)
 {
-    connect(&timer, &QTimer::timeout, this, &BoxAnswerer::Answer);
+    connect(&timer, &QTimer::timeout, this, &BoxAnswerer::answer);
     timer.start(20);
 }
 
-void BoxAnswerer::Answer()
+void BoxAnswerer::answer()
 {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible())
         return;
-    Shown << ShownBox{box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+    shown << ShownBox{box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
     QAbstractButton* choice = box->button(button);
     if (!choice)
         choice = box->buttons().value(0);

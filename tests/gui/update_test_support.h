@@ -23,14 +23,14 @@ public:
     UpdateServer(const UpdateServer&) = delete;
     UpdateServer& operator=(const UpdateServer&) = delete;
 
-    QString Address() const { return address; }
+    QString serverAddress() const { return address; }
     QString Root() const { return root.path(); }
-    void SetUpdateInfo(const QByteArray& text) const;
-    void SetProgram(const QByteArray& bytes) const;
+    void setUpdateInfo(const QByteArray& text) const;
+    void setProgram(const QByteArray& bytes) const;
 
     // The requests so far for the path, each with its headers.
-    QList<QJsonObject> Requests(const QString& path);
-    int Count(const QString& path) { return static_cast<int>(Requests(path).size()); }
+    QList<QJsonObject> receivedRequests(const QString& path);
+    int Count(const QString& path) { return static_cast<int>(receivedRequests(path).size()); }
 
 private:
     QTemporaryDir root;
@@ -41,18 +41,18 @@ private:
 
 // An update block offering the version with the size text and, when given,
 // the checksum line.
-QByteArray UpdateBlock(const QByteArray& version, const QByteArray& size, const QByteArray& checksum = {});
-QByteArray Sha256Hex(const QByteArray& bytes);
+QByteArray updateBlock(const QByteArray& version, const QByteArray& size, const QByteArray& checksum = {});
+QByteArray sha256Hex(const QByteArray& bytes);
 
 // A program of `size` bytes (a shell script) that writes "started" into the
 // marker file when it runs.
-QByteArray MarkerProgram(const QString& markerPath, qsizetype size);
+QByteArray markerProgram(const QString& markerPath, qsizetype size);
 
 struct ShownBox {
-    QString Title;
+    QString titleText;
     QString Text;
-    QMessageBox::Icon Icon;
-    QMessageBox::StandardButtons Buttons;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButtons buttons;
 };
 
 // While alive, answers every message box that opens with `button` (or its
@@ -61,10 +61,10 @@ class BoxAnswerer : public QObject {
     Q_OBJECT
 public:
     explicit BoxAnswerer(QMessageBox::StandardButton button = QMessageBox::Ok);
-    QList<ShownBox> Shown;
+    QList<ShownBox> shown;
 
 private:
-    void Answer();
+    void answer();
     QMessageBox::StandardButton button;
     QTimer timer;
 };

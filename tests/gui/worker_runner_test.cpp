@@ -24,7 +24,7 @@ using spacelens::gui::test::TestWindow;
 namespace {
 
 // Reports one match with a new group of one file, as the matching pass does.
-void ReportMatch(const Operation& op, size_t number)
+void reportMatch(const Operation& op, size_t number)
 {
     DuplicateGroup group{"digest" + std::to_string(number), 10, {"/f" + std::to_string(number)}, {}};
     DuplicateMatch match;
@@ -35,7 +35,7 @@ void ReportMatch(const Operation& op, size_t number)
     op.Progress.Matched(match);
 }
 
-void WaitUntilCancelled(const Operation& op)
+void waitUntilCancelled(const Operation& op)
 {
     while (!op.Cancelled())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -50,26 +50,26 @@ struct Recorded {
     bool cancelled = false;
 
     // Where the run's matches go.
-    std::unique_ptr<RowReports> Rows()
+    std::unique_ptr<RowReports> rows()
     {
         auto rows = std::make_unique<ReportedRows>();
-        QObject::connect(rows.get(), &ReportedRows::Matched, [this](const std::vector<MatchRows>& batch) {
+        QObject::connect(rows.get(), &ReportedRows::matchesArrived, [this](const std::vector<MatchRows>& batch) {
             ++batches;
             for (const MatchRows& rows : batch) {
-                QCOMPARE(rows.NewFiles.size(), size_t(1));
+                QCOMPARE(rows.newFiles.size(), size_t(1));
                 matches.push_back(rows.GroupNumber);
             }
         });
         return rows;
     }
 
-    void Follow(RunReports* reports)
+    void follow(RunReports* reports)
     {
-        QObject::connect(reports, &RunReports::Current, [this](const QString& path, int) {
+        QObject::connect(reports, &RunReports::current, [this](const QString& path, int) {
             ++currentTexts;
             lastCurrent = path;
         });
-        QObject::connect(reports, &RunReports::Finished, [this](bool wasCancelled) {
+        QObject::connect(reports, &RunReports::finished, [this](bool wasCancelled) {
             finished = true;
             cancelled = wasCancelled;
         });
@@ -77,7 +77,7 @@ struct Recorded {
 };
 
 // Where the user is: on the control that has the focus.
-void PressEscape(const TestWindow& window)
+void pressEscape(const TestWindow& window)
 {
     QWidget* focused = window->focusWidget();
     QTest::keyClick(focused ? focused : &*window, Qt::Key_Escape);
@@ -95,39 +95,39 @@ private slots:
         QThread* workerThread = nullptr;
         QThread* deliveredOn = nullptr;
         int result = 0;
-        RunReports* reports = runner.Start<int>(
+        RunReports* reports = runner.start<int>(
             [&workerThread](const Operation&) {
                 workerThread = QThread::currentThread();
                 return 42;
             },
             [&](int& value, bool cancelled) {
                 QVERIFY(!cancelled);
-                QVERIFY(runner.Busy()); // not idle before the result is in
+                QVERIFY(runner.isBusy()); // not idle before the result is in
                 deliveredOn = QThread::currentThread();
                 result = value;
             });
         QVERIFY(reports);
-        QVERIFY(runner.Busy());
+        QVERIFY(runner.isBusy());
         QTRY_COMPARE(result, 42);
         QCOMPARE(deliveredOn, QThread::currentThread());
         QVERIFY(workerThread != QThread::currentThread());
-        QTRY_VERIFY(!runner.Busy());
+        QTRY_VERIFY(!runner.isBusy());
     }
 
     void aSecondStartWhileRunningIsRefused()
     {
         WorkerRunner runner;
         auto waitForCancel = [](const Operation& op) {
-            WaitUntilCancelled(op);
+            waitUntilCancelled(op);
             return 0;
         };
         auto ignore = [](int&, bool) {};
-        QVERIFY(runner.Start<int>(waitForCancel, ignore));
-        QVERIFY(!runner.Start<int>(waitForCancel, ignore));
-        runner.Cancel();
-        QTRY_VERIFY(!runner.Busy());
-        QVERIFY(runner.Start<int>([](const Operation&) { return 1; }, ignore));
-        QTRY_VERIFY(!runner.Busy());
+        QVERIFY(runner.start<int>(waitForCancel, ignore));
+        QVERIFY(!runner.start<int>(waitForCancel, ignore));
+        runner.cancel();
+        QTRY_VERIFY(!runner.isBusy());
+        QVERIFY(runner.start<int>([](const Operation&) { return 1; }, ignore));
+        QTRY_VERIFY(!runner.isBusy());
     }
 
     void cancelEndsTheRunAndKeepsWhatWasReported()
@@ -135,25 +135,25 @@ private slots:
         WorkerRunner runner;
         Recorded seen;
         std::vector<size_t> delivered;
-        RunReports* reports = runner.Start<std::vector<size_t>>(
+        RunReports* reports = runner.start<std::vector<size_t>>(
             [](const Operation& op) {
                 std::vector<size_t> found;
                 for (size_t i = 0; i < 3; ++i) {
-                    ReportMatch(op, i);
+                    reportMatch(op, i);
                     found.push_back(i);
                 }
-                WaitUntilCancelled(op);
+                waitUntilCancelled(op);
                 return found;
             },
             [&](std::vector<size_t>& found, bool cancelled) {
                 QVERIFY(cancelled);
                 delivered = found;
             },
-            seen.Rows());
-        seen.Follow(reports);
+            seen.rows());
+        seen.follow(reports);
         QTRY_COMPARE(seen.matches.size(), size_t(3));
         QVERIFY(!seen.finished);
-        runner.Cancel();
+        runner.cancel();
         QTRY_VERIFY(seen.finished);
         QVERIFY(seen.cancelled);
         QCOMPARE(seen.matches, (std::vector<size_t>{0, 1, 2}));
@@ -167,20 +167,20 @@ private slots:
         constexpr size_t Matches = 2000;
         QElapsedTimer clock;
         clock.start();
-        RunReports* reports = runner.Start<int>(
+        RunReports* reports = runner.start<int>(
             [](const Operation& op) {
                 const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
                 size_t match = 0;
                 for (int i = 0; std::chrono::steady_clock::now() < end || match < Matches; ++i) {
                     op.Progress.Current("/folder/" + std::to_string(i), -1);
                     if (i % 50 == 0 && match < Matches)
-                        ReportMatch(op, match++);
+                        reportMatch(op, match++);
                 }
                 op.Progress.Current("/last", -1);
                 return 0;
             },
-            [](int&, bool) {}, seen.Rows());
-        seen.Follow(reports);
+            [](int&, bool) {}, seen.rows());
+        seen.follow(reports);
         QTRY_VERIFY_WITH_TIMEOUT(seen.finished, 20000);
         const qint64 elapsedMs = clock.elapsed();
 
@@ -201,14 +201,14 @@ private slots:
         Recorded seen;
         constexpr size_t Matches = 3 * WorkerRunner::RowsPerTurn + 5;
         size_t seenWhenDelivered = 0;
-        RunReports* reports = runner.Start<int>(
+        RunReports* reports = runner.start<int>(
             [](const Operation& op) {
                 for (size_t i = 0; i < Matches; ++i)
-                    ReportMatch(op, i);
+                    reportMatch(op, i);
                 return 0;
             },
-            [&](int&, bool) { seenWhenDelivered = seen.matches.size(); }, seen.Rows());
-        seen.Follow(reports);
+            [&](int&, bool) { seenWhenDelivered = seen.matches.size(); }, seen.rows());
+        seen.follow(reports);
         QTRY_VERIFY_WITH_TIMEOUT(seen.finished, 20000);
         QCOMPARE(seenWhenDelivered, Matches);
         QCOMPARE(seen.matches.size(), Matches);
@@ -222,7 +222,7 @@ private slots:
         TestWindow window;
         std::vector<std::string> seen;
         bool finishedAfterThem = false;
-        RunReports* reports = window->Runner().Start<bool>(
+        RunReports* reports = window->workerRunner().start<bool>(
             [](const Operation& op) {
                 std::thread other([&op] { op.Progress.Unreadable("/b/", EACCES); });
                 op.Progress.Unreadable("/a/", ENOENT);
@@ -231,12 +231,12 @@ private slots:
             },
             [](bool&, bool) {});
         QVERIFY(reports);
-        QObject::connect(reports, &RunReports::Skipped, [&](const std::vector<SkippedFolder>& folders) {
+        QObject::connect(reports, &RunReports::skipped, [&](const std::vector<SkippedFolder>& folders) {
             for (const SkippedFolder& folder : folders)
                 seen.push_back(folder.Path + ":" + std::to_string(folder.Error));
         });
-        QObject::connect(reports, &RunReports::Finished, [&] { finishedAfterThem = seen.size() == 2; });
-        QTRY_VERIFY(!window->Runner().Busy());
+        QObject::connect(reports, &RunReports::finished, [&] { finishedAfterThem = seen.size() == 2; });
+        QTRY_VERIFY(!window->workerRunner().isBusy());
         QVERIFY(finishedAfterThem);
         std::sort(seen.begin(), seen.end());
         QCOMPARE(seen, (std::vector<std::string>{"/a/:" + std::to_string(ENOENT), "/b/:" + std::to_string(EACCES)}));
@@ -245,10 +245,10 @@ private slots:
     void escWhileIdleDoesNotCancelTheNextRun()
     {
         TestWindow window;
-        PressEscape(window);
-        QVERIFY(window->Runner().CancelRequested());
+        pressEscape(window);
+        QVERIFY(window->workerRunner().cancelRequested());
         std::optional<bool> sawCancel;
-        window->Runner().Start<bool>([](const Operation& op) { return op.Cancelled(); },
+        window->workerRunner().start<bool>([](const Operation& op) { return op.Cancelled(); },
                                      [&](bool& cancelledInside, bool) { sawCancel = cancelledInside; });
         QTRY_VERIFY(sawCancel.has_value());
         QVERIFY(!*sawCancel);
@@ -260,14 +260,14 @@ private slots:
         QAction* duplicates = window.Find<QAction>("duplicatesAction");
         QVERIFY(duplicates->isEnabled());
         bool cancelled = false;
-        window->Runner().Start<int>(
+        window->workerRunner().start<int>(
             [](const Operation& op) {
-                WaitUntilCancelled(op);
+                waitUntilCancelled(op);
                 return 0;
             },
             [&](int&, bool wasCancelled) { cancelled = wasCancelled; });
         QVERIFY(!duplicates->isEnabled());
-        PressEscape(window);
+        pressEscape(window);
         QTRY_VERIFY(cancelled);
         QVERIFY(duplicates->isEnabled());
     }
@@ -278,15 +278,15 @@ private slots:
         bool delivered = false;
         {
             TestWindow window;
-            window->Runner().Start<int>(
+            window->workerRunner().start<int>(
                 [ended](const Operation& op) {
-                    WaitUntilCancelled(op);
+                    waitUntilCancelled(op);
                     std::this_thread::sleep_for(std::chrono::milliseconds(50));
                     *ended = true;
                     return 0;
                 },
                 [&](int&, bool) { delivered = true; });
-            window.Close();
+            window.close();
             QVERIFY(*ended);
         }
         QTest::qWait(50);

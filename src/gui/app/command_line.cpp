@@ -10,7 +10,7 @@ namespace spacelens::gui {
 
 namespace {
 
-QString VersionText()
+QString versionText()
 {
     const platform::ProgramVersion v = platform::GetProgramVersion();
     return QString("Spacelens %1.%2.%3.%4\n").arg(v.Major).arg(v.Minor).arg(v.Release).arg(v.Build);
@@ -18,7 +18,7 @@ QString VersionText()
 
 } // namespace
 
-CommandLine ParseCommandLine(const QStringList& arguments)
+CommandLine parseCommandLine(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription("Festplattenanalyse und Duplikatsuche");
@@ -37,7 +37,7 @@ CommandLine ParseCommandLine(const QStringList& arguments)
         return {{}, 0};
     }
     if (parser.isSet(version)) {
-        std::fputs(qPrintable(VersionText()), stdout);
+        std::fputs(qPrintable(versionText()), stdout);
         return {{}, 0};
     }
     return {parser.positionalArguments(), std::nullopt};

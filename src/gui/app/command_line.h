@@ -10,10 +10,10 @@ namespace spacelens::gui {
 // The arguments for the main window, or the exit code when the program is to
 // end at once (help and version printed, or a bad option reported).
 struct CommandLine {
-    QStringList WindowArguments;
-    std::optional<int> ExitCode;
+    QStringList windowArguments;
+    std::optional<int> exitCode;
 };
 
-CommandLine ParseCommandLine(const QStringList& arguments);
+CommandLine parseCommandLine(const QStringList& arguments);
 
 } // namespace spacelens::gui

@@ -19,14 +19,14 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(QIcon(":/resources/icons/spacelens.svg"));
 
     QTranslator qtGerman;
-    if (!spacelens::gui::InstallGermanQtTexts(qtGerman))
+    if (!spacelens::gui::installGermanQtTexts(qtGerman))
         qWarning("Qt's German translation (qtbase_de.qm) is missing; standard buttons stay English.");
 
-    const spacelens::gui::CommandLine commandLine = spacelens::gui::ParseCommandLine(QApplication::arguments());
-    if (commandLine.ExitCode)
-        return *commandLine.ExitCode;
+    const spacelens::gui::CommandLine commandLine = spacelens::gui::parseCommandLine(QApplication::arguments());
+    if (commandLine.exitCode)
+        return *commandLine.exitCode;
 
-    spacelens::gui::MainWindow window(commandLine.WindowArguments);
-    window.ShowAtStart();
+    spacelens::gui::MainWindow window(commandLine.windowArguments);
+    window.showAtStart();
     return app.exec();
 }

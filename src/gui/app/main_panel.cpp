@@ -2,7 +2,7 @@
 
 namespace spacelens::gui {
 
-int CurrentMenuCode(MainPanel panel)
+int currentMenuCode(MainPanel panel)
 {
     switch (panel) {
     case MainPanel::Duplicates: return 2;
@@ -15,7 +15,7 @@ int CurrentMenuCode(MainPanel panel)
     return 1;
 }
 
-std::optional<MainPanel> PanelOfCurrentMenu(int code)
+std::optional<MainPanel> panelOfCurrentMenu(int code)
 {
     switch (code) {
     case 1: return MainPanel::Drives;

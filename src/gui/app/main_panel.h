@@ -9,9 +9,9 @@ enum class MainPanel { Drives, Duplicates, Settings, Oneclick, Update, Info };
 
 // 1 to 4 for the panels that are remembered; the update and info panels are
 // kept as the storage panel's 1.
-int CurrentMenuCode(MainPanel panel);
+int currentMenuCode(MainPanel panel);
 
 // The panel a stored code names; none for codes outside 1 to 4.
-std::optional<MainPanel> PanelOfCurrentMenu(int code);
+std::optional<MainPanel> panelOfCurrentMenu(int code);
 
 } // namespace spacelens::gui

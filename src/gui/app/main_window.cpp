@@ -54,62 +54,62 @@ MainWindow::MainWindow(const QStringList& arguments, QWidget* parent)
 {
     // Every panel lists the drives from here; they are read again on
     // "Aktualisieren" and whenever something is mounted or unmounted.
-    platform::RefreshDriveList(state.DriveList);
-    state.OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-    state.HelpFolders = HelpDocumentFolders();
-    BuildWindow();
-    WatchMounts();
+    platform::RefreshDriveList(state.driveList);
+    state.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    state.helpFolders = helpDocumentFolders();
+    buildWindow();
+    watchMounts();
 
     // Crash reports of earlier runs go out; this run's would be written.
     const std::string version = platform::ShortVersionText(platform::GetProgramVersion());
     {
         QSettings store(Store());
         crashReporter = std::make_unique<CrashReporter>(
-            platform::AppDataDir(), version, CrashReportAccount(store, QProcessEnvironment::systemEnvironment()));
+            platform::AppDataDir(), version, crashReportAccount(store, QProcessEnvironment::systemEnvironment()));
     }
-    ribbon->SetCaption(QString::fromStdString("Spacelens - Professional Edition v" + version));
+    ribbon->setCaption(QString::fromStdString("Spacelens - Professional Edition v" + version));
     // Without a home folder there is no place for it; it stays empty.
     state.AppDataDir = platform::AppDataDir();
     state.UserTemp = UserTempFolderKey();
     state.SystemTemp = SystemTempFolderKey();
-    LoadSettings();
+    loadSettings();
     // Marks that guard files are kept at once, not only when the window closes.
-    connect(duplicatesPanel->folderTree, &FolderCheckTree::ReferenceFoldersChanged, this, &MainWindow::SaveSettings);
-    oneclickPanel->SelectFirstDriveIfNone();
+    connect(duplicatesPanel->folderTree, &FolderCheckTree::referenceFoldersChanged, this, &MainWindow::saveSettings);
+    oneclickPanel->selectFirstDriveIfNone();
     // A folder named on the command line opens in the storage panel, if its
     // tree can reach it; otherwise the panel the settings chose stays.
     if (!arguments.isEmpty()) {
-        ShowPanel(MainPanel::Drives);
-        storagePanel->SelectFolder(arguments.first());
+        showPanel(MainPanel::Drives);
+        storagePanel->selectFolder(arguments.first());
     }
-    if (state.CheckUpdate)
-        updatePanel->StartCheckAtStart();
+    if (state.checkUpdate)
+        updatePanel->startCheckAtStart();
 }
 
 MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
-    SaveSettings();
+    saveSettings();
 }
 
-QAction* MainWindow::Command(const char* name, const QString& caption, const QString& icon)
+QAction* MainWindow::createCommand(const char* name, const QString& caption, const QString& icon)
 {
     auto* action = new QAction(QIcon(":/resources/icons/" + icon + ".svg"), caption, this);
     action->setObjectName(name);
     return action;
 }
 
-void MainWindow::BuildWindow()
+void MainWindow::buildWindow()
 {
     setWindowTitle("Spacelens");
     setMinimumSize(MainWindowMinimumWidth, MainWindowMinimumHeight);
     resize(1100, 760);
-    CreateCommands();
-    BuildPanels();
-    ConnectCommands();
-    ConnectViewCommands();
+    createCommands();
+    buildPanels();
+    connectCommands();
+    connectViewCommands();
     // No other command while an operation runs.
-    connect(&runner, &WorkerRunner::BusyChanged, this, &MainWindow::SetCommandsBusy);
+    connect(&runner, &WorkerRunner::busyChanged, this, &MainWindow::setCommandsBusy);
     statusLine = new StatusLine(*panels, runner);
     statusBar()->addWidget(statusLine, 1);
     statusBar()->setAccessibleName("Statusleiste");
@@ -119,23 +119,23 @@ void MainWindow::BuildWindow()
     qApp->installEventFilter(new EnterClicksButtons(this));
 }
 
-void MainWindow::CreateCommands()
+void MainWindow::createCommands()
 {
-    storageAction = Command("storageAction", "&Speicherbelegung", "storage");
-    duplicatesAction = Command("duplicatesAction", "&Dateiduplikate", "duplicates");
-    settingsAction = Command("settingsAction", "&Einstellungen", "settings");
-    helpAction = Command("helpAction", "&Hilfe", "help");
-    infoAction = Command("infoAction", "&Info", "info");
+    storageAction = createCommand("storageAction", "&Speicherbelegung", "storage");
+    duplicatesAction = createCommand("duplicatesAction", "&Dateiduplikate", "duplicates");
+    settingsAction = createCommand("settingsAction", "&Einstellungen", "settings");
+    helpAction = createCommand("helpAction", "&Hilfe", "help");
+    infoAction = createCommand("infoAction", "&Info", "info");
     // Every command its own access letter, so that Alt and the letter run it.
-    printAction = Command("printAction", "D&rucken", "print");
-    updateAction = Command("updateAction", "&Update-Assistent", "update");
-    refreshAction = Command("refreshAction", "&Aktualisieren", "refresh");
-    exportAction = Command("exportAction", "E&xportieren", "export");
-    oneclickAction = Command("oneclickAction", "&One-click KLARO", "oneclick");
+    printAction = createCommand("printAction", "D&rucken", "print");
+    updateAction = createCommand("updateAction", "&Update-Assistent", "update");
+    refreshAction = createCommand("refreshAction", "&Aktualisieren", "refresh");
+    exportAction = createCommand("exportAction", "E&xportieren", "export");
+    oneclickAction = createCommand("oneclickAction", "&One-click KLARO", "oneclick");
 
     // The panel commands show which panel is open.
     auto* panelCommands = new QActionGroup(this);
-    for (QAction* command : PanelCommands()) {
+    for (QAction* command : panelActions()) {
         command->setCheckable(true);
         panelCommands->addAction(command);
     }
@@ -148,14 +148,14 @@ void MainWindow::CreateCommands()
     addAction(quitAction);
 }
 
-void MainWindow::BuildPanels()
+void MainWindow::buildPanels()
 {
     ribbon = new Ribbon;
-    ribbon->AddGroup("Tuning", {storageAction, duplicatesAction, oneclickAction});
-    ribbon->AddGroup("Optionen", {settingsAction});
-    ribbon->AddGroup("Ansicht", {refreshAction, exportAction, printAction});
-    ribbon->AddGroup("Aktualisierung", {updateAction});
-    ribbon->AddGroup("Hilfe", {helpAction, infoAction});
+    ribbon->addGroup("Tuning", {storageAction, duplicatesAction, oneclickAction});
+    ribbon->addGroup("Optionen", {settingsAction});
+    ribbon->addGroup("Ansicht", {refreshAction, exportAction, printAction});
+    ribbon->addGroup("Aktualisierung", {updateAction});
+    ribbon->addGroup("Hilfe", {helpAction, infoAction});
 
     panels = new QStackedWidget;
     panels->setObjectName("MainPanels");
@@ -177,90 +177,90 @@ void MainWindow::BuildPanels()
     setCentralWidget(client);
 }
 
-void MainWindow::ConnectCommands()
+void MainWindow::connectCommands()
 {
-    connect(storageAction, &QAction::triggered, this, [this] { ShowPanel(MainPanel::Drives); });
-    connect(duplicatesAction, &QAction::triggered, this, [this] { ShowPanel(MainPanel::Duplicates); });
-    connect(settingsAction, &QAction::triggered, this, [this] { ShowPanel(MainPanel::Settings); });
-    connect(oneclickAction, &QAction::triggered, this, [this] { ShowPanel(MainPanel::Oneclick); });
+    connect(storageAction, &QAction::triggered, this, [this] { showPanel(MainPanel::Drives); });
+    connect(duplicatesAction, &QAction::triggered, this, [this] { showPanel(MainPanel::Duplicates); });
+    connect(settingsAction, &QAction::triggered, this, [this] { showPanel(MainPanel::Settings); });
+    connect(oneclickAction, &QAction::triggered, this, [this] { showPanel(MainPanel::Oneclick); });
     connect(updateAction, &QAction::triggered, this, [this] {
-        ShowPanel(MainPanel::Update);
-        updatePanel->StartCheck();
+        showPanel(MainPanel::Update);
+        updatePanel->startCheck();
     });
-    connect(updatePanel, &UpdatePanel::NewerVersionFound, this, [this] {
-        if (VisiblePanel() != MainPanel::Update)
+    connect(updatePanel, &UpdatePanel::newerVersionFound, this, [this] {
+        if (visiblePanel() != MainPanel::Update)
             updateAction->trigger();
     });
-    connect(updatePanel, &UpdatePanel::UpdateStarted, this, [this] {
-        SaveSettings();
+    connect(updatePanel, &UpdatePanel::updateStarted, this, [this] {
+        saveSettings();
         close();
     });
-    connect(infoAction, &QAction::triggered, this, [this] { ShowPanel(MainPanel::Info); });
-    connect(helpAction, &QAction::triggered, this, &MainWindow::OpenHelp);
-    connect(ribbon, &Ribbon::HelpRequested, helpAction, &QAction::trigger);
-    connect(infoPanel, &InfoPanel::LinkActivated, this, [this](const QUrl& url) {
-        if (!state.OpenUrl(url))
+    connect(infoAction, &QAction::triggered, this, [this] { showPanel(MainPanel::Info); });
+    connect(helpAction, &QAction::triggered, this, &MainWindow::openHelp);
+    connect(ribbon, &Ribbon::helpRequested, helpAction, &QAction::trigger);
+    connect(infoPanel, &InfoPanel::linkActivated, this, [this](const QUrl& url) {
+        if (!state.openUrl(url))
             QMessageBox::warning(this, "Spacelens",
                                  "Die Adresse " + url.toDisplayString() +
                                      " konnte nicht geöffnet werden. Es ist kein Programm dafür eingerichtet.");
     });
     // Files deleted from a result list leave the storage panel's figures.
-    connect(duplicatesPanel, &DuplicatesPanel::FilesDeleted, storagePanel, &StoragePanel::ForgetDeletedFiles);
-    connect(oneclickPanel, &OneclickPanel::FilesDeleted, storagePanel, &StoragePanel::ForgetDeletedFiles);
-    connect(settingsPanel, &SettingsPanel::SettingsChanged, this, &MainWindow::ApplySettings);
-    connect(settingsPanel->exclusionList, &ExclusionList::PatternsChanged, this, [this] {
-        ApplyExclusions(settingsPanel->exclusionList->Patterns());
-        SaveSettings();
+    connect(duplicatesPanel, &DuplicatesPanel::filesDeleted, storagePanel, &StoragePanel::forgetDeletedFiles);
+    connect(oneclickPanel, &OneclickPanel::filesDeleted, storagePanel, &StoragePanel::forgetDeletedFiles);
+    connect(settingsPanel, &SettingsPanel::settingsChanged, this, &MainWindow::applySettings);
+    connect(settingsPanel->exclusionList, &ExclusionList::patternsChanged, this, [this] {
+        applyExclusions(settingsPanel->exclusionList->Patterns());
+        saveSettings();
     });
 }
 
-void MainWindow::ConnectViewCommands()
+void MainWindow::connectViewCommands()
 {
     const auto onShow = [this](void (ViewPanel::*command)()) {
-        return [this, command] { (VisibleViewPanel()->*command)(); };
+        return [this, command] { (visibleViewPanel()->*command)(); };
     };
     connect(refreshAction, &QAction::triggered, this, [this] {
-        ReadDrives();
-        VisibleViewPanel()->Refresh();
+        readDrives();
+        visibleViewPanel()->refreshView();
     });
-    connect(exportAction, &QAction::triggered, this, onShow(&ViewPanel::Export));
-    connect(printAction, &QAction::triggered, this, onShow(&ViewPanel::Print));
+    connect(exportAction, &QAction::triggered, this, onShow(&ViewPanel::exportView));
+    connect(printAction, &QAction::triggered, this, onShow(&ViewPanel::printView));
     for (int i = 0; i < panels->count(); ++i)
-        connect(static_cast<ViewPanel*>(panels->widget(i)), &ViewPanel::ViewCommandsChanged, this,
-                &MainWindow::UpdateViewCommands);
-    connect(panels, &QStackedWidget::currentChanged, this, &MainWindow::UpdateViewCommands);
-    UpdateViewCommands();
+        connect(static_cast<ViewPanel*>(panels->widget(i)), &ViewPanel::viewCommandsChanged, this,
+                &MainWindow::updateViewCommands);
+    connect(panels, &QStackedWidget::currentChanged, this, &MainWindow::updateViewCommands);
+    updateViewCommands();
 }
 
-ViewPanel* MainWindow::VisibleViewPanel() const
+ViewPanel* MainWindow::visibleViewPanel() const
 {
     return static_cast<ViewPanel*>(panels->currentWidget());
 }
 
-void MainWindow::UpdateViewCommands()
+void MainWindow::updateViewCommands()
 {
     // While an operation runs, only an export that the panel on show offers
     // for what it has found so far.
-    const ViewPanel* shown = VisibleViewPanel();
-    const bool idle = !runner.Busy();
-    refreshAction->setEnabled(idle && shown->CanRefresh());
-    exportAction->setEnabled(shown->CanExport());
-    printAction->setEnabled(idle && shown->CanPrint());
+    const ViewPanel* shown = visibleViewPanel();
+    const bool idle = !runner.isBusy();
+    refreshAction->setEnabled(idle && shown->canRefresh());
+    exportAction->setEnabled(shown->canExport());
+    printAction->setEnabled(idle && shown->canPrint());
 }
 
-void MainWindow::SetCommandsBusy(bool busy)
+void MainWindow::setCommandsBusy(bool busy)
 {
     // No other panel and no second operation while one runs.
-    for (QAction* command : PanelCommands())
+    for (QAction* command : panelActions())
         command->setEnabled(!busy);
     helpAction->setEnabled(!busy);
-    UpdateViewCommands();
+    updateViewCommands();
     // Drives that came or went during the run.
     if (!busy && drivesPending)
-        ReadDrives();
+        readDrives();
 }
 
-void MainWindow::WatchMounts()
+void MainWindow::watchMounts()
 {
     mountWatch = std::make_unique<platform::MountTableWatch>();
     if (mountWatch->Handle() < 0)
@@ -269,145 +269,145 @@ void MainWindow::WatchMounts()
     // the last of them.
     mountPause.setSingleShot(true);
     mountPause.setInterval(MountPauseMs);
-    connect(&mountPause, &QTimer::timeout, this, &MainWindow::ReadDrives);
+    connect(&mountPause, &QTimer::timeout, this, &MainWindow::readDrives);
     mountNotifier = new QSocketNotifier(mountWatch->Handle(), QSocketNotifier::Exception, this);
     mountNotifier->setObjectName("mountNotifier");
     connect(mountNotifier, &QSocketNotifier::activated, this, [this] { mountPause.start(); });
 }
 
-bool MainWindow::ReadDrives()
+bool MainWindow::readDrives()
 {
     // A run walks the drives it was started on; the change waits for its end.
-    if (runner.Busy()) {
+    if (runner.isBusy()) {
         drivesPending = true;
         return false;
     }
     drivesPending = false;
     std::vector<std::string> drives;
     platform::RefreshDriveList(drives);
-    if (drives == state.DriveList)
+    if (drives == state.driveList)
         return false;
     // The one-click list stands for the same drives, by position: it keeps
     // its drive where that is still there.
-    const int selected = oneclickPanel->driveList->SelectedDrive();
+    const int selected = oneclickPanel->driveList->selectedDrive();
     const std::string selectedRoot =
-        selected >= 0 && size_t(selected) < state.DriveList.size() ? state.DriveList[size_t(selected)] : std::string();
-    state.DriveList = std::move(drives);
-    storagePanel->SetDrives();
-    duplicatesPanel->SetDrives();
-    oneclickPanel->driveList->SetDrives(state.DriveList);
-    const auto kept = std::find(state.DriveList.begin(), state.DriveList.end(), selectedRoot);
-    if (kept != state.DriveList.end())
-        oneclickPanel->driveList->SelectDrive(int(kept - state.DriveList.begin()));
+        selected >= 0 && size_t(selected) < state.driveList.size() ? state.driveList[size_t(selected)] : std::string();
+    state.driveList = std::move(drives);
+    storagePanel->setDrives();
+    duplicatesPanel->setDrives();
+    oneclickPanel->driveList->setDrives(state.driveList);
+    const auto kept = std::find(state.driveList.begin(), state.driveList.end(), selectedRoot);
+    if (kept != state.driveList.end())
+        oneclickPanel->driveList->selectDrive(int(kept - state.driveList.begin()));
     else
-        oneclickPanel->SelectFirstDriveIfNone();
-    emit DrivesChanged();
+        oneclickPanel->selectFirstDriveIfNone();
+    emit drivesChanged();
     return true;
 }
 
-void MainWindow::ApplySettings(const GeneralSettings& settings)
+void MainWindow::applySettings(const GeneralSettings& settings)
 {
-    state.LargeIcons = settings.LargeIcons;
-    state.AbsUtilization = settings.AbsUtilization;
-    state.SaveConfig = settings.SaveConfig;
+    state.largeIcons = settings.largeIcons;
+    state.absUtilization = settings.absUtilization;
+    state.saveConfig = settings.saveConfig;
     state.IgnoreZerofiles = settings.IgnoreZerofiles;
-    state.CheckUpdate = settings.CheckUpdate;
-    state.TrashOnDelete = settings.TrashOnDelete;
-    storagePanel->SetSizeMeasure(settings.SizeOnDisk ? SizeMeasure::OnDisk : SizeMeasure::FileSize);
-    storagePanel->SetLargeIcons(settings.LargeIcons);
-    duplicatesPanel->resultMenu->SetDeleteKeyTrashes(settings.TrashOnDelete);
-    oneclickPanel->menu->SetDeleteKeyTrashes(settings.TrashOnDelete);
+    state.checkUpdate = settings.checkUpdate;
+    state.trashOnDelete = settings.trashOnDelete;
+    storagePanel->setSizeMeasure(settings.SizeOnDisk ? SizeMeasure::OnDisk : SizeMeasure::FileSize);
+    storagePanel->setLargeIcons(settings.largeIcons);
+    duplicatesPanel->resultMenu->setDeleteKeyTrashes(settings.trashOnDelete);
+    oneclickPanel->menu->setDeleteKeyTrashes(settings.trashOnDelete);
 }
 
-void MainWindow::ApplyExclusions(const std::vector<std::string>& patterns)
+void MainWindow::applyExclusions(const std::vector<std::string>& patterns)
 {
     // The list holds usable patterns only.
     state.Excluded = {};
     for (const std::string& pattern : patterns)
         state.Excluded.Add(pattern);
-    storagePanel->ShowExclusionsActive(state.Excluded.size());
+    storagePanel->showExclusionsActive(state.Excluded.size());
 }
 
-void MainWindow::ShowAtStart()
+void MainWindow::showAtStart()
 {
     if (const QScreen* shown = screen())
-        FitScreen(shown->availableGeometry());
+        fitScreen(shown->availableGeometry());
     showMaximized();
 }
 
-void MainWindow::FitScreen(const QRect& available)
+void MainWindow::fitScreen(const QRect& available)
 {
     // A screen smaller than the minimum size gets a smaller minimum, so the
     // window never opens partly off-screen.
-    setMinimumSize(MinimumSizeOn(available.size()));
+    setMinimumSize(minimumSizeOn(available.size()));
     resize(size().boundedTo(available.size()));
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), available));
 }
 
-QList<QAction*> MainWindow::PanelCommands() const
+QList<QAction*> MainWindow::panelActions() const
 {
     // In the order of MainPanel.
     return {storageAction, duplicatesAction, settingsAction, oneclickAction, updateAction, infoAction};
 }
 
-void MainWindow::ShowPanel(MainPanel panel)
+void MainWindow::showPanel(MainPanel panel)
 {
     panels->setCurrentIndex(static_cast<int>(panel));
-    PanelCommands().at(static_cast<int>(panel))->setChecked(true);
+    panelActions().at(static_cast<int>(panel))->setChecked(true);
 }
 
-MainPanel MainWindow::VisiblePanel() const
+MainPanel MainWindow::visiblePanel() const
 {
     return static_cast<MainPanel>(panels->currentIndex());
 }
 
-void MainWindow::LoadSettings()
+void MainWindow::loadSettings()
 {
     SettingsValues values;
-    values.DrivesMenuWidth = storagePanel->splitter->MenuWidth();
-    values.DuplicatesMenuWidth = duplicatesPanel->splitter->MenuWidth();
-    values.OneclickMenuWidth = oneclickPanel->splitter->MenuWidth();
-    values.Oneclick = oneclickPanel->Options();
+    values.drivesMenuWidth = storagePanel->splitter->menuWidth();
+    values.duplicatesMenuWidth = duplicatesPanel->splitter->menuWidth();
+    values.oneclickMenuWidth = oneclickPanel->splitter->menuWidth();
+    values.oneclick = oneclickPanel->Options();
     {
         QSettings store(Store());
-        ReadSettings(store, values);
+        readSettings(store, values);
     }
 
-    state.UpdateServer = values.UpdateServer;
-    storagePanel->splitter->SetMenuWidth(values.DrivesMenuWidth);
-    duplicatesPanel->splitter->SetMenuWidth(values.DuplicatesMenuWidth);
-    oneclickPanel->splitter->SetMenuWidth(values.OneclickMenuWidth);
-    if (const auto panel = PanelOfCurrentMenu(values.CurrentMenu))
-        ShowPanel(*panel);
-    oneclickPanel->SetOptions(values.Oneclick);
-    duplicatesPanel->folderTree->SetReferenceFolders(values.ReferenceFolders);
-    settingsPanel->exclusionList->SetPatterns(values.ExclusionPatterns);
-    ApplyExclusions(values.ExclusionPatterns);
-    settingsPanel->SetSettings(values.General);
+    state.updateServer = values.updateServer;
+    storagePanel->splitter->setMenuWidth(values.drivesMenuWidth);
+    duplicatesPanel->splitter->setMenuWidth(values.duplicatesMenuWidth);
+    oneclickPanel->splitter->setMenuWidth(values.oneclickMenuWidth);
+    if (const auto panel = panelOfCurrentMenu(values.currentMenu))
+        showPanel(*panel);
+    oneclickPanel->setOptions(values.oneclick);
+    duplicatesPanel->folderTree->setReferenceFolders(values.referenceFolderKeys);
+    settingsPanel->exclusionList->setPatterns(values.exclusionPatterns);
+    applyExclusions(values.exclusionPatterns);
+    settingsPanel->setSettings(values.general);
 }
 
-void MainWindow::SaveSettings()
+void MainWindow::saveSettings()
 {
     SettingsValues values;
-    values.General = settingsPanel->Settings();
-    values.DrivesMenuWidth = storagePanel->splitter->MenuWidth();
-    values.DuplicatesMenuWidth = duplicatesPanel->splitter->MenuWidth();
-    values.OneclickMenuWidth = oneclickPanel->splitter->MenuWidth();
-    values.CurrentMenu = CurrentMenuCode(VisiblePanel());
-    values.Oneclick = oneclickPanel->Options();
-    values.ReferenceFolders = duplicatesPanel->folderTree->ReferenceFolders();
-    values.ExclusionPatterns = settingsPanel->exclusionList->Patterns();
+    values.general = settingsPanel->currentSettings();
+    values.drivesMenuWidth = storagePanel->splitter->menuWidth();
+    values.duplicatesMenuWidth = duplicatesPanel->splitter->menuWidth();
+    values.oneclickMenuWidth = oneclickPanel->splitter->menuWidth();
+    values.currentMenu = currentMenuCode(visiblePanel());
+    values.oneclick = oneclickPanel->Options();
+    values.referenceFolderKeys = duplicatesPanel->folderTree->referenceFolderKeys();
+    values.exclusionPatterns = settingsPanel->exclusionList->Patterns();
     QSettings store(Store());
-    if (!WriteSettings(store, values))
+    if (!writeSettings(store, values))
         qWarning("Die Einstellungen konnten nicht in %s gespeichert werden.", qPrintable(store.fileName()));
 }
 
-void MainWindow::OpenHelp()
+void MainWindow::openHelp()
 {
     // A missing document is not reported.
-    const QString document = FindHelpDocument(state.HelpFolders);
+    const QString document = findHelpDocument(state.helpFolders);
     if (!document.isEmpty())
-        if (!state.OpenUrl(QUrl::fromLocalFile(document)))
+        if (!state.openUrl(QUrl::fromLocalFile(document)))
             QMessageBox::warning(this, "Spacelens",
                                  "Das Hilfedokument " + QDir::toNativeSeparators(document) +
                                      " konnte nicht geöffnet werden. Es ist kein Programm zum Anzeigen von "
@@ -425,15 +425,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         // Holding F1 opens the help once.
         const bool repeatedHelp = key->isAutoRepeat() && key->key() == Qt::Key_F1;
         if (widget->window() == this && widget == (focused ? focused : this) && !repeatedHelp)
-            KeyDown(key->key());
+            keyDown(key->key());
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-void MainWindow::KeyDown(int key)
+void MainWindow::keyDown(int key)
 {
     if (key == Qt::Key_Escape)
-        runner.Cancel();
+        runner.cancel();
     else if (key == Qt::Key_F1)
         helpAction->trigger();
 }

@@ -48,7 +48,7 @@ inline constexpr int RestoreNarrowing = 350;
 inline constexpr int MountPauseMs = 300;
 
 // 850 x 640, or less where the screen is smaller.
-inline QSize MinimumSizeOn(const QSize& screen)
+inline QSize minimumSizeOn(const QSize& screen)
 {
     return QSize(MainWindowMinimumWidth, MainWindowMinimumHeight).boundedTo(screen);
 }
@@ -61,52 +61,52 @@ public:
     ~MainWindow() override;
 
     // Centred on its screen, then maximised.
-    void ShowAtStart();
+    void showAtStart();
 
     // Fits the window and its minimum size into the screen's free area.
-    void FitScreen(const QRect& available);
+    void fitScreen(const QRect& available);
 
-    void ShowPanel(MainPanel panel);
-    MainPanel VisiblePanel() const;
+    void showPanel(MainPanel panel);
+    MainPanel visiblePanel() const;
 
-    void LoadSettings();
-    void SaveSettings();
+    void loadSettings();
+    void saveSettings();
 
-    AppState& State() { return state; }
-    const AppState& State() const { return state; }
+    AppState& appState() { return state; }
+    const AppState& appState() const { return state; }
     // Runs the panels' long operations; the ribbon is disabled meanwhile.
-    WorkerRunner& Runner() { return runner; }
+    WorkerRunner& workerRunner() { return runner; }
 
 public slots:
-    void OpenHelp();
+    void openHelp();
     // Reads the drives again; where they changed, the panels list the new
     // ones (after the run, while one runs). Gives whether they changed now.
-    bool ReadDrives();
+    bool readDrives();
 
 signals:
-    // The drive list (State().DriveList) changed.
-    void DrivesChanged();
+    // The drive list (appState().driveList) changed.
+    void drivesChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    QAction* Command(const char* name, const QString& caption, const QString& icon);
-    void BuildWindow();
-    void CreateCommands();
-    void BuildPanels();
+    QAction* createCommand(const char* name, const QString& caption, const QString& icon);
+    void buildWindow();
+    void createCommands();
+    void buildPanels();
     // The ribbon's commands, and what the panels ask of each other.
-    void ConnectCommands();
-    void ConnectViewCommands();
-    QList<QAction*> PanelCommands() const;
-    ViewPanel* VisibleViewPanel() const;
-    void UpdateViewCommands();
-    void SetCommandsBusy(bool busy);
-    void WatchMounts();
-    void ApplySettings(const GeneralSettings& settings);
-    void ApplyExclusions(const std::vector<std::string>& patterns);
-    void KeyDown(int key);
+    void connectCommands();
+    void connectViewCommands();
+    QList<QAction*> panelActions() const;
+    ViewPanel* visibleViewPanel() const;
+    void updateViewCommands();
+    void setCommandsBusy(bool busy);
+    void watchMounts();
+    void applySettings(const GeneralSettings& settings);
+    void applyExclusions(const std::vector<std::string>& patterns);
+    void keyDown(int key);
 
     // The commands (object names "storageAction" ...) and the parts of the
     // window; tests find them by object name or type.

@@ -18,7 +18,7 @@ namespace spacelens::gui {
 
 namespace {
 
-QFrame* Separator()
+QFrame* separator()
 {
     auto* line = new QFrame;
     line->setFrameShape(QFrame::VLine);
@@ -28,7 +28,7 @@ QFrame* Separator()
 
 // Captions of two words or a hyphenated word take two lines, as ribbons do,
 // so that all commands fit the window at its minimum width.
-QString TwoLineCaption(QString caption)
+QString twoLineCaption(QString caption)
 {
     const int space = caption.indexOf(' ');
     if (space > 0)
@@ -40,7 +40,7 @@ QString TwoLineCaption(QString caption)
 }
 
 // A little smaller than the panels' text, like the captions of ribbons.
-QFont CaptionFont(QFont font)
+QFont captionFont(QFont font)
 {
     font.setPointSizeF(font.pointSizeF() * 0.9);
     return font;
@@ -60,7 +60,7 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
-        const QToolButton* button = Button();
+        const QToolButton* button = toolButton();
         state.checkable = button->isCheckable();
         state.checked = button->isCheckable() && button->isChecked();
         state.pressed = button->isDown();
@@ -70,7 +70,7 @@ public:
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Accelerator)
-            return QKeySequence::mnemonic(Button()->text()).toString(QKeySequence::NativeText);
+            return QKeySequence::mnemonic(toolButton()->text()).toString(QKeySequence::NativeText);
         return QAccessibleWidget::text(kind);
     }
 
@@ -86,7 +86,7 @@ public:
     {
         if (action == pressAction() || action == toggleAction()) {
             if (widget()->isEnabled())
-                Button()->click();
+                toolButton()->click();
             return;
         }
         QAccessibleWidget::doAction(action);
@@ -101,10 +101,10 @@ public:
     }
 
 private:
-    QToolButton* Button() const { return static_cast<QToolButton*>(widget()); }
+    QToolButton* toolButton() const { return static_cast<QToolButton*>(widget()); }
 };
 
-QAccessibleInterface* CommandButtonFactory(const QString& className, QObject* object)
+QAccessibleInterface* commandButtonFactory(const QString& className, QObject* object)
 {
     if (className == QLatin1String("QToolButton") && object && object->property(CommandButtonProperty).toBool())
         return new CommandButtonInterface(static_cast<QToolButton*>(object));
@@ -118,7 +118,7 @@ Ribbon::Ribbon(QWidget* parent)
       captionLabel(new QLabel), groups(new QHBoxLayout)
 {
     setObjectName("Ribbon");
-    static const bool factoryInstalled = (QAccessible::installFactory(CommandButtonFactory), true);
+    static const bool factoryInstalled = (QAccessible::installFactory(commandButtonFactory), true);
     Q_UNUSED(factoryInstalled);
     tabs->setObjectName("RibbonTabs");
     tabs->addTab("Hauptmenü");
@@ -135,7 +135,7 @@ Ribbon::Ribbon(QWidget* parent)
     helpButton->setAutoRaise(true);
     helpButton->setToolTip("Hilfe");
     helpButton->setAccessibleName("Hilfe");
-    connect(helpButton, &QToolButton::clicked, this, &Ribbon::HelpRequested);
+    connect(helpButton, &QToolButton::clicked, this, &Ribbon::helpRequested);
 
     auto* titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(6, 2, 6, 0);
@@ -172,31 +172,31 @@ bool Ribbon::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void Ribbon::SetCaption(const QString& caption)
+void Ribbon::setCaption(const QString& caption)
 {
     captionLabel->setText(caption);
 }
 
-QString Ribbon::Caption() const
+QString Ribbon::caption() const
 {
     return captionLabel->text();
 }
 
-void Ribbon::AddGroup(const QString& title, const QList<QAction*>& commands)
+void Ribbon::addGroup(const QString& title, const QList<QAction*>& commands)
 {
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(0);
     for (QAction* command : commands) {
         if (command != commands.first())
-            buttons->addWidget(Separator());
-        buttons->addWidget(LargeButton(command));
+            buttons->addWidget(separator());
+        buttons->addWidget(largeButton(command));
     }
 
     auto* titleLabel = new QLabel(title);
     titleLabel->setObjectName("RibbonGroupTitle");
-    titleLabel->setFont(CaptionFont(titleLabel->font()));
+    titleLabel->setFont(captionFont(titleLabel->font()));
     titleLabel->setAlignment(Qt::AlignCenter);
-    SetTextColor(titleLabel, QColor(0x5a, 0x6b, 0x80));
+    setTextColor(titleLabel, QColor(0x5a, 0x6b, 0x80));
 
     auto* group = new QVBoxLayout;
     group->setSpacing(2);
@@ -206,24 +206,24 @@ void Ribbon::AddGroup(const QString& title, const QList<QAction*>& commands)
     // groups go before the closing stretch, with a separator between two.
     const int end = groups->count() - 1;
     if (end > 0)
-        groups->insertWidget(end, Separator());
+        groups->insertWidget(end, separator());
     groups->insertLayout(groups->count() - 1, group);
 }
 
-QToolButton* Ribbon::LargeButton(QAction* command)
+QToolButton* Ribbon::largeButton(QAction* command)
 {
     // The button keeps the "&" of the caption, so it shows and answers to its
     // access letter.
     auto* button = new QToolButton;
     button->setProperty(CommandButtonProperty, true);
     button->setObjectName("RibbonButton" + command->objectName());
-    button->setText(TwoLineCaption(command->text()));
+    button->setText(twoLineCaption(command->text()));
     button->setIcon(command->icon());
     button->setIconSize(QSize(32, 32));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
     button->setMinimumWidth(52);
-    button->setFont(CaptionFont(button->font()));
+    button->setFont(captionFont(button->font()));
     button->setAccessibleName(QString(command->text()).remove('&'));
     button->setEnabled(command->isEnabled());
     // A command that shows a panel stays pressed while its panel shows.

@@ -18,25 +18,25 @@ class Ribbon : public QWidget {
 public:
     explicit Ribbon(QWidget* parent = nullptr);
 
-    void SetCaption(const QString& caption);
-    QString Caption() const;
+    void setCaption(const QString& caption);
+    QString caption() const;
 
     // Adds a group of large buttons, one per command, left of the groups
     // added later.
-    void AddGroup(const QString& title, const QList<QAction*>& commands);
+    void addGroup(const QString& title, const QList<QAction*>& commands);
 
     QTabBar* tabs;            // the single page tab "Hauptmenü"
     QWidget* menuPage;  // the page with the groups
     QToolButton* helpButton;  // in the title area
 
 signals:
-    void HelpRequested();
+    void helpRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QToolButton* LargeButton(QAction* command);
+    QToolButton* largeButton(QAction* command);
     QLabel* captionLabel;
     QHBoxLayout* groups;
 };

@@ -7,7 +7,7 @@
 
 namespace spacelens::gui {
 
-QString ElapsedText(qint64 milliseconds)
+QString elapsedText(qint64 milliseconds)
 {
     const qint64 seconds = milliseconds / 1000;
     const auto two = [](qint64 value) { return QString("%1").arg(value, 2, 10, QChar('0')); };
@@ -25,13 +25,13 @@ StatusLine::StatusLine(QStackedWidget& panels, WorkerRunner& runner, QWidget* pa
     clock.setInterval(1000);
     connect(&clock, &QTimer::timeout, this, &StatusLine::Update);
     for (int i = 0; i < panels.count(); ++i)
-        connect(static_cast<ViewPanel*>(panels.widget(i)), &ViewPanel::StatusChanged, this, &StatusLine::Update);
+        connect(static_cast<ViewPanel*>(panels.widget(i)), &ViewPanel::statusChanged, this, &StatusLine::Update);
     connect(&panels, &QStackedWidget::currentChanged, this, &StatusLine::Update);
-    connect(&runner, &WorkerRunner::BusyChanged, this, &StatusLine::OnBusyChanged);
+    connect(&runner, &WorkerRunner::busyChanged, this, &StatusLine::onBusyChanged);
     Update();
 }
 
-void StatusLine::OnBusyChanged(bool busy)
+void StatusLine::onBusyChanged(bool busy)
 {
     if (busy) {
         running.start();
@@ -45,9 +45,9 @@ void StatusLine::OnBusyChanged(bool busy)
 void StatusLine::Update()
 {
     const auto* shown = static_cast<const ViewPanel*>(panels.currentWidget());
-    QString text = shown ? shown->StatusText() : QString();
-    if (runner.Busy() && !text.isEmpty())
-        text += " · " + ElapsedText(running.elapsed());
+    QString text = shown ? shown->statusText() : QString();
+    if (runner.isBusy() && !text.isEmpty())
+        text += " · " + elapsedText(running.elapsed());
     setText(text);
 }
 

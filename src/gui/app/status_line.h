@@ -21,7 +21,7 @@ public:
     void Update();
 
 private:
-    void OnBusyChanged(bool busy);
+    void onBusyChanged(bool busy);
 
     QStackedWidget& panels;
     WorkerRunner& runner;
@@ -30,6 +30,6 @@ private:
 };
 
 // "0:07", "12:34", "1:02:03".
-QString ElapsedText(qint64 milliseconds);
+QString elapsedText(qint64 milliseconds);
 
 } // namespace spacelens::gui

@@ -20,17 +20,17 @@ using UrlOpener = std::function<bool(const QUrl&)>;
 
 struct AppState {
     // Roots of the drives, read once at start.
-    std::vector<std::string> DriveList;
+    std::vector<std::string> driveList;
 
     // Settings switches.
-    bool AbsUtilization = false;
-    bool LargeIcons = true;
+    bool absUtilization = false;
+    bool largeIcons = true;
     bool IgnoreZerofiles = true;
-    bool CheckUpdate = true;
-    bool SaveConfig = true;
-    bool TrashOnDelete = true;
+    bool checkUpdate = true;
+    bool saveConfig = true;
+    bool trashOnDelete = true;
     // Base address of the update server ("UpdateServer").
-    QString UpdateServer;
+    QString updateServer;
     // What the walks leave out ("Ausgeschlossene Ordner und Dateimasken"):
     // usable patterns only.
     Exclusions Excluded;
@@ -41,9 +41,9 @@ struct AppState {
     std::string SystemTemp;
 
     // Tests put their own.
-    UrlOpener OpenUrl;
+    UrlOpener openUrl;
     // Where "Hilfe" looks for spacelens.pdf, in order.
-    QStringList HelpFolders;
+    QStringList helpFolders;
 };
 
 } // namespace spacelens::gui

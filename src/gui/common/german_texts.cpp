@@ -7,7 +7,7 @@
 
 namespace spacelens::gui {
 
-bool InstallGermanQtTexts(QTranslator& translator)
+bool installGermanQtTexts(QTranslator& translator)
 {
     if (!translator.load(QLocale(QLocale::German, QLocale::Germany), "qtbase", "_",
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -7,6 +7,6 @@ namespace spacelens::gui {
 
 // Loads them into the translator and installs it; false when the system has
 // no German Qt translation.
-bool InstallGermanQtTexts(QTranslator& translator);
+bool installGermanQtTexts(QTranslator& translator);
 
 } // namespace spacelens::gui

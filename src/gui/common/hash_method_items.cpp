@@ -2,7 +2,7 @@
 
 namespace spacelens::gui {
 
-HashMethod HashMethodOfItem(int index)
+HashMethod hashMethodOfItem(int index)
 {
     switch (index) {
     case 0:

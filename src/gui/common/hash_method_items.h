@@ -6,6 +6,6 @@
 namespace spacelens::gui {
 
 // The method of a list position; a position that names no item is SHA-256.
-HashMethod HashMethodOfItem(int index);
+HashMethod hashMethodOfItem(int index);
 
 } // namespace spacelens::gui

@@ -6,7 +6,7 @@
 
 namespace spacelens::gui {
 
-void OpenMenuFromKeyboard(QAbstractItemView& view, QMenu& menu)
+void openMenuFromKeyboard(QAbstractItemView& view, QMenu& menu)
 {
     for (const QKeySequence& keys : {QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)}) {
         auto* shortcut = new QShortcut(keys, &view, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);

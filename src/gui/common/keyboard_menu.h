@@ -6,6 +6,6 @@ class QMenu;
 
 namespace spacelens::gui {
 
-void OpenMenuFromKeyboard(QAbstractItemView& view, QMenu& menu);
+void openMenuFromKeyboard(QAbstractItemView& view, QMenu& menu);
 
 } // namespace spacelens::gui

@@ -4,7 +4,7 @@
 
 namespace spacelens::gui {
 
-QLabel* StyledLabel(const QString& text, bool bold, double scale)
+QLabel* styledLabel(const QString& text, bool bold, double scale)
 {
     auto* label = new QLabel(text);
     QFont font = label->font();
@@ -14,7 +14,7 @@ QLabel* StyledLabel(const QString& text, bool bold, double scale)
     return label;
 }
 
-void SetTextColor(QLabel* label, const QColor& color)
+void setTextColor(QLabel* label, const QColor& color)
 {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);

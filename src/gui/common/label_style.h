@@ -10,8 +10,8 @@ namespace spacelens::gui {
 inline const QColor TitleBlue(0x1d, 0x4f, 0x93);
 
 // A label in the panel font, bold or not, scaled by `scale`.
-QLabel* StyledLabel(const QString& text, bool bold, double scale = 1.0);
+QLabel* styledLabel(const QString& text, bool bold, double scale = 1.0);
 
-void SetTextColor(QLabel* label, const QColor& color);
+void setTextColor(QLabel* label, const QColor& color);
 
 } // namespace spacelens::gui

@@ -4,7 +4,7 @@
 
 namespace spacelens::gui {
 
-std::string LocaleDecimalSeparator()
+std::string localeDecimalSeparator()
 {
     return QLocale().decimalPoint().toStdString();
 }

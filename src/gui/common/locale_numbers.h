@@ -5,6 +5,6 @@
 namespace spacelens::gui {
 
 // The decimal separator of size texts ("," on German systems).
-std::string LocaleDecimalSeparator();
+std::string localeDecimalSeparator();
 
 } // namespace spacelens::gui

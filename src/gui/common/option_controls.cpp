@@ -8,7 +8,7 @@
 
 namespace spacelens::gui {
 
-QCheckBox* NewCheck(const QString& caption, bool checked)
+QCheckBox* newCheck(const QString& caption, bool checked)
 {
     auto* check = new QCheckBox(caption);
     check->setAccessibleName(caption);
@@ -16,7 +16,7 @@ QCheckBox* NewCheck(const QString& caption, bool checked)
     return check;
 }
 
-QComboBox* NewCombo(const QString& name, const QStringList& items, int current)
+QComboBox* newCombo(const QString& name, const QStringList& items, int current)
 {
     auto* combo = new QComboBox;
     combo->setAccessibleName(name);
@@ -26,7 +26,7 @@ QComboBox* NewCombo(const QString& name, const QStringList& items, int current)
     return combo;
 }
 
-QStringList MbItems(std::span<const int> megabytes)
+QStringList mbItems(std::span<const int> megabytes)
 {
     QStringList texts;
     for (int size : megabytes)
@@ -34,7 +34,7 @@ QStringList MbItems(std::span<const int> megabytes)
     return texts;
 }
 
-QWidget* CheckRow(QCheckBox* check, const QString& explanation, QWidget* extra)
+QWidget* checkRow(QCheckBox* check, const QString& explanation, QWidget* extra)
 {
     auto* text = new QLabel(explanation);
     text->setWordWrap(true);
@@ -50,7 +50,7 @@ QWidget* CheckRow(QCheckBox* check, const QString& explanation, QWidget* extra)
     return row;
 }
 
-QWidget* ControlRow(QWidget* lead, QWidget* control)
+QWidget* controlRow(QWidget* lead, QWidget* control)
 {
     auto* row = new QWidget;
     auto* line = new QHBoxLayout(row);
@@ -61,11 +61,11 @@ QWidget* ControlRow(QWidget* lead, QWidget* control)
     return row;
 }
 
-QWidget* LabelledRow(const QString& caption, QWidget* control)
+QWidget* labelledRow(const QString& caption, QWidget* control)
 {
     auto* label = new QLabel(caption);
     label->setBuddy(control);
-    return ControlRow(label, control);
+    return controlRow(label, control);
 }
 
 } // namespace spacelens::gui

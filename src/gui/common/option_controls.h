@@ -11,22 +11,22 @@ class QWidget;
 namespace spacelens::gui {
 
 // A check box named by its caption.
-QCheckBox* NewCheck(const QString& caption, bool checked);
+QCheckBox* newCheck(const QString& caption, bool checked);
 
 // A list named `name` that shows `items`, `current` chosen.
-QComboBox* NewCombo(const QString& name, const QStringList& items, int current = 0);
+QComboBox* newCombo(const QString& name, const QStringList& items, int current = 0);
 
 // "1 MB", "2 MB", ... for a list of sizes in megabytes.
-QStringList MbItems(std::span<const int> megabytes);
+QStringList mbItems(std::span<const int> megabytes);
 
 // A check box with its explanation below it, indented, and an optional
 // control below both.
-QWidget* CheckRow(QCheckBox* check, const QString& explanation, QWidget* extra = nullptr);
+QWidget* checkRow(QCheckBox* check, const QString& explanation, QWidget* extra = nullptr);
 
 // A leading widget (a check box, say) and a control beside it.
-QWidget* ControlRow(QWidget* lead, QWidget* control);
+QWidget* controlRow(QWidget* lead, QWidget* control);
 
 // A caption label for `control` and the control beside it.
-QWidget* LabelledRow(const QString& caption, QWidget* control);
+QWidget* labelledRow(const QString& caption, QWidget* control);
 
 } // namespace spacelens::gui

@@ -53,7 +53,7 @@ OptionSection::OptionSection(const QString& caption, const QString& explanation,
     }
     barRow->addWidget(captionButton);
 
-    QLabel* explanationLabel = StyledLabel(explanation, false);
+    QLabel* explanationLabel = styledLabel(explanation, false);
     explanationLabel->setWordWrap(true);
     auto* bodyColumn = new QVBoxLayout(body);
     bodyColumn->setContentsMargins(12, 6, 12, 8);
@@ -67,25 +67,25 @@ OptionSection::OptionSection(const QString& caption, const QString& explanation,
     column->addWidget(bar);
     column->addWidget(body);
 
-    connect(captionButton, &QToolButton::clicked, this, [this] { SetCollapsed(!Collapsed()); });
-    ShowFoldState();
+    connect(captionButton, &QToolButton::clicked, this, [this] { setCollapsed(!isCollapsed()); });
+    showFoldState();
 }
 
-bool OptionSection::Collapsed() const
+bool OptionSection::isCollapsed() const
 {
     return body->isHidden();
 }
 
-void OptionSection::SetCollapsed(bool collapsed)
+void OptionSection::setCollapsed(bool collapsed)
 {
-    if (collapsed == Collapsed())
+    if (collapsed == isCollapsed())
         return;
     body->setHidden(collapsed);
-    ShowFoldState();
-    emit CollapsedChanged(collapsed);
+    showFoldState();
+    emit collapsedChanged(collapsed);
 }
 
-int OptionSection::NeededHeight(int width) const
+int OptionSection::neededHeight(int width) const
 {
     // Wrapped explanations grow with a narrower section, though layouts
     // reckon with no less than its minimum width.
@@ -93,9 +93,9 @@ int OptionSection::NeededHeight(int width) const
     return hasHeightForWidth() ? heightForWidth(std::max(width, minimumSizeHint().width())) : sizeHint().height();
 }
 
-void OptionSection::ShowFoldState()
+void OptionSection::showFoldState()
 {
-    const bool collapsed = Collapsed();
+    const bool collapsed = isCollapsed();
     captionButton->setArrowType(collapsed ? Qt::RightArrow : Qt::DownArrow);
     if (captionCheck)
         captionButton->setAccessibleName("Abschnitt " + captionCheck->accessibleName() +

@@ -20,22 +20,22 @@ public:
                   QWidget* parent = nullptr);
 
     // The layout of the section's controls, below the explanation.
-    QVBoxLayout* Body() const { return bodyLayout; }
-    bool Collapsed() const;
-    void SetCollapsed(bool collapsed);
+    QVBoxLayout* contentLayout() const { return bodyLayout; }
+    bool isCollapsed() const;
+    void setCollapsed(bool collapsed);
     // The height the section needs as it is now (collapsed or not), at its width or at `width`.
-    int NeededHeight() const { return NeededHeight(width()); }
-    int NeededHeight(int width) const;
+    int neededHeight() const { return neededHeight(width()); }
+    int neededHeight(int width) const;
 
     // Folds the body; it carries the caption unless the caption is a check box.
     QToolButton* captionButton;
     QCheckBox* captionCheck; // null for a plain caption
 
 signals:
-    void CollapsedChanged(bool collapsed);
+    void collapsedChanged(bool collapsed);
 
 private:
-    void ShowFoldState();
+    void showFoldState();
 
     QWidget* body;
     QWidget* controls;

@@ -18,30 +18,30 @@ OptionStack::OptionStack(QWidget* parent) : QScrollArea(parent), holder(new QWid
     column->addStretch(1);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidget(holder);
-    FitHolder();
+    fitHolder();
 }
 
-void OptionStack::AddSection(OptionSection* section)
+void OptionStack::addSection(OptionSection* section)
 {
     column->insertWidget(column->count() - 1, section);
     sections.append(section);
-    connect(section, &OptionSection::CollapsedChanged, this, &OptionStack::FitHolder);
-    FitHolder();
+    connect(section, &OptionSection::collapsedChanged, this, &OptionStack::fitHolder);
+    fitHolder();
 }
 
 bool OptionStack::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::Resize)
-        FitHolder();
+        fitHolder();
     return QScrollArea::viewportEvent(event);
 }
 
-void OptionStack::FitHolder()
+void OptionStack::fitHolder()
 {
     const int width = std::max(0, viewport()->width() - HolderWidthMargin);
     int height = HolderExtraHeight;
     for (const OptionSection* section : sections)
-        height += section->NeededHeight(width);
+        height += section->neededHeight(width);
     holder->setFixedSize(width, height);
 }
 

@@ -20,7 +20,7 @@ public:
     explicit OptionStack(QWidget* parent = nullptr);
 
     // Stacks `section` below the ones added before.
-    void AddSection(OptionSection* section);
+    void addSection(OptionSection* section);
 
     QWidget* holder;
 
@@ -28,7 +28,7 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
-    void FitHolder();
+    void fitHolder();
 
     QVBoxLayout* column;
     QList<OptionSection*> sections;

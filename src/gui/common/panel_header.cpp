@@ -24,9 +24,9 @@ PanelHeader::PanelHeader(const QString& iconPath, const QString& title,
     icon->setPixmap(QIcon(iconPath).pixmap(32, 32));
     icon->setAccessibleName("Symbol " + title);
 
-    QLabel* titleLabel = StyledLabel(title, true, 1.25);
+    QLabel* titleLabel = styledLabel(title, true, 1.25);
     titleLabel->setObjectName("HeaderTitle");
-    SetTextColor(titleLabel, TitleBlue);
+    setTextColor(titleLabel, TitleBlue);
 
     auto* explanationLabel = new QLabel(explanation, this);
     explanationLabel->setObjectName("HeaderExplanation");
@@ -43,7 +43,7 @@ PanelHeader::PanelHeader(const QString& iconPath, const QString& title,
     row->addLayout(texts, 1);
 }
 
-void LayOutPanel(QWidget* panel, PanelHeader* header, QWidget* body)
+void layOutPanel(QWidget* panel, PanelHeader* header, QWidget* body)
 {
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);

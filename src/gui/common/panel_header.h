@@ -14,6 +14,6 @@ public:
 
 // Gives a main panel its column: the header strip on top, the body below it
 // taking all remaining space.
-void LayOutPanel(QWidget* panel, PanelHeader* header, QWidget* body);
+void layOutPanel(QWidget* panel, PanelHeader* header, QWidget* body);
 
 } // namespace spacelens::gui

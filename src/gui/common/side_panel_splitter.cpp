@@ -7,25 +7,25 @@
 namespace spacelens::gui {
 
 SidePanelSplitter::SidePanelSplitter(const QString& sidePanelName, QWidget* parent)
-    : QSplitter(Qt::Horizontal, parent), Side(new QFrame(this)), Work(new QWidget(this))
+    : QSplitter(Qt::Horizontal, parent), side(new QFrame(this)), work(new QWidget(this))
 {
-    Side->setObjectName(sidePanelName);
-    Side->setFrameShape(QFrame::StyledPanel);
-    Side->setMinimumWidth(SidePanelMinimumWidth);
-    Work->setMinimumWidth(WorkAreaMinimumWidth);
+    side->setObjectName(sidePanelName);
+    side->setFrameShape(QFrame::StyledPanel);
+    side->setMinimumWidth(SidePanelMinimumWidth);
+    work->setMinimumWidth(WorkAreaMinimumWidth);
     setHandleWidth(5);
     setChildrenCollapsible(false);
     setStretchFactor(0, 0);
     setStretchFactor(1, 1);
-    SetMenuWidth(SidePanelInitialWidth);
+    setMenuWidth(SidePanelInitialWidth);
 }
 
-int SidePanelSplitter::MenuWidth() const
+int SidePanelSplitter::menuWidth() const
 {
     return pendingWidth ? *pendingWidth : sizes().value(0);
 }
 
-void SidePanelSplitter::SetMenuWidth(int width)
+void SidePanelSplitter::setMenuWidth(int width)
 {
     if (isVisible())
         pendingWidth.reset();
@@ -41,7 +41,7 @@ void SidePanelSplitter::showEvent(QShowEvent* event)
     QSplitter::showEvent(event);
     if (const std::optional<int> width = pendingWidth) {
         pendingWidth.reset();
-        SetMenuWidth(*width);
+        setMenuWidth(*width);
     }
 }
 

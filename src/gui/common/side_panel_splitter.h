@@ -20,11 +20,11 @@ public:
     // The side panel gets the given object name; both parts start empty.
     explicit SidePanelSplitter(const QString& sidePanelName, QWidget* parent = nullptr);
 
-    QFrame* SidePanel() const { return Side; }
-    QWidget* WorkArea() const { return Work; }
+    QFrame* sidePanel() const { return side; }
+    QWidget* workArea() const { return work; }
 
-    int MenuWidth() const;
-    void SetMenuWidth(int width);
+    int menuWidth() const;
+    void setMenuWidth(int width);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -33,8 +33,8 @@ private:
     // A width set while the panel is hidden: a hidden page has no real size
     // yet, so the width is applied when it first shows.
     std::optional<int> pendingWidth;
-    QFrame* Side;
-    QWidget* Work;
+    QFrame* side;
+    QWidget* work;
 };
 
 } // namespace spacelens::gui

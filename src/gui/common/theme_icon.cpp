@@ -4,12 +4,12 @@
 
 namespace spacelens::gui {
 
-QIcon ThemeIcon(const QString& name, QStyle::StandardPixmap fallback)
+QIcon themeIcon(const QString& name, QStyle::StandardPixmap fallback)
 {
     return QIcon::fromTheme(name, QApplication::style()->standardIcon(fallback));
 }
 
-QIcon ThemeIcon(const QString& name, const QString& fallbackResource)
+QIcon themeIcon(const QString& name, const QString& fallbackResource)
 {
     return QIcon::fromTheme(name, QIcon(fallbackResource));
 }

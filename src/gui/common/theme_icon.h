@@ -8,8 +8,8 @@
 namespace spacelens::gui {
 
 // The theme's icon of the name, else the style's standard icon.
-QIcon ThemeIcon(const QString& name, QStyle::StandardPixmap fallback);
+QIcon themeIcon(const QString& name, QStyle::StandardPixmap fallback);
 // The theme's icon of the name, else the picture in the program's resources.
-QIcon ThemeIcon(const QString& name, const QString& fallbackResource);
+QIcon themeIcon(const QString& name, const QString& fallbackResource);
 
 } // namespace spacelens::gui

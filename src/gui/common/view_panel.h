@@ -12,22 +12,22 @@ class ViewPanel : public QWidget {
 public:
     using QWidget::QWidget;
 
-    virtual bool CanRefresh() const { return false; }
-    virtual void Refresh() {}
-    virtual bool CanExport() const { return false; }
-    virtual void Export() {}
-    virtual bool CanPrint() const { return false; }
-    virtual void Print() {}
+    virtual bool canRefresh() const { return false; }
+    virtual void refreshView() {}
+    virtual bool canExport() const { return false; }
+    virtual void exportView() {}
+    virtual bool canPrint() const { return false; }
+    virtual void printView() {}
 
     // What the window's status bar shows for this panel: the figures of
     // what is selected or ticked, or the operation that runs.
-    virtual QString StatusText() const { return {}; }
+    virtual QString statusText() const { return {}; }
 
 signals:
     // Emit whenever one of the Can... answers may have changed.
-    void ViewCommandsChanged();
+    void viewCommandsChanged();
     // Emit whenever StatusText may have changed.
-    void StatusChanged();
+    void statusChanged();
 };
 
 } // namespace spacelens::gui

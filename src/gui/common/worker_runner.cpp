@@ -20,7 +20,7 @@ public:
         runner.latestCurrent.emplace(std::string(path), percent);
     }
 
-    void Phase(RunPhase phase) override { Queue(phase); }
+    void Phase(RunPhase phase) override { queue(phase); }
 
     void Unreadable(std::string_view folderKey, int error) override
     {
@@ -40,23 +40,23 @@ public:
                     return;
                 }
         }
-        Queue(PositionReport{done, count});
+        queue(PositionReport{done, count});
     }
 
     void Matched(const DuplicateMatch& match) override
     {
         if (runner.rowReports)
-            Queue(RowsReport{runner.rowReports->Take(match)});
+            queue(RowsReport{runner.rowReports->Take(match)});
     }
 
     void Sorted(const SortedFile& file) override
     {
         if (runner.rowReports)
-            Queue(RowsReport{runner.rowReports->Take(file)});
+            queue(RowsReport{runner.rowReports->Take(file)});
     }
 
 private:
-    void Queue(OrderedReport report)
+    void queue(OrderedReport report)
     {
         std::lock_guard lock(runner.reportMutex);
         runner.ordered.push_back(std::move(report));
@@ -69,15 +69,15 @@ WorkerRunner::WorkerRunner(QObject* parent)
     : QObject(parent), sink(std::make_unique<Sink>(*this))
 {
     reportTimer.setInterval(CurrentIntervalMs);
-    connect(&reportTimer, &QTimer::timeout, this, &WorkerRunner::DeliverReports);
+    connect(&reportTimer, &QTimer::timeout, this, &WorkerRunner::deliverReports);
 }
 
 WorkerRunner::~WorkerRunner()
 {
-    CancelAndWait();
+    cancelAndWait();
 }
 
-RunReports* WorkerRunner::StartErased(std::function<Delivery(const Operation&)> work,
+RunReports* WorkerRunner::startErased(std::function<Delivery(const Operation&)> work,
                                       std::unique_ptr<RowReports> rows)
 {
     if (running)
@@ -98,20 +98,20 @@ RunReports* WorkerRunner::StartErased(std::function<Delivery(const Operation&)> 
     if (rowReports)
         rowReports->setParent(reports);
     reportTimer.start();
-    emit BusyChanged(true);
+    emit busyChanged(true);
 
     worker = std::thread([this, work = std::move(work)] {
         // The window's thread first: it shows what this one finds.
         platform::YieldToOtherThreads();
         const Operation op{cancelled, *sink};
         Delivery deliver = work(op);
-        QMetaObject::invokeMethod(this, [this, deliver = std::move(deliver)] { Finish(deliver); },
+        QMetaObject::invokeMethod(this, [this, deliver = std::move(deliver)] { finish(deliver); },
                                   Qt::QueuedConnection);
     });
     return reports;
 }
 
-void WorkerRunner::DeliverReports()
+void WorkerRunner::deliverReports()
 {
     std::optional<std::pair<std::string, int>> current;
     std::vector<SkippedFolder> newlySkipped;
@@ -136,9 +136,9 @@ void WorkerRunner::DeliverReports()
     bool positionDue = false;
     const auto sendBatches = [&] {
         if (batch > 0)
-            rowReports->Hand(batch);
+            rowReports->hand(batch);
         if (positionDue)
-            emit reports->Position(position.Done, position.Count);
+            emit reports->position(position.Done, position.Count);
         batch = 0;
         positionDue = false;
     };
@@ -146,42 +146,42 @@ void WorkerRunner::DeliverReports()
         OrderedReport& report = backlog.front();
         if (auto* phase = std::get_if<RunPhase>(&report)) {
             sendBatches();
-            emit reports->PhaseChanged(*phase);
+            emit reports->phaseChanged(*phase);
         } else if (auto* at = std::get_if<PositionReport>(&report)) {
             position = *at;
             positionDue = true;
         } else {
-            rows += std::get<RowsReport>(report).Rows;
+            rows += std::get<RowsReport>(report).rows;
             ++batch;
         }
         backlog.pop_front();
     }
     sendBatches();
     if (!newlySkipped.empty())
-        emit reports->Skipped(newlySkipped);
+        emit reports->skipped(newlySkipped);
     if (current)
-        emit reports->Current(QString::fromStdString(current->first), current->second);
+        emit reports->current(QString::fromStdString(current->first), current->second);
     if (!backlog.empty() && !turnPending) {
         turnPending = true;
         QTimer::singleShot(0, this, [this] {
             turnPending = false;
-            DeliverReports();
+            deliverReports();
         });
     }
 }
 
-void WorkerRunner::Finish(const Delivery& deliver)
+void WorkerRunner::finish(const Delivery& deliver)
 {
-    Join();
+    join();
     reportTimer.stop();
     {
         std::lock_guard lock(reportMutex);
         latestCurrent.reset(); // the run is over: no path to show
     }
-    DeliverReports();
+    deliverReports();
     // The result comes after every report, each batch in a turn of its own.
     if (!backlog.empty()) {
-        QMetaObject::invokeMethod(this, [this, deliver] { Finish(deliver); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, deliver] { finish(deliver); }, Qt::QueuedConnection);
         return;
     }
     const bool stopped = cancelled.load();
@@ -190,24 +190,24 @@ void WorkerRunner::Finish(const Delivery& deliver)
     rowReports = nullptr;
     deliver(stopped);
     running = false;
-    emit finished->Finished(stopped);
+    emit finished->finished(stopped);
     finished->deleteLater();
-    emit BusyChanged(false);
+    emit busyChanged(false);
 }
 
-void WorkerRunner::Cancel()
+void WorkerRunner::cancel()
 {
     cancelled = true;
 }
 
-void WorkerRunner::CancelAndWait()
+void WorkerRunner::cancelAndWait()
 {
     if (worker.joinable())
-        Cancel();
-    Join();
+        cancel();
+    join();
 }
 
-void WorkerRunner::Join()
+void WorkerRunner::join()
 {
     if (worker.joinable())
         worker.join();

@@ -40,7 +40,7 @@ public:
     virtual size_t Take(const DuplicateMatch& match) = 0;
     virtual size_t Take(const SortedFile& file) = 0;
     // UI thread: hands on the `count` oldest reports taken as one batch.
-    virtual void Hand(size_t count) = 0;
+    virtual void hand(size_t count) = 0;
 };
 
 // The reports of one run, on the UI thread. Connect right after Start: the
@@ -48,14 +48,14 @@ public:
 class RunReports : public QObject {
     Q_OBJECT
 signals:
-    void Current(const QString& path, int percent);
-    void PhaseChanged(spacelens::RunPhase phase);
+    void current(const QString& path, int percent);
+    void phaseChanged(spacelens::RunPhase phase);
     // The latest position of a batch; earlier ones of it are not shown.
-    void Position(qint64 done, qint64 count);
+    void position(qint64 done, qint64 count);
     // Folders skipped since the last report.
-    void Skipped(const std::vector<spacelens::gui::SkippedFolder>& folders);
+    void skipped(const std::vector<spacelens::gui::SkippedFolder>& folders);
     // After the result was handed over.
-    void Finished(bool cancelled);
+    void finished(bool cancelled);
 };
 
 class WorkerRunner : public QObject {
@@ -77,11 +77,11 @@ public:
     // without), which lives as long as the run's reports. Gives the run's
     // reports, or null when an operation runs already.
     template <class Result>
-    RunReports* Start(std::function<Result(const Operation&)> work,
+    RunReports* start(std::function<Result(const Operation&)> work,
                       std::function<void(Result& result, bool cancelled)> done,
                       std::unique_ptr<RowReports> rows = nullptr)
     {
-        return StartErased(
+        return startErased(
             [work = std::move(work), done = std::move(done)](const Operation& op) {
                 auto result = std::make_shared<Result>(work(op));
                 return std::function<void(bool)>([result, done](bool cancelled) { done(*result, cancelled); });
@@ -89,25 +89,25 @@ public:
             std::move(rows));
     }
 
-    bool Busy() const { return running; }
+    bool isBusy() const { return running; }
     // What Esc and the cancel buttons do.
-    void Cancel();
+    void cancel();
     // Whether the run (or, while none runs, the next one) was asked to stop.
-    bool CancelRequested() const { return cancelled; }
+    bool cancelRequested() const { return cancelled; }
     // Cancels a run and waits until its thread has ended.
-    void CancelAndWait();
+    void cancelAndWait();
 
 signals:
-    void BusyChanged(bool busy);
+    void busyChanged(bool busy);
 
 private:
     class Sink;
     using Delivery = std::function<void(bool)>;
 
-    RunReports* StartErased(std::function<Delivery(const Operation&)> work, std::unique_ptr<RowReports> rows);
-    void DeliverReports();
-    void Finish(const Delivery& deliver);
-    void Join();
+    RunReports* startErased(std::function<Delivery(const Operation&)> work, std::unique_ptr<RowReports> rows);
+    void deliverReports();
+    void finish(const Delivery& deliver);
+    void join();
 
     bool running = false;
     // Read by the run's threads.
@@ -127,7 +127,7 @@ private:
     };
     // A report the run's RowReports took, of that many rows.
     struct RowsReport {
-        size_t Rows;
+        size_t rows;
     };
     using OrderedReport = std::variant<RunPhase, PositionReport, RowsReport>;
     std::vector<OrderedReport> ordered;

@@ -10,6 +10,6 @@ inline constexpr char CrashReportPrefix[] = "crash-";
 inline constexpr char CrashReportSuffix[] = ".txt";
 
 // Call once, early; reports go into the folder (with trailing separator).
-void InstallCrashHandler(const std::string& reportFolder, const std::string& versionText);
+void installCrashHandler(const std::string& reportFolder, const std::string& versionText);
 
 } // namespace spacelens::gui

@@ -28,9 +28,9 @@ public:
 
     Buffer& operator<<(const char* part)
     {
-        while (*part && Length + 1 < Capacity)
-            Text[Length++] = *part++;
-        Text[Length] = '\0';
+        while (*part && length + 1 < Capacity)
+            Text[length++] = *part++;
+        Text[length] = '\0';
         return *this;
     }
 
@@ -50,15 +50,15 @@ public:
     }
 
     const char* c_str() const { return Text; }
-    std::size_t size() const { return Length; }
+    std::size_t size() const { return length; }
 
 private:
     char* Text;
     std::size_t Capacity;
-    std::size_t Length = 0;
+    std::size_t length = 0;
 };
 
-const char* SignalName(int signal)
+const char* signalName(int signal)
 {
     switch (signal) {
     case SIGSEGV: return "SIGSEGV (Speicherzugriffsfehler)";
@@ -70,7 +70,7 @@ const char* SignalName(int signal)
     }
 }
 
-void WriteAll(int fd, const char* text, std::size_t length)
+void writeAll(int fd, const char* text, std::size_t length)
 {
     while (length > 0) {
         const ssize_t written = ::write(fd, text, length);
@@ -81,7 +81,7 @@ void WriteAll(int fd, const char* text, std::size_t length)
     }
 }
 
-void WriteReport(const char* reason, const char* detail)
+void writeReport(const char* reason, const char* detail)
 {
     if (ReportWritten || !*ReportFolder)
         return;
@@ -102,7 +102,7 @@ void WriteReport(const char* reason, const char* detail)
         head << ": " << detail;
     head << "\nZeit: " << static_cast<unsigned long long>(std::time(nullptr))
          << " (Sekunden seit 1970, UTC)\n\nBacktrace:\n";
-    WriteAll(fd, head.c_str(), head.size());
+    writeAll(fd, head.c_str(), head.size());
 
     void* frames[64];
     const int count = ::backtrace(frames, 64);
@@ -110,15 +110,15 @@ void WriteReport(const char* reason, const char* detail)
     ::close(fd);
 }
 
-void OnCrashSignal(int signal)
+void onCrashSignal(int signal)
 {
-    WriteReport(SignalName(signal), "");
+    writeReport(signalName(signal), "");
     // The handler was installed for one use: raising again ends the program
     // the way the signal would have.
     std::raise(signal);
 }
 
-void OnTerminate()
+void onTerminate()
 {
     char messageText[512];
     Buffer message(messageText, sizeof messageText);
@@ -131,13 +131,13 @@ void OnTerminate()
             message << "nicht abgefangene Ausnahme unbekannter Art";
         }
     }
-    WriteReport("std::terminate", message.c_str());
+    writeReport("std::terminate", message.c_str());
     std::abort();
 }
 
 } // namespace
 
-void InstallCrashHandler(const std::string& reportFolder, const std::string& versionText)
+void installCrashHandler(const std::string& reportFolder, const std::string& versionText)
 {
     Buffer(ReportFolder, sizeof ReportFolder) << reportFolder.c_str();
     Buffer(VersionText, sizeof VersionText) << versionText.c_str();
@@ -153,12 +153,12 @@ void InstallCrashHandler(const std::string& reportFolder, const std::string& ver
     ::sigaltstack(&stack, nullptr);
 
     struct sigaction action{};
-    action.sa_handler = OnCrashSignal;
+    action.sa_handler = onCrashSignal;
     action.sa_flags = SA_ONSTACK | SA_RESETHAND;
     sigemptyset(&action.sa_mask);
     for (const int signal : CrashSignals)
         ::sigaction(signal, &action, nullptr);
-    std::set_terminate(OnTerminate);
+    std::set_terminate(onTerminate);
 }
 
 } // namespace spacelens::gui

@@ -15,7 +15,7 @@ namespace spacelens::gui {
 
 namespace {
 
-std::string AccountValue(const QSettings& settings, const QProcessEnvironment& environment,
+std::string accountValue(const QSettings& settings, const QProcessEnvironment& environment,
                          const char* variable, const char* key)
 {
     const QString fromEnvironment = environment.value(variable);
@@ -29,13 +29,13 @@ std::string AccountValue(const QSettings& settings, const QProcessEnvironment& e
     return value.toString().toStdString();
 }
 
-bool IsCrashReport(const std::filesystem::path& file)
+bool isCrashReport(const std::filesystem::path& file)
 {
     const std::string name = file.filename().string();
     return name.starts_with(CrashReportPrefix) && name.ends_with(CrashReportSuffix);
 }
 
-std::string FileText(const std::string& path)
+std::string fileText(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -45,23 +45,23 @@ std::string FileText(const std::string& path)
 
 } // namespace
 
-SmtpAccount CrashReportAccount(const QSettings& settings, const QProcessEnvironment& environment)
+SmtpAccount crashReportAccount(const QSettings& settings, const QProcessEnvironment& environment)
 {
     SmtpAccount account;
-    account.Server = AccountValue(settings, environment, "SPACELENS_SMTP_SERVER", "SmtpServer");
-    account.User = AccountValue(settings, environment, "SPACELENS_SMTP_USER", "SmtpUser");
-    account.Password = AccountValue(settings, environment, "SPACELENS_SMTP_PASSWORD", "SmtpPassword");
-    account.Recipient = AccountValue(settings, environment, "SPACELENS_CRASH_RECIPIENT", "Recipient");
-    account.AllowPlain = AccountValue(settings, environment, "SPACELENS_SMTP_ALLOW_PLAIN", "AllowPlainSmtp") == "1";
+    account.server = accountValue(settings, environment, "SPACELENS_SMTP_SERVER", "SmtpServer");
+    account.User = accountValue(settings, environment, "SPACELENS_SMTP_USER", "SmtpUser");
+    account.password = accountValue(settings, environment, "SPACELENS_SMTP_PASSWORD", "SmtpPassword");
+    account.recipient = accountValue(settings, environment, "SPACELENS_CRASH_RECIPIENT", "Recipient");
+    account.allowPlain = accountValue(settings, environment, "SPACELENS_SMTP_ALLOW_PLAIN", "AllowPlainSmtp") == "1";
     return account;
 }
 
-std::vector<std::string> PendingCrashReports(const std::string& folder)
+std::vector<std::string> pendingCrashReports(const std::string& folder)
 {
     std::vector<std::string> reports;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        if (entry.is_regular_file(error) && IsCrashReport(entry.path()))
+        if (entry.is_regular_file(error) && isCrashReport(entry.path()))
             reports.push_back(entry.path().string());
     }
     // The name starts with the time of the crash.
@@ -69,15 +69,15 @@ std::vector<std::string> PendingCrashReports(const std::string& folder)
     return reports;
 }
 
-int SendPendingCrashReports(const std::string& folder, const SmtpAccount& account, const std::atomic<bool>* stop)
+int sendPendingCrashReports(const std::string& folder, const SmtpAccount& account, const std::atomic<bool>* stop)
 {
     int sent = 0;
-    for (const std::string& report : PendingCrashReports(folder)) {
+    for (const std::string& report : pendingCrashReports(folder)) {
         if (stop && *stop)
             break;
         const Mail mail{"Spacelens-Fehlerbericht " + std::filesystem::path(report).filename().string(),
-                         FileText(report)};
-        const std::string error = SendMail(account, mail, stop);
+                         fileText(report)};
+        const std::string error = sendMail(account, mail, stop);
         if (!error.empty()) {
             qWarning("Der Fehlerbericht %s konnte nicht gesendet werden: %s", report.c_str(), error.c_str());
             break; // the server or the network is not there; try again at the next start
@@ -91,17 +91,17 @@ int SendPendingCrashReports(const std::string& folder, const SmtpAccount& accoun
 
 CrashReporter::CrashReporter(const std::string& folder, const std::string& versionText, SmtpAccount account)
 {
-    InstallCrashHandler(folder, versionText);
-    if (!folder.empty() && account.Complete())
-        Sender = std::thread(
-            [this, folder, account = std::move(account)] { SendPendingCrashReports(folder, account, &Stop); });
+    installCrashHandler(folder, versionText);
+    if (!folder.empty() && account.complete())
+        sender = std::thread(
+            [this, folder, account = std::move(account)] { sendPendingCrashReports(folder, account, &Stop); });
 }
 
 CrashReporter::~CrashReporter()
 {
     Stop = true;
-    if (Sender.joinable())
-        Sender.join();
+    if (sender.joinable())
+        sender.join();
 }
 
 } // namespace spacelens::gui

@@ -17,14 +17,14 @@ namespace spacelens::gui {
 // SPACELENS_SMTP_PASSWORD, SPACELENS_CRASH_RECIPIENT, SPACELENS_SMTP_ALLOW_PLAIN),
 // each value falling back to the group "CrashReport" of the settings
 // (SmtpServer, SmtpUser, SmtpPassword, Recipient, AllowPlainSmtp).
-SmtpAccount CrashReportAccount(const QSettings& settings, const QProcessEnvironment& environment);
+SmtpAccount crashReportAccount(const QSettings& settings, const QProcessEnvironment& environment);
 
 // The report files in the folder, oldest first.
-std::vector<std::string> PendingCrashReports(const std::string& folder);
+std::vector<std::string> pendingCrashReports(const std::string& folder);
 
 // Mails every pending report and removes each one the server accepted;
 // the others stay for the next start. Gives how many were sent.
-int SendPendingCrashReports(const std::string& folder, const SmtpAccount& account,
+int sendPendingCrashReports(const std::string& folder, const SmtpAccount& account,
                             const std::atomic<bool>* stop = nullptr);
 
 class CrashReporter {
@@ -39,7 +39,7 @@ public:
 
 private:
     std::atomic<bool> Stop{false};
-    std::thread Sender;
+    std::thread sender;
 };
 
 } // namespace spacelens::gui

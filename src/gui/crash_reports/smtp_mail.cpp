@@ -13,13 +13,13 @@ namespace spacelens::gui {
 
 namespace {
 
-std::string ServerUrl(const std::string& server)
+std::string serverUrl(const std::string& server)
 {
     return server.find("://") == std::string::npos ? "smtp://" + server : server;
 }
 
 // A dotted IPv4 address in 127.0.0.0/8, as curl writes a numeric host.
-bool IsLoopbackIpv4(const std::string& host)
+bool isLoopbackIpv4(const std::string& host)
 {
     int parts = 0;
     std::size_t start = 0;
@@ -37,7 +37,7 @@ bool IsLoopbackIpv4(const std::string& host)
 
 } // namespace
 
-std::string MailDate(std::time_t time)
+std::string mailDate(std::time_t time)
 {
     // Mail wants English day and month names whatever the user's locale, so
     // strftime's %a and %b will not do.
@@ -55,7 +55,7 @@ std::string MailDate(std::time_t time)
 namespace {
 
 // SMTP wants CRLF line ends; curl itself escapes lines that start with a dot.
-std::string WithCrLf(const std::string& text)
+std::string withCrLf(const std::string& text)
 {
     std::string result;
     result.reserve(text.size() + text.size() / 40);
@@ -71,23 +71,23 @@ std::string WithCrLf(const std::string& text)
 
 std::string Message(const SmtpAccount& account, const Mail& mail)
 {
-    return "Date: " + MailDate(std::time(nullptr)) + "\r\n" + "From: <" + account.User + ">\r\n" + "To: <" + account.Recipient +
-           ">\r\n" + "Subject: " + mail.Subject + "\r\n" + "MIME-Version: 1.0\r\n" +
+    return "Date: " + mailDate(std::time(nullptr)) + "\r\n" + "From: <" + account.User + ">\r\n" + "To: <" + account.recipient +
+           ">\r\n" + "Subject: " + mail.subject + "\r\n" + "MIME-Version: 1.0\r\n" +
            "Content-Type: text/plain; charset=UTF-8\r\n" + "Content-Transfer-Encoding: 8bit\r\n\r\n" +
-           WithCrLf(mail.body) + "\r\n";
+           withCrLf(mail.body) + "\r\n";
 }
 
 struct Upload {
     const std::string& Text;
-    std::size_t Sent = 0;
+    std::size_t sent = 0;
 };
 
-std::size_t ReadUpload(char* buffer, std::size_t size, std::size_t count, void* userData)
+std::size_t readUpload(char* buffer, std::size_t size, std::size_t count, void* userData)
 {
     auto* upload = static_cast<Upload*>(userData);
-    const std::size_t length = std::min(size * count, upload->Text.size() - upload->Sent);
-    std::memcpy(buffer, upload->Text.data() + upload->Sent, length);
-    upload->Sent += length;
+    const std::size_t length = std::min(size * count, upload->Text.size() - upload->sent);
+    std::memcpy(buffer, upload->Text.data() + upload->sent, length);
+    upload->sent += length;
     return length;
 }
 
@@ -100,39 +100,39 @@ struct CurlDeleter {
 
 } // namespace
 
-bool IsLoopbackServer(const std::string& server)
+bool isLoopbackServer(const std::string& server)
 {
     // curl's own parser, so that the host judged is the host it connects to.
     std::unique_ptr<CURLU, CurlDeleter> url(curl_url());
     char* hostText = nullptr;
-    if (!url || curl_url_set(url.get(), CURLUPART_URL, ServerUrl(server).c_str(), 0) != CURLUE_OK ||
+    if (!url || curl_url_set(url.get(), CURLUPART_URL, serverUrl(server).c_str(), 0) != CURLUE_OK ||
         curl_url_get(url.get(), CURLUPART_HOST, &hostText, 0) != CURLUE_OK)
         return false;
     const std::unique_ptr<char, CurlDeleter> owned(hostText);
     std::string host(hostText);
     std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
-    return host == "localhost" || host == "[::1]" || IsLoopbackIpv4(host);
+    return host == "localhost" || host == "[::1]" || isLoopbackIpv4(host);
 }
 
 namespace {
 
-int StopWhenAsked(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+int stopWhenAsked(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     return stop && static_cast<const std::atomic<bool>*>(stop)->load() ? 1 : 0;
 }
 
 } // namespace
 
-std::string SendMail(const SmtpAccount& account, const Mail& mail, const std::atomic<bool>* stop)
+std::string sendMail(const SmtpAccount& account, const Mail& mail, const std::atomic<bool>* stop)
 {
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl)
         return "libcurl konnte nicht gestartet werden";
 
-    const std::string url = ServerUrl(account.Server);
+    const std::string url = serverUrl(account.server);
     const std::string sender = "<" + account.User + ">";
     std::unique_ptr<curl_slist, CurlDeleter> recipients(
-        curl_slist_append(nullptr, ("<" + account.Recipient + ">").c_str()));
+        curl_slist_append(nullptr, ("<" + account.recipient + ">").c_str()));
     const std::string text = Message(account, mail);
     Upload upload{text};
     char error[CURL_ERROR_SIZE] = "";
@@ -141,13 +141,13 @@ std::string SendMail(const SmtpAccount& account, const Mail& mail, const std::at
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     // Anywhere but on this machine the password travels only inside TLS.
-    const bool plain = account.AllowPlain && IsLoopbackServer(account.Server);
+    const bool plain = account.allowPlain && isLoopbackServer(account.server);
     curl_easy_setopt(handle, CURLOPT_USE_SSL, plain ? CURLUSESSL_NONE : CURLUSESSL_ALL);
     curl_easy_setopt(handle, CURLOPT_USERNAME, account.User.c_str());
-    curl_easy_setopt(handle, CURLOPT_PASSWORD, account.Password.c_str());
+    curl_easy_setopt(handle, CURLOPT_PASSWORD, account.password.c_str());
     curl_easy_setopt(handle, CURLOPT_MAIL_FROM, sender.c_str());
     curl_easy_setopt(handle, CURLOPT_MAIL_RCPT, recipients.get());
-    curl_easy_setopt(handle, CURLOPT_READFUNCTION, ReadUpload);
+    curl_easy_setopt(handle, CURLOPT_READFUNCTION, readUpload);
     curl_easy_setopt(handle, CURLOPT_READDATA, &upload);
     curl_easy_setopt(handle, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(text.size()));
@@ -156,7 +156,7 @@ std::string SendMail(const SmtpAccount& account, const Mail& mail, const std::at
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, StopWhenAsked);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, stopWhenAsked);
     curl_easy_setopt(handle, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(stop));
 
     const CURLcode result = curl_easy_perform(handle);

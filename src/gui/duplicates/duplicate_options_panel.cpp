@@ -20,13 +20,13 @@ namespace spacelens::gui {
 
 DuplicateOptionsPanel::DuplicateOptionsPanel(QWidget* parent)
     : QWidget(parent),
-      sameNameBox(NewCheck("Dateiname identisch", false)),
-      sameDateBox(NewCheck("Dateidatum identisch", false)),
-      dateKindList(NewCombo("Datum vergleichen", {"Änderungsdatum", "Erstellungsdatum", "Zugriffsdatum"})),
-      sameAttributesBox(NewCheck("Dateiattribute identisch", false)),
-      minSizeBox(NewCheck("Min. Dateigröße:", true)),
-      minSizeList(NewCombo("Min. Dateigröße", MbItems(MinSizeItems))),
-      methodList(NewCombo("Prüfverfahren", {})),
+      sameNameBox(newCheck("Dateiname identisch", false)),
+      sameDateBox(newCheck("Dateidatum identisch", false)),
+      dateKindList(newCombo("Datum vergleichen", {"Änderungsdatum", "Erstellungsdatum", "Zugriffsdatum"})),
+      sameAttributesBox(newCheck("Dateiattribute identisch", false)),
+      minSizeBox(newCheck("Min. Dateigröße:", true)),
+      minSizeList(newCombo("Min. Dateigröße", mbItems(MinSizeItems))),
+      methodList(newCombo("Prüfverfahren", {})),
       filterEdit(new QLineEdit("*.*")),
       startButton(new QPushButton("Duplikatsuche starten")),
       scrollArea(new OptionStack),
@@ -41,23 +41,23 @@ DuplicateOptionsPanel::DuplicateOptionsPanel(QWidget* parent)
     optionsSection = new OptionSection(
         " Optionen", "Legt Kriterien fest, nach denen Dateien mit identischem Inhalt als Duplikate identifiziert "
                      "werden sollen.");
-    QVBoxLayout* options = optionsSection->Body();
-    options->addWidget(CheckRow(sameNameBox, "Identifiziert nur Dateien mit gleichem Dateinamen als Dateiduplikate."));
-    options->addWidget(CheckRow(sameDateBox, "Identifiziert nur Dateien mit gleichem Dateidatum als Dateiduplikate."));
-    options->addWidget(LabelledRow("Datum vergleichen:", dateKindList));
+    QVBoxLayout* options = optionsSection->contentLayout();
+    options->addWidget(checkRow(sameNameBox, "Identifiziert nur Dateien mit gleichem Dateinamen als Dateiduplikate."));
+    options->addWidget(checkRow(sameDateBox, "Identifiziert nur Dateien mit gleichem Dateidatum als Dateiduplikate."));
+    options->addWidget(labelledRow("Datum vergleichen:", dateKindList));
     options->addWidget(
-        CheckRow(sameAttributesBox, "Identifiziert nur Dateien mit gleichen Dateiattributen als Dateiduplikate."));
-    options->addWidget(ControlRow(minSizeBox, minSizeList));
+        checkRow(sameAttributesBox, "Identifiziert nur Dateien mit gleichen Dateiattributen als Dateiduplikate."));
+    options->addWidget(controlRow(minSizeBox, minSizeList));
 
     methodSection = new OptionSection(" Prüfverfahren", "Setzt eine Methode zur Identifizierung gleicher Dateiinhalte.");
-    methodSection->Body()->addWidget(LabelledRow("Prüfverfahren:", methodList));
+    methodSection->contentLayout()->addWidget(labelledRow("Prüfverfahren:", methodList));
 
     filterSection = new OptionSection(" Filter", "Legt einen Filter für die Duplikatsuche fest.");
-    filterSection->Body()->addWidget(LabelledRow("Filter:", filterEdit));
+    filterSection->contentLayout()->addWidget(labelledRow("Filter:", filterEdit));
     filterEdit->setMinimumWidth(200);
 
     for (OptionSection* section : {optionsSection, methodSection, filterSection})
-        scrollArea->AddSection(section);
+        scrollArea->addSection(section);
 
     scrollArea->setObjectName("duplicateOptionsScroll");
     scrollArea->setAccessibleName("Optionen der Duplikatsuche");
@@ -79,16 +79,16 @@ DuplicateOptionsPanel::DuplicateOptionsPanel(QWidget* parent)
 DuplicateSearchOptions DuplicateOptionsPanel::Options(bool ignoreZerofiles) const
 {
     DuplicateSearchOptions options;
-    options.Collect.Filter = filterEdit->text().toStdString();
-    options.Collect.MinSizeChecked = minSizeBox->isChecked();
-    options.Collect.MinSize = minSizeBox->isChecked() ? SizeThresholdOfItem(MinSizeItems, minSizeList->currentIndex()) : 0;
-    options.Collect.IgnoreZerofiles = ignoreZerofiles;
-    options.Match.Method = HashMethodOfItem(methodList->currentIndex());
-    options.Match.Steady = true; // rows appear while the search runs
-    options.Match.Criteria.SameName = sameNameBox->isChecked();
-    options.Match.Criteria.SameDate = sameDateBox->isChecked();
-    options.Match.Criteria.DateKind = static_cast<FileDateKind>(dateKindList->currentIndex());
-    options.Match.Criteria.SameAttributes = sameAttributesBox->isChecked();
+    options.collect.Filter = filterEdit->text().toStdString();
+    options.collect.MinSizeChecked = minSizeBox->isChecked();
+    options.collect.MinSize = minSizeBox->isChecked() ? SizeThresholdOfItem(MinSizeItems, minSizeList->currentIndex()) : 0;
+    options.collect.IgnoreZerofiles = ignoreZerofiles;
+    options.matchRows.Method = hashMethodOfItem(methodList->currentIndex());
+    options.matchRows.Steady = true; // rows appear while the search runs
+    options.matchRows.Criteria.SameName = sameNameBox->isChecked();
+    options.matchRows.Criteria.SameDate = sameDateBox->isChecked();
+    options.matchRows.Criteria.DateKind = static_cast<FileDateKind>(dateKindList->currentIndex());
+    options.matchRows.Criteria.SameAttributes = sameAttributesBox->isChecked();
     return options;
 }
 

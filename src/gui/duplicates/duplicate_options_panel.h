@@ -19,8 +19,8 @@ namespace spacelens::gui {
 class OptionSection;
 
 struct DuplicateSearchOptions {
-    CollectOptions Collect;
-    MatchOptions Match;
+    CollectOptions collect;
+    MatchOptions matchRows;
 };
 
 class DuplicateOptionsPanel : public QWidget {

@@ -13,7 +13,7 @@ namespace {
 constexpr int DigestColumnWidth = 323;
 constexpr int SizeColumnWidth = 100;
 
-ResultTable* NewResultView()
+ResultTable* newResultView()
 {
     auto* view = new ResultTable(ListKind::Duplicates, {"Prüfsumme", "Dateigröße"},
                                  {DigestColumnWidth, SizeColumnWidth}, QAbstractItemView::SingleSelection);
@@ -27,12 +27,12 @@ ResultTable* NewResultView()
 
 } // namespace
 
-DuplicateRunPanel::DuplicateRunPanel(QWidget* parent) : DuplicateRunPanel(NewResultView(), parent)
+DuplicateRunPanel::DuplicateRunPanel(QWidget* parent) : DuplicateRunPanel(newResultView(), parent)
 {
 }
 
 DuplicateRunPanel::DuplicateRunPanel(ResultTable* view, QWidget* parent)
-    : DuplicateRunPanel(view, new CleanupSavings(*view->Model()), new QLabel("0 Duplikate gefunden"), parent)
+    : DuplicateRunPanel(view, new CleanupSavings(*view->resultModel()), new QLabel("0 Duplikate gefunden"), parent)
 {
 }
 

@@ -19,7 +19,7 @@ namespace spacelens::gui {
 // its matches name the files by their positions there: a result list that
 // keeps the list needs no copy of their paths. `previous` (the list of the
 // search before, if no one else holds it) is freed on the worker.
-RunReports* StartDuplicateSearch(WorkerRunner& runner, std::vector<SelectedFolder> selection,
+RunReports* startDuplicateSearch(WorkerRunner& runner, std::vector<SelectedFolder> selection,
                                  DuplicateSearchOptions options, std::unique_ptr<ReportedRows> rows,
                                  std::shared_ptr<CandidateList> candidates,
                                  std::shared_ptr<const CandidateList> previous = nullptr);

@@ -33,7 +33,7 @@ namespace {
 const QString NewSearchCaption = "Neue Duplikatsuche";
 
 // The folders the tree starts with: the home folder, then the drives.
-std::vector<std::string> TreeRoots(const std::vector<std::string>& drives)
+std::vector<std::string> treeRoots(const std::vector<std::string>& drives)
 {
     std::vector<std::string> roots;
     const std::string home = QDir::homePath().toStdString() + "/";
@@ -50,7 +50,7 @@ std::vector<std::string> TreeRoots(const std::vector<std::string>& drives)
 DuplicatesPanel::DuplicatesPanel(AppState& state, WorkerRunner& runner, QWidget* parent)
     : ViewPanel(parent),
       splitter(new SidePanelSplitter("duplicatesSidePanel")),
-      folderTree(new FolderCheckTree(TreeRoots(state.DriveList))),
+      folderTree(new FolderCheckTree(treeRoots(state.driveList))),
       pages(new QStackedWidget),
       optionsPanel(new DuplicateOptionsPanel),
       runPanel(new DuplicateRunPanel),
@@ -61,55 +61,55 @@ DuplicatesPanel::DuplicatesPanel(AppState& state, WorkerRunner& runner, QWidget*
     auto* header = new PanelHeader(":/resources/icons/duplicates.svg", "Dateiduplikate",
                                     "Findet Dateien mit identischen Inhalten in den ausgewählten Ordnern.");
     header->setObjectName("duplicatesHeader");
-    LayOutPanel(this, header, splitter);
+    layOutPanel(this, header, splitter);
 
-    auto* side = new QVBoxLayout(splitter->SidePanel());
+    auto* side = new QVBoxLayout(splitter->sidePanel());
     side->setContentsMargins(0, 0, 0, 0);
     side->addWidget(folderTree);
 
     pages->addWidget(optionsPanel);
     pages->addWidget(runPanel);
-    auto* work = new QVBoxLayout(splitter->WorkArea());
+    auto* work = new QVBoxLayout(splitter->workArea());
     work->setContentsMargins(0, 0, 0, 0);
     work->addWidget(pages);
 
     ResultTable* view = runPanel->resultView;
-    ResultModel* model = view->Model();
+    ResultModel* model = view->resultModel();
     resultMenu = new ResultMenu([view] { return view; }, runner,
-                                [&state](const QUrl& url) { return state.OpenUrl(url); }, this);
-    resultMenu->AttachTo(view);
+                                [&state](const QUrl& url) { return state.openUrl(url); }, this);
+    resultMenu->attachTo(view);
     keeperCommands = new KeeperCommands(*view, resultMenu->menu, this);
-    connect(keeperCommands, &KeeperCommands::TicksSet, this, &DuplicatesPanel::RecountTicked);
-    connect(model, &ResultModel::TicksChanged, this, &DuplicatesPanel::RecountTicked);
+    connect(keeperCommands, &KeeperCommands::ticksSet, this, &DuplicatesPanel::recountTicked);
+    connect(model, &ResultModel::ticksChanged, this, &DuplicatesPanel::recountTicked);
     // The rows on show, not the pass's own count: files deleted meanwhile are gone.
-    connect(model, &ResultModel::RowsChanged, this, [this, model] { ShowFoundCounter(model->FileCount()); });
-    connect(resultMenu, &ResultMenu::Working, this, &DuplicatesPanel::FollowFileAction);
-    connect(resultMenu, &ResultMenu::DeleteDone, this, &DuplicatesPanel::OnDeleteDone);
-    connect(resultMenu, &ResultMenu::FilesDeleted, this, &DuplicatesPanel::FilesDeleted);
-    connect(optionsPanel->startButton, &QPushButton::clicked, this, &DuplicatesPanel::OnStartSearch);
-    connect(runPanel, &RunPage::ButtonClicked, this, &DuplicatesPanel::OnCancelOrNewSearch);
+    connect(model, &ResultModel::rowsChanged, this, [this, model] { showFoundCounter(model->FileCount()); });
+    connect(resultMenu, &ResultMenu::working, this, &DuplicatesPanel::followFileAction);
+    connect(resultMenu, &ResultMenu::deleteDone, this, &DuplicatesPanel::onDeleteDone);
+    connect(resultMenu, &ResultMenu::filesDeleted, this, &DuplicatesPanel::filesDeleted);
+    connect(optionsPanel->startButton, &QPushButton::clicked, this, &DuplicatesPanel::onStartSearch);
+    connect(runPanel, &RunPage::buttonClicked, this, &DuplicatesPanel::onCancelOrNewSearch);
 }
 
-void DuplicatesPanel::SetDrives()
+void DuplicatesPanel::setDrives()
 {
-    folderTree->SetRoots(TreeRoots(state.DriveList));
+    folderTree->setRoots(treeRoots(state.driveList));
 }
 
-void DuplicatesPanel::OnStartSearch()
+void DuplicatesPanel::onStartSearch()
 {
-    if (runner.Busy())
+    if (runner.isBusy())
         return;
     DuplicateSearchOptions options = optionsPanel->Options(state.IgnoreZerofiles);
-    options.Collect.Excluded = state.Excluded;
-    if (FilterMatchesNothing(options.Collect.Filter)) {
+    options.collect.Excluded = state.Excluded;
+    if (FilterMatchesNothing(options.collect.Filter)) {
         // A search that cannot find anything would only look like one that found nothing.
         QMessageBox::warning(this, "Spacelens",
-                             "Der Filter \"" + QString::fromStdString(options.Collect.Filter) +
+                             "Der Filter \"" + QString::fromStdString(options.collect.Filter) +
                                  "\" enthält keine Dateimaske. Geben Sie bitte mindestens eine Maske "
                                  "wie *.* oder *.jpg an.");
         return;
     }
-    std::vector<SelectedFolder> selection = folderTree->Selection();
+    std::vector<SelectedFolder> selection = folderTree->selection();
     if (selection.empty()) {
         // Otherwise the search would end at once and look like one that found nothing.
         QMessageBox::information(this, "Spacelens",
@@ -119,131 +119,131 @@ void DuplicatesPanel::OnStartSearch()
     }
     // The list of the search before is let go on the new search's worker:
     // freeing a million paths here would hold the window up.
-    ResultModel* model = runPanel->resultView->Model();
-    std::shared_ptr<const CandidateList> previous = model->Candidates();
+    ResultModel* model = runPanel->resultView->resultModel();
+    std::shared_ptr<const CandidateList> previous = model->candidateList();
     model->Clear();
     auto candidates = std::make_shared<CandidateList>();
-    model->ReadFilesFrom(candidates);
-    model->SetReferenceFolders(folderTree->ReferenceFolders());
+    model->readFilesFrom(candidates);
+    model->setReferenceFolders(folderTree->referenceFolderKeys());
     auto rows = std::make_unique<ReportedRows>();
-    connect(rows.get(), &ReportedRows::Matched, model, &ResultModel::AddMatches);
+    connect(rows.get(), &ReportedRows::matchesArrived, model, &ResultModel::addMatches);
     RunReports* reports =
-        StartDuplicateSearch(runner, std::move(selection), options, std::move(rows), candidates, std::move(previous));
+        startDuplicateSearch(runner, std::move(selection), options, std::move(rows), candidates, std::move(previous));
     if (!reports)
         return;
     searching = true;
     phase = RunPhase::Walking;
     pages->setCurrentWidget(runPanel);
-    runPanel->BeginRun(DuplicatesSearchingText,
+    runPanel->beginRun(DuplicatesSearchingText,
                        "Um die Duplikatsuche abzubrechen, klicken Sie bitte 'Duplikatsuche abbrechen' an.",
                        "Duplikatsuche abbrechen");
-    ShowFoundCounter(0);
-    resultMenu->SetTickedCount(0);
-    FollowSearch(reports);
-    emit ViewCommandsChanged();
-    emit StatusChanged();
+    showFoundCounter(0);
+    resultMenu->setTickedCount(0);
+    followSearch(reports);
+    emit viewCommandsChanged();
+    emit statusChanged();
 }
 
-void DuplicatesPanel::FollowSearch(RunReports* reports)
+void DuplicatesPanel::followSearch(RunReports* reports)
 {
-    connect(reports, &RunReports::PhaseChanged, this, &DuplicatesPanel::OnPhase);
-    connect(reports, &RunReports::Current, this, &DuplicatesPanel::OnCurrent);
-    connect(reports, &RunReports::Position, runPanel, &RunPage::ShowProgress);
-    connect(reports, &RunReports::Skipped, runPanel, &RunPage::AddSkipped);
-    connect(reports, &RunReports::Finished, this, &DuplicatesPanel::OnSearchFinished);
+    connect(reports, &RunReports::phaseChanged, this, &DuplicatesPanel::onPhase);
+    connect(reports, &RunReports::current, this, &DuplicatesPanel::onCurrent);
+    connect(reports, &RunReports::position, runPanel, &RunPage::showProgress);
+    connect(reports, &RunReports::skipped, runPanel, &RunPage::addSkipped);
+    connect(reports, &RunReports::finished, this, &DuplicatesPanel::onSearchFinished);
 }
 
-void DuplicatesPanel::OnPhase(RunPhase newPhase)
+void DuplicatesPanel::onPhase(RunPhase newPhase)
 {
     phase = newPhase;
     if (phase != RunPhase::Matching)
         return;
-    runPanel->SetHeadline(DuplicatesIdentifyingText);
-    runPanel->ShowProgress(0, 1);
-    runPanel->ShowProgressBar(true);
+    runPanel->setHeadline(DuplicatesIdentifyingText);
+    runPanel->showProgress(0, 1);
+    runPanel->showProgressBar(true);
 }
 
-void DuplicatesPanel::OnCurrent(const QString& path, int percent)
+void DuplicatesPanel::onCurrent(const QString& path, int percent)
 {
     if (percent < 0) {
         if (phase != RunPhase::Walking)
             return; // a folder text that arrived late
-        runPanel->SetCurrent(SearchingCaption, {});
-        runPanel->ShowCurrentPath(path);
+        runPanel->setCurrent(SearchingCaption, {});
+        runPanel->showCurrentPath(path);
         return;
     }
-    runPanel->SetCurrent(AnalysingCaption, path + QString::fromStdString(PercentText(percent)));
+    runPanel->setCurrent(AnalysingCaption, path + QString::fromStdString(PercentText(percent)));
 }
 
-void DuplicatesPanel::OnSearchFinished(bool cancelled)
+void DuplicatesPanel::onSearchFinished(bool cancelled)
 {
     searching = false;
     phase = RunPhase::Done;
     // A stopped search must not pass for a complete one: more copies may exist.
     const QString hint = ResultsMenuHint;
-    runPanel->EndRun(cancelled ? "Suchvorgang abgebrochen" : "Suchvorgang beendet",
+    runPanel->endRun(cancelled ? "Suchvorgang abgebrochen" : "Suchvorgang beendet",
                      cancelled ? "Die Suche wurde abgebrochen, die Liste ist unvollständig. " + hint : hint,
                      NewSearchCaption);
-    RecountTicked();
-    emit ViewCommandsChanged();
+    recountTicked();
+    emit viewCommandsChanged();
 }
 
-void DuplicatesPanel::OnCancelOrNewSearch()
+void DuplicatesPanel::onCancelOrNewSearch()
 {
-    if (searching || runPanel->Acting()) {
-        runner.Cancel();
+    if (searching || runPanel->isActing()) {
+        runner.cancel();
         return;
     }
     pages->setCurrentWidget(optionsPanel);
-    emit ViewCommandsChanged();
-    emit StatusChanged();
+    emit viewCommandsChanged();
+    emit statusChanged();
 }
 
-void DuplicatesPanel::RecountTicked()
+void DuplicatesPanel::recountTicked()
 {
-    const int64_t ticked = runPanel->resultView->Model()->TickedCount();
-    resultMenu->SetTickedCount(ticked);
+    const int64_t ticked = runPanel->resultView->resultModel()->tickedFileCount();
+    resultMenu->setTickedCount(ticked);
     // While a search runs the line shows what it works on.
-    if (!searching && !runPanel->Acting())
-        runPanel->ShowTicked(ticked);
-    emit StatusChanged();
+    if (!searching && !runPanel->isActing())
+        runPanel->showTicked(ticked);
+    emit statusChanged();
 }
 
-void DuplicatesPanel::FollowFileAction(RunReports* reports, const QString& caption)
+void DuplicatesPanel::followFileAction(RunReports* reports, const QString& caption)
 {
-    runPanel->FollowFileAction(reports, caption, NewSearchCaption);
-    emit StatusChanged();
-    connect(reports, &RunReports::Finished, this, [this] {
-        RecountTicked();
+    runPanel->followFileAction(reports, caption, NewSearchCaption);
+    emit statusChanged();
+    connect(reports, &RunReports::finished, this, [this] {
+        recountTicked();
     });
 }
 
-void DuplicatesPanel::OnDeleteDone()
+void DuplicatesPanel::onDeleteDone()
 {
-    ShowFoundCounter(runPanel->resultView->Model()->FileCount());
-    RecountTicked();
-    emit ViewCommandsChanged();
+    showFoundCounter(runPanel->resultView->resultModel()->FileCount());
+    recountTicked();
+    emit viewCommandsChanged();
 }
 
-void DuplicatesPanel::ShowFoundCounter(int64_t count)
+void DuplicatesPanel::showFoundCounter(int64_t count)
 {
     runPanel->foundCounter->setText(QString::fromStdString(FoundCounterText(count)));
 }
 
-QString DuplicatesPanel::StatusText() const
+QString DuplicatesPanel::statusText() const
 {
-    return runPanel->StatusText(searching ? "Duplikatsuche läuft" : QString(), *runPanel->resultView->Model());
+    return runPanel->statusText(searching ? "Duplikatsuche läuft" : QString(), *runPanel->resultView->resultModel());
 }
 
-bool DuplicatesPanel::CanExport() const
+bool DuplicatesPanel::canExport() const
 {
     // The export is a run of its own: after the search, not beside it.
-    return pages->currentWidget() == runPanel && !runner.Busy();
+    return pages->currentWidget() == runPanel && !runner.isBusy();
 }
 
-void DuplicatesPanel::Export()
+void DuplicatesPanel::exportView()
 {
-    if (!CanExport())
+    if (!canExport())
         return;
     QFileDialog dialog(this, "Duplikatliste exportieren");
     dialog.setObjectName("exportDialog");
@@ -255,17 +255,17 @@ void DuplicatesPanel::Export()
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    ExportTo(dialog.selectedFiles().constFirst());
+    exportTo(dialog.selectedFiles().constFirst());
 }
 
-bool DuplicatesPanel::ExportTo(const QString& fileName)
+bool DuplicatesPanel::exportTo(const QString& fileName)
 {
-    RunReports* reports = runner.Start<ExportOutcome>(
-        [list = runPanel->resultView->Model()->ExportSnapshot(), fileName](const Operation& op) {
-            return WriteList(list, fileName, op);
+    RunReports* reports = runner.start<ExportOutcome>(
+        [list = runPanel->resultView->resultModel()->exportSnapshot(), fileName](const Operation& op) {
+            return writeList(list, fileName, op);
         },
         [this, fileName](ExportOutcome& outcome, bool cancelled) {
-            if (outcome.Written || cancelled)
+            if (outcome.written || cancelled)
                 return;
             // Once the run has ended, so that the message does not hold it up.
             const QString message = QString("Die Duplikatliste konnte nicht gespeichert werden:\n%1\n\n%2")
@@ -275,7 +275,7 @@ bool DuplicatesPanel::ExportTo(const QString& fileName)
         });
     if (!reports)
         return false;
-    FollowFileAction(reports, "Duplikatliste wird exportiert...");
+    followFileAction(reports, "Duplikatliste wird exportiert...");
     return true;
 }
 

@@ -29,17 +29,17 @@ public:
     DuplicatesPanel(AppState& state, WorkerRunner& runner, QWidget* parent = nullptr);
 
     // The list as shown, once the search has ended.
-    QString StatusText() const override;
-    bool CanExport() const override;
-    void Export() override;
+    QString statusText() const override;
+    bool canExport() const override;
+    void exportView() override;
     // Writes the list to the file on the worker, with progress and Stop; a
     // file that cannot be written is reported in a message. False when
     // another operation runs.
-    bool ExportTo(const QString& fileName);
+    bool exportTo(const QString& fileName);
 
-    bool Searching() const { return searching; }
-    // The drive list (AppState::DriveList) changed: the folder tree follows.
-    void SetDrives();
+    bool isSearching() const { return searching; }
+    // The drive list (AppState::driveList) changed: the folder tree follows.
+    void setDrives();
 
     SidePanelSplitter* splitter; // side panel duplicatesSidePanel
     FolderCheckTree* folderTree;
@@ -50,25 +50,25 @@ public:
     KeeperCommands* keeperCommands;
 
 public slots:
-    void OnStartSearch();
+    void onStartSearch();
     // Cancels a running search; after one, back to the options.
-    void OnCancelOrNewSearch();
+    void onCancelOrNewSearch();
 
 signals:
     // Files a delete from the lists removed (or found gone).
-    void FilesDeleted(const spacelens::gui::DeletedFiles& files);
+    void filesDeleted(const spacelens::gui::DeletedFiles& files);
 
 private:
-    void FollowSearch(RunReports* reports);
-    void OnPhase(RunPhase phase);
-    void OnCurrent(const QString& path, int percent);
-    void OnSearchFinished(bool cancelled);
-    void RecountTicked();
+    void followSearch(RunReports* reports);
+    void onPhase(RunPhase phase);
+    void onCurrent(const QString& path, int percent);
+    void onSearchFinished(bool cancelled);
+    void recountTicked();
     // A file action on the list: its caption, the file at hand, progress,
     // and the button stops it.
-    void FollowFileAction(RunReports* reports, const QString& caption);
-    void OnDeleteDone();
-    void ShowFoundCounter(int64_t count);
+    void followFileAction(RunReports* reports, const QString& caption);
+    void onDeleteDone();
+    void showFoundCounter(int64_t count);
 
     AppState& state;
     WorkerRunner& runner;

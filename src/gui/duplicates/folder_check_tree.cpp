@@ -27,7 +27,7 @@ std::string FolderOf(const QTreeWidgetItem* row)
     return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
-QTreeWidgetItem* NewFolderRow(const QString& caption, const std::string& folder, Qt::CheckState state)
+QTreeWidgetItem* newFolderRow(const QString& caption, const std::string& folder, Qt::CheckState state)
 {
     auto* row = new QTreeWidgetItem({caption});
     row->setData(0, FolderRole, QByteArray(folder.data(), static_cast<qsizetype>(folder.size())));
@@ -43,10 +43,10 @@ public:
     bool File(std::string_view, int64_t) override { return true; }
     bool Subfolder(std::string_view name) override
     {
-        Names.emplace_back(name);
+        names.emplace_back(name);
         return true;
     }
-    std::vector<std::string> Names;
+    std::vector<std::string> names;
 };
 
 } // namespace
@@ -63,8 +63,8 @@ FolderCheckTree::FolderCheckTree(const std::vector<std::string>& roots, QWidget*
     menu = new QMenu(this);
     referenceAction = menu->addAction("&Referenzordner (nichts löschen)");
     referenceAction->setCheckable(true);
-    connect(referenceAction, &QAction::toggled, this, &FolderCheckTree::OnReferenceToggled);
-    connect(menu, &QMenu::aboutToShow, this, &FolderCheckTree::UpdateMenu);
+    connect(referenceAction, &QAction::toggled, this, &FolderCheckTree::onReferenceToggled);
+    connect(menu, &QMenu::aboutToShow, this, &FolderCheckTree::updateMenu);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         if (QTreeWidgetItem* row = itemAt(at)) {
@@ -72,38 +72,38 @@ FolderCheckTree::FolderCheckTree(const std::vector<std::string>& roots, QWidget*
             menu->popup(viewport()->mapToGlobal(at));
         }
     });
-    OpenMenuFromKeyboard(*this, *menu);
-    SetRoots(roots);
+    openMenuFromKeyboard(*this, *menu);
+    setRoots(roots);
     connect(this, &QTreeWidget::itemExpanded, this, &FolderCheckTree::ListSubfolders);
-    connect(this, &QTreeWidget::itemChanged, this, &FolderCheckTree::OnTickChanged);
+    connect(this, &QTreeWidget::itemChanged, this, &FolderCheckTree::onTickChanged);
 }
 
-bool FolderCheckTree::IsReferenceFolder(const std::string& folder) const
+bool FolderCheckTree::isReferenceFolder(const std::string& folder) const
 {
     return std::any_of(referenceFolders.begin(), referenceFolders.end(),
                        [&folder](const std::string& reference) { return folder.starts_with(reference); });
 }
 
-void FolderCheckTree::SetReferenceFolders(std::vector<std::string> folders)
+void FolderCheckTree::setReferenceFolders(std::vector<std::string> folders)
 {
     referenceFolders = std::move(folders);
     for (int top = 0; top < topLevelItemCount(); ++top)
-        ShowReferenceMarks(topLevelItem(top));
-    emit ReferenceFoldersChanged();
+        showReferenceMarks(topLevelItem(top));
+    emit referenceFoldersChanged();
 }
 
-void FolderCheckTree::UpdateMenu()
+void FolderCheckTree::updateMenu()
 {
     const QTreeWidgetItem* row = currentItem();
     const std::string folder = row ? FolderOf(row) : std::string();
     const bool own = std::find(referenceFolders.begin(), referenceFolders.end(), folder) != referenceFolders.end();
     const QSignalBlocker quiet(referenceAction);
     // A folder below a reference folder is one already; only that folder's mark can be taken off.
-    referenceAction->setChecked(row && IsReferenceFolder(folder));
-    referenceAction->setEnabled(row && (own || !IsReferenceFolder(folder)));
+    referenceAction->setChecked(row && isReferenceFolder(folder));
+    referenceAction->setEnabled(row && (own || !isReferenceFolder(folder)));
 }
 
-void FolderCheckTree::OnReferenceToggled(bool on)
+void FolderCheckTree::onReferenceToggled(bool on)
 {
     const QTreeWidgetItem* row = currentItem();
     if (!row)
@@ -116,10 +116,10 @@ void FolderCheckTree::OnReferenceToggled(bool on)
         std::erase_if(folders, [&folder](const std::string& below) { return below.starts_with(folder); });
         folders.push_back(folder);
     }
-    SetReferenceFolders(std::move(folders));
+    setReferenceFolders(std::move(folders));
 }
 
-void FolderCheckTree::ShowReferenceMarks(QTreeWidgetItem* row)
+void FolderCheckTree::showReferenceMarks(QTreeWidgetItem* row)
 {
     // Not a change of ticks, though the rows report one.
     const bool wasUpdating = std::exchange(updating, true);
@@ -127,7 +127,7 @@ void FolderCheckTree::ShowReferenceMarks(QTreeWidgetItem* row)
     while (!rows.empty()) {
         QTreeWidgetItem* at = rows.back();
         rows.pop_back();
-        const bool reference = IsReferenceFolder(FolderOf(at));
+        const bool reference = isReferenceFolder(FolderOf(at));
         QFont font = at->font(0);
         font.setItalic(reference);
         at->setFont(0, font);
@@ -142,7 +142,7 @@ void FolderCheckTree::ShowReferenceMarks(QTreeWidgetItem* row)
     updating = wasUpdating;
 }
 
-void FolderCheckTree::SetRoots(const std::vector<std::string>& roots)
+void FolderCheckTree::setRoots(const std::vector<std::string>& roots)
 {
     for (int top = topLevelItemCount() - 1; top >= 0; --top)
         if (std::find(roots.begin(), roots.end(), FolderOf(topLevelItem(top))) == roots.end())
@@ -154,14 +154,14 @@ void FolderCheckTree::SetRoots(const std::vector<std::string>& roots)
             if (FolderOf(topLevelItem(top)) == root)
                 row = takeTopLevelItem(top);
         if (!row)
-            row = NewFolderRow(DisplayPath(root.size() > 1 ? root.substr(0, root.size() - 1) : root), root,
+            row = newFolderRow(displayPath(root.size() > 1 ? root.substr(0, root.size() - 1) : root), root,
                                Qt::Unchecked);
         insertTopLevelItem(position, row);
-        ShowReferenceMarks(row);
+        showReferenceMarks(row);
     }
 }
 
-void FolderCheckTree::OnTickChanged(QTreeWidgetItem* row, int column)
+void FolderCheckTree::onTickChanged(QTreeWidgetItem* row, int column)
 {
     if (updating || column != 0)
         return;
@@ -198,8 +198,8 @@ void FolderCheckTree::ListSubfolders(QTreeWidgetItem* row)
     SubfolderNames names;
     platform::FolderHandle::OpenPath(folder).List(names, false);
     std::vector<std::pair<QString, std::string>> shown;
-    for (const std::string& name : names.Names)
-        shown.emplace_back(DisplayPath(name), name);
+    for (const std::string& name : names.names)
+        shown.emplace_back(displayPath(name), name);
     std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) {
         const int order = a.first.compare(b.first, Qt::CaseInsensitive);
         return order != 0 ? order < 0 : a.second < b.second;
@@ -208,17 +208,17 @@ void FolderCheckTree::ListSubfolders(QTreeWidgetItem* row)
     const Qt::CheckState inherited = row->checkState(0) == Qt::Checked ? Qt::Checked : Qt::Unchecked;
     QList<QTreeWidgetItem*> children;
     for (const auto& [caption, name] : shown) {
-        children << NewFolderRow(caption, folder + name + "/", inherited);
+        children << newFolderRow(caption, folder + name + "/", inherited);
         children.back()->setData(0, OwnFilesRole, inherited == Qt::Checked);
     }
     row->addChildren(children);
     for (QTreeWidgetItem* child : children)
-        ShowReferenceMarks(child);
+        showReferenceMarks(child);
     if (children.isEmpty())
         row->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
 }
 
-std::vector<SelectedFolder> FolderCheckTree::Selection() const
+std::vector<SelectedFolder> FolderCheckTree::selection() const
 {
     std::vector<SelectedFolder> selection;
     for (int top = 0; top < topLevelItemCount(); ++top)
@@ -243,7 +243,7 @@ void FolderCheckTree::CollectSelection(const QTreeWidgetItem* row, std::vector<S
     }
 }
 
-bool FolderCheckTree::CheckFolder(const std::string& folder)
+bool FolderCheckTree::checkFolder(const std::string& folder)
 {
     for (int top = 0; top < topLevelItemCount(); ++top) {
         QTreeWidgetItem* row = topLevelItem(top);

@@ -20,7 +20,7 @@ namespace spacelens::gui {
 // or its own files only.
 struct SelectedFolder {
     std::string Folder;
-    bool WithSubfolders = true;
+    bool withSubfolders = true;
     bool operator==(const SelectedFolder&) const = default;
 };
 
@@ -32,32 +32,32 @@ public:
 
     // The top rows become these folders, in this order: rows of folders
     // still there keep their ticks and what was listed below them.
-    void SetRoots(const std::vector<std::string>& roots);
+    void setRoots(const std::vector<std::string>& roots);
 
     // The folders to search, in tree order.
-    std::vector<SelectedFolder> Selection() const;
+    std::vector<SelectedFolder> selection() const;
 
     // Expands the tree down to the folder (a path with a trailing
     // separator), listing what it needs, and checks it. False when the
     // folder is not below one of the roots.
-    bool CheckFolder(const std::string& folder);
+    bool checkFolder(const std::string& folder);
 
     // Folders with a trailing separator; everything below one counts too.
-    const std::vector<std::string>& ReferenceFolders() const { return referenceFolders; }
-    void SetReferenceFolders(std::vector<std::string> folders);
-    bool IsReferenceFolder(const std::string& folder) const;
+    const std::vector<std::string>& referenceFolderKeys() const { return referenceFolders; }
+    void setReferenceFolders(std::vector<std::string> folders);
+    bool isReferenceFolder(const std::string& folder) const;
 
     QMenu* menu;
     QAction* referenceAction; // "&Referenzordner (nichts löschen)", on the current row
 
 signals:
-    void ReferenceFoldersChanged();
+    void referenceFoldersChanged();
 
 private:
-    void UpdateMenu();
-    void OnReferenceToggled(bool on);
-    void ShowReferenceMarks(QTreeWidgetItem* row);
-    void OnTickChanged(QTreeWidgetItem* row, int column);
+    void updateMenu();
+    void onReferenceToggled(bool on);
+    void showReferenceMarks(QTreeWidgetItem* row);
+    void onTickChanged(QTreeWidgetItem* row, int column);
     void ListSubfolders(QTreeWidgetItem* row);
     void CollectSelection(const QTreeWidgetItem* row, std::vector<SelectedFolder>& selection) const;
 

@@ -7,7 +7,7 @@
 
 namespace spacelens::gui {
 
-QStringList HelpDocumentFolders()
+QStringList helpDocumentFolders()
 {
     const QString programFolder = QCoreApplication::applicationDirPath();
     // The installed layout, e.g. bin/ and share/spacelens/, seen from the program.
@@ -19,7 +19,7 @@ QStringList HelpDocumentFolders()
     return folders;
 }
 
-QString FindHelpDocument(const QStringList& folders)
+QString findHelpDocument(const QStringList& folders)
 {
     for (const QString& folder : folders) {
         const QFileInfo document(QDir(folder), "spacelens.pdf");

@@ -6,9 +6,9 @@ namespace spacelens::gui {
 
 // Beside the program first, then the share folder of the installation and the
 // system's data folders.
-QStringList HelpDocumentFolders();
+QStringList helpDocumentFolders();
 
 // The first spacelens.pdf in the folders; empty when none has one.
-QString FindHelpDocument(const QStringList& folders);
+QString findHelpDocument(const QStringList& folders);
 
 } // namespace spacelens::gui

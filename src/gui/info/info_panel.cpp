@@ -10,7 +10,7 @@ namespace spacelens::gui {
 
 namespace {
 
-QLabel* LinkLabel(const QString& name, const QString& shown, const QUrl& target)
+QLabel* linkLabel(const QString& name, const QString& shown, const QUrl& target)
 {
     auto* label = new QLabel(QStringLiteral("<a href=\"%1\" style=\"color:%2; text-decoration:underline;\">%3</a>")
                                  .arg(target.toString(QUrl::FullyEncoded), TitleBlue.name(), shown.toHtmlEscaped()));
@@ -28,32 +28,32 @@ InfoPanel::InfoPanel(QWidget* parent) : ViewPanel(parent)
 {
     setObjectName("infoPanel");
 
-    productLink = LinkLabel("productLink", ProductPageAddress, QUrl(ProductPageAddress));
+    productLink = linkLabel("productLink", ProductPageAddress, QUrl(ProductPageAddress));
     productLink->setToolTip("Produktseite besuchen");
-    supportLink = LinkLabel("supportLink", SupportMailAddress,
+    supportLink = linkLabel("supportLink", SupportMailAddress,
                                      QUrl(QStringLiteral("mailto:") + SupportMailAddress));
     for (QLabel* link : {productLink, supportLink})
-        connect(link, &QLabel::linkActivated, this, [this](const QString& url) { emit LinkActivated(QUrl(url)); });
+        connect(link, &QLabel::linkActivated, this, [this](const QString& url) { emit linkActivated(QUrl(url)); });
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(24, 20, 24, 16);
     body->setSpacing(4);
-    body->addWidget(StyledLabel("Spacelens", true, 2.4));
-    body->addWidget(StyledLabel("Festplattenanalyse und Duplikatsuche", false, 1.1));
+    body->addWidget(styledLabel("Spacelens", true, 2.4));
+    body->addWidget(styledLabel("Festplattenanalyse und Duplikatsuche", false, 1.1));
     body->addSpacing(24);
-    body->addWidget(StyledLabel("Produktseite", true));
+    body->addWidget(styledLabel("Produktseite", true));
     body->addWidget(productLink);
     body->addSpacing(14);
-    body->addWidget(StyledLabel("Technischer Support", true));
+    body->addWidget(styledLabel("Technischer Support", true));
     body->addWidget(supportLink);
     body->addSpacing(24);
-    body->addWidget(StyledLabel("Entwickelt und herausgegeben von Korvane Software.", false));
+    body->addWidget(styledLabel("Entwickelt und herausgegeben von Korvane Software.", false));
     body->addStretch(1);
-    body->addWidget(StyledLabel("© Korvane Software. Alle Rechte vorbehalten.", false, 0.9));
+    body->addWidget(styledLabel("© Korvane Software. Alle Rechte vorbehalten.", false, 0.9));
 
     auto* bodyWidget = new QWidget;
     bodyWidget->setLayout(body);
-    LayOutPanel(this, new PanelHeader(":/resources/icons/info.svg", "Info",
+    layOutPanel(this, new PanelHeader(":/resources/icons/info.svg", "Info",
                                        "Zeigt Informationen zur Software Spacelens an."), bodyWidget);
 }
 

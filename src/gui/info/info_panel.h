@@ -21,7 +21,7 @@ public:
 
 signals:
     // A link was clicked; the main window opens it with the desktop's handler.
-    void LinkActivated(const QUrl& url);
+    void linkActivated(const QUrl& url);
 };
 
 } // namespace spacelens::gui

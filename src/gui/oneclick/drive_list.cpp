@@ -25,7 +25,7 @@ DriveList::DriveList(QWidget* parent) : QTreeWidget(parent)
 namespace {
 
 // "(/home)" as the storage panel names it; the root stays "(/)".
-QString DriveCaption(std::string drive)
+QString driveCaption(std::string drive)
 {
     if (drive.size() > 1 && drive.back() == '/')
         drive.pop_back();
@@ -34,22 +34,22 @@ QString DriveCaption(std::string drive)
 
 } // namespace
 
-void DriveList::SetDrives(const std::vector<std::string>& drives)
+void DriveList::setDrives(const std::vector<std::string>& drives)
 {
     clear();
     const QIcon icon = style()->standardIcon(QStyle::SP_DriveHDIcon);
     for (const std::string& drive : drives) {
-        auto* row = new QTreeWidgetItem(this, {DriveCaption(drive), QString()});
+        auto* row = new QTreeWidgetItem(this, {driveCaption(drive), QString()});
         row->setIcon(0, icon);
         row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         row->setData(0, Qt::UserRole, QByteArray::fromStdString(drive));
     }
-    RefreshFreeSpace();
+    refreshFreeSpace();
 }
 
-void DriveList::RefreshFreeSpace()
+void DriveList::refreshFreeSpace()
 {
-    const std::string separator = LocaleDecimalSeparator();
+    const std::string separator = localeDecimalSeparator();
     for (int i = 0; i < topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = topLevelItem(i);
         const platform::DriveSpace space =
@@ -61,17 +61,17 @@ void DriveList::RefreshFreeSpace()
 
 void DriveList::showEvent(QShowEvent* event)
 {
-    RefreshFreeSpace();
+    refreshFreeSpace();
     QTreeWidget::showEvent(event);
 }
 
-int DriveList::SelectedDrive() const
+int DriveList::selectedDrive() const
 {
     const QList<QTreeWidgetItem*> selected = selectedItems();
     return selected.isEmpty() ? -1 : indexOfTopLevelItem(selected.front());
 }
 
-void DriveList::SelectDrive(int position)
+void DriveList::selectDrive(int position)
 {
     clearSelection();
     if (QTreeWidgetItem* row = topLevelItem(position)) {

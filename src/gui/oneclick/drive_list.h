@@ -14,14 +14,14 @@ public:
     explicit DriveList(QWidget* parent = nullptr);
 
     // One row per drive root, in the given order.
-    void SetDrives(const std::vector<std::string>& drives);
+    void setDrives(const std::vector<std::string>& drives);
     // Asks every drive again for its free space: after a scan or a delete,
     // and whenever the list shows.
-    void RefreshFreeSpace();
+    void refreshFreeSpace();
     // Position of the selected drive, -1 for none.
-    int SelectedDrive() const;
+    int selectedDrive() const;
     // A position outside the list selects none.
-    void SelectDrive(int position);
+    void selectDrive(int position);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -5,17 +5,17 @@
 
 namespace spacelens::gui {
 
-OneclickOptions ScanOptionsOf(const OneclickChoices& choices)
+OneclickOptions scanOptionsOf(const OneclickChoices& choices)
 {
     OneclickOptions options;
     options.Duplicates = choices.Duplicates;
-    const bool validDate = choices.DuplicatesDate >= 0 && choices.DuplicatesDate < OneclickDateItemCount;
-    options.Criteria.SameName = choices.DuplicatesFilename;
-    options.Criteria.SameDate = choices.DuplicatesFiledate && validDate;
-    options.Criteria.DateKind = validDate ? static_cast<FileDateKind>(choices.DuplicatesDate) : FileDateKind::Modified;
-    options.Criteria.SameAttributes = choices.DuplicatesFileattributes;
-    options.MinSize = choices.DuplicatesFilesize ? SizeThresholdOfItem(MinSizeItems, choices.DuplicatesMinSize) : 0;
-    options.Method = HashMethodOfItem(choices.DuplicatesMethod);
+    const bool validDate = choices.duplicatesDate >= 0 && choices.duplicatesDate < OneclickDateItemCount;
+    options.Criteria.SameName = choices.duplicatesFilename;
+    options.Criteria.SameDate = choices.duplicatesFiledate && validDate;
+    options.Criteria.DateKind = validDate ? static_cast<FileDateKind>(choices.duplicatesDate) : FileDateKind::Modified;
+    options.Criteria.SameAttributes = choices.duplicatesFileattributes;
+    options.MinSize = choices.duplicatesFilesize ? SizeThresholdOfItem(MinSizeItems, choices.duplicatesMinSize) : 0;
+    options.Method = hashMethodOfItem(choices.duplicatesMethod);
     options.Bigs = choices.Bigs;
     options.BigsSize = SizeThresholdOfItem(OneclickBigsSizeItems, choices.BigsSize);
     options.Temp = choices.Temp;

@@ -8,13 +8,13 @@ namespace spacelens::gui {
 
 struct OneclickChoices {
     bool Duplicates = true;                // section " Dateiduplikate"
-    bool DuplicatesFilename = false;       // "Dateiname identisch"
-    bool DuplicatesFiledate = false;       // "Dateidatum identisch"
-    int DuplicatesDate = 0;                // "Änderungsdatum", "Erstellungsdatum", "Zugriffsdatum"
-    bool DuplicatesFileattributes = false; // "Dateiattribute identisch"
-    bool DuplicatesFilesize = true;        // "Min. Dateigröße:"
-    int DuplicatesMinSize = 0;             // "1 MB" ... "100 MB"
-    int DuplicatesMethod = 0;              // "CRC32 (32 Bit)" ... "SHA-512 (512 Bit)"
+    bool duplicatesFilename = false;       // "Dateiname identisch"
+    bool duplicatesFiledate = false;       // "Dateidatum identisch"
+    int duplicatesDate = 0;                // "Änderungsdatum", "Erstellungsdatum", "Zugriffsdatum"
+    bool duplicatesFileattributes = false; // "Dateiattribute identisch"
+    bool duplicatesFilesize = true;        // "Min. Dateigröße:"
+    int duplicatesMinSize = 0;             // "1 MB" ... "100 MB"
+    int duplicatesMethod = 0;              // "CRC32 (32 Bit)" ... "SHA-512 (512 Bit)"
     bool Bigs = true;                      // section " Speicherfresser"
     int BigsSize = 1;                      // "5 MB" ... "500 MB"
     bool Temp = true;                      // section " Temporäre Dateien"
@@ -31,7 +31,7 @@ inline constexpr int OneclickMethodItemCount = 4;
 
 // A position that names no item turns its test off: no minimum size, no big
 // files, no date comparison.
-OneclickOptions ScanOptionsOf(const OneclickChoices& choices);
+OneclickOptions scanOptionsOf(const OneclickChoices& choices);
 
 // What is kept between runs: the choices and the chosen drive.
 struct StoredOneclickOptions : OneclickChoices {

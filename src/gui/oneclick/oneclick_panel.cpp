@@ -25,7 +25,7 @@ namespace {
 const QString RunningHint = "Um den Scanvorgang abzubrechen, klicken Sie bitte 'Scan abbrechen' an.";
 const QString NewScanCaption = "Neuer Scan";
 
-QString TabCaption(int tab, int64_t count)
+QString tabCaption(int tab, int64_t count)
 {
     static const char* const names[] = {"Dateiduplikate (%1)", "Speicherfresser (%1)", "Temporäre Dateien (%1)"};
     return QString(names[tab]).arg(count);
@@ -39,124 +39,124 @@ OneclickPanel::OneclickPanel(AppState& state, WorkerRunner& runner, QWidget* par
       state(state), runner(runner)
 {
     setObjectName("oneclickPanel");
-    LayOutPanel(this,
+    layOutPanel(this,
                 new PanelHeader(":/resources/icons/oneclick.svg", "One-click KLARO",
                                  "Scannt ausgewählte Datenträger nach Dateiduplikaten, Speicherfressern "
                                  "und temporären Dateien."),
                 splitter);
 
-    auto* side = new QVBoxLayout(splitter->SidePanel());
+    auto* side = new QVBoxLayout(splitter->sidePanel());
     side->setContentsMargins(0, 0, 0, 0);
     side->addWidget(driveList);
-    driveList->SetDrives(state.DriveList);
+    driveList->setDrives(state.driveList);
 
     pages->addWidget(optionsPage);
     pages->addWidget(runPage);
-    auto* work = new QVBoxLayout(splitter->WorkArea());
+    auto* work = new QVBoxLayout(splitter->workArea());
     work->setContentsMargins(0, 0, 0, 0);
     work->addWidget(pages);
 
-    menu = new ResultMenu([this] { return runPage->ShownView(); }, runner,
-                          [&state](const QUrl& url) { return state.OpenUrl(url); }, this);
-    selection = new SelectionCommands([this] { return runPage->ShownView(); }, menu->menu, this);
+    menu = new ResultMenu([this] { return runPage->shownView(); }, runner,
+                          [&state](const QUrl& url) { return state.openUrl(url); }, this);
+    selection = new SelectionCommands([this] { return runPage->shownView(); }, menu->menu, this);
     for (int tab : {DuplicatesTab, BigsTab, TempTab}) {
-        QAbstractItemView* view = runPage->View(tab);
-        ResultModel* model = ResultsOf(view);
-        menu->AttachTo(view);
-        connect(model, &ResultModel::TicksChanged, this, &OneclickPanel::RecountTicked);
+        QAbstractItemView* view = runPage->viewAt(tab);
+        ResultModel* model = resultsOf(view);
+        menu->attachTo(view);
+        connect(model, &ResultModel::ticksChanged, this, &OneclickPanel::recountTicked);
         // The caption follows the rows on show.
-        connect(model, &ResultModel::RowsChanged, this,
-                [this, tab, model] { runPage->tabs->setTabText(tab, TabCaption(tab, model->FileCount())); });
+        connect(model, &ResultModel::rowsChanged, this,
+                [this, tab, model] { runPage->tabs->setTabText(tab, tabCaption(tab, model->FileCount())); });
     }
-    connect(menu, &ResultMenu::AboutToShow, this, &OneclickPanel::RecountTicked);
-    connect(menu, &ResultMenu::Working, this, &OneclickPanel::FollowFileAction);
-    connect(menu, &ResultMenu::DeleteDone, this, &OneclickPanel::OnDeleteDone);
-    connect(menu, &ResultMenu::FilesDeleted, this, &OneclickPanel::FilesDeleted);
-    connect(selection, &SelectionCommands::TicksSet, this, &OneclickPanel::RecountTicked);
-    connect(runPage->tabs, &QTabWidget::currentChanged, this, &OneclickPanel::RecountTicked);
-    connect(optionsPage, &OneclickOptionsPage::StartRequested, this, &OneclickPanel::OnStartClicked);
-    connect(runPage, &RunPage::ButtonClicked, this, &OneclickPanel::OnCancelOrNewClicked);
+    connect(menu, &ResultMenu::aboutToShow, this, &OneclickPanel::recountTicked);
+    connect(menu, &ResultMenu::working, this, &OneclickPanel::followFileAction);
+    connect(menu, &ResultMenu::deleteDone, this, &OneclickPanel::onDeleteDone);
+    connect(menu, &ResultMenu::filesDeleted, this, &OneclickPanel::filesDeleted);
+    connect(selection, &SelectionCommands::ticksSet, this, &OneclickPanel::recountTicked);
+    connect(runPage->tabs, &QTabWidget::currentChanged, this, &OneclickPanel::recountTicked);
+    connect(optionsPage, &OneclickOptionsPage::startRequested, this, &OneclickPanel::onStartClicked);
+    connect(runPage, &RunPage::buttonClicked, this, &OneclickPanel::onCancelOrNewClicked);
 }
 
 StoredOneclickOptions OneclickPanel::Options() const
 {
     StoredOneclickOptions options;
-    static_cast<OneclickChoices&>(options) = optionsPage->Choices();
-    options.Drive = driveList->SelectedDrive();
+    static_cast<OneclickChoices&>(options) = optionsPage->choices();
+    options.Drive = driveList->selectedDrive();
     return options;
 }
 
-void OneclickPanel::SetOptions(const StoredOneclickOptions& options)
+void OneclickPanel::setOptions(const StoredOneclickOptions& options)
 {
-    optionsPage->SetChoices(options);
-    driveList->SelectDrive(options.Drive);
+    optionsPage->setChoices(options);
+    driveList->selectDrive(options.Drive);
 }
 
-void OneclickPanel::SelectFirstDriveIfNone()
+void OneclickPanel::selectFirstDriveIfNone()
 {
-    if (driveList->SelectedDrive() < 0)
-        driveList->SelectDrive(0);
+    if (driveList->selectedDrive() < 0)
+        driveList->selectDrive(0);
 }
 
-void OneclickPanel::OnStartClicked()
+void OneclickPanel::onStartClicked()
 {
-    const int drive = driveList->SelectedDrive();
-    if (drive < 0 || drive >= static_cast<int>(state.DriveList.size())) {
-        optionsPage->ShowDriveHint();
+    const int drive = driveList->selectedDrive();
+    if (drive < 0 || drive >= static_cast<int>(state.driveList.size())) {
+        optionsPage->showDriveHint();
         return;
     }
-    ScanFolder(state.DriveList[static_cast<size_t>(drive)]);
+    scanFolder(state.driveList[static_cast<size_t>(drive)]);
 }
 
-bool OneclickPanel::ScanFolder(const std::string& folder)
+bool OneclickPanel::scanFolder(const std::string& folder)
 {
     // The options page is hidden for the whole scan, so these stay as read.
     OneclickScan scan;
     scan.Drive = folder;
-    scan.Options = ScanOptionsOf(optionsPage->Choices());
+    scan.Options = scanOptionsOf(optionsPage->choices());
     scan.UserTemp = state.UserTemp;
     scan.SystemTemp = state.SystemTemp;
     scan.Excluded = state.Excluded;
     scan.KeepDuplicateGroups = false; // the tabs keep them from the reports
     auto rows = std::make_unique<ReportedRows>();
-    connect(rows.get(), &ReportedRows::Matched, runPage->duplicatesView->Model(), &ResultModel::AddMatches);
-    connect(rows.get(), &ReportedRows::Sorted, runPage->bigsView->Model(), &ResultModel::AddSorted);
-    connect(rows.get(), &ReportedRows::Sorted, runPage->tempView->Model(), &ResultModel::AddSorted);
-    RunReports* reports = runner.Start<OneclickResults>(
+    connect(rows.get(), &ReportedRows::matchesArrived, runPage->duplicatesView->resultModel(), &ResultModel::addMatches);
+    connect(rows.get(), &ReportedRows::sortedFilesArrived, runPage->bigsView->resultModel(), &ResultModel::addSorted);
+    connect(rows.get(), &ReportedRows::sortedFilesArrived, runPage->tempView->resultModel(), &ResultModel::addSorted);
+    RunReports* reports = runner.start<OneclickResults>(
         [scan](const Operation& op) { return RunOneclickScan(scan, op); },
-        [this](OneclickResults&, bool cancelled) { EndScan(cancelled); }, std::move(rows));
+        [this](OneclickResults&, bool cancelled) { endScan(cancelled); }, std::move(rows));
     if (!reports)
         return false;
-    BeginScan();
-    connect(reports, &RunReports::Current, this, &OneclickPanel::OnCurrent);
-    connect(reports, &RunReports::PhaseChanged, this, &OneclickPanel::OnPhase);
-    connect(reports, &RunReports::Position, runPage, &RunPage::ShowProgress);
-    connect(reports, &RunReports::Skipped, runPage, &RunPage::AddSkipped);
+    beginScan();
+    connect(reports, &RunReports::current, this, &OneclickPanel::onCurrent);
+    connect(reports, &RunReports::phaseChanged, this, &OneclickPanel::onPhase);
+    connect(reports, &RunReports::position, runPage, &RunPage::showProgress);
+    connect(reports, &RunReports::skipped, runPage, &RunPage::addSkipped);
     return true;
 }
 
-void OneclickPanel::BeginScan()
+void OneclickPanel::beginScan()
 {
     scanning = true;
     phase = RunPhase::Walking;
     pages->setCurrentWidget(runPage);
-    runPage->BeginRun(DriveScanningText, RunningHint, "Scan abbrechen");
+    runPage->beginRun(DriveScanningText, RunningHint, "Scan abbrechen");
     for (int tab : {DuplicatesTab, BigsTab, TempTab})
-        ResultsOf(runPage->View(tab))->Clear();
+        resultsOf(runPage->viewAt(tab))->Clear();
     runPage->tabs->setEnabled(false);
-    emit StatusChanged();
+    emit statusChanged();
 }
 
-void OneclickPanel::OnCurrent(const QString& path, int percent)
+void OneclickPanel::onCurrent(const QString& path, int percent)
 {
     // A walk's folder can still be on its way when the matching begins.
     if (phase == RunPhase::Walking && percent < 0)
-        runPage->ShowCurrentPath(path);
+        runPage->showCurrentPath(path);
     else if (phase == RunPhase::Matching && percent >= 0)
-        runPage->SetCurrent(AnalysingCaption, path + QString::fromStdString(PercentText(percent)));
+        runPage->setCurrent(AnalysingCaption, path + QString::fromStdString(PercentText(percent)));
 }
 
-void OneclickPanel::OnPhase(RunPhase newPhase)
+void OneclickPanel::onPhase(RunPhase newPhase)
 {
     phase = newPhase;
     switch (phase) {
@@ -164,70 +164,70 @@ void OneclickPanel::OnPhase(RunPhase newPhase)
     case RunPhase::Done:
         return;
     case RunPhase::Matching:
-        runPage->SetHeadline(DuplicatesIdentifyingText);
-        runPage->SetCurrentText({});
+        runPage->setHeadline(DuplicatesIdentifyingText);
+        runPage->setCurrentText({});
         break;
     case RunPhase::Sorting:
-        runPage->SetHeadline("Speicherfresser und temporäre Dateien werden identifiziert...");
-        runPage->SetCurrent("Dateien werden identifiziert...", {});
+        runPage->setHeadline("Speicherfresser und temporäre Dateien werden identifiziert...");
+        runPage->setCurrent("Dateien werden identifiziert...", {});
         break;
     }
-    runPage->ShowProgress(0, 1);
-    runPage->ShowProgressBar(true);
+    runPage->showProgress(0, 1);
+    runPage->showProgressBar(true);
 }
 
-void OneclickPanel::EndScan(bool cancelled)
+void OneclickPanel::endScan(bool cancelled)
 {
     scanning = false;
     // Empty tabs of a stopped scan must not read as a clean disk.
     const QString hint = ResultsMenuHint;
-    runPage->EndRun(cancelled ? "Scanvorgang abgebrochen" : "Scanvorgang beendet",
+    runPage->endRun(cancelled ? "Scanvorgang abgebrochen" : "Scanvorgang beendet",
                     cancelled ? "Der Scan wurde abgebrochen, die Listen sind unvollständig. " + hint : hint,
                     NewScanCaption);
     runPage->tabs->setEnabled(true);
-    driveList->RefreshFreeSpace();
-    RecountTicked();
+    driveList->refreshFreeSpace();
+    recountTicked();
 }
 
-void OneclickPanel::OnCancelOrNewClicked()
+void OneclickPanel::onCancelOrNewClicked()
 {
-    if (scanning || runPage->Acting())
-        runner.Cancel();
+    if (scanning || runPage->isActing())
+        runner.cancel();
     else
         pages->setCurrentWidget(optionsPage);
-    emit StatusChanged();
+    emit statusChanged();
 }
 
-QString OneclickPanel::StatusText() const
+QString OneclickPanel::statusText() const
 {
-    return runPage->StatusText(scanning ? "One-click-Scan läuft" : QString(), *ResultsOf(runPage->ShownView()));
+    return runPage->statusText(scanning ? "One-click-Scan läuft" : QString(), *resultsOf(runPage->shownView()));
 }
 
-void OneclickPanel::RecountTicked()
+void OneclickPanel::recountTicked()
 {
-    emit StatusChanged();
-    if (scanning || runPage->Acting())
+    emit statusChanged();
+    if (scanning || runPage->isActing())
         return;
-    const int64_t count = ResultsOf(runPage->ShownView())->TickedCount();
-    menu->SetTickedCount(count);
-    runPage->ShowTicked(count);
+    const int64_t count = resultsOf(runPage->shownView())->tickedFileCount();
+    menu->setTickedCount(count);
+    runPage->showTicked(count);
 }
 
-void OneclickPanel::FollowFileAction(RunReports* reports, const QString& caption)
+void OneclickPanel::followFileAction(RunReports* reports, const QString& caption)
 {
-    runPage->FollowFileAction(reports, caption, NewScanCaption);
+    runPage->followFileAction(reports, caption, NewScanCaption);
     runPage->tabs->tabBar()->setEnabled(false); // the action works on the tab on show
-    emit StatusChanged();
-    connect(reports, &RunReports::Finished, this, [this] {
+    emit statusChanged();
+    connect(reports, &RunReports::finished, this, [this] {
         runPage->tabs->tabBar()->setEnabled(true);
-        RecountTicked();
+        recountTicked();
     });
 }
 
-void OneclickPanel::OnDeleteDone()
+void OneclickPanel::onDeleteDone()
 {
-    driveList->RefreshFreeSpace();
-    RecountTicked();
+    driveList->refreshFreeSpace();
+    recountTicked();
 }
 
 } // namespace spacelens::gui

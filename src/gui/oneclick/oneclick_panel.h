@@ -41,39 +41,39 @@ public:
     StoredOneclickOptions Options() const;
     // Takes stored options; a drive position that the list does not have
     // selects no drive.
-    void SetOptions(const StoredOneclickOptions& options);
+    void setOptions(const StoredOneclickOptions& options);
     // Selects the first drive when none is selected yet.
-    void SelectFirstDriveIfNone();
+    void selectFirstDriveIfNone();
 
-    const std::vector<std::string>& Drives() const { return state.DriveList; }
+    const std::vector<std::string>& Drives() const { return state.driveList; }
 
     // Scans the folder (a drive's root, or any folder) with the options on
     // show; false when another operation runs.
-    bool ScanFolder(const std::string& folder);
-    bool Scanning() const { return scanning; }
-    QString StatusText() const override;
+    bool scanFolder(const std::string& folder);
+    bool isScanning() const { return scanning; }
+    QString statusText() const override;
 
 public slots:
     // "Scan starten": the selected drive, or the hint to choose one.
-    void OnStartClicked();
+    void onStartClicked();
     // "Scan abbrechen" during a scan, "Neuer Scan" after it.
-    void OnCancelOrNewClicked();
+    void onCancelOrNewClicked();
     // Sets the menu's heading and "N Dateien" from the tab on show.
-    void RecountTicked();
+    void recountTicked();
 
 signals:
     // Files a delete from the lists removed (or found gone).
-    void FilesDeleted(const spacelens::gui::DeletedFiles& files);
+    void filesDeleted(const spacelens::gui::DeletedFiles& files);
 
 private:
-    void BeginScan();
-    void OnCurrent(const QString& path, int percent);
-    void OnPhase(RunPhase phase);
-    void EndScan(bool cancelled);
+    void beginScan();
+    void onCurrent(const QString& path, int percent);
+    void onPhase(RunPhase phase);
+    void endScan(bool cancelled);
     // A file action on the tab on show: its caption, the file at hand,
     // progress, and the button stops it.
-    void FollowFileAction(RunReports* reports, const QString& caption);
-    void OnDeleteDone();
+    void followFileAction(RunReports* reports, const QString& caption);
+    void onDeleteDone();
 
     AppState& state;
     WorkerRunner& runner;

@@ -22,48 +22,48 @@ OneclickOptionsPage::OneclickOptionsPage(QWidget* parent) : QWidget(parent)
     constexpr auto Checked = OptionSection::Caption::Checked;
     duplicatesSection = new OptionSection(" Dateiduplikate", "Sucht nach Dateien mit identischen Inhalten.", Checked);
     duplicatesSection->setObjectName("oneclickDuplicatesSection");
-    filenameCheck = NewCheck("Dateiname identisch", initial.DuplicatesFilename);
-    filedateCheck = NewCheck("Dateidatum identisch", initial.DuplicatesFiledate);
-    dateCombo = NewCombo("Datum vergleichen:", {"Änderungsdatum", "Erstellungsdatum", "Zugriffsdatum"},
-                         initial.DuplicatesDate);
-    attributesCheck = NewCheck("Dateiattribute identisch", initial.DuplicatesFileattributes);
-    minSizeCheck = NewCheck("Min. Dateigröße:", initial.DuplicatesFilesize);
-    minSizeCombo = NewCombo("Min. Dateigröße", MbItems(MinSizeItems), initial.DuplicatesMinSize);
-    methodCombo = NewCombo("Prüfverfahren:",
+    filenameCheck = newCheck("Dateiname identisch", initial.duplicatesFilename);
+    filedateCheck = newCheck("Dateidatum identisch", initial.duplicatesFiledate);
+    dateCombo = newCombo("Datum vergleichen:", {"Änderungsdatum", "Erstellungsdatum", "Zugriffsdatum"},
+                         initial.duplicatesDate);
+    attributesCheck = newCheck("Dateiattribute identisch", initial.duplicatesFileattributes);
+    minSizeCheck = newCheck("Min. Dateigröße:", initial.duplicatesFilesize);
+    minSizeCombo = newCombo("Min. Dateigröße", mbItems(MinSizeItems), initial.duplicatesMinSize);
+    methodCombo = newCombo("Prüfverfahren:",
                            {"CRC32 (32 Bit)", "SHA-1 (160 Bit)", "SHA-256 (256 Bit)", "SHA-512 (512 Bit)"},
-                           initial.DuplicatesMethod);
-    duplicatesSection->Body()->addWidget(
-        CheckRow(filenameCheck, "Identifiziert nur Dateien mit gleichem Dateinamen als Dateiduplikate."));
-    duplicatesSection->Body()->addWidget(
-        CheckRow(filedateCheck, "Identifiziert nur Dateien mit gleichem Dateidatum als Dateiduplikate.",
-                 LabelledRow("Datum vergleichen:", dateCombo)));
-    duplicatesSection->Body()->addWidget(
-        CheckRow(attributesCheck, "Identifiziert nur Dateien mit gleichen Dateiattributen als Dateiduplikate."));
-    duplicatesSection->Body()->addWidget(ControlRow(minSizeCheck, minSizeCombo));
-    duplicatesSection->Body()->addWidget(LabelledRow("Prüfverfahren:", methodCombo));
+                           initial.duplicatesMethod);
+    duplicatesSection->contentLayout()->addWidget(
+        checkRow(filenameCheck, "Identifiziert nur Dateien mit gleichem Dateinamen als Dateiduplikate."));
+    duplicatesSection->contentLayout()->addWidget(
+        checkRow(filedateCheck, "Identifiziert nur Dateien mit gleichem Dateidatum als Dateiduplikate.",
+                 labelledRow("Datum vergleichen:", dateCombo)));
+    duplicatesSection->contentLayout()->addWidget(
+        checkRow(attributesCheck, "Identifiziert nur Dateien mit gleichen Dateiattributen als Dateiduplikate."));
+    duplicatesSection->contentLayout()->addWidget(controlRow(minSizeCheck, minSizeCombo));
+    duplicatesSection->contentLayout()->addWidget(labelledRow("Prüfverfahren:", methodCombo));
 
     bigsSection =
         new OptionSection(" Speicherfresser", "Sucht nach Dateien mit einer vorgegebenen Mindestgröße.", Checked);
     bigsSection->setObjectName("oneclickBigsSection");
-    bigsSizeCombo = NewCombo("Minimale Dateigröße:", MbItems(OneclickBigsSizeItems), initial.BigsSize);
-    bigsSection->Body()->addWidget(LabelledRow("Minimale Dateigröße:", bigsSizeCombo));
+    bigsSizeCombo = newCombo("Minimale Dateigröße:", mbItems(OneclickBigsSizeItems), initial.BigsSize);
+    bigsSection->contentLayout()->addWidget(labelledRow("Minimale Dateigröße:", bigsSizeCombo));
 
     tempSection = new OptionSection(" Temporäre Dateien", "Sucht nach temporären Dateien.", Checked);
     tempSection->setObjectName("oneclickTempSection");
-    tempUserCheck = NewCheck("Temp-Ordner (Benutzer)", initial.TempUser);
-    tempSystemCheck = NewCheck("Temp-Ordner (System)", initial.TempSystem);
-    tempOthersCheck = NewCheck("Andere Speicherorte", initial.TempOthers);
-    tempSection->Body()->addWidget(
-        CheckRow(tempUserCheck, "Scannt den Temp-Ordner des aktuell angemeldeten Benutzers."));
-    tempSection->Body()->addWidget(CheckRow(tempSystemCheck, "Scannt den Temp-Ordner des Systems."));
-    tempSection->Body()->addWidget(
-        CheckRow(tempOthersCheck, "Scannt in allen anderen Ordnern nach temporären Dateien."));
+    tempUserCheck = newCheck("Temp-Ordner (Benutzer)", initial.TempUser);
+    tempSystemCheck = newCheck("Temp-Ordner (System)", initial.TempSystem);
+    tempOthersCheck = newCheck("Andere Speicherorte", initial.TempOthers);
+    tempSection->contentLayout()->addWidget(
+        checkRow(tempUserCheck, "Scannt den Temp-Ordner des aktuell angemeldeten Benutzers."));
+    tempSection->contentLayout()->addWidget(checkRow(tempSystemCheck, "Scannt den Temp-Ordner des Systems."));
+    tempSection->contentLayout()->addWidget(
+        checkRow(tempOthersCheck, "Scannt in allen anderen Ordnern nach temporären Dateien."));
 
     scrollArea = new OptionStack;
     scrollArea->setObjectName("oneclickOptionsScroll");
     scrollArea->setAccessibleName("Optionen");
     for (OptionSection* section : {duplicatesSection, bigsSection, tempSection})
-        scrollArea->AddSection(section);
+        scrollArea->addSection(section);
     sectionsBox = scrollArea->holder;
     sectionsBox->setObjectName("oneclickSections");
 
@@ -73,7 +73,7 @@ OneclickOptionsPage::OneclickOptionsPage(QWidget* parent) : QWidget(parent)
     startButton = new QPushButton("Scan starten");
     startButton->setObjectName("oneclickStartButton");
     startButton->setAccessibleName("Scan starten");
-    connect(startButton, &QPushButton::clicked, this, &OneclickOptionsPage::StartRequested);
+    connect(startButton, &QPushButton::clicked, this, &OneclickOptionsPage::startRequested);
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(bottomLabel, 1);
@@ -89,17 +89,17 @@ OneclickOptionsPage::OneclickOptionsPage(QWidget* parent) : QWidget(parent)
     });
 }
 
-OneclickChoices OneclickOptionsPage::Choices() const
+OneclickChoices OneclickOptionsPage::choices() const
 {
     OneclickChoices options;
     options.Duplicates = duplicatesSection->captionCheck->isChecked();
-    options.DuplicatesFilename = filenameCheck->isChecked();
-    options.DuplicatesFiledate = filedateCheck->isChecked();
-    options.DuplicatesDate = dateCombo->currentIndex();
-    options.DuplicatesFileattributes = attributesCheck->isChecked();
-    options.DuplicatesFilesize = minSizeCheck->isChecked();
-    options.DuplicatesMinSize = minSizeCombo->currentIndex();
-    options.DuplicatesMethod = methodCombo->currentIndex();
+    options.duplicatesFilename = filenameCheck->isChecked();
+    options.duplicatesFiledate = filedateCheck->isChecked();
+    options.duplicatesDate = dateCombo->currentIndex();
+    options.duplicatesFileattributes = attributesCheck->isChecked();
+    options.duplicatesFilesize = minSizeCheck->isChecked();
+    options.duplicatesMinSize = minSizeCombo->currentIndex();
+    options.duplicatesMethod = methodCombo->currentIndex();
     options.Bigs = bigsSection->captionCheck->isChecked();
     options.BigsSize = bigsSizeCombo->currentIndex();
     options.Temp = tempSection->captionCheck->isChecked();
@@ -109,16 +109,16 @@ OneclickChoices OneclickOptionsPage::Choices() const
     return options;
 }
 
-void OneclickOptionsPage::SetChoices(const OneclickChoices& options)
+void OneclickOptionsPage::setChoices(const OneclickChoices& options)
 {
     duplicatesSection->captionCheck->setChecked(options.Duplicates);
-    filenameCheck->setChecked(options.DuplicatesFilename);
-    filedateCheck->setChecked(options.DuplicatesFiledate);
-    dateCombo->setCurrentIndex(options.DuplicatesDate);
-    attributesCheck->setChecked(options.DuplicatesFileattributes);
-    minSizeCheck->setChecked(options.DuplicatesFilesize);
-    minSizeCombo->setCurrentIndex(options.DuplicatesMinSize);
-    methodCombo->setCurrentIndex(options.DuplicatesMethod);
+    filenameCheck->setChecked(options.duplicatesFilename);
+    filedateCheck->setChecked(options.duplicatesFiledate);
+    dateCombo->setCurrentIndex(options.duplicatesDate);
+    attributesCheck->setChecked(options.duplicatesFileattributes);
+    minSizeCheck->setChecked(options.duplicatesFilesize);
+    minSizeCombo->setCurrentIndex(options.duplicatesMinSize);
+    methodCombo->setCurrentIndex(options.duplicatesMethod);
     bigsSection->captionCheck->setChecked(options.Bigs);
     bigsSizeCombo->setCurrentIndex(options.BigsSize);
     tempSection->captionCheck->setChecked(options.Temp);
@@ -127,7 +127,7 @@ void OneclickOptionsPage::SetChoices(const OneclickChoices& options)
     tempOthersCheck->setChecked(options.TempOthers);
 }
 
-void OneclickOptionsPage::ShowDriveHint()
+void OneclickOptionsPage::showDriveHint()
 {
     bottomLabel->setText(DriveHint);
     // A second request while the hint shows does not prolong it.

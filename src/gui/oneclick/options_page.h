@@ -26,11 +26,11 @@ class OneclickOptionsPage : public QWidget {
 public:
     explicit OneclickOptionsPage(QWidget* parent = nullptr);
 
-    OneclickChoices Choices() const;
-    void SetChoices(const OneclickChoices& choices);
+    OneclickChoices choices() const;
+    void setChoices(const OneclickChoices& choices);
 
     // Asks for a drive; the start hint comes back after HintIntervalMs.
-    void ShowDriveHint();
+    void showDriveHint();
 
     OptionSection* duplicatesSection;
     QCheckBox* filenameCheck;     // "Dateiname identisch"
@@ -53,7 +53,7 @@ public:
     QTimer hintTimer;
 
 signals:
-    void StartRequested();
+    void startRequested();
 };
 
 } // namespace spacelens::gui

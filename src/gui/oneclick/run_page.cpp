@@ -11,28 +11,28 @@ namespace spacelens::gui {
 
 namespace {
 
-QHeaderView* ColumnHeader(QTableView* view)
+QHeaderView* columnHeader(QTableView* view)
 {
     return view->horizontalHeader();
 }
 
-QHeaderView* ColumnHeader(QTreeView* view)
+QHeaderView* columnHeader(QTreeView* view)
 {
     return view->header();
 }
 
 template <class View>
-View* Named(View* view, const char* name, const QString& accessibleName)
+View* named(View* view, const char* name, const QString& accessibleName)
 {
     // The paths take the room the sizes leave.
-    ColumnHeader(view)->setSectionResizeMode(0, QHeaderView::Stretch);
+    columnHeader(view)->setSectionResizeMode(0, QHeaderView::Stretch);
     view->setObjectName(name);
     view->setAccessibleName(accessibleName);
     return view;
 }
 
 // A tab: its list with what a cleanup of it frees below.
-QWidget* TabPage(QAbstractItemView* view, const ResultModel& model)
+QWidget* tabPage(QAbstractItemView* view, const ResultModel& model)
 {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
@@ -51,25 +51,25 @@ OneclickRunPage::OneclickRunPage(QWidget* parent) : OneclickRunPage(new QTabWidg
 
 OneclickRunPage::OneclickRunPage(QTabWidget* tabs, QWidget* parent)
     : RunPage(tabs, {}, parent), tabs(tabs),
-      duplicatesView(Named(new ResultTable(ListKind::Duplicates, {"Prüfsumme", "Dateigröße"}, {520, 110},
+      duplicatesView(named(new ResultTable(ListKind::Duplicates, {"Prüfsumme", "Dateigröße"}, {520, 110},
                                            QAbstractItemView::SingleSelection),
                            "oneclickDuplicatesTree", "Dateiduplikate")),
-      bigsView(Named(new ResultTable(ListKind::BigFiles, {"Dateiname", "Dateigröße"}, {520, 110},
+      bigsView(named(new ResultTable(ListKind::BigFiles, {"Dateiname", "Dateigröße"}, {520, 110},
                                      QAbstractItemView::ExtendedSelection),
                      "oneclickBigsTree", "Speicherfresser")),
-      tempView(Named(new ResultTree({"Dateiname", "Dateigröße"}, {520, 110}, QAbstractItemView::ExtendedSelection),
+      tempView(named(new ResultTree({"Dateiname", "Dateigröße"}, {520, 110}, QAbstractItemView::ExtendedSelection),
                      "oneclickTempTree", "Temporäre Dateien"))
 {
     setObjectName("oneclickRunPage");
     setAccessibleName("Scan und Ergebnisse");
     tabs->setObjectName("oneclickTabs");
     tabs->setAccessibleName("Ergebnisse");
-    tabs->addTab(TabPage(duplicatesView, *duplicatesView->Model()), "Dateiduplikate (0)");
-    tabs->addTab(TabPage(bigsView, *bigsView->Model()), "Speicherfresser (0)");
-    tabs->addTab(TabPage(tempView, *tempView->Model()), "Temporäre Dateien (0)");
+    tabs->addTab(tabPage(duplicatesView, *duplicatesView->resultModel()), "Dateiduplikate (0)");
+    tabs->addTab(tabPage(bigsView, *bigsView->resultModel()), "Speicherfresser (0)");
+    tabs->addTab(tabPage(tempView, *tempView->resultModel()), "Temporäre Dateien (0)");
 }
 
-QAbstractItemView* OneclickRunPage::View(int tab) const
+QAbstractItemView* OneclickRunPage::viewAt(int tab) const
 {
     switch (tab) {
     case DuplicatesTab: return duplicatesView;
@@ -79,9 +79,9 @@ QAbstractItemView* OneclickRunPage::View(int tab) const
     }
 }
 
-QAbstractItemView* OneclickRunPage::ShownView() const
+QAbstractItemView* OneclickRunPage::shownView() const
 {
-    return View(tabs->currentIndex());
+    return viewAt(tabs->currentIndex());
 }
 
 } // namespace spacelens::gui

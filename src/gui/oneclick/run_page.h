@@ -18,8 +18,8 @@ class OneclickRunPage : public RunPage {
 public:
     explicit OneclickRunPage(QWidget* parent = nullptr);
 
-    QAbstractItemView* View(int tab) const;
-    QAbstractItemView* ShownView() const;
+    QAbstractItemView* viewAt(int tab) const;
+    QAbstractItemView* shownView() const;
 
     QTabWidget* tabs;
     ResultTable* duplicatesView;

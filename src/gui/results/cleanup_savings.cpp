@@ -8,18 +8,18 @@ namespace spacelens::gui {
 
 namespace {
 
-QString SizeText(int64_t bytes)
+QString sizeText(int64_t bytes)
 {
-    return QString::fromStdString(FormatSize(bytes, LocaleDecimalSeparator()));
+    return QString::fromStdString(FormatSize(bytes, localeDecimalSeparator()));
 }
 
 } // namespace
 
-QString CleanupSavingsText(const ResultModel& model)
+QString cleanupSavingsText(const ResultModel& model)
 {
-    QString text = "Freizugebender Speicher: " + SizeText(model.TickedFreedBytes());
+    QString text = "Freizugebender Speicher: " + sizeText(model.tickedFreedBytes());
     if (model.Kind() == ListKind::Duplicates)
-        text += " · Eine Kopie je Gruppe behalten gibt " + SizeText(model.KeepOneFreedBytes()) + " frei";
+        text += " · Eine Kopie je Gruppe behalten gibt " + sizeText(model.keepOneFreedBytes()) + " frei";
     return text;
 }
 
@@ -29,14 +29,14 @@ CleanupSavings::CleanupSavings(const ResultModel& model, QWidget* parent) : QLab
     setTextFormat(Qt::PlainText);
     // Ticks arrive as data changes, rows as batches, removals and resets.
     connect(&model, &QAbstractItemModel::dataChanged, this, &CleanupSavings::Update);
-    connect(&model, &ResultModel::RowsChanged, this, &CleanupSavings::Update);
+    connect(&model, &ResultModel::rowsChanged, this, &CleanupSavings::Update);
     connect(&model, &QAbstractItemModel::modelReset, this, &CleanupSavings::Update);
     Update();
 }
 
 void CleanupSavings::Update()
 {
-    setText(CleanupSavingsText(model));
+    setText(cleanupSavingsText(model));
 }
 
 } // namespace spacelens::gui

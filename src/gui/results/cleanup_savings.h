@@ -11,7 +11,7 @@ class ResultModel;
 
 // "Freizugebender Speicher: 3,40 GB", and for copies
 // " · Eine Kopie je Gruppe behalten gibt 12,30 GB frei".
-QString CleanupSavingsText(const ResultModel& model);
+QString cleanupSavingsText(const ResultModel& model);
 
 class CleanupSavings : public QLabel {
     Q_OBJECT

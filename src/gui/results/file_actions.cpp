@@ -24,7 +24,7 @@ namespace {
 // How often the file actions report how far they are.
 constexpr size_t ReportEvery = 256;
 
-void Report(const Operation& op, size_t done, size_t count, std::string_view path)
+void reportProgress(const Operation& op, size_t done, size_t count, std::string_view path)
 {
     if (done % ReportEvery == 0 || done == count) {
         op.Progress.Current(path, -1);
@@ -33,7 +33,7 @@ void Report(const Operation& op, size_t done, size_t count, std::string_view pat
 }
 
 // Why the system refused; its own texts are not German.
-QString DeleteErrorText(int error)
+QString deleteErrorText(int error)
 {
     switch (error) {
     case EACCES:
@@ -49,31 +49,31 @@ QString DeleteErrorText(int error)
 
 } // namespace
 
-QStringList OpenTickedFiles(const ResultModel& model, const UrlOpener& openUrl)
+QStringList openTickedFiles(const ResultModel& model, const UrlOpener& openUrl)
 {
     QStringList unopened;
-    for (FileId file : model.TickedFiles())
-        if (!openUrl(FileUrl(model.PathOf(file))))
-            unopened << DisplayPath(model.PathOf(file));
+    for (FileId file : model.tickedFiles())
+        if (!openUrl(fileUrl(model.PathOf(file))))
+            unopened << displayPath(model.PathOf(file));
     return unopened;
 }
 
-std::string HighlightedFolder(const QAbstractItemView& view)
+std::string highlightedFolder(const QAbstractItemView& view)
 {
-    const ResultModel& model = *ResultsOf(&view);
+    const ResultModel& model = *resultsOf(&view);
     const QModelIndex row = view.currentIndex();
-    if (!row.isValid() || !model.IsFile(row))
+    if (!row.isValid() || !model.isFile(row))
         return {};
-    const std::string_view path = model.PathOf(model.FileAt(row));
+    const std::string_view path = model.PathOf(model.fileAt(row));
     return std::string(path.substr(0, path.find_last_of('/') + 1));
 }
 
-QString DeleteQuestion(int64_t files, int64_t bytes, int64_t groupsLosingEveryCopy)
+QString deleteQuestion(int64_t files, int64_t bytes, int64_t groupsLosingEveryCopy)
 {
     QString question = "Sind Sie sicher, dass Sie die gewählten\r\nDateien löschen möchten?";
     question += QString(files == 1 ? "\r\nEs wird %1 (%2) endgültig gelöscht." : "\r\nEs werden %1 (%2) endgültig gelöscht.")
                     .arg(QString::fromStdString(FileCountText(files)),
-                         QString::fromStdString(FormatSize(bytes, LocaleDecimalSeparator())));
+                         QString::fromStdString(FormatSize(bytes, localeDecimalSeparator())));
     if (groupsLosingEveryCopy == 1)
         question += "\r\nVon 1 Duplikatgruppe werden damit alle Kopien gelöscht.";
     else if (groupsLosingEveryCopy > 1)
@@ -81,62 +81,62 @@ QString DeleteQuestion(int64_t files, int64_t bytes, int64_t groupsLosingEveryCo
     return question;
 }
 
-QString TrashQuestion(int64_t files, int64_t bytes)
+QString trashQuestion(int64_t files, int64_t bytes)
 {
     return QString(files == 1 ? "Soll %1 (%2) in den Papierkorb verschoben werden?"
                               : "Sollen %1 (%2) in den Papierkorb verschoben werden?")
         .arg(QString::fromStdString(FileCountText(files)),
-             QString::fromStdString(FormatSize(bytes, LocaleDecimalSeparator())));
+             QString::fromStdString(FormatSize(bytes, localeDecimalSeparator())));
 }
 
-DeleteReport DeleteFiles(const ResultModel::TickedPaths& ticked, Removal removal, const Operation& op)
+DeleteReport deleteFiles(const ResultModel::TickedPaths& ticked, Removal removal, const Operation& op)
 {
     DeleteReport report;
     platform::ListedFileDeleter deleter;
     const size_t total = ticked.Files.size();
     for (size_t done = 0; done < total && !op.Cancelled(); ++done) {
         const size_t i = total - 1 - done;
-        const std::string path(ticked.Texts.View(ticked.Paths[i]));
+        const std::string path(ticked.texts.viewAt(ticked.paths[i]));
         const platform::DeleteOutcome outcome = removal == Removal::Trash ? deleter.Trash(path, ticked.Stamps[i])
                                                                           : deleter.Delete(path, ticked.Stamps[i]);
         switch (outcome) {
         case platform::DeleteOutcome::Deleted:
             report.Deleted.push_back(ticked.Files[i]);
-            report.Forgotten.push_back({path, ticked.Stamps[i].Size});
+            report.forgotten.push_back({path, ticked.Stamps[i].Size});
             break;
         case platform::DeleteOutcome::Gone:
             report.Gone.push_back(ticked.Files[i]);
-            report.Forgotten.push_back({path, ticked.Stamps[i].Size});
+            report.forgotten.push_back({path, ticked.Stamps[i].Size});
             break;
         case platform::DeleteOutcome::Changed:
-            report.Kept.push_back({DisplayPath(path), "seit der Suche verändert"});
+            report.kept.push_back({displayPath(path), "seit der Suche verändert"});
             break;
         case platform::DeleteOutcome::Failed:
-            report.Kept.push_back({DisplayPath(path), DeleteErrorText(deleter.LastError())});
+            report.kept.push_back({displayPath(path), deleteErrorText(deleter.LastError())});
             break;
         case platform::DeleteOutcome::NoTrash:
-            report.Kept.push_back({DisplayPath(path), "kein Papierkorb auf diesem Datenträger: " +
-                                                          DeleteErrorText(deleter.LastError())});
+            report.kept.push_back({displayPath(path), "kein Papierkorb auf diesem Datenträger: " +
+                                                          deleteErrorText(deleter.LastError())});
             break;
         }
-        Report(op, done + 1, total, path);
+        reportProgress(op, done + 1, total, path);
     }
     return report;
 }
 
-QString DeleteSummary(const DeleteReport& report, Removal removal)
+QString deleteSummary(const DeleteReport& report, Removal removal)
 {
     constexpr size_t PathsNamed = 10;
     QString summary;
-    if (!report.Kept.empty()) {
+    if (!report.kept.empty()) {
         const QString done = removal == Removal::Trash ? "in den Papierkorb verschoben" : "gelöscht";
-        summary = report.Kept.size() == 1
+        summary = report.kept.size() == 1
                       ? QString("1 Datei wurde nicht %1 und bleibt in der Liste:").arg(done)
-                      : QString("%1 Dateien wurden nicht %2 und bleiben in der Liste:").arg(report.Kept.size()).arg(done);
-        for (size_t i = 0; i < std::min(report.Kept.size(), PathsNamed); ++i)
-            summary += QString("\n%1 (%2)").arg(report.Kept[i].Path, report.Kept[i].Reason);
-        if (report.Kept.size() > PathsNamed)
-            summary += QString("\nund %1 weitere").arg(report.Kept.size() - PathsNamed);
+                      : QString("%1 Dateien wurden nicht %2 und bleiben in der Liste:").arg(report.kept.size()).arg(done);
+        for (size_t i = 0; i < std::min(report.kept.size(), PathsNamed); ++i)
+            summary += QString("\n%1 (%2)").arg(report.kept[i].Path, report.kept[i].reason);
+        if (report.kept.size() > PathsNamed)
+            summary += QString("\nund %1 weitere").arg(report.kept.size() - PathsNamed);
     }
     if (!report.Gone.empty()) {
         if (!summary.isEmpty())
@@ -149,34 +149,34 @@ QString DeleteSummary(const DeleteReport& report, Removal removal)
     return summary;
 }
 
-ClipboardFiles ClipboardFilesOf(const ResultModel::TickedPaths& ticked, const Operation& op)
+ClipboardFiles clipboardFilesOf(const ResultModel::TickedPaths& ticked, const Operation& op)
 {
     ClipboardFiles list;
-    list.Copied = "copy";
-    const size_t total = ticked.Paths.size();
+    list.copied = "copy";
+    const size_t total = ticked.paths.size();
     for (size_t i = 0; i < total && !op.Cancelled(); ++i) {
-        const std::string_view path = ticked.Texts.View(ticked.Paths[i]);
-        const QByteArray url = EncodedFileUrl(path);
-        list.UriList += url + "\r\n";
-        list.Copied += "\n" + url;
+        const std::string_view path = ticked.texts.viewAt(ticked.paths[i]);
+        const QByteArray url = encodedFileUrl(path);
+        list.uriList += url + "\r\n";
+        list.copied += "\n" + url;
         if (i > 0)
             list.Text += '\n';
-        list.Text += DisplayPath(path);
-        Report(op, i + 1, total, path);
+        list.Text += displayPath(path);
+        reportProgress(op, i + 1, total, path);
     }
     return list;
 }
 
-std::unique_ptr<QMimeData> MimeDataOf(const ClipboardFiles& list)
+std::unique_ptr<QMimeData> mimeDataOf(const ClipboardFiles& list)
 {
     auto data = std::make_unique<QMimeData>();
-    data->setData("text/uri-list", list.UriList);
-    data->setData("x-special/gnome-copied-files", list.Copied);
+    data->setData("text/uri-list", list.uriList);
+    data->setData("x-special/gnome-copied-files", list.copied);
     data->setText(list.Text);
     return data;
 }
 
-ExportOutcome WriteList(const ResultModel::Snapshot& list, const QString& fileName, const Operation& op)
+ExportOutcome writeList(const ResultModel::Snapshot& list, const QString& fileName, const Operation& op)
 {
     constexpr size_t ChunkBytes = size_t(1) << 20;
     // A regular file is replaced only once the whole list is written; a
@@ -201,22 +201,22 @@ ExportOutcome WriteList(const ResultModel::Snapshot& list, const QString& fileNa
                   file->write(chunk.data(), static_cast<qint64>(chunk.size())) == static_cast<qint64>(chunk.size());
         chunk.clear();
     };
-    const size_t total = list.Rows.size();
+    const size_t total = list.rows.size();
     for (size_t i = 0; i < total && written; ++i) {
         if (op.Cancelled()) {
             if (whole)
                 whole->cancelWriting();
             return {false, {}};
         }
-        const ResultModel::ExportRow& row = list.Rows[i];
-        const std::string_view text = list.Texts.View(row.Text);
+        const ResultModel::ExportRow& row = list.rows[i];
+        const std::string_view text = list.texts.viewAt(row.Text);
         if (row.Group)
             chunk.append(text).append("\t").append(FormatSize(row.Size, list.DecimalSeparator)).append("\t\r\n");
         else
             chunk.append("\t").append(text).append("\t\r\n");
         if (chunk.size() >= ChunkBytes)
             writeChunk();
-        Report(op, i + 1, total, row.Group ? std::string_view() : text);
+        reportProgress(op, i + 1, total, row.Group ? std::string_view() : text);
     }
     writeChunk();
     written = written && file->flush();

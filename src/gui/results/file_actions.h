@@ -24,15 +24,15 @@ namespace spacelens::gui {
 
 // Opens each ticked file with the desktop's handler, in tree order; gives
 // those that no handler opened.
-QStringList OpenTickedFiles(const ResultModel& model, const UrlOpener& openUrl);
+QStringList openTickedFiles(const ResultModel& model, const UrlOpener& openUrl);
 
 // The folder of the highlighted file row (with a trailing separator);
 // empty when no file row is highlighted.
-std::string HighlightedFolder(const QAbstractItemView& view);
+std::string highlightedFolder(const QAbstractItemView& view);
 
 // The question before deleting: the fixed text, what goes (count and size),
 // and one more line when the ticked files include every copy of some groups.
-QString DeleteQuestion(int64_t files, int64_t bytes, int64_t groupsLosingEveryCopy);
+QString deleteQuestion(int64_t files, int64_t bytes, int64_t groupsLosingEveryCopy);
 
 // What a delete did. A file that is not the one the search listed any more
 // is kept, like one that cannot be deleted; one that was already gone loses
@@ -40,43 +40,43 @@ QString DeleteQuestion(int64_t files, int64_t bytes, int64_t groupsLosingEveryCo
 struct DeleteReport {
     std::vector<FileId> Deleted;
     std::vector<FileId> Gone;
-    DeletedFiles Forgotten; // the deleted and the gone, for other views of the disk
+    DeletedFiles forgotten; // the deleted and the gone, for other views of the disk
     struct Kept {
         QString Path;
-        QString Reason;
+        QString reason;
     };
-    std::vector<Kept> Kept;
+    std::vector<Kept> kept;
 };
 
 // Deletes the ticked files from the last row to the first, or moves them
 // into the trash.
 enum class Removal { Delete, Trash };
-DeleteReport DeleteFiles(const ResultModel::TickedPaths& ticked, Removal removal, const Operation& op);
+DeleteReport deleteFiles(const ResultModel::TickedPaths& ticked, Removal removal, const Operation& op);
 
 // The question before moving files into the trash.
-QString TrashQuestion(int64_t files, int64_t bytes);
+QString trashQuestion(int64_t files, int64_t bytes);
 
 // The message after a delete that kept or missed files; empty when every
 // file was deleted.
-QString DeleteSummary(const DeleteReport& report, Removal removal = Removal::Delete);
+QString deleteSummary(const DeleteReport& report, Removal removal = Removal::Delete);
 
 // A file list that file managers paste: text/uri-list, the file-manager
 // copy format and the plain paths.
 struct ClipboardFiles {
-    QByteArray UriList;
-    QByteArray Copied;
+    QByteArray uriList;
+    QByteArray copied;
     QString Text;
 };
-ClipboardFiles ClipboardFilesOf(const ResultModel::TickedPaths& ticked, const Operation& op);
-std::unique_ptr<QMimeData> MimeDataOf(const ClipboardFiles& list);
+ClipboardFiles clipboardFilesOf(const ResultModel::TickedPaths& ticked, const Operation& op);
+std::unique_ptr<QMimeData> mimeDataOf(const ClipboardFiles& list);
 
 // Writes the list a line per row in tree order: a group line "digest TAB
 // size TAB", a file line "TAB path TAB", each ending with CR LF. The file is
 // replaced only when the whole list was written; Error tells why not.
 struct ExportOutcome {
-    bool Written = false;
+    bool written = false;
     QString Error;
 };
-ExportOutcome WriteList(const ResultModel::Snapshot& list, const QString& fileName, const Operation& op);
+ExportOutcome writeList(const ResultModel::Snapshot& list, const QString& fileName, const Operation& op);
 
 } // namespace spacelens::gui

@@ -10,10 +10,10 @@ namespace spacelens::gui {
 
 KeeperCommands::KeeperCommands(QAbstractItemView& view, QMenu& menu, QObject* parent) : QObject(parent), view(view)
 {
-    ResultModel& model = *ResultsOf(&view);
+    ResultModel& model = *resultsOf(&view);
     const auto keep = [this, &model](ResultModel::Keeper keeper) {
-        model.TickAllButOne(keeper);
-        emit TicksSet();
+        model.tickAllButOne(keeper);
+        emit ticksSet();
     };
     menu.addSeparator();
     allButNewestAction = menu.addAction("Alle außer der &neuesten markieren", this,
@@ -22,23 +22,23 @@ KeeperCommands::KeeperCommands(QAbstractItemView& view, QMenu& menu, QObject* pa
                                         [keep] { keep(ResultModel::Keeper::Oldest); });
     allButFirstAction =
         menu.addAction("Alle außer der &ersten markieren", this, [keep] { keep(ResultModel::Keeper::First); });
-    inFolderAction = menu.addAction("Alle in &diesem Ordner markieren", this, &KeeperCommands::TickInHighlightedFolder);
+    inFolderAction = menu.addAction("Alle in &diesem Ordner markieren", this, &KeeperCommands::tickInHighlightedFolder);
     clearAction = menu.addAction("&Markierung aufheben", this, [this, &model] {
-        model.ClearTicks();
-        emit TicksSet();
+        model.clearTicks();
+        emit ticksSet();
     });
     // The folder is the highlighted row's.
     connect(&menu, &QMenu::aboutToShow, this,
-            [this] { inFolderAction->setEnabled(!HighlightedFolder(this->view).empty()); });
+            [this] { inFolderAction->setEnabled(!highlightedFolder(this->view).empty()); });
 }
 
-void KeeperCommands::TickInHighlightedFolder()
+void KeeperCommands::tickInHighlightedFolder()
 {
-    const std::string folder = HighlightedFolder(view);
+    const std::string folder = highlightedFolder(view);
     if (folder.empty())
         return;
-    ResultsOf(&view)->TickInFolder(folder);
-    emit TicksSet();
+    resultsOf(&view)->tickInFolder(folder);
+    emit ticksSet();
 }
 
 } // namespace spacelens::gui

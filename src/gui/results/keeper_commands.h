@@ -23,10 +23,10 @@ public:
     QAction* clearAction;        // "&Markierung aufheben"
 
 signals:
-    void TicksSet();
+    void ticksSet();
 
 private:
-    void TickInHighlightedFolder();
+    void tickInHighlightedFolder();
 
     QAbstractItemView& view;
 };

@@ -12,9 +12,9 @@
 namespace spacelens::gui {
 
 struct TextRef {
-    uint32_t Block = 0;
+    uint32_t block = 0;
     uint32_t Offset = 0;
-    uint32_t Length = 0;
+    uint32_t length = 0;
 };
 
 class PathStore {
@@ -28,9 +28,9 @@ public:
     // Gives what was written up to now, also after the store was cleared.
     class Reader {
     public:
-        std::string_view View(TextRef ref) const
+        std::string_view viewAt(TextRef ref) const
         {
-            return {blocks[ref.Block]->Bytes.get() + ref.Offset, ref.Length};
+            return {blocks[ref.block]->Bytes.get() + ref.Offset, ref.length};
         }
 
     private:
@@ -39,9 +39,9 @@ public:
     };
 
     TextRef Add(std::string_view text);
-    std::string_view View(TextRef ref) const
+    std::string_view viewAt(TextRef ref) const
     {
-        return {blocks[ref.Block]->Bytes.get() + ref.Offset, ref.Length};
+        return {blocks[ref.block]->Bytes.get() + ref.Offset, ref.length};
     }
     void Clear() { blocks.clear(); }
     Reader Read() const;

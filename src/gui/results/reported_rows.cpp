@@ -8,7 +8,7 @@
 
 namespace spacelens::gui {
 
-MatchRows RowsOf(const DuplicateMatch& match)
+MatchRows rowsOf(const DuplicateMatch& match)
 {
     MatchRows rows;
     rows.GroupNumber = match.GroupNumber;
@@ -19,23 +19,23 @@ MatchRows RowsOf(const DuplicateMatch& match)
         const auto firstNew = static_cast<std::ptrdiff_t>(match.FirstNewFile);
         rows.Digest = group->Digest;
         rows.Size = group->Size;
-        rows.NewFiles.assign(group->Files.begin() + firstNew, group->Files.end());
+        rows.newFiles.assign(group->Files.begin() + firstNew, group->Files.end());
         if (group->Stamps.size() == group->Files.size())
-            rows.NewStamps.assign(group->Stamps.begin() + firstNew, group->Stamps.end());
+            rows.newStamps.assign(group->Stamps.begin() + firstNew, group->Stamps.end());
     }
     return rows;
 }
 
-SortedRow RowOf(const SortedFile& file)
+SortedRow rowOf(const SortedFile& file)
 {
     return {file.Temp, std::string(file.Path), platform::StampOf(file.Info)};
 }
 
 size_t ReportedRows::Take(const DuplicateMatch& match)
 {
-    MatchRows rows = RowsOf(match);
+    MatchRows rows = rowsOf(match);
     // A search that keeps its candidates reports positions instead of paths.
-    const size_t count = std::max(rows.NewFiles.size(), rows.NewPositions.size());
+    const size_t count = std::max(rows.newFiles.size(), rows.NewPositions.size());
     std::lock_guard lock(mutex);
     taken.push_back(std::move(rows));
     return count;
@@ -43,13 +43,13 @@ size_t ReportedRows::Take(const DuplicateMatch& match)
 
 size_t ReportedRows::Take(const SortedFile& file)
 {
-    SortedRow row = RowOf(file);
+    SortedRow row = rowOf(file);
     std::lock_guard lock(mutex);
     taken.push_back(std::move(row));
     return 1;
 }
 
-void ReportedRows::Hand(size_t count)
+void ReportedRows::hand(size_t count)
 {
     std::vector<MatchRows> matches;
     std::vector<SortedRow> sorted;
@@ -65,9 +65,9 @@ void ReportedRows::Hand(size_t count)
         }
     }
     if (!matches.empty())
-        emit Matched(matches);
+        emit matchesArrived(matches);
     if (!sorted.empty())
-        emit Sorted(sorted);
+        emit sortedFilesArrived(sorted);
 }
 
 } // namespace spacelens::gui

@@ -23,22 +23,22 @@ struct MatchRows {
     bool NewGroup = false;
     std::string Digest;
     int64_t Size = 0;
-    std::vector<std::string> NewFiles;
-    std::vector<platform::FileStamp> NewStamps; // beside NewFiles
+    std::vector<std::string> newFiles;
+    std::vector<platform::FileStamp> newStamps; // beside NewFiles
     // The new files' positions in the search's candidate list; the list
     // that keeps the candidates reads their paths and stamps there.
     std::vector<uint32_t> NewPositions;
 };
-MatchRows RowsOf(const DuplicateMatch& match);
+MatchRows rowsOf(const DuplicateMatch& match);
 
 // A file the one-click scan put on its big-file list (TempKind::None) or
 // its temporary-file list.
 struct SortedRow {
     TempKind Temp = TempKind::None;
     std::string Path;
-    platform::FileStamp Stamp;
+    platform::FileStamp stamp;
 };
-SortedRow RowOf(const SortedFile& file);
+SortedRow rowOf(const SortedFile& file);
 
 // A search's rows for the runner: each batch goes out as its matches, then
 // its sorted files, for the lists' AddMatches and AddSorted.
@@ -47,11 +47,11 @@ class ReportedRows : public RowReports {
 public:
     size_t Take(const DuplicateMatch& match) override;
     size_t Take(const SortedFile& file) override;
-    void Hand(size_t count) override;
+    void hand(size_t count) override;
 
 signals:
-    void Matched(const std::vector<spacelens::gui::MatchRows>& matches);
-    void Sorted(const std::vector<spacelens::gui::SortedRow>& files);
+    void matchesArrived(const std::vector<spacelens::gui::MatchRows>& matches);
+    void sortedFilesArrived(const std::vector<spacelens::gui::SortedRow>& files);
 
 private:
     std::mutex mutex;

@@ -26,32 +26,32 @@ ResultMenu::ResultMenu(std::function<QAbstractItemView*()> shownView, WorkerRunn
     headingAction = menu.addAction("Ausgewählte Dateien (0):");
     headingAction->setEnabled(false);
     menu.addSeparator();
-    runAction = menu.addAction(ThemeIcon("system-run", QStyle::SP_MediaPlay), "&Ausführen", this, &ResultMenu::OnRunTicked);
+    runAction = menu.addAction(themeIcon("system-run", QStyle::SP_MediaPlay), "&Ausführen", this, &ResultMenu::onRunTicked);
     menu.addSeparator();
-    copyAction = menu.addAction(ThemeIcon("edit-copy", ":/resources/icons/copy.svg"), "&Kopieren", this, &ResultMenu::OnCopyTicked);
-    trashAction = menu.addAction(ThemeIcon("user-trash", QStyle::SP_TrashIcon), "In den &Papierkorb verschieben", this,
-                                 &ResultMenu::OnTrashTicked);
-    deleteAction = menu.addAction(ThemeIcon("edit-delete", QStyle::SP_DialogDiscardButton), "&Löschen", this,
-                                  &ResultMenu::OnDeleteTicked);
+    copyAction = menu.addAction(themeIcon("edit-copy", ":/resources/icons/copy.svg"), "&Kopieren", this, &ResultMenu::onCopyTicked);
+    trashAction = menu.addAction(themeIcon("user-trash", QStyle::SP_TrashIcon), "In den &Papierkorb verschieben", this,
+                                 &ResultMenu::onTrashTicked);
+    deleteAction = menu.addAction(themeIcon("edit-delete", QStyle::SP_DialogDiscardButton), "&Löschen", this,
+                                  &ResultMenu::onDeleteTicked);
     menu.addSeparator();
     openFolderAction =
-        menu.addAction(ThemeIcon("folder-open", QStyle::SP_DirOpenIcon), "&Ordner öffnen", this, &ResultMenu::OnOpenFolder);
-    connect(&menu, &QMenu::aboutToShow, this, &ResultMenu::AboutToShow);
-    connect(&menu, &QMenu::aboutToShow, this, &ResultMenu::UpdateActions);
+        menu.addAction(themeIcon("folder-open", QStyle::SP_DirOpenIcon), "&Ordner öffnen", this, &ResultMenu::onOpenFolder);
+    connect(&menu, &QMenu::aboutToShow, this, &ResultMenu::aboutToShow);
+    connect(&menu, &QMenu::aboutToShow, this, &ResultMenu::updateActions);
     // While a file action or a search runs, the files must not change under it.
-    connect(&runner, &WorkerRunner::BusyChanged, this, &ResultMenu::UpdateActions);
-    UpdateActions();
+    connect(&runner, &WorkerRunner::busyChanged, this, &ResultMenu::updateActions);
+    updateActions();
 }
 
-void ResultMenu::AttachTo(QAbstractItemView* view)
+void ResultMenu::attachTo(QAbstractItemView* view)
 {
     connect(view, &QWidget::customContextMenuRequested, this,
             [this, view](const QPoint& at) { menu.popup(view->viewport()->mapToGlobal(at)); });
-    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, &ResultMenu::UpdateActions);
+    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, &ResultMenu::updateActions);
     // Ticks set by any command, the user's or the program's, reach the
     // commands that act on them.
-    connect(ResultsOf(view), &QAbstractItemModel::dataChanged, this, &ResultMenu::UpdateActions);
-    connect(ResultsOf(view), &QAbstractItemModel::layoutChanged, this, &ResultMenu::UpdateActions);
+    connect(resultsOf(view), &QAbstractItemModel::dataChanged, this, &ResultMenu::updateActions);
+    connect(resultsOf(view), &QAbstractItemModel::layoutChanged, this, &ResultMenu::updateActions);
     // Delete moves into the trash or deletes, as the settings say; Shift+Delete deletes.
     auto* deleteKey = new QShortcut(QKeySequence(Qt::Key_Delete), view, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(deleteKey, &QShortcut::activated, this, [this] {
@@ -63,124 +63,124 @@ void ResultMenu::AttachTo(QAbstractItemView* view)
     auto* shiftDelete =
         new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete), view, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(shiftDelete, &QShortcut::activated, deleteAction, &QAction::trigger);
-    OpenMenuFromKeyboard(*view, menu);
+    openMenuFromKeyboard(*view, menu);
 }
 
-void ResultMenu::SetTickedCount(int64_t count)
+void ResultMenu::setTickedCount(int64_t count)
 {
     headingAction->setText(QString("Ausgewählte Dateien (%1):").arg(count));
-    UpdateActions();
+    updateActions();
 }
 
-void ResultMenu::UpdateActions()
+void ResultMenu::updateActions()
 {
     const QAbstractItemView* view = shownView();
-    const bool some = view && ResultsOf(view)->TickedCount() > 0;
+    const bool some = view && resultsOf(view)->tickedFileCount() > 0;
     runAction->setEnabled(some);
-    copyAction->setEnabled(some && !runner.Busy());
-    trashAction->setEnabled(some && !runner.Busy());
-    deleteAction->setEnabled(some && !runner.Busy());
-    openFolderAction->setEnabled(view && !HighlightedFolder(*view).empty());
+    copyAction->setEnabled(some && !runner.isBusy());
+    trashAction->setEnabled(some && !runner.isBusy());
+    deleteAction->setEnabled(some && !runner.isBusy());
+    openFolderAction->setEnabled(view && !highlightedFolder(*view).empty());
 }
 
-void ResultMenu::TellLater(const QString& message)
+void ResultMenu::tellLater(const QString& message)
 {
     QMetaObject::invokeMethod(
         this, [this, message] { QMessageBox::warning(owner, "Spacelens", message); }, Qt::QueuedConnection);
 }
 
-void ResultMenu::OnRunTicked()
+void ResultMenu::onRunTicked()
 {
     QAbstractItemView* view = shownView();
     if (!view)
         return;
-    const QStringList unopened = OpenTickedFiles(*ResultsOf(view), openUrl);
+    const QStringList unopened = openTickedFiles(*resultsOf(view), openUrl);
     if (!unopened.isEmpty())
         QMessageBox::warning(owner, "Spacelens",
                              "Für diese Dateien ist kein Programm zum Öffnen eingerichtet:\n" +
                                  unopened.mid(0, 10).join('\n'));
 }
 
-void ResultMenu::OnCopyTicked()
+void ResultMenu::onCopyTicked()
 {
     QAbstractItemView* view = shownView();
-    if (!view || ResultsOf(view)->TickedCount() == 0)
+    if (!view || resultsOf(view)->tickedFileCount() == 0)
         return;
-    RunReports* reports = runner.Start<ClipboardFiles>(
-        [ticked = ResultsOf(view)->TickedSnapshot()](const Operation& op) { return ClipboardFilesOf(ticked, op); },
+    RunReports* reports = runner.start<ClipboardFiles>(
+        [ticked = resultsOf(view)->tickedSnapshot()](const Operation& op) { return clipboardFilesOf(ticked, op); },
         [](ClipboardFiles& list, bool cancelled) {
             if (!cancelled)
-                QApplication::clipboard()->setMimeData(MimeDataOf(list).release());
+                QApplication::clipboard()->setMimeData(mimeDataOf(list).release());
         });
     if (reports)
-        emit Working(reports, "Dateiliste wird kopiert...");
+        emit working(reports, "Dateiliste wird kopiert...");
 }
 
-void ResultMenu::OnDeleteTicked()
+void ResultMenu::onDeleteTicked()
 {
-    RemoveTicked(Removal::Delete);
+    removeTicked(Removal::Delete);
 }
 
-void ResultMenu::OnTrashTicked()
+void ResultMenu::onTrashTicked()
 {
-    RemoveTicked(Removal::Trash);
+    removeTicked(Removal::Trash);
 }
 
-void ResultMenu::RemoveTicked(Removal removal)
+void ResultMenu::removeTicked(Removal removal)
 {
     QAbstractItemView* view = shownView();
-    if (!view || ResultsOf(view)->TickedCount() == 0 || runner.Busy()) {
-        emit DeleteDone();
+    if (!view || resultsOf(view)->tickedFileCount() == 0 || runner.isBusy()) {
+        emit deleteDone();
         return;
     }
-    ResultModel* model = ResultsOf(view);
+    ResultModel* model = resultsOf(view);
     const bool trash = removal == Removal::Trash;
     QMessageBox question(QMessageBox::Question, "Spacelens",
-                         trash ? TrashQuestion(model->TickedCount(), model->TickedBytes())
-                               : DeleteQuestion(model->TickedCount(), model->TickedBytes(),
-                                                model->GroupsWithEveryFileTicked()),
+                         trash ? trashQuestion(model->tickedFileCount(), model->tickedByteCount())
+                               : deleteQuestion(model->tickedFileCount(), model->tickedByteCount(),
+                                                model->groupsWithEveryFileTicked()),
                          QMessageBox::Yes | QMessageBox::No, owner);
     question.setObjectName("deleteQuestion");
     // Deleting cannot be undone: a stray Enter must not do it. The trash can.
     question.setDefaultButton(trash ? QMessageBox::Yes : QMessageBox::No);
     question.setWindowModality(Qt::ApplicationModal);
     if (question.exec() != QMessageBox::Yes) {
-        emit DeleteDone();
+        emit deleteDone();
         return;
     }
     QPointer<ResultModel> target(model);
-    RunReports* reports = runner.Start<DeleteReport>(
-        [ticked = model->TickedSnapshot(), removal](const Operation& op) { return DeleteFiles(ticked, removal, op); },
+    RunReports* reports = runner.start<DeleteReport>(
+        [ticked = model->tickedSnapshot(), removal](const Operation& op) { return deleteFiles(ticked, removal, op); },
         [this, target, removal](DeleteReport& report, bool) {
             // Stopped or not: what was deleted is gone, the rest keeps its rows.
             if (target) {
-                target->RemoveFiles(report.Deleted);
-                target->RemoveFiles(report.Gone);
+                target->removeFiles(report.Deleted);
+                target->removeFiles(report.Gone);
             }
-            if (!report.Forgotten.isEmpty())
-                emit FilesDeleted(report.Forgotten);
-            emit DeleteDone();
-            const QString summary = DeleteSummary(report, removal);
+            if (!report.forgotten.isEmpty())
+                emit filesDeleted(report.forgotten);
+            emit deleteDone();
+            const QString summary = deleteSummary(report, removal);
             if (!summary.isEmpty())
-                TellLater(summary);
+                tellLater(summary);
         });
     if (reports)
-        emit Working(reports, trash ? "Gewählte Dateien werden in den Papierkorb verschoben..."
+        emit working(reports, trash ? "Gewählte Dateien werden in den Papierkorb verschoben..."
                                     : "Gewählte Dateien werden gelöscht...");
 }
 
-void ResultMenu::OnOpenFolder()
+void ResultMenu::onOpenFolder()
 {
     const QAbstractItemView* view = shownView();
-    const std::string folder = view ? HighlightedFolder(*view) : std::string();
+    const std::string folder = view ? highlightedFolder(*view) : std::string();
     if (folder.empty())
         return;
     if (!platform::IsFolder(folder))
         QMessageBox::warning(owner, "Spacelens",
-                             "Der Ordner „" + DisplayPath(folder) + "“ ist nicht mehr vorhanden.");
-    else if (!openUrl(FileUrl(folder)))
+                             "Der Ordner „" + displayPath(folder) + "“ ist nicht mehr vorhanden.");
+    else if (!openUrl(fileUrl(folder)))
         QMessageBox::warning(owner, "Spacelens",
-                             "Der Ordner „" + DisplayPath(folder) +
+                             "Der Ordner „" + displayPath(folder) +
                                  "“ konnte nicht geöffnet werden. Es ist kein Dateimanager eingerichtet.");
 }
 

@@ -20,16 +20,16 @@ class ResultMenu : public QObject {
     Q_OBJECT
 public:
     // shownView gives the list on show (one-click: the tab's); openUrl is
-    // the desktop's opener (AppState::OpenUrl).
+    // the desktop's opener (AppState::openUrl).
     ResultMenu(std::function<QAbstractItemView*()> shownView, WorkerRunner& runner, UrlOpener openUrl, QWidget* parent);
 
     // Shows the menu for right clicks on this list, and for Shift+F10 and
     // the menu key at its highlighted row.
-    void AttachTo(QAbstractItemView* view);
+    void attachTo(QAbstractItemView* view);
 
     // Sets the heading to the number of ticked files; the commands on ticked
     // files are enabled while there are some.
-    void SetTickedCount(int64_t count);
+    void setTickedCount(int64_t count);
 
     QMenu menu;
     QAction* headingAction;    // "Ausgewählte Dateien (N):", disabled
@@ -40,33 +40,33 @@ public:
     QAction* openFolderAction; // "&Ordner öffnen"
 
 public slots:
-    void OnRunTicked();
-    void OnCopyTicked();
+    void onRunTicked();
+    void onCopyTicked();
     // Asks, then deletes on the worker; Working and DeleteDone tell the panel.
-    void OnDeleteTicked();
+    void onDeleteTicked();
     // The same, into the trash.
-    void OnTrashTicked();
+    void onTrashTicked();
     // What the Delete key does: move into the trash (else delete).
-    void SetDeleteKeyTrashes(bool trashes) { deleteKeyTrashes = trashes; }
-    void OnOpenFolder();
+    void setDeleteKeyTrashes(bool trashes) { deleteKeyTrashes = trashes; }
+    void onOpenFolder();
 
 signals:
     // The menu is about to show for the list (recount there).
-    void AboutToShow();
+    void aboutToShow();
     // A file action runs on the worker: the panel shows its progress, with
     // this caption, and a way to stop it until the reports' Finished.
-    void Working(spacelens::gui::RunReports* reports, const QString& caption);
+    void working(spacelens::gui::RunReports* reports, const QString& caption);
     // After a delete command, also when nothing was ticked or the user said
     // no; the rows of the deleted files are gone.
-    void DeleteDone();
+    void deleteDone();
     // Files a delete removed, or found already gone.
-    void FilesDeleted(const spacelens::gui::DeletedFiles& files);
+    void filesDeleted(const spacelens::gui::DeletedFiles& files);
 
 private:
-    void UpdateActions();
-    void RemoveTicked(Removal removal);
+    void updateActions();
+    void removeTicked(Removal removal);
     // A message that waits until the run that caused it has ended.
-    void TellLater(const QString& message);
+    void tellLater(const QString& message);
 
     std::function<QAbstractItemView*()> shownView;
     WorkerRunner& runner;

@@ -44,16 +44,16 @@ FileId ResultModel::AddFile(GroupId groupId, std::string_view path, const platfo
 {
     files.push_back({{paths.Add(path)}, groupId, None, static_cast<uint32_t>(stamps.size())});
     stamps.push_back(stamp);
-    return PlaceFile(groupId);
+    return placeFile(groupId);
 }
 
-FileId ResultModel::AddListedFile(GroupId groupId, uint32_t position)
+FileId ResultModel::addListedFile(GroupId groupId, uint32_t position)
 {
     files.push_back({{{}, position}, groupId, None, None});
-    return PlaceFile(groupId);
+    return placeFile(groupId);
 }
 
-FileId ResultModel::PlaceFile(GroupId groupId)
+FileId ResultModel::placeFile(GroupId groupId)
 {
     const auto id = static_cast<FileId>(files.size() - 1);
     const int64_t size = SizeOf(id);
@@ -62,69 +62,69 @@ FileId ResultModel::PlaceFile(GroupId groupId)
         tickedBits.push_back(0);
         referenceBits.push_back(0);
     }
-    SetBit(liveBits, id, true);
+    setBit(liveBits, id, true);
     ++liveCount;
     liveBytes += size;
-    liveFreed += FreedBy(id);
-    if (InReferenceFolder(PathOf(id))) {
-        SetBit(referenceBits, id, true);
+    liveFreed += freedBy(id);
+    if (inReferenceFolder(PathOf(id))) {
+        setBit(referenceBits, id, true);
         ++referenceCount;
         referenceBytes += size;
-        referenceFreed += FreedBy(id);
+        referenceFreed += freedBy(id);
     }
 
     Group& group = groups[groupId];
     // Nothing is ticked while a search fills the list: no walk over a large group.
-    const uint32_t ticked = CopiesInGroups() && group.Live > 0 && tickedCount > 0 ? TickedIn(group) : 0;
-    CountGroup(group, ticked, -1);
-    if (group.First == None) {
-        group.First = group.Last = id;
-    } else if (FilesNewestFirst()) {
-        files[id].Next = group.First;
-        group.First = id;
+    const uint32_t ticked = copiesInGroups() && group.live > 0 && tickedCount > 0 ? tickedIn(group) : 0;
+    countGroup(group, ticked, -1);
+    if (group.first == None) {
+        group.first = group.last = id;
+    } else if (filesNewestFirst()) {
+        files[id].next = group.first;
+        group.first = id;
     } else {
-        files[group.Last].Next = id;
-        group.Last = id;
+        files[group.last].next = id;
+        group.last = id;
     }
-    ++group.Live;
-    group.LiveBytes += size;
-    CountGroup(group, ticked, +1);
-    if (CopiesInGroups())
-        AddToSavings(group, id);
+    ++group.live;
+    group.liveBytes += size;
+    countGroup(group, ticked, +1);
+    if (copiesInGroups())
+        addToSavings(group, id);
     return id;
 }
 
-bool ResultModel::InReferenceFolder(std::string_view path) const
+bool ResultModel::inReferenceFolder(std::string_view path) const
 {
     return std::any_of(referenceFolders.begin(), referenceFolders.end(),
                        [path](const std::string& folder) { return path.starts_with(folder); });
 }
 
-void ResultModel::SetReferenceFolders(std::vector<std::string> folders)
+void ResultModel::setReferenceFolders(std::vector<std::string> folders)
 {
     referenceFolders = std::move(folders);
 }
 
-ResultModel::GroupId ResultModel::GroupForMatch(const MatchRows& match)
+ResultModel::GroupId ResultModel::groupForMatch(const MatchRows& match)
 {
     if (groupOfNumber.size() <= match.GroupNumber)
         groupOfNumber.resize(match.GroupNumber + 1, None);
     GroupId& mapped = groupOfNumber[match.GroupNumber];
-    if (!match.NewGroup && mapped != None && groups[mapped].Live > 0)
+    if (!match.NewGroup && mapped != None && groups[mapped].live > 0)
         return mapped;
     // A new group, or one whose rows were all deleted meanwhile.
     if (match.NewGroup)
         heldGroups.erase(match.GroupNumber);
     bool outsideReference = false;
-    for (size_t i = 0; i < NewFileCount(match); ++i)
-        outsideReference = outsideReference || !InReferenceFolder(NewPathOf(match, i));
+    for (size_t i = 0; i < newFileCount(match); ++i)
+        outsideReference = outsideReference || !inReferenceFolder(newPathOf(match, i));
     if (!outsideReference) {
         HeldGroup& held = heldGroups[match.GroupNumber];
         held.Digest = match.Digest;
         held.Size = match.Size;
-        for (size_t i = 0; i < NewFileCount(match); ++i) {
-            held.Files.emplace_back(NewPathOf(match, i));
-            held.Stamps.push_back(NewStampOf(match, i));
+        for (size_t i = 0; i < newFileCount(match); ++i) {
+            held.Files.emplace_back(newPathOf(match, i));
+            held.Stamps.push_back(newStampOf(match, i));
         }
         mapped = None;
         return None;
@@ -138,26 +138,26 @@ ResultModel::GroupId ResultModel::GroupForMatch(const MatchRows& match)
     return mapped;
 }
 
-void ResultModel::AddMatches(const std::vector<MatchRows>& matches)
+void ResultModel::addMatches(const std::vector<MatchRows>& matches)
 {
     const size_t groupsBefore = groups.size(), filesBefore = files.size();
     bool onlyOnTop = true;
     for (const MatchRows& match : matches) {
-        const GroupId group = GroupForMatch(match);
+        const GroupId group = groupForMatch(match);
         if (group == None)
             continue;
         onlyOnTop = onlyOnTop && group >= groupsBefore;
-        for (size_t i = 0; i < NewFileCount(match); ++i) {
+        for (size_t i = 0; i < newFileCount(match); ++i) {
             if (Listed(match))
-                AddListedFile(group, match.NewPositions[i]);
+                addListedFile(group, match.NewPositions[i]);
             else
-                AddFile(group, match.NewFiles[i], NewStampOf(match, i));
+                AddFile(group, match.newFiles[i], newStampOf(match, i));
         }
     }
-    ShowNewFlatRows(groupsBefore, filesBefore, onlyOnTop);
+    showNewFlatRows(groupsBefore, filesBefore, onlyOnTop);
 }
 
-void ResultModel::AddSorted(const std::vector<SortedRow>& sorted)
+void ResultModel::addSorted(const std::vector<SortedRow>& sorted)
 {
     const size_t groupsBefore = groups.size(), filesBefore = files.size();
     std::vector<GroupId> grown;
@@ -170,12 +170,12 @@ void ResultModel::AddSorted(const std::vector<SortedRow>& sorted)
             group = NewGroup({}, 0, file.Temp);
         if (group < groupsBefore && std::find(grown.begin(), grown.end(), group) == grown.end())
             grown.push_back(group);
-        AddFile(group, file.Path, file.Stamp);
+        AddFile(group, file.Path, file.stamp);
     }
-    if (Nested())
-        ShowNewNestedRows(groupsBefore, grown);
+    if (nested())
+        showNewNestedRows(groupsBefore, grown);
     else
-        ShowNewFlatRows(groupsBefore, filesBefore, true); // each new big file goes on top
+        showNewFlatRows(groupsBefore, filesBefore, true); // each new big file goes on top
 }
 
 void ResultModel::Clear()
@@ -199,9 +199,9 @@ void ResultModel::Clear()
     liveFreed = referenceFreed = tickedFreed = keepOneFreed = 0;
     liveGroups = groupsAllTicked = groupsNoneTicked = 0;
     endResetModel();
-    emit RowsChanged();
+    emit rowsChanged();
 }
-void ResultModel::ReadFilesFrom(std::shared_ptr<const CandidateList> list)
+void ResultModel::readFilesFrom(std::shared_ptr<const CandidateList> list)
 {
     candidates = std::move(list);
 }
@@ -211,22 +211,22 @@ bool ResultModel::Listed(const MatchRows& match) const
     return candidates && !match.NewPositions.empty();
 }
 
-size_t ResultModel::NewFileCount(const MatchRows& match) const
+size_t ResultModel::newFileCount(const MatchRows& match) const
 {
-    return Listed(match) ? match.NewPositions.size() : match.NewFiles.size();
+    return Listed(match) ? match.NewPositions.size() : match.newFiles.size();
 }
 
-std::string_view ResultModel::NewPathOf(const MatchRows& match, size_t i) const
+std::string_view ResultModel::newPathOf(const MatchRows& match, size_t i) const
 {
     return Listed(match) ? std::string_view((*candidates)[match.NewPositions[i]].DupFileName)
-                         : std::string_view(match.NewFiles[i]);
+                         : std::string_view(match.newFiles[i]);
 }
 
-platform::FileStamp ResultModel::NewStampOf(const MatchRows& match, size_t i) const
+platform::FileStamp ResultModel::newStampOf(const MatchRows& match, size_t i) const
 {
     if (Listed(match))
         return platform::StampOf((*candidates)[match.NewPositions[i]].Info);
-    return i < match.NewStamps.size() ? match.NewStamps[i] : platform::FileStamp{};
+    return i < match.newStamps.size() ? match.newStamps[i] : platform::FileStamp{};
 }
 
 // ---- reading
@@ -235,36 +235,36 @@ std::string_view ResultModel::PathOf(FileId file) const
 {
     const TextSource& path = files[file].Path;
     if (path.Listed == TextSource::NotListed)
-        return paths.View(path.Text);
+        return paths.viewAt(path.Text);
     return (*candidates)[path.Listed].DupFileName;
 }
 
 platform::FileStamp ResultModel::StampOf(FileId file) const
 {
     const File& f = files[file];
-    return f.Stamp != None ? stamps[f.Stamp] : platform::StampOf((*candidates)[f.Path.Listed].Info);
+    return f.stamp != None ? stamps[f.stamp] : platform::StampOf((*candidates)[f.Path.Listed].Info);
 }
 
 int64_t ResultModel::SizeOf(FileId file) const
 {
     const File& f = files[file];
-    return f.Stamp != None ? stamps[f.Stamp].Size : (*candidates)[f.Path.Listed].Info.Size;
+    return f.stamp != None ? stamps[f.stamp].Size : (*candidates)[f.Path.Listed].Info.Size;
 }
 
-bool ResultModel::IsFile(const QModelIndex& index) const
+bool ResultModel::isFile(const QModelIndex& index) const
 {
     return index.isValid() && !(index.internalId() & GroupBit);
 }
 
-FileId ResultModel::FileAt(const QModelIndex& index) const
+FileId ResultModel::fileAt(const QModelIndex& index) const
 {
     return static_cast<FileId>(index.internalId());
 }
 
-QModelIndex ResultModel::IndexOf(FileId file) const
+QModelIndex ResultModel::indexOf(FileId file) const
 {
-    if (Nested()) {
-        const int row = TopRowOf(files[file].Group);
+    if (nested()) {
+        const int row = topRowOf(files[file].Group);
         if (row < 0)
             return {};
         const std::vector<FileId>& shown = children[static_cast<size_t>(row)];
@@ -275,19 +275,19 @@ QModelIndex ResultModel::IndexOf(FileId file) const
     return it == rows.end() ? QModelIndex() : createIndex(static_cast<int>(it - rows.begin()), 0, file);
 }
 
-bool ResultModel::IsTicked(const QModelIndex& index) const
+bool ResultModel::isTicked(const QModelIndex& index) const
 {
     if (!index.isValid())
         return false;
     const auto entry = static_cast<uint32_t>(index.internalId());
-    return (entry & GroupBit) ? groups[entry & ~GroupBit].Checked : IsTicked(entry);
+    return (entry & GroupBit) ? groups[entry & ~GroupBit].checked : isTicked(entry);
 }
 
 std::vector<FileId> ResultModel::Files() const
 {
     std::vector<FileId> inOrder;
     inOrder.reserve(static_cast<size_t>(liveCount));
-    if (Nested()) {
+    if (nested()) {
         for (const std::vector<FileId>& group : children)
             inOrder.insert(inOrder.end(), group.begin(), group.end());
     } else {
@@ -298,20 +298,20 @@ std::vector<FileId> ResultModel::Files() const
     return inOrder;
 }
 
-std::vector<FileId> ResultModel::TickedFiles() const
+std::vector<FileId> ResultModel::tickedFiles() const
 {
     std::vector<FileId> ticked = Files();
-    std::erase_if(ticked, [this](FileId f) { return !IsTicked(f); });
+    std::erase_if(ticked, [this](FileId f) { return !isTicked(f); });
     return ticked;
 }
 
-ResultModel::Snapshot ResultModel::ExportSnapshot() const
+ResultModel::Snapshot ResultModel::exportSnapshot() const
 {
     Snapshot snapshot{{paths.Read(), candidates}, {}, decimalSeparator};
-    snapshot.Rows.reserve(rows.size() + static_cast<size_t>(Nested() ? liveCount : 0));
-    const auto addGroup = [&](GroupId g) { snapshot.Rows.push_back({true, {groups[g].Digest}, groups[g].Size}); };
-    const auto addFile = [&](FileId f) { snapshot.Rows.push_back({false, files[f].Path, 0}); };
-    if (Nested()) {
+    snapshot.rows.reserve(rows.size() + static_cast<size_t>(nested() ? liveCount : 0));
+    const auto addGroup = [&](GroupId g) { snapshot.rows.push_back({true, {groups[g].Digest}, groups[g].Size}); };
+    const auto addFile = [&](FileId f) { snapshot.rows.push_back({false, files[f].Path, 0}); };
+    if (nested()) {
         for (size_t row = 0; row < rows.size(); ++row) {
             addGroup(rows[row]);
             std::for_each(children[row].begin(), children[row].end(), addFile);
@@ -323,13 +323,13 @@ ResultModel::Snapshot ResultModel::ExportSnapshot() const
     return snapshot;
 }
 
-ResultModel::TickedPaths ResultModel::TickedSnapshot() const
+ResultModel::TickedPaths ResultModel::tickedSnapshot() const
 {
-    TickedPaths ticked{{paths.Read(), candidates}, TickedFiles(), {}, {}};
-    ticked.Paths.reserve(ticked.Files.size());
+    TickedPaths ticked{{paths.Read(), candidates}, tickedFiles(), {}, {}};
+    ticked.paths.reserve(ticked.Files.size());
     ticked.Stamps.reserve(ticked.Files.size());
     for (FileId f : ticked.Files) {
-        ticked.Paths.push_back(files[f].Path);
+        ticked.paths.push_back(files[f].Path);
         ticked.Stamps.push_back(StampOf(f));
     }
     return ticked;
@@ -343,10 +343,10 @@ QModelIndex ResultModel::index(int row, int column, const QModelIndex& parent) c
     if (!parent.isValid()) {
         if (static_cast<size_t>(row) >= rows.size())
             return {};
-        return createIndex(row, column, quintptr(Nested() ? (GroupBit | rows[static_cast<size_t>(row)])
+        return createIndex(row, column, quintptr(nested() ? (GroupBit | rows[static_cast<size_t>(row)])
                                                            : rows[static_cast<size_t>(row)]));
     }
-    if (!Nested() || parent.column() != 0 || !(parent.internalId() & GroupBit) ||
+    if (!nested() || parent.column() != 0 || !(parent.internalId() & GroupBit) ||
         static_cast<size_t>(parent.row()) >= children.size())
         return {};
     const std::vector<FileId>& shown = children[static_cast<size_t>(parent.row())];
@@ -357,10 +357,10 @@ QModelIndex ResultModel::index(int row, int column, const QModelIndex& parent) c
 
 QModelIndex ResultModel::parent(const QModelIndex& child) const
 {
-    if (!Nested() || !child.isValid() || (child.internalId() & GroupBit))
+    if (!nested() || !child.isValid() || (child.internalId() & GroupBit))
         return {};
-    const GroupId group = files[FileAt(child)].Group;
-    const int row = TopRowOf(group);
+    const GroupId group = files[fileAt(child)].Group;
+    const int row = topRowOf(group);
     return row < 0 ? QModelIndex() : createIndex(row, 0, quintptr(GroupBit | group));
 }
 
@@ -368,7 +368,7 @@ int ResultModel::rowCount(const QModelIndex& parent) const
 {
     if (!parent.isValid())
         return static_cast<int>(rows.size());
-    if (!Nested() || parent.column() != 0 || !(parent.internalId() & GroupBit) ||
+    if (!nested() || parent.column() != 0 || !(parent.internalId() & GroupBit) ||
         static_cast<size_t>(parent.row()) >= children.size())
         return 0;
     return static_cast<int>(children[static_cast<size_t>(parent.row())].size());
@@ -384,23 +384,23 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const
     if (!index.isValid())
         return {};
     const auto entry = static_cast<uint32_t>(index.internalId());
-    return (entry & GroupBit) ? GroupData(entry & ~GroupBit, index.column(), role)
+    return (entry & GroupBit) ? groupData(entry & ~GroupBit, index.column(), role)
                               : FileData(entry, index.column(), role);
 }
 
-QVariant ResultModel::GroupData(GroupId g, int column, int role) const
+QVariant ResultModel::groupData(GroupId g, int column, int role) const
 {
     const Group& group = groups[g];
     switch (role) {
     case Qt::DisplayRole:
         if (column == 1)
-            return Text(FormatSize(kind == ListKind::TempFiles ? group.LiveBytes : group.Size, decimalSeparator));
+            return Text(FormatSize(kind == ListKind::TempFiles ? group.liveBytes : group.Size, decimalSeparator));
         if (kind == ListKind::TempFiles)
-            return Text(TempGroupCaption(group.Temp, group.Live));
-        return Text(std::string(paths.View(group.Digest)));
+            return Text(TempGroupCaption(group.Temp, group.live));
+        return Text(std::string(paths.viewAt(group.Digest)));
     case Qt::CheckStateRole:
         if (column == 0)
-            return group.Checked ? Qt::Checked : Qt::Unchecked;
+            return group.checked ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::ForegroundRole:
         return QBrush(GroupRowText);
@@ -416,28 +416,28 @@ QVariant ResultModel::FileData(FileId f, int column, int role) const
     switch (role) {
     case Qt::DisplayRole:
         if (column == 0)
-            return DisplayPath(PathOf(f));
+            return displayPath(PathOf(f));
         if (kind == ListKind::Duplicates)
             return QString();
         return Text(FormatSize(SizeOf(f), decimalSeparator));
     case Qt::ToolTipRole:
         // Copies deep in one folder differ only at the end of a long path.
         if (column == 0)
-            return DisplayPath(PathOf(f)) + (IsReference(f) ? "\n" + ReferenceRowNote : QString());
+            return displayPath(PathOf(f)) + (isReference(f) ? "\n" + ReferenceRowNote : QString());
         return {};
     case Qt::AccessibleDescriptionRole:
-        if (column == 0 && IsReference(f))
+        if (column == 0 && isReference(f))
             return ReferenceRowNote;
         return {};
     case Qt::CheckStateRole:
         // A reference file shows a box that cannot be ticked.
         if (column == 0)
-            return IsTicked(f) ? Qt::Checked : Qt::Unchecked;
+            return isTicked(f) ? Qt::Checked : Qt::Unchecked;
         return {};
     case FileRowRole:
         return true;
     case Qt::ForegroundRole:
-        return QBrush(IsReference(f) ? ReferenceRowText : QColor(Qt::black));
+        return QBrush(isReference(f) ? ReferenceRowText : QColor(Qt::black));
     case Qt::BackgroundRole:
         // Big files alternate: the 1st, 3rd ... added on white.
         if (kind == ListKind::BigFiles && f % 2 == 0)
@@ -457,15 +457,15 @@ bool ResultModel::setData(const QModelIndex& index, const QVariant& value, int r
     const auto entry = static_cast<uint32_t>(index.internalId());
     if (entry & GroupBit) {
         // A temporary group's tick passes to its files.
-        SetGroupTick(entry & ~GroupBit, ticked);
+        setGroupTick(entry & ~GroupBit, ticked);
         emit dataChanged(index, index, {Qt::CheckStateRole});
         if (const int count = rowCount(index); count > 0)
             emit dataChanged(this->index(0, 0, index), this->index(count - 1, 0, index), {Qt::CheckStateRole});
     } else {
-        SetFileTick(entry, ticked);
+        setFileTick(entry, ticked);
         emit dataChanged(index, index, {Qt::CheckStateRole});
     }
-    emit TicksChanged();
+    emit ticksChanged();
     return true;
 }
 
@@ -475,9 +475,9 @@ Qt::ItemFlags ResultModel::flags(const QModelIndex& index) const
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const bool group = index.internalId() & GroupBit;
-    if (group ? kind == ListKind::TempFiles : !IsReference(FileAt(index)))
+    if (group ? kind == ListKind::TempFiles : !isReference(fileAt(index)))
         flags |= Qt::ItemIsUserCheckable;
-    if (!Nested() || !group)
+    if (!nested() || !group)
         flags |= Qt::ItemNeverHasChildren;
     return flags;
 }

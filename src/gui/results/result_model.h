@@ -49,68 +49,68 @@ public:
     // Matches of the duplicate pass: a new group on top, or files appended
     // to the group the pass made before; a group whose rows were all
     // deleted meanwhile comes back on top.
-    void AddMatches(const std::vector<MatchRows>& matches);
+    void addMatches(const std::vector<MatchRows>& matches);
     // Files of the one-click sorting: big files (TempKind::None) or temporary
     // files, whichever this list holds.
-    void AddSorted(const std::vector<SortedRow>& files);
+    void addSorted(const std::vector<SortedRow>& files);
     // Clears the list; the reference folders stay.
     void Clear();
     // The candidate list of the search that fills the list: the files of
     // matches that name positions are read there, not copied. Kept until
     // the list is cleared.
-    void ReadFilesFrom(std::shared_ptr<const CandidateList> candidates);
-    const std::shared_ptr<const CandidateList>& Candidates() const { return candidates; }
+    void readFilesFrom(std::shared_ptr<const CandidateList> candidates);
+    const std::shared_ptr<const CandidateList>& candidateList() const { return candidates; }
 
     // Folders (with a trailing separator) whose files are never ticked:
     // their rows have no check box, and a group of copies that lies in them
     // alone is not shown. Takes effect for the rows added after.
-    void SetReferenceFolders(std::vector<std::string> folders);
-    bool IsReference(FileId file) const { return Bit(referenceBits, file); }
+    void setReferenceFolders(std::vector<std::string> folders);
+    bool isReference(FileId file) const { return bit(referenceBits, file); }
 
     // File rows on show; with TempFiles also the files added to each group
     // so far, which its caption keeps after a deletion.
     int64_t FileCount() const { return liveCount; }
-    int64_t TickedCount() const { return tickedCount; }
-    int64_t TickedBytes() const { return tickedBytes; }
+    int64_t tickedFileCount() const { return tickedCount; }
+    int64_t tickedByteCount() const { return tickedBytes; }
     // Groups of copies whose file rows are all ticked.
-    int64_t GroupsWithEveryFileTicked() const { return groupsAllTicked; }
+    int64_t groupsWithEveryFileTicked() const { return groupsAllTicked; }
     // The space deleting the ticked files frees: a file that has other hard
     // links frees nothing.
-    int64_t TickedFreedBytes() const { return tickedFreed; }
+    int64_t tickedFreedBytes() const { return tickedFreed; }
     // Groups of copies: the space deleting all copies of each group but one
     // would free (all but the reference copies where a group has one).
-    int64_t KeepOneFreedBytes() const { return keepOneFreed; }
+    int64_t keepOneFreedBytes() const { return keepOneFreed; }
 
-    bool IsFile(const QModelIndex& index) const;
-    FileId FileAt(const QModelIndex& index) const;
-    QModelIndex IndexOf(FileId file) const;
+    bool isFile(const QModelIndex& index) const;
+    FileId fileAt(const QModelIndex& index) const;
+    QModelIndex indexOf(FileId file) const;
     std::string_view PathOf(FileId file) const;
     platform::FileStamp StampOf(FileId file) const;
     int64_t SizeOf(FileId file) const;
-    bool IsTicked(FileId file) const { return Bit(tickedBits, file); }
+    bool isTicked(FileId file) const { return bit(tickedBits, file); }
     // A file's tick, or a group row's.
-    bool IsTicked(const QModelIndex& index) const;
+    bool isTicked(const QModelIndex& index) const;
     // The file rows in tree order.
     std::vector<FileId> Files() const;
-    std::vector<FileId> TickedFiles() const;
+    std::vector<FileId> tickedFiles() const;
 
     // Ticks set by the program: no TicksChanged.
-    void SetTicked(FileId file, bool ticked);
-    void TickRows(const QModelIndexList& rows);  // the file rows among them
-    void TickAll();     // every file row and every group row the user may tick
-    void InvertTicks(); // every file row; group rows keep theirs
-    void ClearTicks();  // every file row and group row
+    void setTicked(FileId file, bool ticked);
+    void tickRows(const QModelIndexList& rows);  // the file rows among them
+    void tickAll();     // every file row and every group row the user may tick
+    void invertTicks(); // every file row; group rows keep theirs
+    void clearTicks();  // every file row and group row
 
     // Keeper rules for groups of copies: every file of each group but the
     // one kept is ticked, the kept one cleared. Ties go to the first.
     enum class Keeper { Newest, Oldest, First };
-    void TickAllButOne(Keeper keeper);
+    void tickAllButOne(Keeper keeper);
     // Ticks the files directly in the folder (with a trailing separator),
     // but never a group's last unticked copy.
-    void TickInFolder(std::string_view folder);
+    void tickInFolder(std::string_view folder);
 
     // Rows of deleted files go; a group left without files goes with them.
-    void RemoveFiles(const std::vector<FileId>& removed);
+    void removeFiles(const std::vector<FileId>& removed);
 
     // What a worker needs to write the list: the rows in tree order, read
     // from a snapshot of the store.
@@ -120,19 +120,19 @@ public:
         int64_t Size = 0; // of a group
     };
     struct Snapshot {
-        TextReader Texts;
-        std::vector<ExportRow> Rows;
+        TextReader texts;
+        std::vector<ExportRow> rows;
         std::string DecimalSeparator;
     };
-    Snapshot ExportSnapshot() const;
+    Snapshot exportSnapshot() const;
     // The ticked files' paths in tree order.
     struct TickedPaths {
-        TextReader Texts;
+        TextReader texts;
         std::vector<FileId> Files;
-        std::vector<TextSource> Paths;
+        std::vector<TextSource> paths;
         std::vector<platform::FileStamp> Stamps;
     };
-    TickedPaths TickedSnapshot() const;
+    TickedPaths tickedSnapshot() const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -145,9 +145,9 @@ public:
 
 signals:
     // The user ticked or cleared a row.
-    void TicksChanged();
+    void ticksChanged();
     // A batch of rows was added or removed.
-    void RowsChanged();
+    void rowsChanged();
 
 private:
     using GroupId = uint32_t;
@@ -158,23 +158,23 @@ private:
     struct File {
         TextSource Path;
         GroupId Group = 0;
-        FileId Next = None;    // the next file row of its group
-        uint32_t Stamp = None; // in stamps, where the file is not listed
+        FileId next = None;    // the next file row of its group
+        uint32_t stamp = None; // in stamps, where the file is not listed
     };
     // Ordered by field size: a million rows hold half a million groups.
     struct Group {
         int64_t Size = 0;
-        int64_t LiveBytes = 0; // a temporary group's caption
+        int64_t liveBytes = 0; // a temporary group's caption
         // Copies: what deleting the copies outside reference folders frees,
         // the least one of them frees, and the reference copies.
-        int64_t Freed = 0;
-        int64_t LeastFreed = INT64_MAX;
+        int64_t freed = 0;
+        int64_t leastFreed = INT64_MAX;
         TextRef Digest;
-        FileId First = None, Last = None;
-        uint32_t Live = 0;
-        uint32_t References = 0;
+        FileId first = None, last = None;
+        uint32_t live = 0;
+        uint32_t references = 0;
         TempKind Temp = TempKind::None;
-        bool Checked = false; // a temporary group's own tick
+        bool checked = false; // a temporary group's own tick
     };
 
     // Copies found so far that all lie in reference folders, by the pass's
@@ -186,56 +186,56 @@ private:
         std::vector<platform::FileStamp> Stamps;
     };
 
-    bool Nested() const { return kind == ListKind::TempFiles; }
-    bool Headers() const { return kind != ListKind::BigFiles; }
-    bool FilesNewestFirst() const { return kind != ListKind::Duplicates; }
-    bool CopiesInGroups() const { return kind == ListKind::Duplicates; }
+    bool nested() const { return kind == ListKind::TempFiles; }
+    bool headers() const { return kind != ListKind::BigFiles; }
+    bool filesNewestFirst() const { return kind != ListKind::Duplicates; }
+    bool copiesInGroups() const { return kind == ListKind::Duplicates; }
 
-    static bool Bit(const std::vector<uint64_t>& bits, uint32_t i) { return (bits[i / 64] >> (i % 64)) & 1u; }
-    static void SetBit(std::vector<uint64_t>& bits, uint32_t i, bool on);
+    static bool bit(const std::vector<uint64_t>& bits, uint32_t i) { return (bits[i / 64] >> (i % 64)) & 1u; }
+    static void setBit(std::vector<uint64_t>& bits, uint32_t i, bool on);
 
     GroupId NewGroup(std::string_view digest, int64_t size, TempKind temp);
     FileId AddFile(GroupId group, std::string_view path, const platform::FileStamp& stamp);
-    FileId AddListedFile(GroupId group, uint32_t position);
+    FileId addListedFile(GroupId group, uint32_t position);
     // A match's new files: read from the candidate list, or copied.
     bool Listed(const MatchRows& match) const;
-    size_t NewFileCount(const MatchRows& match) const;
-    std::string_view NewPathOf(const MatchRows& match, size_t i) const;
-    platform::FileStamp NewStampOf(const MatchRows& match, size_t i) const;
+    size_t newFileCount(const MatchRows& match) const;
+    std::string_view newPathOf(const MatchRows& match, size_t i) const;
+    platform::FileStamp newStampOf(const MatchRows& match, size_t i) const;
     // Puts the file, already in files, into its group and the counts.
-    FileId PlaceFile(GroupId group);
-    bool InReferenceFolder(std::string_view path) const;
+    FileId placeFile(GroupId group);
+    bool inReferenceFolder(std::string_view path) const;
     // The group a match goes to; None while its copies all lie in reference folders.
-    GroupId GroupForMatch(const MatchRows& match);
+    GroupId groupForMatch(const MatchRows& match);
     // The bits of the files a command may tick, word by word.
-    uint64_t TickableWord(size_t word) const { return liveBits[word] & ~referenceBits[word]; }
-    int64_t FreedBy(FileId file) const { return StampOf(file).Links > 1 ? 0 : SizeOf(file); }
+    uint64_t tickableWord(size_t word) const { return liveBits[word] & ~referenceBits[word]; }
+    int64_t freedBy(FileId file) const { return StampOf(file).Links > 1 ? 0 : SizeOf(file); }
     // What keeping one copy of the group frees.
-    static int64_t SpareOf(const Group& group);
-    void AddToSavings(Group& group, FileId file);
-    void RecountSavings(Group& group);
+    static int64_t spareOf(const Group& group);
+    void addToSavings(Group& group, FileId file);
+    void recountSavings(Group& group);
     // account: keep the counts of whole and untouched groups of copies (a
     // walk over the file's group); off for many ticks at once, which
     // recount the groups after.
-    void SetFileTick(FileId file, bool ticked, bool account = true);
-    void SetGroupTick(GroupId group, bool ticked);
-    uint32_t TickedIn(const Group& group) const;
-    void CountGroup(const Group& group, uint32_t ticked, int sign);
-    void RecountGroups();
-    void NotifyAllTicks();
+    void setFileTick(FileId file, bool ticked, bool account = true);
+    void setGroupTick(GroupId group, bool ticked);
+    uint32_t tickedIn(const Group& group) const;
+    void countGroup(const Group& group, uint32_t ticked, int sign);
+    void recountGroups();
+    void notifyAllTicks();
 
     // The rows as the view walks them.
-    std::vector<uint32_t> FlatRows() const;
-    std::vector<GroupId> TopGroups() const;
+    std::vector<uint32_t> flatRows() const;
+    std::vector<GroupId> topGroups() const;
     std::vector<FileId> ChildrenOf(GroupId group) const;
-    void ShowNewFlatRows(size_t groupsBefore, size_t filesBefore, bool onlyOnTop);
-    void ShowNewNestedRows(size_t groupsBefore, const std::vector<GroupId>& grown);
+    void showNewFlatRows(size_t groupsBefore, size_t filesBefore, bool onlyOnTop);
+    void showNewNestedRows(size_t groupsBefore, const std::vector<GroupId>& grown);
     // Rows moved or went: a new layout, the persistent indexes kept on their
     // rows. onlyRemoved: the rows that stay keep their order.
-    void ShowNewLayout(bool onlyRemoved = false);
-    int TopRowOf(GroupId group) const;
+    void showNewLayout(bool onlyRemoved = false);
+    int topRowOf(GroupId group) const;
 
-    QVariant GroupData(GroupId group, int column, int role) const;
+    QVariant groupData(GroupId group, int column, int role) const;
     QVariant FileData(FileId file, int column, int role) const;
 
     ListKind kind;

@@ -6,39 +6,39 @@ namespace spacelens::gui {
 
 namespace {
 
-bool Earlier(const platform::FileTime& a, const platform::FileTime& b)
+bool earlier(const platform::FileTime& a, const platform::FileTime& b)
 {
     return a.Seconds != b.Seconds ? a.Seconds < b.Seconds : a.Nanoseconds < b.Nanoseconds;
 }
 
 } // namespace
 
-void ResultModel::TickAllButOne(Keeper keeper)
+void ResultModel::tickAllButOne(Keeper keeper)
 {
-    if (!CopiesInGroups())
+    if (!copiesInGroups())
         return;
     for (size_t g = 0; g < groups.size(); ++g) {
         const Group& group = groups[g];
-        if (group.First == None)
+        if (group.first == None)
             continue;
-        FileId kept = group.First;
+        FileId kept = group.first;
         platform::FileTime keptTime = StampOf(kept).Modified;
-        for (FileId f = group.First; f != None; f = files[f].Next) {
+        for (FileId f = group.first; f != None; f = files[f].next) {
             const platform::FileTime time = StampOf(f).Modified;
-            if ((keeper == Keeper::Newest && Earlier(keptTime, time)) ||
-                (keeper == Keeper::Oldest && Earlier(time, keptTime))) {
+            if ((keeper == Keeper::Newest && earlier(keptTime, time)) ||
+                (keeper == Keeper::Oldest && earlier(time, keptTime))) {
                 kept = f;
                 keptTime = time;
             }
         }
-        for (FileId f = group.First; f != None; f = files[f].Next)
-            SetFileTick(f, f != kept, false);
+        for (FileId f = group.first; f != None; f = files[f].next)
+            setFileTick(f, f != kept, false);
     }
-    RecountGroups();
-    NotifyAllTicks();
+    recountGroups();
+    notifyAllTicks();
 }
 
-void ResultModel::TickInFolder(std::string_view folder)
+void ResultModel::tickInFolder(std::string_view folder)
 {
     const auto directlyIn = [&](FileId f) {
         const std::string_view path = PathOf(f);
@@ -47,19 +47,19 @@ void ResultModel::TickInFolder(std::string_view folder)
     };
     for (size_t g = 0; g < groups.size(); ++g) {
         const Group& group = groups[g];
-        uint32_t unticked = group.Live - TickedIn(group);
-        for (FileId f = group.First; f != None; f = files[f].Next) {
-            if (IsTicked(f) || IsReference(f) || !directlyIn(f))
+        uint32_t unticked = group.live - tickedIn(group);
+        for (FileId f = group.first; f != None; f = files[f].next) {
+            if (isTicked(f) || isReference(f) || !directlyIn(f))
                 continue;
             // A group of copies keeps one copy unticked; other lists have no copies.
-            if (CopiesInGroups() && unticked == 1)
+            if (copiesInGroups() && unticked == 1)
                 break;
-            SetFileTick(f, true, false);
+            setFileTick(f, true, false);
             --unticked;
         }
     }
-    RecountGroups();
-    NotifyAllTicks();
+    recountGroups();
+    notifyAllTicks();
 }
 
 } // namespace spacelens::gui

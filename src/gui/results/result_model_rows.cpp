@@ -7,28 +7,28 @@
 
 namespace spacelens::gui {
 
-std::vector<uint32_t> ResultModel::FlatRows() const
+std::vector<uint32_t> ResultModel::flatRows() const
 {
     std::vector<uint32_t> flat;
-    flat.reserve(static_cast<size_t>(liveCount) + (Headers() ? groups.size() : 0));
+    flat.reserve(static_cast<size_t>(liveCount) + (headers() ? groups.size() : 0));
     // Groups of copies: the newest on top.
     for (size_t g = groups.size(); g-- > 0;) {
         const Group& group = groups[g];
-        if (group.Live == 0)
+        if (group.live == 0)
             continue;
-        if (Headers())
+        if (headers())
             flat.push_back(GroupBit | static_cast<uint32_t>(g));
-        for (FileId f = group.First; f != None; f = files[f].Next)
+        for (FileId f = group.first; f != None; f = files[f].next)
             flat.push_back(f);
     }
     return flat;
 }
 
-std::vector<ResultModel::GroupId> ResultModel::TopGroups() const
+std::vector<ResultModel::GroupId> ResultModel::topGroups() const
 {
     std::vector<GroupId> top;
     for (size_t g = 0; g < groups.size(); ++g)
-        if (groups[g].Live > 0)
+        if (groups[g].live > 0)
             top.push_back(static_cast<GroupId>(g));
     return top;
 }
@@ -36,32 +36,32 @@ std::vector<ResultModel::GroupId> ResultModel::TopGroups() const
 std::vector<FileId> ResultModel::ChildrenOf(GroupId group) const
 {
     std::vector<FileId> rowsOfGroup;
-    rowsOfGroup.reserve(groups[group].Live);
-    for (FileId f = groups[group].First; f != None; f = files[f].Next)
+    rowsOfGroup.reserve(groups[group].live);
+    for (FileId f = groups[group].first; f != None; f = files[f].next)
         rowsOfGroup.push_back(f);
     return rowsOfGroup;
 }
 
-void ResultModel::ShowNewFlatRows(size_t groupsBefore, size_t filesBefore, bool onlyOnTop)
+void ResultModel::showNewFlatRows(size_t groupsBefore, size_t filesBefore, bool onlyOnTop)
 {
     if (!onlyOnTop) {
-        ShowNewLayout();
-        emit RowsChanged();
+        showNewLayout();
+        emit rowsChanged();
         return;
     }
     // What is new stands on top: the rows below need not be walked again.
     std::vector<uint32_t> top;
-    if (Headers()) {
+    if (headers()) {
         for (size_t g = groups.size(); g-- > groupsBefore;) {
-            if (groups[g].Live == 0)
+            if (groups[g].live == 0)
                 continue;
             top.push_back(GroupBit | static_cast<uint32_t>(g));
-            for (FileId f = groups[g].First; f != None; f = files[f].Next)
+            for (FileId f = groups[g].first; f != None; f = files[f].next)
                 top.push_back(f);
         }
     } else if (!groups.empty()) {
         size_t added = files.size() - filesBefore;
-        for (FileId f = groups[0].First; f != None && added > 0; f = files[f].Next, --added)
+        for (FileId f = groups[0].first; f != None && added > 0; f = files[f].next, --added)
             top.push_back(f);
     }
     if (!top.empty()) {
@@ -69,22 +69,22 @@ void ResultModel::ShowNewFlatRows(size_t groupsBefore, size_t filesBefore, bool 
         rows.insert(rows.begin(), top.begin(), top.end());
         endInsertRows();
     }
-    emit RowsChanged();
+    emit rowsChanged();
 }
 
-void ResultModel::ShowNewNestedRows(size_t groupsBefore, const std::vector<GroupId>& grown)
+void ResultModel::showNewNestedRows(size_t groupsBefore, const std::vector<GroupId>& grown)
 {
-    std::vector<GroupId> top = TopGroups();
+    std::vector<GroupId> top = topGroups();
     const bool appended = top.size() >= rows.size() && std::equal(rows.begin(), rows.end(), top.begin()) &&
                           std::all_of(top.begin() + static_cast<std::ptrdiff_t>(rows.size()), top.end(),
                                       [&](GroupId g) { return g >= groupsBefore; });
     if (!appended) {
-        ShowNewLayout();
-        emit RowsChanged();
+        showNewLayout();
+        emit rowsChanged();
         return;
     }
     for (GroupId g : grown) {
-        const int row = TopRowOf(g);
+        const int row = topRowOf(g);
         std::vector<FileId> now = ChildrenOf(g);
         std::vector<FileId>& shown = children[static_cast<size_t>(row)];
         if (now.size() <= shown.size())
@@ -101,10 +101,10 @@ void ResultModel::ShowNewNestedRows(size_t groupsBefore, const std::vector<Group
         rows.assign(top.begin(), top.end());
         endInsertRows();
     }
-    emit RowsChanged();
+    emit rowsChanged();
 }
 
-void ResultModel::ShowNewLayout(bool onlyRemoved)
+void ResultModel::showNewLayout(bool onlyRemoved)
 {
     emit layoutAboutToBeChanged();
     const QModelIndexList before = persistentIndexList();
@@ -123,20 +123,20 @@ void ResultModel::ShowNewLayout(bool onlyRemoved)
             rowOf[entry] = static_cast<int>(row);
     };
     const auto gone = [this](uint32_t entry) {
-        return (entry & GroupBit) ? groups[entry & ~GroupBit].Live == 0 : !Bit(liveBits, entry);
+        return (entry & GroupBit) ? groups[entry & ~GroupBit].live == 0 : !bit(liveBits, entry);
     };
 
-    if (Nested()) {
+    if (nested()) {
         if (onlyRemoved) {
             for (size_t row = rows.size(); row-- > 0;) {
                 std::erase_if(children[row], gone);
-                if (groups[rows[row]].Live == 0) {
+                if (groups[rows[row]].live == 0) {
                     rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(row));
                     children.erase(children.begin() + static_cast<std::ptrdiff_t>(row));
                 }
             }
         } else {
-            std::vector<GroupId> top = TopGroups();
+            std::vector<GroupId> top = topGroups();
             rows.assign(top.begin(), top.end());
             children.clear();
             for (GroupId g : top)
@@ -151,7 +151,7 @@ void ResultModel::ShowNewLayout(bool onlyRemoved)
         if (onlyRemoved)
             std::erase_if(rows, gone);
         else
-            rows = FlatRows();
+            rows = flatRows();
         for (size_t row = 0; !rowOf.empty() && row < rows.size(); ++row)
             note(rows[row], row);
     }
@@ -166,17 +166,17 @@ void ResultModel::ShowNewLayout(bool onlyRemoved)
     emit layoutChanged();
 }
 
-int ResultModel::TopRowOf(GroupId group) const
+int ResultModel::topRowOf(GroupId group) const
 {
     const auto it = std::find(rows.begin(), rows.end(), group);
     return it == rows.end() ? -1 : static_cast<int>(it - rows.begin());
 }
 
-void ResultModel::RemoveFiles(const std::vector<FileId>& removed)
+void ResultModel::removeFiles(const std::vector<FileId>& removed)
 {
     std::vector<GroupId> touched;
     for (FileId f : removed)
-        if (f < files.size() && Bit(liveBits, f))
+        if (f < files.size() && bit(liveBits, f))
             touched.push_back(files[f].Group);
     if (touched.empty())
         return;
@@ -184,42 +184,42 @@ void ResultModel::RemoveFiles(const std::vector<FileId>& removed)
     touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
     // Only the groups that lose files are counted again.
     for (GroupId g : touched)
-        CountGroup(groups[g], TickedIn(groups[g]), -1);
+        countGroup(groups[g], tickedIn(groups[g]), -1);
     for (FileId f : removed) {
-        if (f >= files.size() || !Bit(liveBits, f))
+        if (f >= files.size() || !bit(liveBits, f))
             continue;
-        SetFileTick(f, false, false);
-        SetBit(liveBits, f, false);
+        setFileTick(f, false, false);
+        setBit(liveBits, f, false);
         --liveCount;
         liveBytes -= SizeOf(f);
-        liveFreed -= FreedBy(f);
-        if (IsReference(f)) {
-            SetBit(referenceBits, f, false);
+        liveFreed -= freedBy(f);
+        if (isReference(f)) {
+            setBit(referenceBits, f, false);
             --referenceCount;
             referenceBytes -= SizeOf(f);
-            referenceFreed -= FreedBy(f);
+            referenceFreed -= freedBy(f);
         }
-        --groups[files[f].Group].Live;
-        groups[files[f].Group].LiveBytes -= SizeOf(f);
+        --groups[files[f].Group].live;
+        groups[files[f].Group].liveBytes -= SizeOf(f);
     }
     for (GroupId g : touched) {
         Group& group = groups[g];
-        FileId* link = &group.First;
-        group.Last = None;
-        for (FileId f = group.First; f != None; f = files[f].Next) {
-            if (!Bit(liveBits, f))
+        FileId* link = &group.first;
+        group.last = None;
+        for (FileId f = group.first; f != None; f = files[f].next) {
+            if (!bit(liveBits, f))
                 continue;
             *link = f;
-            link = &files[f].Next;
-            group.Last = f;
+            link = &files[f].next;
+            group.last = f;
         }
         *link = None;
-        CountGroup(group, TickedIn(group), +1);
-        if (CopiesInGroups())
-            RecountSavings(group);
+        countGroup(group, tickedIn(group), +1);
+        if (copiesInGroups())
+            recountSavings(group);
     }
-    ShowNewLayout(true);
-    emit RowsChanged();
+    showNewLayout(true);
+    emit rowsChanged();
 }
 
 } // namespace spacelens::gui

@@ -6,34 +6,34 @@
 
 namespace spacelens::gui {
 
-int64_t ResultModel::SpareOf(const Group& group)
+int64_t ResultModel::spareOf(const Group& group)
 {
     // A reference copy stays anyway; otherwise the copy that frees least is kept.
-    if (group.References > 0 || group.LeastFreed == INT64_MAX)
-        return group.Freed;
-    return group.Freed - group.LeastFreed;
+    if (group.references > 0 || group.leastFreed == INT64_MAX)
+        return group.freed;
+    return group.freed - group.leastFreed;
 }
 
-void ResultModel::AddToSavings(Group& group, FileId file)
+void ResultModel::addToSavings(Group& group, FileId file)
 {
-    keepOneFreed -= SpareOf(group);
-    if (IsReference(file)) {
-        ++group.References;
+    keepOneFreed -= spareOf(group);
+    if (isReference(file)) {
+        ++group.references;
     } else {
-        group.Freed += FreedBy(file);
-        group.LeastFreed = std::min(group.LeastFreed, FreedBy(file));
+        group.freed += freedBy(file);
+        group.leastFreed = std::min(group.leastFreed, freedBy(file));
     }
-    keepOneFreed += SpareOf(group);
+    keepOneFreed += spareOf(group);
 }
 
-void ResultModel::RecountSavings(Group& group)
+void ResultModel::recountSavings(Group& group)
 {
-    keepOneFreed -= SpareOf(group);
-    group.Freed = 0;
-    group.LeastFreed = INT64_MAX;
-    group.References = 0;
-    for (FileId f = group.First; f != None; f = files[f].Next)
-        AddToSavings(group, f);
+    keepOneFreed -= spareOf(group);
+    group.freed = 0;
+    group.leastFreed = INT64_MAX;
+    group.references = 0;
+    for (FileId f = group.first; f != None; f = files[f].next)
+        addToSavings(group, f);
 }
 
 } // namespace spacelens::gui

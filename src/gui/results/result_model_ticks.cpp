@@ -6,7 +6,7 @@
 
 namespace spacelens::gui {
 
-void ResultModel::SetBit(std::vector<uint64_t>& bits, uint32_t i, bool on)
+void ResultModel::setBit(std::vector<uint64_t>& bits, uint32_t i, bool on)
 {
     const uint64_t mask = uint64_t(1) << (i % 64);
     if (on)
@@ -15,56 +15,56 @@ void ResultModel::SetBit(std::vector<uint64_t>& bits, uint32_t i, bool on)
         bits[i / 64] &= ~mask;
 }
 
-uint32_t ResultModel::TickedIn(const Group& group) const
+uint32_t ResultModel::tickedIn(const Group& group) const
 {
     uint32_t ticked = 0;
-    for (FileId f = group.First; f != None; f = files[f].Next)
-        ticked += Bit(tickedBits, f) ? 1 : 0;
+    for (FileId f = group.first; f != None; f = files[f].next)
+        ticked += bit(tickedBits, f) ? 1 : 0;
     return ticked;
 }
 
-void ResultModel::CountGroup(const Group& group, uint32_t ticked, int sign)
+void ResultModel::countGroup(const Group& group, uint32_t ticked, int sign)
 {
-    if (!CopiesInGroups() || group.Live == 0)
+    if (!copiesInGroups() || group.live == 0)
         return;
     liveGroups += sign;
-    groupsAllTicked += ticked == group.Live ? sign : 0;
+    groupsAllTicked += ticked == group.live ? sign : 0;
     groupsNoneTicked += ticked == 0 ? sign : 0;
 }
 
-void ResultModel::SetFileTick(FileId file, bool ticked, bool account)
+void ResultModel::setFileTick(FileId file, bool ticked, bool account)
 {
-    if (!Bit(liveBits, file) || Bit(tickedBits, file) == ticked || (ticked && IsReference(file)))
+    if (!bit(liveBits, file) || bit(tickedBits, file) == ticked || (ticked && isReference(file)))
         return;
     const Group& group = groups[files[file].Group];
-    const bool counted = account && CopiesInGroups();
-    const uint32_t before = counted ? TickedIn(group) : 0;
+    const bool counted = account && copiesInGroups();
+    const uint32_t before = counted ? tickedIn(group) : 0;
     if (counted)
-        CountGroup(group, before, -1);
-    SetBit(tickedBits, file, ticked);
+        countGroup(group, before, -1);
+    setBit(tickedBits, file, ticked);
     const int64_t sign = ticked ? 1 : -1;
     tickedCount += sign;
     tickedBytes += sign * SizeOf(file);
-    tickedFreed += sign * FreedBy(file);
+    tickedFreed += sign * freedBy(file);
     if (counted)
-        CountGroup(group, static_cast<uint32_t>(before + sign), +1);
+        countGroup(group, static_cast<uint32_t>(before + sign), +1);
 }
 
-void ResultModel::SetGroupTick(GroupId group, bool ticked)
+void ResultModel::setGroupTick(GroupId group, bool ticked)
 {
-    groups[group].Checked = ticked;
-    for (FileId f = groups[group].First; f != None; f = files[f].Next)
-        SetFileTick(f, ticked);
+    groups[group].checked = ticked;
+    for (FileId f = groups[group].first; f != None; f = files[f].next)
+        setFileTick(f, ticked);
 }
 
-void ResultModel::RecountGroups()
+void ResultModel::recountGroups()
 {
     liveGroups = groupsAllTicked = groupsNoneTicked = 0;
-    for (size_t g = 0; CopiesInGroups() && g < groups.size(); ++g)
-        CountGroup(groups[g], TickedIn(groups[g]), +1);
+    for (size_t g = 0; copiesInGroups() && g < groups.size(); ++g)
+        countGroup(groups[g], tickedIn(groups[g]), +1);
 }
 
-void ResultModel::NotifyAllTicks()
+void ResultModel::notifyAllTicks()
 {
     if (rows.empty())
         return;
@@ -77,29 +77,29 @@ void ResultModel::NotifyAllTicks()
         }
 }
 
-void ResultModel::SetTicked(FileId file, bool ticked)
+void ResultModel::setTicked(FileId file, bool ticked)
 {
-    SetFileTick(file, ticked);
-    const QModelIndex shown = IndexOf(file);
+    setFileTick(file, ticked);
+    const QModelIndex shown = indexOf(file);
     emit dataChanged(shown, shown, {Qt::CheckStateRole});
 }
 
-void ResultModel::TickRows(const QModelIndexList& indexes)
+void ResultModel::tickRows(const QModelIndexList& indexes)
 {
     for (const QModelIndex& index : indexes)
-        if (IsFile(index))
-            SetFileTick(FileAt(index), true, indexes.size() == 1);
+        if (isFile(index))
+            setFileTick(fileAt(index), true, indexes.size() == 1);
     if (indexes.size() > 1)
-        RecountGroups();
-    NotifyAllTicks();
+        recountGroups();
+    notifyAllTicks();
 }
 
 // The commands on every row cost the bits of the files, whatever the rows.
 
-void ResultModel::TickAll()
+void ResultModel::tickAll()
 {
     for (size_t word = 0; word < tickedBits.size(); ++word)
-        tickedBits[word] = TickableWord(word);
+        tickedBits[word] = tickableWord(word);
     tickedCount = liveCount - referenceCount;
     tickedBytes = liveBytes - referenceBytes;
     tickedFreed = liveFreed - referenceFreed;
@@ -107,35 +107,35 @@ void ResultModel::TickAll()
     groupsNoneTicked = 0;
     // A group with a reference copy is never ticked whole.
     if (referenceCount > 0)
-        RecountGroups();
+        recountGroups();
     for (size_t g = 0; kind == ListKind::TempFiles && g < groups.size(); ++g)
-        groups[g].Checked = true;
-    NotifyAllTicks();
+        groups[g].checked = true;
+    notifyAllTicks();
 }
 
-void ResultModel::InvertTicks()
+void ResultModel::invertTicks()
 {
     for (size_t word = 0; word < tickedBits.size(); ++word)
-        tickedBits[word] ^= TickableWord(word);
+        tickedBits[word] ^= tickableWord(word);
     tickedCount = liveCount - referenceCount - tickedCount;
     tickedBytes = liveBytes - referenceBytes - tickedBytes;
     tickedFreed = liveFreed - referenceFreed - tickedFreed;
     if (referenceCount > 0)
-        RecountGroups();
+        recountGroups();
     else
         std::swap(groupsAllTicked, groupsNoneTicked);
-    NotifyAllTicks();
+    notifyAllTicks();
 }
 
-void ResultModel::ClearTicks()
+void ResultModel::clearTicks()
 {
     std::fill(tickedBits.begin(), tickedBits.end(), 0);
     tickedCount = tickedBytes = tickedFreed = 0;
     groupsAllTicked = 0;
     groupsNoneTicked = liveGroups;
     for (size_t g = 0; kind == ListKind::TempFiles && g < groups.size(); ++g)
-        groups[g].Checked = false;
-    NotifyAllTicks();
+        groups[g].checked = false;
+    notifyAllTicks();
 }
 
 } // namespace spacelens::gui

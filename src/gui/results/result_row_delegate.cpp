@@ -9,7 +9,7 @@ namespace spacelens::gui {
 
 namespace {
 
-QStyleOptionViewItem Indented(const QStyleOptionViewItem& option, int indent)
+QStyleOptionViewItem indented(const QStyleOptionViewItem& option, int indent)
 {
     QStyleOptionViewItem indented = option;
     indented.rect.setLeft(option.rect.left() + indent);
@@ -22,7 +22,7 @@ ResultRowDelegate::ResultRowDelegate(int indent, QObject* parent) : QStyledItemD
 {
 }
 
-int ResultRowDelegate::IndentOf(const QModelIndex& index) const
+int ResultRowDelegate::indentOf(const QModelIndex& index) const
 {
     return index.column() == 0 && index.data(FileRowRole).toBool() ? indent : 0;
 }
@@ -36,7 +36,7 @@ void ResultRowDelegate::initStyleOption(QStyleOptionViewItem* option, const QMod
         option->state &= ~QStyle::State_Enabled;
 }
 
-int ResultRowDelegate::CheckStripWidth() const
+int ResultRowDelegate::checkStripWidth() const
 {
     const QStyle* style = QApplication::style();
     return indent + style->pixelMetric(QStyle::PM_IndicatorWidth) +
@@ -45,7 +45,7 @@ int ResultRowDelegate::CheckStripWidth() const
 
 void ResultRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const int by = IndentOf(index);
+    const int by = indentOf(index);
     if (by > 0) {
         // The room left of the file stays in the row's colour.
         const QRect room(option.rect.left(), option.rect.top(), by, option.rect.height());
@@ -53,12 +53,12 @@ void ResultRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->fillRect(room, selected ? option.palette.highlight()
                                          : qvariant_cast<QBrush>(index.data(Qt::BackgroundRole)));
     }
-    QStyleOptionViewItem cell = Indented(option, by);
+    QStyleOptionViewItem cell = indented(option, by);
     initStyleOption(&cell, index);
     // Laying out a path is most of a cell's cost: not for a repaint that
     // covers no text.
     QRect text = option.rect;
-    text.setLeft(option.rect.left() + CheckStripWidth());
+    text.setLeft(option.rect.left() + checkStripWidth());
     if (index.column() == 0 && !paintRegion.isEmpty() && !paintRegion.intersects(text))
         cell.text.clear();
     const QWidget* widget = cell.widget;
@@ -67,13 +67,13 @@ void ResultRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
 QSize ResultRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    return QStyledItemDelegate::sizeHint(option, index) + QSize(IndentOf(index), 0);
+    return QStyledItemDelegate::sizeHint(option, index) + QSize(indentOf(index), 0);
 }
 
 bool ResultRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                                     const QModelIndex& index)
 {
-    return QStyledItemDelegate::editorEvent(event, model, Indented(option, IndentOf(index)), index);
+    return QStyledItemDelegate::editorEvent(event, model, indented(option, indentOf(index)), index);
 }
 
 } // namespace spacelens::gui

@@ -19,9 +19,9 @@ public:
 
     // The view tells what the paint at hand covers: a repaint of the check
     // boxes alone (after a command on every row) then lays out no text.
-    void SetPaintRegion(const QRegion& region) { paintRegion = region; }
+    void setPaintRegion(const QRegion& region) { paintRegion = region; }
     // Where the check boxes of column 0 stand, from its left edge.
-    int CheckStripWidth() const;
+    int checkStripWidth() const;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
@@ -29,7 +29,7 @@ protected:
                      const QModelIndex& index) override;
 
 private:
-    int IndentOf(const QModelIndex& index) const;
+    int indentOf(const QModelIndex& index) const;
 
     int indent;
     QRegion paintRegion;

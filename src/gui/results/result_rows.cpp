@@ -13,19 +13,19 @@ QByteArray Bytes(std::string_view path)
 
 } // namespace
 
-QString DisplayPath(std::string_view path)
+QString displayPath(std::string_view path)
 {
     return QFile::decodeName(Bytes(path));
 }
 
-QByteArray EncodedFileUrl(std::string_view path)
+QByteArray encodedFileUrl(std::string_view path)
 {
     return "file://" + Bytes(path).toPercentEncoding("/");
 }
 
-QUrl FileUrl(std::string_view path)
+QUrl fileUrl(std::string_view path)
 {
-    return QUrl::fromEncoded(EncodedFileUrl(path));
+    return QUrl::fromEncoded(encodedFileUrl(path));
 }
 
 } // namespace spacelens::gui

@@ -21,10 +21,10 @@ inline const QColor ReferenceRowText(96, 96, 96);
 inline const QString ReferenceRowNote = QStringLiteral("Referenzordner (nichts löschen)");
 
 // How a path is shown; undecodable bytes become replacement characters.
-QString DisplayPath(std::string_view path);
+QString displayPath(std::string_view path);
 
 // A file: URL of the path with every byte kept (percent-encoded).
-QUrl FileUrl(std::string_view path);
-QByteArray EncodedFileUrl(std::string_view path);
+QUrl fileUrl(std::string_view path);
+QByteArray encodedFileUrl(std::string_view path);
 
 } // namespace spacelens::gui

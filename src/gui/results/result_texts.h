@@ -26,10 +26,10 @@ public:
     {
     }
 
-    std::string_view View(const TextSource& source) const
+    std::string_view viewAt(const TextSource& source) const
     {
         if (source.Listed == TextSource::NotListed)
-            return store.View(source.Text);
+            return store.viewAt(source.Text);
         return (*candidates)[source.Listed].DupFileName;
     }
 

@@ -20,7 +20,7 @@ constexpr int FileIndent = 20;
 // What both kinds of view share: white behind the rows (a palette, not a
 // style sheet, which would make every cell paint through the slower
 // style-sheet style), the selection mode, the menu, the row painting.
-void SetUpView(QAbstractItemView& view, QAbstractItemView::SelectionMode selection, int indent)
+void setUpView(QAbstractItemView& view, QAbstractItemView::SelectionMode selection, int indent)
 {
     QPalette white = view.palette();
     white.setColor(QPalette::Base, Qt::white);
@@ -31,27 +31,27 @@ void SetUpView(QAbstractItemView& view, QAbstractItemView::SelectionMode selecti
     view.setItemDelegate(new ResultRowDelegate(indent, &view));
 }
 
-void SetUpColumns(QHeaderView& header, const QList<int>& widths)
+void setUpColumns(QHeaderView& header, const QList<int>& widths)
 {
     header.setStretchLastSection(false);
     for (int column = 0; column < widths.size(); ++column)
         header.resizeSection(column, widths[column]);
 }
 
-void TellDelegate(QAbstractItemView& view, const QRegion& region)
+void tellDelegate(QAbstractItemView& view, const QRegion& region)
 {
-    static_cast<ResultRowDelegate*>(view.itemDelegate())->SetPaintRegion(region);
+    static_cast<ResultRowDelegate*>(view.itemDelegate())->setPaintRegion(region);
 }
 
 // Ticks of many rows change no text and no row's height: only the strip of
 // check boxes is painted again, with no walk over the rows. False for any
 // other change.
-bool ShowTicksOnly(QAbstractItemView& view, const QModelIndex& topLeft, const QModelIndex& bottomRight,
+bool showTicksOnly(QAbstractItemView& view, const QModelIndex& topLeft, const QModelIndex& bottomRight,
                    const QList<int>& roles, int firstColumnAt)
 {
     if (roles != QList<int>{Qt::CheckStateRole} || topLeft == bottomRight)
         return false;
-    const int strip = static_cast<ResultRowDelegate*>(view.itemDelegate())->CheckStripWidth();
+    const int strip = static_cast<ResultRowDelegate*>(view.itemDelegate())->checkStripWidth();
     // A tree puts its rows in by their level (two at most here).
     const auto* tree = qobject_cast<QTreeView*>(&view);
     const int width = strip + (tree ? 2 * tree->indentation() : 0);
@@ -71,18 +71,18 @@ bool ShowTicksOnly(QAbstractItemView& view, const QModelIndex& topLeft, const QM
 
 } // namespace
 
-ResultModel* ResultsOf(const QAbstractItemView* view)
+ResultModel* resultsOf(const QAbstractItemView* view)
 {
     return static_cast<ResultModel*>(view->model());
 }
 
 ResultTable::ResultTable(ListKind kind, const QStringList& captions, const QList<int>& widths,
                          QAbstractItemView::SelectionMode selection, QWidget* parent)
-    : QTableView(parent), results(new ResultModel(kind, captions, LocaleDecimalSeparator(), this))
+    : QTableView(parent), results(new ResultModel(kind, captions, localeDecimalSeparator(), this))
 {
     setModel(results);
-    SetUpView(*this, selection, kind == ListKind::Duplicates ? FileIndent : 0);
-    SetUpColumns(*horizontalHeader(), widths);
+    setUpView(*this, selection, kind == ListKind::Duplicates ? FileIndent : 0);
+    setUpColumns(*horizontalHeader(), widths);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setHighlightSections(false);
     // Rows of one height, as tall as a tree's with a check box.
@@ -99,40 +99,40 @@ ResultTable::ResultTable(ListKind kind, const QStringList& captions, const QList
 
 ResultTree::ResultTree(const QStringList& captions, const QList<int>& widths,
                        QAbstractItemView::SelectionMode selection, QWidget* parent)
-    : QTreeView(parent), results(new ResultModel(ListKind::TempFiles, captions, LocaleDecimalSeparator(), this))
+    : QTreeView(parent), results(new ResultModel(ListKind::TempFiles, captions, localeDecimalSeparator(), this))
 {
     setModel(results);
-    SetUpView(*this, selection, 0);
-    SetUpColumns(*header(), widths);
+    setUpView(*this, selection, 0);
+    setUpColumns(*header(), widths);
     setUniformRowHeights(true);
     setAllColumnsShowFocus(true);
 }
 
 void ResultTable::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
 {
-    if (!ShowTicksOnly(*this, topLeft, bottomRight, roles, columnViewportPosition(0)))
+    if (!showTicksOnly(*this, topLeft, bottomRight, roles, columnViewportPosition(0)))
         QTableView::dataChanged(topLeft, bottomRight, roles);
 }
 
 void ResultTable::paintEvent(QPaintEvent* event)
 {
-    TellDelegate(*this, event->region());
+    tellDelegate(*this, event->region());
     QTableView::paintEvent(event);
-    TellDelegate(*this, {});
+    tellDelegate(*this, {});
 }
 
 void ResultTree::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
 {
     // A command on every row also walks every row's height otherwise.
-    if (!ShowTicksOnly(*this, topLeft, bottomRight, roles, columnViewportPosition(0)))
+    if (!showTicksOnly(*this, topLeft, bottomRight, roles, columnViewportPosition(0)))
         QTreeView::dataChanged(topLeft, bottomRight, roles);
 }
 
 void ResultTree::paintEvent(QPaintEvent* event)
 {
-    TellDelegate(*this, event->region());
+    tellDelegate(*this, event->region());
     QTreeView::paintEvent(event);
-    TellDelegate(*this, {});
+    tellDelegate(*this, {});
 }
 
 } // namespace spacelens::gui

@@ -22,7 +22,7 @@
 namespace spacelens::gui {
 
 // The model of a result list's view.
-ResultModel* ResultsOf(const QAbstractItemView* view);
+ResultModel* resultsOf(const QAbstractItemView* view);
 
 class ResultTable : public QTableView {
     Q_OBJECT
@@ -31,7 +31,7 @@ public:
     ResultTable(ListKind kind, const QStringList& captions, const QList<int>& widths,
                 QAbstractItemView::SelectionMode selection, QWidget* parent = nullptr);
 
-    ResultModel* Model() const { return results; }
+    ResultModel* resultModel() const { return results; }
 
 protected:
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
@@ -47,7 +47,7 @@ public:
     ResultTree(const QStringList& captions, const QList<int>& widths, QAbstractItemView::SelectionMode selection,
                QWidget* parent = nullptr);
 
-    ResultModel* Model() const { return results; }
+    ResultModel* resultModel() const { return results; }
 
 protected:
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;

@@ -24,7 +24,7 @@ namespace {
 // The current-item text beside the progress bar.
 constexpr int NarrowCurrentWidth = 258;
 
-QLabel* NamedLabel(QLabel* label, const char* name)
+QLabel* namedLabel(QLabel* label, const char* name)
 {
     label->setObjectName(name);
     return label;
@@ -34,27 +34,27 @@ QLabel* NamedLabel(QLabel* label, const char* name)
 
 RunPage::RunPage(QWidget* results, const QList<QWidget*>& besideHeadline, QWidget* parent)
     : QWidget(parent),
-      headline(NamedLabel(StyledLabel({}, true), "runHeadline")),
-      currentCaption(NamedLabel(StyledLabel({}, true), "runCurrentCaption")),
-      currentText(NamedLabel(new QLabel, "runCurrentText")),
+      headline(namedLabel(styledLabel({}, true), "runHeadline")),
+      currentCaption(namedLabel(styledLabel({}, true), "runCurrentCaption")),
+      currentText(namedLabel(new QLabel, "runCurrentText")),
       progressBar(new QProgressBar),
-      hint(NamedLabel(new QLabel, "runHint")),
+      hint(namedLabel(new QLabel, "runHint")),
       button(new QPushButton),
       skipped(new SkippedFoldersLine)
 {
     currentText->setMinimumWidth(1);
     currentText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    SetTextColor(currentText, GroupRowText);
+    setTextColor(currentText, GroupRowText);
     progressBar->setObjectName("runProgress");
     progressBar->setAccessibleName("Fortschritt");
     progressBar->setTextVisible(true);
     progressBar->hide();
     hint->setWordWrap(true);
     button->setObjectName("runButton");
-    connect(button, &QPushButton::clicked, this, &RunPage::ButtonClicked);
+    connect(button, &QPushButton::clicked, this, &RunPage::buttonClicked);
 
-    QLabel* marker = StyledLabel(">", true);
-    SetTextColor(marker, TitleBlue);
+    QLabel* marker = styledLabel(">", true);
+    setTextColor(marker, TitleBlue);
     auto* top = new QHBoxLayout;
     top->addWidget(marker);
     top->addWidget(headline);
@@ -80,47 +80,47 @@ RunPage::RunPage(QWidget* results, const QList<QWidget*>& besideHeadline, QWidge
     column->addLayout(bottom);
 }
 
-void RunPage::BeginRun(const QString& headlineText, const QString& hintText, const QString& cancelCaption)
+void RunPage::beginRun(const QString& headlineText, const QString& hintText, const QString& cancelCaption)
 {
-    SetHeadline(headlineText);
-    SetCurrent(SearchingCaption, {});
-    ShowProgressBar(false);
+    setHeadline(headlineText);
+    setCurrent(SearchingCaption, {});
+    showProgressBar(false);
     skipped->Clear();
     hint->setText(hintText);
-    SetButtonCaption(cancelCaption);
+    setButtonCaption(cancelCaption);
 }
 
-void RunPage::EndRun(const QString& headlineText, const QString& hintText, const QString& newCaption)
+void RunPage::endRun(const QString& headlineText, const QString& hintText, const QString& newCaption)
 {
-    ShowProgressBar(false);
-    SetHeadline(headlineText);
+    showProgressBar(false);
+    setHeadline(headlineText);
     hint->setText(hintText);
-    SetButtonCaption(newCaption);
+    setButtonCaption(newCaption);
     currentCaption->setText(SelectedCaption);
 }
 
-void RunPage::AddSkipped(const std::vector<SkippedFolder>& folders)
+void RunPage::addSkipped(const std::vector<SkippedFolder>& folders)
 {
     skipped->Add(folders);
 }
 
-void RunPage::SetHeadline(const QString& text)
+void RunPage::setHeadline(const QString& text)
 {
     headline->setText(text);
 }
 
-void RunPage::SetCurrent(const QString& caption, const QString& text)
+void RunPage::setCurrent(const QString& caption, const QString& text)
 {
     currentCaption->setText(caption);
     currentText->setText(text);
 }
 
-void RunPage::SetCurrentText(const QString& text)
+void RunPage::setCurrentText(const QString& text)
 {
     currentText->setText(text);
 }
 
-void RunPage::ShowCurrentPath(const QString& path)
+void RunPage::showCurrentPath(const QString& path)
 {
     const QFontMetrics metrics(currentText->font());
     const std::string shortened =
@@ -130,7 +130,7 @@ void RunPage::ShowCurrentPath(const QString& path)
     currentText->setText(QString::fromStdString(shortened));
 }
 
-void RunPage::ShowProgressBar(bool shown)
+void RunPage::showProgressBar(bool shown)
 {
     if (shown) {
         currentText->setFixedWidth(NarrowCurrentWidth);
@@ -141,42 +141,42 @@ void RunPage::ShowProgressBar(bool shown)
     progressBar->setVisible(shown);
 }
 
-void RunPage::ShowProgress(qint64 done, qint64 count)
+void RunPage::showProgress(qint64 done, qint64 count)
 {
     progressBar->setRange(0, 1000);
     progressBar->setValue(count > 0 ? static_cast<int>(std::min(done, count) * 1000 / count) : 0);
 }
 
-void RunPage::SetButtonCaption(const QString& caption)
+void RunPage::setButtonCaption(const QString& caption)
 {
     button->setText(caption);
     button->setAccessibleName(caption);
 }
 
-void RunPage::FollowFileAction(RunReports* reports, const QString& caption, const QString& newCaption)
+void RunPage::followFileAction(RunReports* reports, const QString& caption, const QString& newCaption)
 {
     acting = true;
-    SetCurrent(caption, {});
-    ShowProgress(0, 1);
-    ShowProgressBar(true);
-    SetButtonCaption(CancelCaption);
-    connect(reports, &RunReports::Current, this, &RunPage::ShowCurrentPath);
-    connect(reports, &RunReports::Position, this, &RunPage::ShowProgress);
-    connect(reports, &RunReports::Finished, this, [this, newCaption] {
+    setCurrent(caption, {});
+    showProgress(0, 1);
+    showProgressBar(true);
+    setButtonCaption(CancelCaption);
+    connect(reports, &RunReports::current, this, &RunPage::showCurrentPath);
+    connect(reports, &RunReports::position, this, &RunPage::showProgress);
+    connect(reports, &RunReports::finished, this, [this, newCaption] {
         acting = false;
-        ShowProgressBar(false);
-        SetButtonCaption(newCaption);
+        showProgressBar(false);
+        setButtonCaption(newCaption);
         currentCaption->setText(SelectedCaption);
     });
 }
 
-void RunPage::ShowTicked(int64_t count)
+void RunPage::showTicked(int64_t count)
 {
     currentCaption->setText(SelectedCaption);
     currentText->setText(QString::fromStdString(FileCountText(count)));
 }
 
-QString RunPage::StatusText(const QString& running, const ResultModel& shown) const
+QString RunPage::statusText(const QString& running, const ResultModel& shown) const
 {
     if (!running.isEmpty())
         return running;
@@ -184,7 +184,7 @@ QString RunPage::StatusText(const QString& running, const ResultModel& shown) co
         return currentCaption->text();
     if (isHidden())
         return {};
-    return TickedStatusText(shown);
+    return tickedStatusText(shown);
 }
 
 } // namespace spacelens::gui

@@ -30,43 +30,43 @@ public:
 
     // The start of a run: its headline, the caption of the current item,
     // the hint and the button that cancels it; no bar, no item yet.
-    void BeginRun(const QString& headline, const QString& hint, const QString& cancelCaption);
+    void beginRun(const QString& headline, const QString& hint, const QString& cancelCaption);
     // The end of a run: the button starts a new one; a cancelled run says
     // that its lists are incomplete before the hint.
-    void EndRun(const QString& headline, const QString& hint, const QString& newCaption);
+    void endRun(const QString& headline, const QString& hint, const QString& newCaption);
 
-    void SetHeadline(const QString& text);
-    void SetCurrent(const QString& caption, const QString& text);
-    void SetCurrentText(const QString& text);
+    void setHeadline(const QString& text);
+    void setCurrent(const QString& caption, const QString& text);
+    void setCurrentText(const QString& text);
     // A path in the current-item text, shortened to the label's width.
-    void ShowCurrentPath(const QString& path);
+    void showCurrentPath(const QString& path);
     // The bar beside a narrowed current-item text, or neither.
-    void ShowProgressBar(bool shown);
+    void showProgressBar(bool shown);
     // Counts in per mille, so any count fits the bar's range.
-    void ShowProgress(qint64 done, qint64 count);
+    void showProgress(qint64 done, qint64 count);
 
     // A file action on the results: its caption, the file at hand and
     // progress, and the button stops it; when it ends, the button takes
     // newCaption. The panel recounts its ticks after.
-    void FollowFileAction(RunReports* reports, const QString& caption, const QString& newCaption);
+    void followFileAction(RunReports* reports, const QString& caption, const QString& newCaption);
     // "Ausgewählt:" with "N Dateien".
-    void ShowTicked(int64_t count);
+    void showTicked(int64_t count);
 
     // Folders the run could not read, listed under the results.
-    void AddSkipped(const std::vector<SkippedFolder>& folders);
+    void addSkipped(const std::vector<SkippedFolder>& folders);
 
-    bool Acting() const { return acting; }
+    bool isActing() const { return acting; }
 
     // The status bar's text: the run's own while one runs (running), a file
     // action's caption, or the ticked files of the list on show; nothing
     // while the page is not on show.
-    QString StatusText(const QString& running, const ResultModel& shown) const;
+    QString statusText(const QString& running, const ResultModel& shown) const;
 
 signals:
-    void ButtonClicked();
+    void buttonClicked();
 
 private:
-    void SetButtonCaption(const QString& caption);
+    void setButtonCaption(const QString& caption);
 
     QLabel* headline;
     QLabel* currentCaption;

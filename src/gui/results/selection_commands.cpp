@@ -7,42 +7,42 @@
 
 namespace spacelens::gui {
 
-void TickHighlighted(QAbstractItemView& view)
+void tickHighlighted(QAbstractItemView& view)
 {
-    ResultsOf(&view)->TickRows(view.selectionModel()->selectedRows());
+    resultsOf(&view)->tickRows(view.selectionModel()->selectedRows());
 }
 
-void TickAll(QAbstractItemView& view)
+void tickAll(QAbstractItemView& view)
 {
-    ResultsOf(&view)->TickAll();
+    resultsOf(&view)->tickAll();
 }
 
-void InvertTicks(QAbstractItemView& view)
+void invertTicks(QAbstractItemView& view)
 {
-    ResultsOf(&view)->InvertTicks();
+    resultsOf(&view)->invertTicks();
 }
 
-void ClearTicks(QAbstractItemView& view)
+void clearTicks(QAbstractItemView& view)
 {
-    ResultsOf(&view)->ClearTicks();
+    resultsOf(&view)->clearTicks();
 }
 
 SelectionCommands::SelectionCommands(std::function<QAbstractItemView*()> shownView, QMenu& menu, QObject* parent)
     : QObject(parent), shownView(std::move(shownView))
 {
     menu.addSeparator();
-    tickHighlightedAction = menu.addAction("&Markierte auswählen", this, [this] { Apply(TickHighlighted); });
-    tickAllAction = menu.addAction("All&e auswählen", this, [this] { Apply(TickAll); });
-    invertAction = menu.addAction("Auswahl &umkehren", this, [this] { Apply(InvertTicks); });
+    tickHighlightedAction = menu.addAction("&Markierte auswählen", this, [this] { apply(tickHighlighted); });
+    tickAllAction = menu.addAction("All&e auswählen", this, [this] { apply(tickAll); });
+    invertAction = menu.addAction("Auswahl &umkehren", this, [this] { apply(invertTicks); });
     menu.addSeparator();
-    clearAction = menu.addAction("Auswahl auf&heben", this, [this] { Apply(ClearTicks); });
+    clearAction = menu.addAction("Auswahl auf&heben", this, [this] { apply(clearTicks); });
 }
 
-void SelectionCommands::Apply(void (*command)(QAbstractItemView&))
+void SelectionCommands::apply(void (*command)(QAbstractItemView&))
 {
     if (QAbstractItemView* view = shownView())
         command(*view);
-    emit TicksSet();
+    emit ticksSet();
 }
 
 } // namespace spacelens::gui

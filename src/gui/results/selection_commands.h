@@ -17,10 +17,10 @@ class QMenu;
 namespace spacelens::gui {
 
 // Ticks every highlighted file row.
-void TickHighlighted(QAbstractItemView& view);
-void TickAll(QAbstractItemView& view);
-void InvertTicks(QAbstractItemView& view);
-void ClearTicks(QAbstractItemView& view);
+void tickHighlighted(QAbstractItemView& view);
+void tickAll(QAbstractItemView& view);
+void invertTicks(QAbstractItemView& view);
+void clearTicks(QAbstractItemView& view);
 
 // The four commands as entries appended to a menu, after a separator,
 // acting on the list on show.
@@ -36,10 +36,10 @@ public:
 
 signals:
     // After each command: recount.
-    void TicksSet();
+    void ticksSet();
 
 private:
-    void Apply(void (*command)(QAbstractItemView&));
+    void apply(void (*command)(QAbstractItemView&));
 
     std::function<QAbstractItemView*()> shownView;
 };

@@ -13,7 +13,7 @@
 
 namespace spacelens::gui {
 
-QString SkippedFoldersText(size_t count)
+QString skippedFoldersText(size_t count)
 {
     return count == 1 ? QString("1 Ordner konnte nicht gelesen werden und fehlt im Ergebnis")
                       : QString("%1 Ordner konnten nicht gelesen werden und fehlen im Ergebnis").arg(count);
@@ -26,13 +26,13 @@ SkippedFoldersLine::SkippedFoldersLine(QWidget* parent) : QPushButton(parent)
     setCursor(Qt::PointingHandCursor);
     setStyleSheet("QPushButton { text-align: left; color: #a04000; }");
     hide();
-    connect(this, &QPushButton::clicked, this, &SkippedFoldersLine::ShowList);
+    connect(this, &QPushButton::clicked, this, &SkippedFoldersLine::showList);
 }
 
 void SkippedFoldersLine::Add(const std::vector<SkippedFolder>& more)
 {
     folders.insert(folders.end(), more.begin(), more.end());
-    const QString text = SkippedFoldersText(folders.size());
+    const QString text = skippedFoldersText(folders.size());
     setText(text + " (Liste anzeigen)");
     setAccessibleName(text);
     show();
@@ -44,30 +44,30 @@ void SkippedFoldersLine::Clear()
     hide();
 }
 
-QString SkippedFoldersLine::ListText() const
+QString SkippedFoldersLine::listText() const
 {
     std::vector<SkippedFolder> sorted = folders;
     std::sort(sorted.begin(), sorted.end(),
               [](const SkippedFolder& a, const SkippedFolder& b) { return a.Path < b.Path; });
     QStringList lines;
     for (const SkippedFolder& folder : sorted)
-        lines << DisplayPath(folder.Path) + " (" + QString::fromStdString(ErrorText(folder.Error)) + ")";
+        lines << displayPath(folder.Path) + " (" + QString::fromStdString(ErrorText(folder.Error)) + ")";
     return lines.join('\n');
 }
 
-void SkippedFoldersLine::ShowList()
+void SkippedFoldersLine::showList()
 {
     QDialog dialog(this);
     dialog.setObjectName("skippedFoldersList");
     dialog.setWindowTitle("Spacelens");
-    auto* list = new QPlainTextEdit(ListText());
+    auto* list = new QPlainTextEdit(listText());
     list->setReadOnly(true);
     list->setLineWrapMode(QPlainTextEdit::NoWrap);
     list->setAccessibleName("Nicht gelesene Ordner");
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     auto* column = new QVBoxLayout(&dialog);
-    column->addWidget(new QLabel(SkippedFoldersText(folders.size()) + ":"));
+    column->addWidget(new QLabel(skippedFoldersText(folders.size()) + ":"));
     column->addWidget(list, 1);
     column->addWidget(buttons);
     dialog.resize(640, 360);

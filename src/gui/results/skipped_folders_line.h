@@ -12,7 +12,7 @@ namespace spacelens::gui {
 
 // "1 Ordner konnte nicht gelesen werden und fehlt im Ergebnis", "N Ordner
 // konnten ... fehlen ...".
-QString SkippedFoldersText(size_t count);
+QString skippedFoldersText(size_t count);
 
 class SkippedFoldersLine : public QPushButton {
     Q_OBJECT
@@ -22,10 +22,10 @@ public:
     void Add(const std::vector<SkippedFolder>& folders);
     void Clear();
     // Every folder with its reason, in path order.
-    QString ListText() const;
+    QString listText() const;
 
 private:
-    void ShowList();
+    void showList();
 
     std::vector<SkippedFolder> folders;
 };

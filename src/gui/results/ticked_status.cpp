@@ -7,11 +7,11 @@
 
 namespace spacelens::gui {
 
-QString TickedStatusText(const ResultModel& model)
+QString tickedStatusText(const ResultModel& model)
 {
     return QString("Ausgewählt: %1, %2")
-        .arg(QString::fromStdString(FileCountText(model.TickedCount())),
-             QString::fromStdString(FormatSize(model.TickedBytes(), LocaleDecimalSeparator())));
+        .arg(QString::fromStdString(FileCountText(model.tickedFileCount())),
+             QString::fromStdString(FormatSize(model.tickedByteCount(), localeDecimalSeparator())));
 }
 
 } // namespace spacelens::gui

@@ -8,6 +8,6 @@ namespace spacelens::gui {
 class ResultModel;
 
 // "Ausgewählt: 3 Dateien, 5,00 MB".
-QString TickedStatusText(const ResultModel& model);
+QString tickedStatusText(const ResultModel& model);
 
 } // namespace spacelens::gui

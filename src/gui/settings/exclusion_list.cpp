@@ -15,7 +15,7 @@ namespace spacelens::gui {
 
 namespace {
 
-QPushButton* Button(const char* name, const QString& text)
+QPushButton* toolButton(const char* name, const QString& text)
 {
     auto* button = new QPushButton(text);
     button->setObjectName(name);
@@ -27,10 +27,10 @@ QPushButton* Button(const char* name, const QString& text)
 ExclusionList::ExclusionList(QWidget* parent)
     : QWidget(parent),
       list(new QListWidget),
-      addButton(Button("addExclusionButton", "Muster hinzufügen...")),
-      addFolderButton(Button("addExcludedFolderButton", "Ordner hinzufügen...")),
-      editButton(Button("editExclusionButton", "Bearbeiten...")),
-      removeButton(Button("removeExclusionButton", "Entfernen"))
+      addButton(toolButton("addExclusionButton", "Muster hinzufügen...")),
+      addFolderButton(toolButton("addExcludedFolderButton", "Ordner hinzufügen...")),
+      editButton(toolButton("editExclusionButton", "Bearbeiten...")),
+      removeButton(toolButton("removeExclusionButton", "Entfernen"))
 {
     setObjectName("exclusionList");
     list->setObjectName("exclusionPatterns");
@@ -47,13 +47,13 @@ ExclusionList::ExclusionList(QWidget* parent)
     layout->addWidget(list);
     layout->addLayout(buttons);
 
-    connect(addButton, &QPushButton::clicked, this, [this] { AskPattern(-1); });
+    connect(addButton, &QPushButton::clicked, this, [this] { askPattern(-1); });
     connect(addFolderButton, &QPushButton::clicked, this, &ExclusionList::AddFolder);
-    connect(editButton, &QPushButton::clicked, this, [this] { AskPattern(list->currentRow()); });
-    connect(removeButton, &QPushButton::clicked, this, &ExclusionList::RemoveSelected);
-    connect(list, &QListWidget::itemDoubleClicked, this, [this] { AskPattern(list->currentRow()); });
-    connect(list, &QListWidget::itemSelectionChanged, this, &ExclusionList::UpdateButtons);
-    UpdateButtons();
+    connect(editButton, &QPushButton::clicked, this, [this] { askPattern(list->currentRow()); });
+    connect(removeButton, &QPushButton::clicked, this, &ExclusionList::removeSelected);
+    connect(list, &QListWidget::itemDoubleClicked, this, [this] { askPattern(list->currentRow()); });
+    connect(list, &QListWidget::itemSelectionChanged, this, &ExclusionList::updateButtons);
+    updateButtons();
 }
 
 std::vector<std::string> ExclusionList::Patterns() const
@@ -64,15 +64,15 @@ std::vector<std::string> ExclusionList::Patterns() const
     return patterns;
 }
 
-void ExclusionList::SetPatterns(const std::vector<std::string>& patterns)
+void ExclusionList::setPatterns(const std::vector<std::string>& patterns)
 {
     list->clear();
     for (const std::string& pattern : patterns)
         list->addItem(QString::fromStdString(pattern));
-    UpdateButtons();
+    updateButtons();
 }
 
-QString ExclusionList::Put(const QString& pattern, int row)
+QString ExclusionList::put(const QString& pattern, int row)
 {
     const QString text = pattern.trimmed();
     if (const std::string problem = Exclusions::ProblemOf(text.toStdString()); !problem.empty())
@@ -84,22 +84,22 @@ QString ExclusionList::Put(const QString& pattern, int row)
         list->item(row)->setText(text);
     else
         list->addItem(text);
-    UpdateButtons();
-    emit PatternsChanged();
+    updateButtons();
+    emit patternsChanged();
     return {};
 }
 
-void ExclusionList::RemoveSelected()
+void ExclusionList::removeSelected()
 {
     const QList<QListWidgetItem*> selected = list->selectedItems();
     if (selected.isEmpty())
         return;
     qDeleteAll(selected);
-    UpdateButtons();
-    emit PatternsChanged();
+    updateButtons();
+    emit patternsChanged();
 }
 
-void ExclusionList::AskPattern(int row)
+void ExclusionList::askPattern(int row)
 {
     const bool editing = row >= 0 && row < list->count();
     QString text = editing ? list->item(row)->text() : QString();
@@ -111,7 +111,7 @@ void ExclusionList::AskPattern(int row)
             QLineEdit::Normal, text, &ok);
         if (!ok)
             return;
-        const QString problem = Put(text, editing ? row : -1);
+        const QString problem = put(text, editing ? row : -1);
         if (problem.isEmpty())
             return;
         QMessageBox::warning(this, "Spacelens", problem);
@@ -124,11 +124,11 @@ void ExclusionList::AddFolder()
     if (folder.isEmpty())
         return;
     const std::string pattern = Exclusions::PatternOfPath(QDir::toNativeSeparators(folder).toStdString());
-    if (const QString problem = Put(QString::fromStdString(pattern)); !problem.isEmpty())
+    if (const QString problem = put(QString::fromStdString(pattern)); !problem.isEmpty())
         QMessageBox::warning(this, "Spacelens", problem);
 }
 
-void ExclusionList::UpdateButtons()
+void ExclusionList::updateButtons()
 {
     const bool selected = !list->selectedItems().isEmpty();
     editButton->setEnabled(selected);

@@ -19,11 +19,11 @@ public:
 
     std::vector<std::string> Patterns() const;
     // No PatternsChanged: the list shows what is stored.
-    void SetPatterns(const std::vector<std::string>& patterns);
+    void setPatterns(const std::vector<std::string>& patterns);
     // Adds the pattern (blanks around it dropped), or puts it in place of
     // the pattern in `row`; gives why it is refused, empty when taken.
-    QString Put(const QString& pattern, int row = -1);
-    void RemoveSelected();
+    QString put(const QString& pattern, int row = -1);
+    void removeSelected();
 
     QListWidget* list;
     QPushButton* addButton;       // "Muster hinzufügen..."
@@ -32,13 +32,13 @@ public:
     QPushButton* removeButton;    // "Entfernen"
 
 signals:
-    void PatternsChanged();
+    void patternsChanged();
 
 private:
     // Asks for a pattern until one is taken or the user cancels.
-    void AskPattern(int row);
+    void askPattern(int row);
     void AddFolder();
-    void UpdateButtons();
+    void updateButtons();
 };
 
 } // namespace spacelens::gui

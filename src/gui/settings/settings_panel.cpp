@@ -15,7 +15,7 @@ namespace spacelens::gui {
 namespace {
 
 // Unchecking one box of a pair checks the other and the other way round.
-void MakePair(QCheckBox* first, QCheckBox* second)
+void makePair(QCheckBox* first, QCheckBox* second)
 {
     QObject::connect(first, &QCheckBox::toggled, second, [second](bool on) { second->setChecked(!on); });
     QObject::connect(second, &QCheckBox::toggled, first, [first](bool on) { first->setChecked(!on); });
@@ -32,46 +32,46 @@ SettingsPanel::SettingsPanel(QWidget* parent) : ViewPanel(parent)
     sections->setContentsMargins(20, 16, 20, 16);
     sections->setSpacing(18);
 
-    QVBoxLayout* a = AddSection(sections, "A", "Ordnersymbole",
+    QVBoxLayout* a = addSection(sections, "A", "Ordnersymbole",
         "Legen Sie bitte fest, ob zur Anzeige des belegten Speicherplatzes kleine oder große "
         "Ordnersymbole verwendet werden sollen.");
-    smallIconsBox = AddCheckBox(a, "smallIconsBox", "Kleine Symbole", false);
-    largeIconsBox = AddCheckBox(a, "largeIconsBox", "Große Symbole", true);
+    smallIconsBox = addCheckBox(a, "smallIconsBox", "Kleine Symbole", false);
+    largeIconsBox = addCheckBox(a, "largeIconsBox", "Große Symbole", true);
 
-    QVBoxLayout* b = AddSection(sections, "B", "Auslastung",
+    QVBoxLayout* b = addSection(sections, "B", "Auslastung",
         "Wählen Sie bitte, ob der belegte Speicherplatz (relativ) oder die verfügbare "
         "Gesamtkapazität (absolut) als Grundlage der Auslastung genutzt werden soll.");
-    relativeBox = AddCheckBox(b, "relativeBox", "Relative Auslastung", true);
-    absoluteBox = AddCheckBox(b, "absoluteBox", "Absolute Auslastung", false);
+    relativeBox = addCheckBox(b, "relativeBox", "Relative Auslastung", true);
+    absoluteBox = addCheckBox(b, "absoluteBox", "Absolute Auslastung", false);
 
-    QVBoxLayout* c = AddSection(sections, "C", "Speicherung der Einstellungen",
+    QVBoxLayout* c = addSection(sections, "C", "Speicherung der Einstellungen",
         "Legen Sie bitte fest, ob Einstellungen wie beispielsweise das zuletzt gewählte Menü sowie "
         "Größenanpassungen gespeichert werden sollen.");
-    saveSettingsBox = AddCheckBox(c, "saveSettingsBox", "Einstellungen speichern", true);
+    saveSettingsBox = addCheckBox(c, "saveSettingsBox", "Einstellungen speichern", true);
 
-    QVBoxLayout* d = AddSection(sections, "D", "0 Byte-Dateien ignorieren",
+    QVBoxLayout* d = addSection(sections, "D", "0 Byte-Dateien ignorieren",
         "Legen Sie bitte fest, ob 0 Byte-Dateien von der Duplikatsuche ausgeschlossen werden sollen.");
-    ignoreEmptyFilesBox = AddCheckBox(d, "ignoreEmptyFilesBox", "0 Byte-Dateien ignorieren", true);
+    ignoreEmptyFilesBox = addCheckBox(d, "ignoreEmptyFilesBox", "0 Byte-Dateien ignorieren", true);
 
-    QVBoxLayout* e = AddSection(sections, "E", "Update-Prüfung bei Programmstart",
+    QVBoxLayout* e = addSection(sections, "E", "Update-Prüfung bei Programmstart",
         "Legen Sie bitte fest, ob beim Programmstart auf die Existenz einer neueren Version "
         "geprüft werden soll.");
-    checkUpdateBox = AddCheckBox(e, "checkUpdateBox", "Update-Prüfung durchführen", true);
+    checkUpdateBox = addCheckBox(e, "checkUpdateBox", "Update-Prüfung durchführen", true);
 
-    QVBoxLayout* f = AddSection(sections, "F", "Papierkorb",
+    QVBoxLayout* f = addSection(sections, "F", "Papierkorb",
         "Legen Sie bitte fest, ob die Entf-Taste in den Ergebnislisten Dateien in den Papierkorb "
         "verschiebt, aus dem sie sich wiederherstellen lassen, oder endgültig löscht.");
-    trashOnDeleteBox = AddCheckBox(f, "trashOnDeleteBox",
+    trashOnDeleteBox = addCheckBox(f, "trashOnDeleteBox",
                                    "Dateien in den Papierkorb verschieben statt endgültig zu löschen", true);
 
-    QVBoxLayout* g = AddSection(sections, "G", "Größenangaben",
+    QVBoxLayout* g = addSection(sections, "G", "Größenangaben",
         "Legen Sie bitte fest, ob die Speicherbelegung die Größe der Dateien zeigt oder den Platz, den sie "
         "auf dem Datenträger belegen (ganze Blöcke, wie du ihn zählt; kleine Dateien belegen mehr, "
         "Dateien mit Lücken weniger).");
-    fileSizeBox = AddCheckBox(g, "fileSizeBox", "Dateigröße", true);
-    sizeOnDiskBox = AddCheckBox(g, "sizeOnDiskBox", "Belegter Speicherplatz auf dem Datenträger", false);
+    fileSizeBox = addCheckBox(g, "fileSizeBox", "Dateigröße", true);
+    sizeOnDiskBox = addCheckBox(g, "sizeOnDiskBox", "Belegter Speicherplatz auf dem Datenträger", false);
 
-    QVBoxLayout* h = AddSection(sections, "H", "Ausgeschlossene Ordner und Dateimasken",
+    QVBoxLayout* h = addSection(sections, "H", "Ausgeschlossene Ordner und Dateimasken",
         "Legen Sie bitte fest, welche Ordner und Dateien der Intensiv-Scan, die Duplikatsuche und der "
         "One-Click-Scan auslassen: ein Pfad (beginnt mit „/“) mit allem darunter, oder eine Namensmaske mit "
         "*, ? und [...], die auf den Namen jedes Eintrags passt (mit „/“ darin auf das Ende des Pfades). "
@@ -79,13 +79,13 @@ SettingsPanel::SettingsPanel(QWidget* parent) : ViewPanel(parent)
     h->addWidget(exclusionList = new ExclusionList);
     sections->addStretch(1);
 
-    MakePair(smallIconsBox, largeIconsBox);
-    MakePair(relativeBox, absoluteBox);
-    MakePair(fileSizeBox, sizeOnDiskBox);
+    makePair(smallIconsBox, largeIconsBox);
+    makePair(relativeBox, absoluteBox);
+    makePair(fileSizeBox, sizeOnDiskBox);
     // A pair's second box alone decides its setting.
     for (QCheckBox* box : {largeIconsBox, absoluteBox, saveSettingsBox, ignoreEmptyFilesBox, checkUpdateBox,
                            trashOnDeleteBox, sizeOnDiskBox})
-        connect(box, &QCheckBox::toggled, this, &SettingsPanel::ReportChange);
+        connect(box, &QCheckBox::toggled, this, &SettingsPanel::reportChange);
 
     auto* scroll = new QScrollArea;
     scroll->setObjectName("settingsScroll");
@@ -94,44 +94,44 @@ SettingsPanel::SettingsPanel(QWidget* parent) : ViewPanel(parent)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFrameShape(QFrame::NoFrame);
 
-    LayOutPanel(this, new PanelHeader(":/resources/icons/settings.svg", "Einstellungen",
+    layOutPanel(this, new PanelHeader(":/resources/icons/settings.svg", "Einstellungen",
                                        "Legt die Programmeinstellungen von Spacelens fest."), scroll);
 }
 
-GeneralSettings SettingsPanel::Settings() const
+GeneralSettings SettingsPanel::currentSettings() const
 {
     GeneralSettings settings;
-    settings.LargeIcons = largeIconsBox->isChecked();
-    settings.AbsUtilization = absoluteBox->isChecked();
-    settings.SaveConfig = saveSettingsBox->isChecked();
+    settings.largeIcons = largeIconsBox->isChecked();
+    settings.absUtilization = absoluteBox->isChecked();
+    settings.saveConfig = saveSettingsBox->isChecked();
     settings.IgnoreZerofiles = ignoreEmptyFilesBox->isChecked();
-    settings.CheckUpdate = checkUpdateBox->isChecked();
-    settings.TrashOnDelete = trashOnDeleteBox->isChecked();
+    settings.checkUpdate = checkUpdateBox->isChecked();
+    settings.trashOnDelete = trashOnDeleteBox->isChecked();
     settings.SizeOnDisk = sizeOnDiskBox->isChecked();
     return settings;
 }
 
-void SettingsPanel::SetSettings(const GeneralSettings& settings)
+void SettingsPanel::setSettings(const GeneralSettings& settings)
 {
     setting = true;
-    largeIconsBox->setChecked(settings.LargeIcons);
-    absoluteBox->setChecked(settings.AbsUtilization);
-    saveSettingsBox->setChecked(settings.SaveConfig);
+    largeIconsBox->setChecked(settings.largeIcons);
+    absoluteBox->setChecked(settings.absUtilization);
+    saveSettingsBox->setChecked(settings.saveConfig);
     ignoreEmptyFilesBox->setChecked(settings.IgnoreZerofiles);
-    checkUpdateBox->setChecked(settings.CheckUpdate);
-    trashOnDeleteBox->setChecked(settings.TrashOnDelete);
+    checkUpdateBox->setChecked(settings.checkUpdate);
+    trashOnDeleteBox->setChecked(settings.trashOnDelete);
     sizeOnDiskBox->setChecked(settings.SizeOnDisk);
     setting = false;
-    emit SettingsChanged(Settings());
+    emit settingsChanged(currentSettings());
 }
 
-void SettingsPanel::ReportChange()
+void SettingsPanel::reportChange()
 {
     if (!setting)
-        emit SettingsChanged(Settings());
+        emit settingsChanged(currentSettings());
 }
 
-QVBoxLayout* SettingsPanel::AddSection(QVBoxLayout* sections, const QString& mark, const QString& title,
+QVBoxLayout* SettingsPanel::addSection(QVBoxLayout* sections, const QString& mark, const QString& title,
                                         const QString& explanation)
 {
     auto* grid = new QGridLayout;
@@ -139,12 +139,12 @@ QVBoxLayout* SettingsPanel::AddSection(QVBoxLayout* sections, const QString& mar
     grid->setVerticalSpacing(3);
     grid->setColumnStretch(1, 1);
 
-    QLabel* markLabel = StyledLabel(mark, true, 2.0);
-    SetTextColor(markLabel, TitleBlue);
+    QLabel* markLabel = styledLabel(mark, true, 2.0);
+    setTextColor(markLabel, TitleBlue);
     markLabel->setMinimumWidth(28);
     grid->addWidget(markLabel, 0, 0, 3, 1, Qt::AlignTop);
 
-    grid->addWidget(StyledLabel(title, true), 0, 1);
+    grid->addWidget(styledLabel(title, true), 0, 1);
     auto* explanationLabel = new QLabel(explanation);
     explanationLabel->setWordWrap(true);
     grid->addWidget(explanationLabel, 1, 1);
@@ -156,7 +156,7 @@ QVBoxLayout* SettingsPanel::AddSection(QVBoxLayout* sections, const QString& mar
     return boxes;
 }
 
-QCheckBox* SettingsPanel::AddCheckBox(QVBoxLayout* section, const QString& name, const QString& text,
+QCheckBox* SettingsPanel::addCheckBox(QVBoxLayout* section, const QString& name, const QString& text,
                                        bool checked)
 {
     auto* box = new QCheckBox(text);

@@ -17,22 +17,22 @@ class SettingsPanel : public ViewPanel {
 public:
     explicit SettingsPanel(QWidget* parent = nullptr);
 
-    GeneralSettings Settings() const;
+    GeneralSettings currentSettings() const;
     // Sets the boxes; SettingsChanged follows once.
-    void SetSettings(const GeneralSettings& settings);
+    void setSettings(const GeneralSettings& settings);
 
     // Section "H"; says itself when its patterns change.
     ExclusionList* exclusionList;
 
 signals:
     // The user changed a box, or SetSettings set them.
-    void SettingsChanged(const spacelens::gui::GeneralSettings& settings);
+    void settingsChanged(const spacelens::gui::GeneralSettings& settings);
 
 private:
-    void ReportChange();
+    void reportChange();
 
-    QCheckBox* AddCheckBox(QVBoxLayout* section, const QString& name, const QString& text, bool checked);
-    QVBoxLayout* AddSection(QVBoxLayout* sections, const QString& mark, const QString& title,
+    QCheckBox* addCheckBox(QVBoxLayout* section, const QString& name, const QString& text, bool checked);
+    QVBoxLayout* addSection(QVBoxLayout* sections, const QString& mark, const QString& title,
                             const QString& explanation);
 
     QCheckBox* smallIconsBox;

@@ -17,7 +17,7 @@ namespace {
 // Numbers are 32-bit integers (a registry DWORD on Windows, a decimal text in
 // the configuration file elsewhere). Anything else, such as "1.5" or a list,
 // counts as not stored.
-std::optional<int> StoredNumber(const QSettings& store, const char* name)
+std::optional<int> storedNumber(const QSettings& store, const char* name)
 {
     const QVariant value = store.value(name);
     bool ok = false;
@@ -42,9 +42,9 @@ std::optional<int> StoredNumber(const QSettings& store, const char* name)
 
 // A switch is a number (0 off, anything else on) or, as people write it by
 // hand, "true" or "false".
-std::optional<bool> StoredSwitch(const QSettings& store, const char* name)
+std::optional<bool> storedSwitch(const QSettings& store, const char* name)
 {
-    if (const auto number = StoredNumber(store, name))
+    if (const auto number = storedNumber(store, name))
         return *number != 0;
     const QVariant value = store.value(name);
     if (value.typeId() == QMetaType::Bool)
@@ -59,22 +59,22 @@ std::optional<bool> StoredSwitch(const QSettings& store, const char* name)
     return std::nullopt;
 }
 
-void ReadSwitch(const QSettings& store, const char* name, bool& field)
+void readSwitch(const QSettings& store, const char* name, bool& field)
 {
-    if (const auto on = StoredSwitch(store, name))
+    if (const auto on = storedSwitch(store, name))
         field = *on;
 }
 
-void ReadNumber(const QSettings& store, const char* name, int& field, int lowest, int highest)
+void readNumber(const QSettings& store, const char* name, int& field, int lowest, int highest)
 {
-    const auto number = StoredNumber(store, name);
+    const auto number = storedNumber(store, name);
     if (number && *number >= lowest && *number <= highest)
         field = *number;
 }
 
 // A base address such as "https://update.example.org" or
 // "http://127.0.0.1:8080"; the path of each request is added to it.
-QString StoredUpdateServer(const QSettings& store)
+QString storedUpdateServer(const QSettings& store)
 {
     const QVariant value = store.value("UpdateServer");
     if (value.typeId() != QMetaType::QString)
@@ -92,7 +92,7 @@ QString StoredUpdateServer(const QSettings& store)
 }
 
 // Paths are bytes: each is kept percent-encoded, so that any name survives.
-std::vector<std::string> StoredFolders(const QSettings& store, const char* name)
+std::vector<std::string> storedFolders(const QSettings& store, const char* name)
 {
     std::vector<std::string> folders;
     const QVariant value = store.value(name);
@@ -107,7 +107,7 @@ std::vector<std::string> StoredFolders(const QSettings& store, const char* name)
     return folders;
 }
 
-void WriteFolders(QSettings& store, const char* name, const std::vector<std::string>& folders)
+void writeFolders(QSettings& store, const char* name, const std::vector<std::string>& folders)
 {
     QStringList texts;
     for (const std::string& folder : folders)
@@ -116,7 +116,7 @@ void WriteFolders(QSettings& store, const char* name, const std::vector<std::str
     store.setValue(name, texts);
 }
 
-std::vector<std::string> StoredExclusions(const QSettings& store)
+std::vector<std::string> storedExclusions(const QSettings& store)
 {
     std::vector<std::string> patterns;
     const QVariant value = store.value("Exclusions");
@@ -132,7 +132,7 @@ std::vector<std::string> StoredExclusions(const QSettings& store)
     return patterns;
 }
 
-void WriteExclusions(QSettings& store, const std::vector<std::string>& patterns)
+void writeExclusions(QSettings& store, const std::vector<std::string>& patterns)
 {
     QStringList texts;
     for (const std::string& pattern : patterns)
@@ -140,7 +140,7 @@ void WriteExclusions(QSettings& store, const std::vector<std::string>& patterns)
     store.setValue("Exclusions", texts);
 }
 
-void WriteSwitch(QSettings& store, const char* name, bool on)
+void writeSwitch(QSettings& store, const char* name, bool on)
 {
     store.setValue(name, on ? 1 : 0);
 }
@@ -149,20 +149,20 @@ void WriteSwitch(QSettings& store, const char* name, bool on)
 // either a switch or the item position of a list with `Items` entries.
 struct OneclickValue {
     const char* Name;
-    bool StoredOneclickOptions::*Switch;
-    int StoredOneclickOptions::*Item;
-    int Items;
+    bool StoredOneclickOptions::*flag;
+    int StoredOneclickOptions::*item;
+    int items;
 };
 
 constexpr OneclickValue OneclickValues[] = {
     {"OneclickDuplicates", &StoredOneclickOptions::Duplicates, nullptr, 0},
-    {"OneclickDuplicatesFilename", &StoredOneclickOptions::DuplicatesFilename, nullptr, 0},
-    {"OneclickDuplicatesFiledate", &StoredOneclickOptions::DuplicatesFiledate, nullptr, 0},
-    {"OneclickDuplicatesFileattributes", &StoredOneclickOptions::DuplicatesFileattributes, nullptr, 0},
-    {"OneclickDuplicatesFilesize", &StoredOneclickOptions::DuplicatesFilesize, nullptr, 0},
-    {"OneclickDuplicatesDate", nullptr, &StoredOneclickOptions::DuplicatesDate, OneclickDateItemCount},
-    {"OneclickDuplicatesMinSize", nullptr, &StoredOneclickOptions::DuplicatesMinSize, static_cast<int>(std::size(MinSizeItems))},
-    {"OneclickDuplicatesMethod", nullptr, &StoredOneclickOptions::DuplicatesMethod, OneclickMethodItemCount},
+    {"OneclickDuplicatesFilename", &StoredOneclickOptions::duplicatesFilename, nullptr, 0},
+    {"OneclickDuplicatesFiledate", &StoredOneclickOptions::duplicatesFiledate, nullptr, 0},
+    {"OneclickDuplicatesFileattributes", &StoredOneclickOptions::duplicatesFileattributes, nullptr, 0},
+    {"OneclickDuplicatesFilesize", &StoredOneclickOptions::duplicatesFilesize, nullptr, 0},
+    {"OneclickDuplicatesDate", nullptr, &StoredOneclickOptions::duplicatesDate, OneclickDateItemCount},
+    {"OneclickDuplicatesMinSize", nullptr, &StoredOneclickOptions::duplicatesMinSize, static_cast<int>(std::size(MinSizeItems))},
+    {"OneclickDuplicatesMethod", nullptr, &StoredOneclickOptions::duplicatesMethod, OneclickMethodItemCount},
     {"OneclickBigs", &StoredOneclickOptions::Bigs, nullptr, 0},
     {"OneclickBigsSize", nullptr, &StoredOneclickOptions::BigsSize, static_cast<int>(std::size(OneclickBigsSizeItems))},
     {"OneclickTemp", &StoredOneclickOptions::Temp, nullptr, 0},
@@ -171,32 +171,32 @@ constexpr OneclickValue OneclickValues[] = {
     {"OneclickTempOthers", &StoredOneclickOptions::TempOthers, nullptr, 0},
 };
 
-void ReadOneclickOptions(const QSettings& store, StoredOneclickOptions& options)
+void readOneclickOptions(const QSettings& store, StoredOneclickOptions& options)
 {
     // Below 0 no drive is chosen here; the panel then takes its first one.
-    if (const auto drive = StoredNumber(store, "OneclickDrive"); drive && *drive >= 0)
+    if (const auto drive = storedNumber(store, "OneclickDrive"); drive && *drive >= 0)
         options.Drive = *drive;
     for (const OneclickValue& value : OneclickValues) {
-        if (value.Switch)
-            ReadSwitch(store, value.Name, options.*value.Switch);
+        if (value.flag)
+            readSwitch(store, value.Name, options.*value.flag);
         else
-            ReadNumber(store, value.Name, options.*value.Item, 0, value.Items - 1);
+            readNumber(store, value.Name, options.*value.item, 0, value.items - 1);
     }
 }
 
-void WriteOneclickOptions(QSettings& store, const StoredOneclickOptions& options)
+void writeOneclickOptions(QSettings& store, const StoredOneclickOptions& options)
 {
     store.setValue("OneclickDrive", options.Drive);
     for (const OneclickValue& value : OneclickValues) {
-        if (value.Switch)
-            WriteSwitch(store, value.Name, options.*value.Switch);
+        if (value.flag)
+            writeSwitch(store, value.Name, options.*value.flag);
         else
-            store.setValue(value.Name, options.*value.Item);
+            store.setValue(value.Name, options.*value.item);
     }
 }
 
 // Everything the program keeps; other keys are dropped when it writes.
-bool IsKnownKey(const QString& key)
+bool isKnownKey(const QString& key)
 {
     static const QStringList known = [] {
         QStringList names{"IgnoreZerofiles", "CheckUpdate",        "LargeIcons",        "AbsUtilization",
@@ -210,65 +210,65 @@ bool IsKnownKey(const QString& key)
     return known.contains(key) || key.startsWith(QStringLiteral("CrashReport/"));
 }
 
-void DropUnknownKeys(QSettings& store)
+void dropUnknownKeys(QSettings& store)
 {
     for (const QString& key : store.allKeys())
-        if (!IsKnownKey(key))
+        if (!isKnownKey(key))
             store.remove(key);
 }
 
 } // namespace
 
-void ReadSettings(QSettings& store, SettingsValues& values)
+void readSettings(QSettings& store, SettingsValues& values)
 {
-    GeneralSettings& general = values.General;
+    GeneralSettings& general = values.general;
     general = GeneralSettings{};
-    ReadSwitch(store, "IgnoreZerofiles", general.IgnoreZerofiles);
-    ReadSwitch(store, "CheckUpdate", general.CheckUpdate);
-    ReadSwitch(store, "LargeIcons", general.LargeIcons);
-    ReadSwitch(store, "AbsUtilization", general.AbsUtilization);
-    ReadSwitch(store, "TrashOnDelete", general.TrashOnDelete);
-    ReadSwitch(store, "SizeOnDisk", general.SizeOnDisk);
-    values.UpdateServer = StoredUpdateServer(store);
-    values.ReferenceFolders = StoredFolders(store, "ReferenceFolders");
-    values.ExclusionPatterns = StoredExclusions(store);
+    readSwitch(store, "IgnoreZerofiles", general.IgnoreZerofiles);
+    readSwitch(store, "CheckUpdate", general.checkUpdate);
+    readSwitch(store, "LargeIcons", general.largeIcons);
+    readSwitch(store, "AbsUtilization", general.absUtilization);
+    readSwitch(store, "TrashOnDelete", general.trashOnDelete);
+    readSwitch(store, "SizeOnDisk", general.SizeOnDisk);
+    values.updateServer = storedUpdateServer(store);
+    values.referenceFolderKeys = storedFolders(store, "ReferenceFolders");
+    values.exclusionPatterns = storedExclusions(store);
 
-    const auto saveConfig = StoredSwitch(store, "SaveConfig");
+    const auto saveConfig = storedSwitch(store, "SaveConfig");
     if (!saveConfig)
         return;
-    general.SaveConfig = *saveConfig;
-    if (!general.SaveConfig)
+    general.saveConfig = *saveConfig;
+    if (!general.saveConfig)
         return;
 
-    ReadNumber(store, "DrivesMenuWidth", values.DrivesMenuWidth, SidePanelMinimumWidth, StoredMenuWidthMax);
-    ReadNumber(store, "DuplicatesMenuWidth", values.DuplicatesMenuWidth, SidePanelMinimumWidth,
+    readNumber(store, "DrivesMenuWidth", values.drivesMenuWidth, SidePanelMinimumWidth, StoredMenuWidthMax);
+    readNumber(store, "DuplicatesMenuWidth", values.duplicatesMenuWidth, SidePanelMinimumWidth,
                StoredMenuWidthMax);
-    ReadNumber(store, "OneclickMenuWidth", values.OneclickMenuWidth, SidePanelMinimumWidth,
+    readNumber(store, "OneclickMenuWidth", values.oneclickMenuWidth, SidePanelMinimumWidth,
                StoredMenuWidthMax);
-    ReadNumber(store, "CurrentMenu", values.CurrentMenu, INT32_MIN, INT32_MAX);
-    ReadOneclickOptions(store, values.Oneclick);
+    readNumber(store, "CurrentMenu", values.currentMenu, INT32_MIN, INT32_MAX);
+    readOneclickOptions(store, values.oneclick);
 }
 
-bool WriteSettings(QSettings& store, const SettingsValues& values)
+bool writeSettings(QSettings& store, const SettingsValues& values)
 {
-    DropUnknownKeys(store);
-    const GeneralSettings& general = values.General;
-    WriteSwitch(store, "IgnoreZerofiles", general.IgnoreZerofiles);
-    WriteSwitch(store, "CheckUpdate", general.CheckUpdate);
-    WriteSwitch(store, "LargeIcons", general.LargeIcons);
-    WriteSwitch(store, "AbsUtilization", general.AbsUtilization);
-    WriteSwitch(store, "TrashOnDelete", general.TrashOnDelete);
-    WriteSwitch(store, "SizeOnDisk", general.SizeOnDisk);
-    WriteSwitch(store, "SaveConfig", general.SaveConfig);
-    WriteFolders(store, "ReferenceFolders", values.ReferenceFolders);
-    WriteExclusions(store, values.ExclusionPatterns);
-    if (general.SaveConfig) {
-        store.setValue("DrivesMenuWidth", values.DrivesMenuWidth);
-        store.setValue("DuplicatesMenuWidth", values.DuplicatesMenuWidth);
-        store.setValue("OneclickMenuWidth", values.OneclickMenuWidth);
-        store.setValue("CurrentMenu", values.CurrentMenu);
+    dropUnknownKeys(store);
+    const GeneralSettings& general = values.general;
+    writeSwitch(store, "IgnoreZerofiles", general.IgnoreZerofiles);
+    writeSwitch(store, "CheckUpdate", general.checkUpdate);
+    writeSwitch(store, "LargeIcons", general.largeIcons);
+    writeSwitch(store, "AbsUtilization", general.absUtilization);
+    writeSwitch(store, "TrashOnDelete", general.trashOnDelete);
+    writeSwitch(store, "SizeOnDisk", general.SizeOnDisk);
+    writeSwitch(store, "SaveConfig", general.saveConfig);
+    writeFolders(store, "ReferenceFolders", values.referenceFolderKeys);
+    writeExclusions(store, values.exclusionPatterns);
+    if (general.saveConfig) {
+        store.setValue("DrivesMenuWidth", values.drivesMenuWidth);
+        store.setValue("DuplicatesMenuWidth", values.duplicatesMenuWidth);
+        store.setValue("OneclickMenuWidth", values.oneclickMenuWidth);
+        store.setValue("CurrentMenu", values.currentMenu);
     }
-    WriteOneclickOptions(store, values.Oneclick);
+    writeOneclickOptions(store, values.oneclick);
     store.sync();
     return store.status() == QSettings::NoError;
 }

@@ -14,11 +14,11 @@ namespace spacelens::gui {
 
 struct GeneralSettings {
     bool IgnoreZerofiles = true;
-    bool CheckUpdate = true;
-    bool LargeIcons = true;
-    bool AbsUtilization = false;
-    bool SaveConfig = true;
-    bool TrashOnDelete = true; // what the Delete key does in the result lists
+    bool checkUpdate = true;
+    bool largeIcons = true;
+    bool absUtilization = false;
+    bool saveConfig = true;
+    bool trashOnDelete = true; // what the Delete key does in the result lists
     bool SizeOnDisk = false;   // the storage panel's sizes as the files' blocks on the drive
 };
 
@@ -27,20 +27,20 @@ struct GeneralSettings {
 inline const QString DefaultUpdateServer = QStringLiteral("https://update.korvane.de");
 
 struct SettingsValues {
-    GeneralSettings General;
-    QString UpdateServer = DefaultUpdateServer; // read only, never written
-    int DrivesMenuWidth = 0;
-    int DuplicatesMenuWidth = 0;
-    int OneclickMenuWidth = 0;
-    int CurrentMenu = 0; // 1 to 4; anything else leaves the panel as it is
-    StoredOneclickOptions Oneclick;
+    GeneralSettings general;
+    QString updateServer = DefaultUpdateServer; // read only, never written
+    int drivesMenuWidth = 0;
+    int duplicatesMenuWidth = 0;
+    int oneclickMenuWidth = 0;
+    int currentMenu = 0; // 1 to 4; anything else leaves the panel as it is
+    StoredOneclickOptions oneclick;
     // The duplicate search's reference folders, with trailing separators;
     // kept whatever "SaveConfig" says, as they guard files.
-    std::vector<std::string> ReferenceFolders;
+    std::vector<std::string> referenceFolderKeys;
     // "Ausgeschlossene Ordner und Dateimasken", in the user's order; kept
     // whatever "SaveConfig" says, as they change every result. A stored
     // pattern the walks cannot use is dropped when read.
-    std::vector<std::string> ExclusionPatterns;
+    std::vector<std::string> exclusionPatterns;
 };
 
 // A stored width must leave the side panel usable and the window sensible.
@@ -51,10 +51,10 @@ inline constexpr int StoredMenuWidthMax = 4096;
 // layout and the one-click options are read only when "SaveConfig" is stored
 // as true, and each of them keeps what `values` holds when it is missing, of
 // another type or out of range.
-void ReadSettings(QSettings& store, SettingsValues& values);
+void readSettings(QSettings& store, SettingsValues& values);
 
 // Writes the general switches and the one-click options, and the layout when
 // `SaveConfig` is true. Gives false when the store could not be written.
-bool WriteSettings(QSettings& store, const SettingsValues& values);
+bool writeSettings(QSettings& store, const SettingsValues& values);
 
 } // namespace spacelens::gui

@@ -7,7 +7,7 @@
 
 namespace spacelens::gui {
 
-BrowserEntries BrowserEntriesOf(std::vector<FolderEntry> entries)
+BrowserEntries browserEntriesOf(std::vector<FolderEntry> entries)
 {
     // Keys made once per name make each comparison a plain one.
     const QCollator collator;

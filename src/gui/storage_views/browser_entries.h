@@ -16,13 +16,13 @@ struct BrowserEntry {
     bool Folder = false;
     bool Link = false; // a symbolic link: its own size, never its target's
     int64_t Size = 0; // 0 for folders
-    qint64 ModifiedMs = 0; // since the epoch
-    int NameRank = 0;      // the place in name order
+    qint64 modifiedMs = 0; // since the epoch
+    int nameRank = 0;      // the place in name order
 };
 using BrowserEntries = std::vector<BrowserEntry>;
 
 // Folders first, then by name as the user's language sorts it; each entry
 // knows its place in that order.
-BrowserEntries BrowserEntriesOf(std::vector<FolderEntry> entries);
+BrowserEntries browserEntriesOf(std::vector<FolderEntry> entries);
 
 } // namespace spacelens::gui

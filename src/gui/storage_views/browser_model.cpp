@@ -23,14 +23,14 @@ BrowserModel::BrowserModel(QObject* parent) : QAbstractTableModel(parent)
     linkIcon = QApplication::style()->standardIcon(QStyle::SP_FileLinkIcon);
 }
 
-void BrowserModel::SetEntries(BrowserEntries listed)
+void BrowserModel::setEntries(BrowserEntries listed)
 {
     beginResetModel();
     entries = std::move(listed);
     if (sortColumn != NameColumn || sortOrder != Qt::AscendingOrder) {
         BrowserEntries sorted;
         sorted.reserve(entries.size());
-        for (size_t row : SortedRows(sortColumn, sortOrder))
+        for (size_t row : sortedRows(sortColumn, sortOrder))
             sorted.push_back(std::move(entries[row]));
         entries = std::move(sorted);
     }
@@ -57,8 +57,8 @@ QVariant BrowserModel::data(const QModelIndex& index, int role) const
         if (index.column() == NameColumn)
             return entry.Name;
         if (index.column() == SizeColumn)
-            return entry.Folder ? QVariant() : SizeText(entry.Size);
-        return locale.toString(QDateTime::fromMSecsSinceEpoch(entry.ModifiedMs), QLocale::ShortFormat);
+            return entry.Folder ? QVariant() : sizeText(entry.Size);
+        return locale.toString(QDateTime::fromMSecsSinceEpoch(entry.modifiedMs), QLocale::ShortFormat);
     case Qt::DecorationRole:
         if (index.column() != NameColumn)
             return {};
@@ -105,7 +105,7 @@ void BrowserModel::sort(int column, Qt::SortOrder order)
     sortColumn = column;
     sortOrder = order;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const std::vector<size_t> rows = SortedRows(column, order);
+    const std::vector<size_t> rows = sortedRows(column, order);
     std::vector<int> newRowOf(rows.size());
     BrowserEntries sorted;
     sorted.reserve(entries.size());
@@ -124,7 +124,7 @@ void BrowserModel::sort(int column, Qt::SortOrder order)
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-std::vector<size_t> BrowserModel::SortedRows(int column, Qt::SortOrder order) const
+std::vector<size_t> BrowserModel::sortedRows(int column, Qt::SortOrder order) const
 {
     const auto less = [column](const BrowserEntry& a, const BrowserEntry& b) {
         if (a.Folder != b.Folder)
@@ -132,8 +132,8 @@ std::vector<size_t> BrowserModel::SortedRows(int column, Qt::SortOrder order) co
         if (column == SizeColumn)
             return a.Size < b.Size;
         if (column == ModifiedColumn)
-            return a.ModifiedMs < b.ModifiedMs;
-        return a.NameRank < b.NameRank;
+            return a.modifiedMs < b.modifiedMs;
+        return a.nameRank < b.nameRank;
     };
     std::vector<size_t> rows(entries.size());
     std::iota(rows.begin(), rows.end(), size_t(0));

@@ -20,9 +20,9 @@ public:
 
     // The entries in name order, as BrowserEntriesOf gives them; they take
     // the order of the last sort.
-    void SetEntries(BrowserEntries entries);
+    void setEntries(BrowserEntries entries);
     // The folder the entries lie in, for the targets of links.
-    void SetFolder(const QString& path) { folder = path; }
+    void setFolder(const QString& path) { folder = path; }
     const BrowserEntry& Entry(int row) const { return entries[size_t(row)]; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -33,7 +33,7 @@ public:
 
 private:
     // The entries' current places in the order of the column.
-    std::vector<size_t> SortedRows(int column, Qt::SortOrder order) const;
+    std::vector<size_t> sortedRows(int column, Qt::SortOrder order) const;
 
     BrowserEntries entries;
     int sortColumn = NameColumn;

@@ -17,8 +17,8 @@ namespace spacelens::gui {
 namespace {
 
 struct FormatInfo {
-    ChartFormat Format;
-    const char* Suffix;
+    ChartFormat format;
+    const char* suffix;
     const char* Filter;
 };
 // In the dialog's order: the first is what it offers first.
@@ -28,7 +28,7 @@ const FormatInfo Formats[] = {
     {ChartFormat::Bmp, "bmp", "Bitmaps (*.bmp)"},
 };
 
-bool SaveRaster(QWidget* chart, const QString& fileName, const char* format)
+bool saveRaster(QWidget* chart, const QString& fileName, const char* format)
 {
     QImage picture(chart->size(), QImage::Format_RGB32);
     picture.fill(Qt::white);
@@ -38,7 +38,7 @@ bool SaveRaster(QWidget* chart, const QString& fileName, const char* format)
     return picture.save(fileName, format);
 }
 
-bool SaveSvg(QWidget* chart, const QString& fileName)
+bool saveSvg(QWidget* chart, const QString& fileName)
 {
     // Lines and text stay lines and text: the picture scales without steps.
     QSvgGenerator picture;
@@ -57,34 +57,34 @@ bool SaveSvg(QWidget* chart, const QString& fileName)
 
 } // namespace
 
-std::optional<ChartFormat> ChartFormatOf(const QString& fileName)
+std::optional<ChartFormat> chartFormatOf(const QString& fileName)
 {
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     for (const FormatInfo& info : Formats)
-        if (suffix == QLatin1String(info.Suffix))
-            return info.Format;
+        if (suffix == QLatin1String(info.suffix))
+            return info.format;
     return std::nullopt;
 }
 
-bool SaveChart(QWidget* chart, const QString& fileName, ChartFormat format)
+bool saveChart(QWidget* chart, const QString& fileName, ChartFormat format)
 {
     switch (format) {
     case ChartFormat::Png:
-        return SaveRaster(chart, fileName, "PNG");
+        return saveRaster(chart, fileName, "PNG");
     case ChartFormat::Svg:
-        return SaveSvg(chart, fileName);
+        return saveSvg(chart, fileName);
     case ChartFormat::Bmp:
-        return SaveRaster(chart, fileName, "BMP");
+        return saveRaster(chart, fileName, "BMP");
     }
     return false;
 }
 
-bool SaveChartBitmap(QWidget* chart, const QString& fileName)
+bool saveChartBitmap(QWidget* chart, const QString& fileName)
 {
-    return SaveChart(chart, fileName, ChartFormat::Bmp);
+    return saveChart(chart, fileName, ChartFormat::Bmp);
 }
 
-void ExportChart(QWidget* chart, QWidget* dialogParent)
+void exportChart(QWidget* chart, QWidget* dialogParent)
 {
     QFileDialog dialog(dialogParent, "Diagramm exportieren");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -99,23 +99,23 @@ void ExportChart(QWidget* chart, QWidget* dialogParent)
         return;
     QString fileName = dialog.selectedFiles().constFirst();
     // The extension decides; without one of ours, the chosen type's is added.
-    std::optional<ChartFormat> format = ChartFormatOf(fileName);
+    std::optional<ChartFormat> format = chartFormatOf(fileName);
     if (!format) {
         const FormatInfo* chosen = &Formats[0];
         for (const FormatInfo& info : Formats)
             if (dialog.selectedNameFilter() == QLatin1String(info.Filter))
                 chosen = &info;
-        fileName += QString(".") + chosen->Suffix;
-        format = chosen->Format;
+        fileName += QString(".") + chosen->suffix;
+        format = chosen->format;
     }
-    if (!SaveChart(chart, fileName, *format))
+    if (!saveChart(chart, fileName, *format))
         QMessageBox::warning(dialogParent, "Spacelens",
                              "Das Diagramm konnte nicht als „" + QFileInfo(fileName).fileName() +
                                  "“ gespeichert werden.\nBitte prüfen Sie, ob der Ordner existiert und "
                                  "beschreibbar ist und genug Speicherplatz frei ist.");
 }
 
-void PrintChart(QWidget* chart, const QString& jobName, QWidget* dialogParent)
+void printChart(QWidget* chart, const QString& jobName, QWidget* dialogParent)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(jobName);

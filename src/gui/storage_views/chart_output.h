@@ -12,20 +12,20 @@ namespace spacelens::gui {
 enum class ChartFormat { Png, Svg, Bmp };
 
 // The format a file name's extension asks for; none for another extension.
-std::optional<ChartFormat> ChartFormatOf(const QString& fileName);
+std::optional<ChartFormat> chartFormatOf(const QString& fileName);
 
 // Writes the chart as drawn on the screen, on white, in the format; false
 // when the file cannot be written.
-bool SaveChart(QWidget* chart, const QString& fileName, ChartFormat format);
-bool SaveChartBitmap(QWidget* chart, const QString& fileName);
+bool saveChart(QWidget* chart, const QString& fileName, ChartFormat format);
+bool saveChartBitmap(QWidget* chart, const QString& fileName);
 
 // The picture dialog "Diagramm exportieren" (PNG, SVG or BMP), then the
 // file; a name without one of their extensions gets the chosen type's. A
 // file that cannot be written is reported in a message box.
-void ExportChart(QWidget* chart, QWidget* dialogParent);
+void exportChart(QWidget* chart, QWidget* dialogParent);
 
 // The print dialog, then one page with the chart in its on-screen
 // proportions, as a job named after the chart.
-void PrintChart(QWidget* chart, const QString& jobName, QWidget* dialogParent);
+void printChart(QWidget* chart, const QString& jobName, QWidget* dialogParent);
 
 } // namespace spacelens::gui

@@ -11,19 +11,19 @@ namespace spacelens::gui {
 
 // The engine's size text with the user's decimal separator; throws
 // std::domain_error for a negative size.
-QString SizeText(int64_t size);
+QString sizeText(int64_t size);
 // Rounded to whole bytes, to the nearest, ties to even.
-QString SizeText(double size);
+QString sizeText(double size);
 
 // A count with the user's thousands separators and no decimals.
-QString CountText(int64_t count);
+QString countText(int64_t count);
 
 // "Textdokumente (1.234)<br>2,00 MB": a category slice of the file-type charts.
-QString CategoryLabel(FileCategory category, const CategoryTotals& totals,
+QString categoryLabel(FileCategory category, const CategoryTotals& totals,
                       SizeMeasure measure = SizeMeasure::FileSize);
 
 // A plain text (a file name, a path) made safe inside a label.
-QString LabelText(const QString& plain);
-QString LabelText(const std::string& plain);
+QString labelText(const QString& plain);
+QString labelText(const std::string& plain);
 
 } // namespace spacelens::gui

@@ -13,48 +13,48 @@
 namespace spacelens::gui {
 
 struct UsageFigures {
-    std::vector<ChartPoint> Points;
-    QString Subtitle;
+    std::vector<ChartPoint> chartPoints;
+    QString subtitle;
     // The folder takes more of its drive than the drive has in use (both in
     // blocks): the system's figures cannot be right, and the chart stays
     // empty.
-    bool Inconsistent = false;
+    bool inconsistent = false;
 };
 
 // For a drive root its used and free space, scanned or not; for a folder the
 // rest of the drive, the folder and the free space, once it is scanned. The
 // folder's label gives its size in the measure.
-UsageFigures UsageOf(bool driveRoot, const std::string& drive, const platform::DriveSpace& space,
+UsageFigures usageOf(bool driveRoot, const std::string& drive, const platform::DriveSpace& space,
                      const FolderData* record, SizeMeasure measure = SizeMeasure::FileSize);
 
 // The largest files of a record of the table, smallest first by the measure
 // (the largest bar on top).
-std::vector<FileData> TopFilesAscending(const FolderRecords& records, const FolderData& record,
+std::vector<FileData> topFilesAscending(const FolderRecords& records, const FolderData& record,
                                         SizeMeasure measure = SizeMeasure::FileSize);
 // Their bars: the path, which the chart shortens to half its width, then the
 // size in the measure, kept whole.
-std::vector<ChartPoint> TopFilesPoints(const std::vector<FileData>& files, SizeMeasure measure = SizeMeasure::FileSize);
+std::vector<ChartPoint> topFilesPoints(const std::vector<FileData>& files, SizeMeasure measure = SizeMeasure::FileSize);
 
 // "(Größe: 1,50 MB)": a top file's size as its label ends.
-QString TopFileSizeText(int64_t size);
+QString topFileSizeText(int64_t size);
 
 // What the deep-scan charts say while they are empty: why, and what to do.
 struct DeepChartTexts {
-    QString Total, Top, Types, Folders;
+    QString total, top, types, Folders;
 };
 // For the selected folder: whether it is a drive root, its record (null
 // before its deep scan), its usage figures, how many immediate subfolders it
 // has and how many of them the deep scan holds.
-DeepChartTexts DeepChartTextsOf(bool driveRoot, const FolderData* record, const UsageFigures& usage,
+DeepChartTexts deepChartTextsOf(bool driveRoot, const FolderData* record, const UsageFigures& usage,
                                 size_t subfolders, size_t scannedSubfolders);
 
 struct FolderBar {
     std::string Key;
-    ChartPoint Point;
+    ChartPoint point;
 };
 // The ten largest deep-scanned of the listed immediate subfolders (full
 // paths, in listing order), largest first by the measure.
-std::vector<FolderBar> LargestSubfoldersOf(std::vector<std::string> subfolders, const FolderRecords& records,
+std::vector<FolderBar> largestSubfoldersOf(std::vector<std::string> subfolders, const FolderRecords& records,
                                            SizeMeasure measure = SizeMeasure::FileSize);
 
 } // namespace spacelens::gui

@@ -17,7 +17,7 @@ const char* const FolderPrompt = "Bitte klicken Sie hier, um die Berechnung für
 const char* const DrivePrompt = "Bitte klicken Sie hier, um die Berechnung für das gesamte Laufwerk zu starten.";
 const char* const ScanningPrompt = "Ordner werden gescannt... Abbruch mit ESC";
 
-MeasureText MeasureIn(const QFont& font)
+MeasureText measureIn(const QFont& font)
 {
     return [metrics = QFontMetrics(font)](std::string_view text) {
         return metrics.horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size())));
@@ -26,12 +26,12 @@ MeasureText MeasureIn(const QFont& font)
 
 } // namespace
 
-QString ScanPromptText(bool driveRoot)
+QString scanPromptText(bool driveRoot)
 {
     return driveRoot ? DrivePrompt : FolderPrompt;
 }
 
-void StyleAsScanPrompt(QPushButton* prompt, const QString& name)
+void styleAsScanPrompt(QPushButton* prompt, const QString& name)
 {
     // The prompt reads as a link and acts as a button: the keyboard reaches
     // it, Enter and Space start the scan, a screen reader can press it.
@@ -70,8 +70,8 @@ DeepScanView::DeepScanView(QWidget* parent)
     setAccessibleName("Intensiv-Scan");
     charts->setAccessibleName("Diagramme des Intensiv-Scans");
 
-    BuildPrompt();
-    BuildCharts();
+    buildPrompt();
+    buildCharts();
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
@@ -85,22 +85,22 @@ DeepScanView::DeepScanView(QWidget* parent)
     column->addWidget(exclusionLine);
 
     connect(chartChooser, &QComboBox::currentIndexChanged, charts, &QStackedWidget::setCurrentIndex);
-    connect(totalTopChart, &ValueChart::PointClicked, this, [this](int index) {
+    connect(totalTopChart, &ValueChart::pointClicked, this, [this](int index) {
         if (index >= 0 && size_t(index) < topFiles.size())
-            emit FileClicked(QString::fromStdString(std::string(topFiles[size_t(index)].Path())));
+            emit fileClicked(QString::fromStdString(std::string(topFiles[size_t(index)].Path())));
     });
-    connect(totalFoldersChart, &ValueChart::PointClicked, this, [this](int index) {
+    connect(totalFoldersChart, &ValueChart::pointClicked, this, [this](int index) {
         if (index >= 0 && size_t(index) < folderBars.size())
-            emit FolderClicked(QString::fromStdString(folderBars[size_t(index)].Key));
+            emit folderClicked(QString::fromStdString(folderBars[size_t(index)].Key));
     });
 }
 
-void DeepScanView::BuildPrompt()
+void DeepScanView::buildPrompt()
 {
-    StyleAsScanPrompt(scanPrompt, "scanPrompt");
+    styleAsScanPrompt(scanPrompt, "scanPrompt");
     connect(scanPrompt, &QPushButton::clicked, this, [this] {
-        if (!Scanning())
-            emit ScanRequested();
+        if (!isScanning())
+            emit scanRequested();
     });
 
     scanningRow->setObjectName("scanningRow");
@@ -111,7 +111,7 @@ void DeepScanView::BuildPrompt()
     cancelButton->setObjectName("deepScanCancelButton");
     cancelButton->setAutoDefault(true);
     cancelButton->setAccessibleDescription("Bricht den Intensiv-Scan ab.");
-    connect(cancelButton, &QPushButton::clicked, this, &DeepScanView::CancelRequested);
+    connect(cancelButton, &QPushButton::clicked, this, &DeepScanView::cancelRequested);
     auto* scanningColumns = new QHBoxLayout(scanningRow);
     scanningColumns->setContentsMargins(0, 0, 0, 0);
     scanningColumns->addStretch(1);
@@ -134,7 +134,7 @@ void DeepScanView::BuildPrompt()
     promptPanel->setAccessibleName("Hinweis zum Intensiv-Scan");
 }
 
-void DeepScanView::BuildCharts()
+void DeepScanView::buildCharts()
 {
     chartChooser->setObjectName("chartChooser");
     chartChooser->setAccessibleName("Diagramm");
@@ -143,20 +143,20 @@ void DeepScanView::BuildCharts()
     for (int i = 0; i < chartChooser->count(); ++i)
         chartChooser->setItemData(i, int(Qt::AlignCenter), Qt::TextAlignmentRole);
 
-    totalChart->SetTitle("Gesamtauslastung");
-    totalTopChart->SetTitle("Top 10");
-    totalTopChart->SetSubtitle("Zeigt die Top 10 der größten Dateien in diesem Verzeichnis an.");
-    totalTopChart->SetValueAxisVisible(false);
-    totalTypesChart->SetTitle("Dateitypen");
-    totalTypesChart->SetSubtitle("Zeigt den in diesem Verzeichnis von erkannten Dateitypen belegten Speicherplatz an.");
-    totalFoldersChart->SetTitle("Größte Ordner");
-    totalFoldersChart->SetSubtitle("Zeigt die Top 10 der größten Unterordner dieses Ordners an.");
-    totalFoldersChart->SetValueAxisVisible(false);
+    totalChart->setTitle("Gesamtauslastung");
+    totalTopChart->setTitle("Top 10");
+    totalTopChart->setSubtitle("Zeigt die Top 10 der größten Dateien in diesem Verzeichnis an.");
+    totalTopChart->setValueAxisVisible(false);
+    totalTypesChart->setTitle("Dateitypen");
+    totalTypesChart->setSubtitle("Zeigt den in diesem Verzeichnis von erkannten Dateitypen belegten Speicherplatz an.");
+    totalFoldersChart->setTitle("Größte Ordner");
+    totalFoldersChart->setSubtitle("Zeigt die Top 10 der größten Unterordner dieses Ordners an.");
+    totalFoldersChart->setValueAxisVisible(false);
     for (ValueChart* chart : {totalChart, totalTopChart, totalTypesChart, totalFoldersChart})
         charts->addWidget(chart);
 }
 
-void DeepScanView::ShowExclusionsActive(size_t patterns)
+void DeepScanView::showExclusionsActive(size_t patterns)
 {
     exclusionLine->setText(patterns == 0 ? QString()
                                          : QString("Ausschlüsse aktiv (%1 Muster, siehe Einstellungen): ausgeschlossene "
@@ -165,24 +165,24 @@ void DeepScanView::ShowExclusionsActive(size_t patterns)
     exclusionLine->setVisible(patterns > 0);
 }
 
-void DeepScanView::ShowPrompt(bool driveRoot)
+void DeepScanView::showPrompt(bool driveRoot)
 {
-    scanPrompt->setText(ScanPromptText(driveRoot));
+    scanPrompt->setText(scanPromptText(driveRoot));
     promptPanel->show();
 }
 
-bool DeepScanView::Scanning() const
+bool DeepScanView::isScanning() const
 {
     return !scanningRow->isHidden();
 }
 
-void DeepScanView::ShowScanning(bool scanning)
+void DeepScanView::showScanning(bool scanning)
 {
     if (scanning) {
         progressLine->clear();
         promptPanel->show();
     } else {
-        ShowPrompt(false);
+        showPrompt(false);
     }
     scanningRow->setVisible(scanning);
     scanPrompt->setVisible(!scanning);
@@ -195,60 +195,60 @@ void DeepScanView::ShowScanning(bool scanning)
         cancelButton->setFocus(Qt::OtherFocusReason);
 }
 
-void DeepScanView::ShowCurrentFolder(const QString& path)
+void DeepScanView::showCurrentFolder(const QString& path)
 {
     currentFolder = path;
     const int width = progressLine->width() - 10;
-    progressLine->setText(QString::fromStdString(ShortenPath(path.toStdString(), width, MeasureIn(progressLine->font()))));
+    progressLine->setText(QString::fromStdString(ShortenPath(path.toStdString(), width, measureIn(progressLine->font()))));
 }
 
 void DeepScanView::Clear()
 {
     for (ValueChart* chart : {totalChart, totalTopChart, totalTypesChart, totalFoldersChart}) {
         chart->Clear();
-        chart->SetEmptyText({});
+        chart->setEmptyText({});
     }
     topFiles.clear();
     folderBars.clear();
 }
 
-void DeepScanView::SetUsage(const UsageFigures& figures)
+void DeepScanView::setUsage(const UsageFigures& figures)
 {
-    totalChart->SetPoints(figures.Points);
-    totalChart->SetSubtitle(figures.Subtitle);
+    totalChart->setPoints(figures.chartPoints);
+    totalChart->setSubtitle(figures.subtitle);
 }
 
-void DeepScanView::SetTopFiles(std::vector<FileData> ascending, SizeMeasure measure)
+void DeepScanView::setTopFiles(std::vector<FileData> ascending, SizeMeasure measure)
 {
     topFiles = std::move(ascending);
     // The chart shortens the paths to the room it has, whenever its size changes.
-    totalTopChart->SetPoints(TopFilesPoints(topFiles, measure));
+    totalTopChart->setPoints(topFilesPoints(topFiles, measure));
     promptPanel->hide();
 }
 
-void DeepScanView::SetFileTypes(const std::vector<ChartPoint>& points)
+void DeepScanView::setFileTypes(const std::vector<ChartPoint>& points)
 {
-    totalTypesChart->SetPoints(points);
+    totalTypesChart->setPoints(points);
 }
 
-void DeepScanView::SetLargestFolders(std::vector<FolderBar> bars)
+void DeepScanView::setLargestFolders(std::vector<FolderBar> bars)
 {
     folderBars = std::move(bars);
     std::vector<ChartPoint> points;
     for (const FolderBar& bar : folderBars)
-        points.push_back(bar.Point);
-    totalFoldersChart->SetPoints(std::move(points));
+        points.push_back(bar.point);
+    totalFoldersChart->setPoints(std::move(points));
 }
 
-void DeepScanView::SetEmptyTexts(const DeepChartTexts& texts)
+void DeepScanView::setEmptyTexts(const DeepChartTexts& texts)
 {
-    totalChart->SetEmptyText(texts.Total);
-    totalTopChart->SetEmptyText(texts.Top);
-    totalTypesChart->SetEmptyText(texts.Types);
-    totalFoldersChart->SetEmptyText(texts.Folders);
+    totalChart->setEmptyText(texts.total);
+    totalTopChart->setEmptyText(texts.top);
+    totalTypesChart->setEmptyText(texts.types);
+    totalFoldersChart->setEmptyText(texts.Folders);
 }
 
-ValueChart* DeepScanView::ChartOnShow() const
+ValueChart* DeepScanView::chartOnShow() const
 {
     return static_cast<ValueChart*>(charts->currentWidget());
 }
@@ -256,7 +256,7 @@ ValueChart* DeepScanView::ChartOnShow() const
 bool DeepScanView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == progressLine && event->type() == QEvent::Resize && !currentFolder.isEmpty())
-        ShowCurrentFolder(currentFolder);
+        showCurrentFolder(currentFolder);
     return QWidget::eventFilter(watched, event);
 }
 

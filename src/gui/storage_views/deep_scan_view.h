@@ -19,9 +19,9 @@ class QStackedWidget;
 namespace spacelens::gui {
 
 // The line that starts the deep scan of a folder or of a whole drive.
-QString ScanPromptText(bool driveRoot);
+QString scanPromptText(bool driveRoot);
 // Made to read as a link and act as a button.
-void StyleAsScanPrompt(QPushButton* prompt, const QString& name);
+void styleAsScanPrompt(QPushButton* prompt, const QString& name);
 
 class DeepScanView : public QWidget {
     Q_OBJECT
@@ -31,30 +31,30 @@ public:
     enum ChartIndex { TotalChart, TopChart, TypesChart, FoldersChart };
 
     // The prompt for a folder or for a whole drive, shown.
-    void ShowPrompt(bool driveRoot);
+    void showPrompt(bool driveRoot);
     // While a scan runs: the line "Abbruch mit ESC", the cancel button and
     // the progress line instead of the prompt.
-    void ShowScanning(bool scanning);
-    bool Scanning() const;
+    void showScanning(bool scanning);
+    bool isScanning() const;
     // The folder being walked, shortened to the line.
-    void ShowCurrentFolder(const QString& path);
+    void showCurrentFolder(const QString& path);
 
     // Empties all four charts, and what they say while empty.
     void Clear();
-    void SetUsage(const UsageFigures& figures);
+    void setUsage(const UsageFigures& figures);
     // Also hides the prompt: the folder has its figures.
-    void SetTopFiles(std::vector<FileData> ascending, SizeMeasure measure);
-    void SetFileTypes(const std::vector<ChartPoint>& points);
-    void SetLargestFolders(std::vector<FolderBar> bars);
+    void setTopFiles(std::vector<FileData> ascending, SizeMeasure measure);
+    void setFileTypes(const std::vector<ChartPoint>& points);
+    void setLargestFolders(std::vector<FolderBar> bars);
     // What each chart says while it is empty.
-    void SetEmptyTexts(const DeepChartTexts& texts);
+    void setEmptyTexts(const DeepChartTexts& texts);
 
     // The line under the charts that says the scans leave patterns out;
     // hidden for none.
-    void ShowExclusionsActive(size_t patterns);
+    void showExclusionsActive(size_t patterns);
 
     // The chart the chooser shows.
-    ValueChart* ChartOnShow() const;
+    ValueChart* chartOnShow() const;
 
     QWidget* promptPanel;
     // A click, Enter or Space (or a screen reader's "Press") starts the deep scan.
@@ -72,20 +72,20 @@ public:
     QLabel* exclusionLine;
 
 signals:
-    void ScanRequested();
-    void CancelRequested();
+    void scanRequested();
+    void cancelRequested();
     // A bar of the top files: the file's full path.
-    void FileClicked(const QString& path);
+    void fileClicked(const QString& path);
     // A bar of the largest folders: the subfolder's key.
-    void FolderClicked(const QString& key);
+    void folderClicked(const QString& key);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The scan prompt, and the running scan's line with its cancel button.
-    void BuildPrompt();
-    void BuildCharts();
+    void buildPrompt();
+    void buildCharts();
 
     std::vector<FileData> topFiles;
     std::vector<FolderBar> folderBars;

@@ -13,7 +13,7 @@
 
 namespace spacelens::gui {
 
-QString DriveLabel(const std::string& root)
+QString driveLabel(const std::string& root)
 {
     std::string shown = root;
     if (shown.size() > 1 && shown.back() == platform::PathSeparator)
@@ -41,7 +41,7 @@ DriveChart::DriveChart(QWidget* parent) : QChartView(parent)
         const QRectF area = shown->rect();
         footer->setPos(area.center().x() - footer->boundingRect().width() / 2, area.bottom() - 22);
     });
-    connect(shown, &QChart::plotAreaChanged, this, &DriveChart::PlaceMarks);
+    connect(shown, &QChart::plotAreaChanged, this, &DriveChart::placeMarks);
 }
 
 void DriveChart::Build(const std::vector<std::string>& DriveList)
@@ -70,7 +70,7 @@ void DriveChart::Build(const std::vector<std::string>& DriveList)
         drives.push_back(*it);
         used.push_back(double(space.Used));
         free.push_back(double(space.Free));
-        labels << DriveLabel(*it).toHtmlEscaped() + "<br>" + SizeText(double(space.Capacity));
+        labels << driveLabel(*it).toHtmlEscaped() + "<br>" + sizeText(double(space.Capacity));
         *written << used.back();
         *freeSet << free.back();
     }
@@ -80,7 +80,7 @@ void DriveChart::Build(const std::vector<std::string>& DriveList)
     series->setBarWidth(0.6);
     connect(series, &QAbstractBarSeries::clicked, this, [this](int index, QBarSet*) {
         if (index >= 0 && size_t(index) < drives.size())
-            emit DriveClicked(QString::fromStdString(drives[size_t(index)]));
+            emit driveClicked(QString::fromStdString(drives[size_t(index)]));
     });
     shown->addSeries(series);
     auto* driveAxis = new QBarCategoryAxis;
@@ -97,15 +97,15 @@ void DriveChart::Build(const std::vector<std::string>& DriveList)
 
     for (size_t i = 0; i < drives.size(); ++i)
         for (double part : {used[i], free[i]}) {
-            auto* mark = new QGraphicsSimpleTextItem(SizeText(part), shown);
+            auto* mark = new QGraphicsSimpleTextItem(sizeText(part), shown);
             mark->setBrush(Qt::white);
             mark->setZValue(100); // above the bars
             marks.push_back(mark);
         }
-    PlaceMarks();
+    placeMarks();
 }
 
-void DriveChart::PlaceMarks()
+void DriveChart::placeMarks()
 {
     QAbstractSeries* series = chart()->series().value(0);
     if (!series)

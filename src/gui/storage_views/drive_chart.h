@@ -22,13 +22,13 @@ public:
     void Build(const std::vector<std::string>& DriveList);
 
     // The roots of the bars, bottom to top.
-    const std::vector<std::string>& BarDrives() const { return drives; }
+    const std::vector<std::string>& barDrives() const { return drives; }
 
 signals:
-    void DriveClicked(const QString& root);
+    void driveClicked(const QString& root);
 
 private:
-    void PlaceMarks();
+    void placeMarks();
 
     std::vector<std::string> drives;
     std::vector<double> used, free;
@@ -36,6 +36,6 @@ private:
 };
 
 // "(/)" or "(/mnt/daten)": a drive as the charts name it.
-QString DriveLabel(const std::string& root);
+QString driveLabel(const std::string& root);
 
 } // namespace spacelens::gui

@@ -27,36 +27,36 @@ FileBrowser::FileBrowser(QWidget* parent) : QTreeView(parent), entries(new Brows
         const BrowserEntry& entry = entries->Entry(index.row());
         const QString path = QDir(folder).filePath(entry.Name);
         if (entry.Folder)
-            emit FolderOpened(path);
+            emit folderOpened(path);
         else
-            emit FileOpened(path);
+            emit fileOpened(path);
     });
 }
 
-void FileBrowser::ShowFolder(const QString& path)
+void FileBrowser::showFolder(const QString& path)
 {
     folder = path;
-    entries->SetFolder(path);
+    entries->setFolder(path);
     listing = true;
     namesToSelect.clear();
-    entries->SetEntries({});
+    entries->setEntries({});
 }
 
-void FileBrowser::ShowEntries(BrowserEntries listed)
+void FileBrowser::showEntries(BrowserEntries listed)
 {
-    entries->SetEntries(std::move(listed));
+    entries->setEntries(std::move(listed));
     listing = false;
     if (!namesToSelect.isEmpty())
-        SelectFiles(std::exchange(namesToSelect, {}));
+        selectFiles(std::exchange(namesToSelect, {}));
 }
 
-void FileBrowser::ClearSelectedFiles()
+void FileBrowser::clearSelectedFiles()
 {
     clearSelection();
     namesToSelect.clear();
 }
 
-void FileBrowser::SelectFiles(const QStringList& names)
+void FileBrowser::selectFiles(const QStringList& names)
 {
     if (listing) {
         namesToSelect << names;
@@ -83,7 +83,7 @@ void FileBrowser::SelectFiles(const QStringList& names)
         scrollTo(entries->index(first, 0));
 }
 
-QStringList FileBrowser::SelectedFiles() const
+QStringList FileBrowser::selectedFiles() const
 {
     QStringList names;
     for (const QModelIndex& index : selectionModel()->selectedRows())

@@ -18,20 +18,20 @@ public:
     explicit FileBrowser(QWidget* parent = nullptr);
 
     // Empties the page for the folder whose entries are being listed.
-    void ShowFolder(const QString& folder);
+    void showFolder(const QString& folder);
     // The folder's entries, as BrowserEntriesOf gives them.
-    void ShowEntries(BrowserEntries entries);
+    void showEntries(BrowserEntries entries);
 
-    void ClearSelectedFiles();
+    void clearSelectedFiles();
     // Adds the files of these names (no folder part) to the selection and
     // scrolls to the first; while the entries are being listed, once they
     // are shown.
-    void SelectFiles(const QStringList& names);
-    QStringList SelectedFiles() const;
+    void selectFiles(const QStringList& names);
+    QStringList selectedFiles() const;
 
 signals:
-    void FolderOpened(const QString& path);
-    void FileOpened(const QString& path);
+    void folderOpened(const QString& path);
+    void fileOpened(const QString& path);
 
 private:
     BrowserModel* entries;

@@ -8,7 +8,7 @@
 
 namespace spacelens::gui {
 
-TopFilesFigures TopFilesOf(const FileList& AllFiles, SizeMeasure measure)
+TopFilesFigures topFilesOf(const FileList& AllFiles, SizeMeasure measure)
 {
     const QString quantity = measure == SizeMeasure::OnDisk ? "Belegter Speicherplatz in " : "Dateigröße in ";
     TopFilesFigures figures{quantity + "Byte", {}};
@@ -21,7 +21,7 @@ TopFilesFigures TopFilesOf(const FileList& AllFiles, SizeMeasure measure)
                                      std::pair(1024.0, "KB")})
         if (largest / size > 1) {
             unit = size;
-            figures.AxisTitle = quantity + name;
+            figures.axisTitleText = quantity + name;
             break;
         }
     const size_t n = AllFiles.size();
@@ -29,16 +29,16 @@ TopFilesFigures TopFilesOf(const FileList& AllFiles, SizeMeasure measure)
         const FileData& file = AllFiles[i - 1];
         const int64_t size = MeasuredSize(file, measure);
         const std::string name(platform::FileNameOf(file.Path()));
-        ChartPoint point{double(size) / unit, LabelText(name) + "<br>" + SizeText(size)};
+        ChartPoint point{double(size) / unit, labelText(name) + "<br>" + sizeText(size)};
         point.Name = QString::fromStdString(name);
-        point.Size = SizeText(size);
-        point.ToolTip = QString::fromStdString(std::string(file.Path())) + "\n" + point.Size;
-        figures.Points.push_back(std::move(point));
+        point.Size = sizeText(size);
+        point.toolTip = QString::fromStdString(std::string(file.Path())) + "\n" + point.Size;
+        figures.chartPoints.push_back(std::move(point));
     }
     return figures;
 }
 
-QString QuickChartsEmptyText(size_t files, size_t subfolders, int error)
+QString quickChartsEmptyText(size_t files, size_t subfolders, int error)
 {
     if (files > 0)
         return {};
@@ -52,7 +52,7 @@ QString QuickChartsEmptyText(size_t files, size_t subfolders, int error)
     return "Dieser Ordner ist leer.";
 }
 
-std::vector<FileCategory> FileTypeSlices(const CategoryTotals& totals)
+std::vector<FileCategory> fileTypeSlices(const CategoryTotals& totals)
 {
     std::vector<FileCategory> slices;
     for (int i = 0; i < FileCategoryCount; ++i)
@@ -61,11 +61,11 @@ std::vector<FileCategory> FileTypeSlices(const CategoryTotals& totals)
     return slices;
 }
 
-std::vector<ChartPoint> FileTypesOf(const CategoryTotals& totals, SizeMeasure measure)
+std::vector<ChartPoint> fileTypesOf(const CategoryTotals& totals, SizeMeasure measure)
 {
     std::vector<ChartPoint> points;
-    for (FileCategory category : FileTypeSlices(totals))
-        points.push_back({double(totals.SizeOf(category, measure)), CategoryLabel(category, totals, measure)});
+    for (FileCategory category : fileTypeSlices(totals))
+        points.push_back({double(totals.SizeOf(category, measure)), categoryLabel(category, totals, measure)});
     return points;
 }
 

@@ -9,22 +9,22 @@
 namespace spacelens::gui {
 
 struct TopFilesFigures {
-    QString AxisTitle; // "Dateigröße in KB" ...
-    std::vector<ChartPoint> Points; // largest file first
+    QString axisTitleText; // "Dateigröße in KB" ...
+    std::vector<ChartPoint> chartPoints; // largest file first
 };
 
 // From the files in size-key order of the measure; bar i is the file at
 // n - 1 - i, its bar and label in the measure.
-TopFilesFigures TopFilesOf(const FileList& AllFiles, SizeMeasure measure = SizeMeasure::FileSize);
+TopFilesFigures topFilesOf(const FileList& AllFiles, SizeMeasure measure = SizeMeasure::FileSize);
 
 // What "Top 10" and "Dateitypen" say when the folder has no files of its own
 // (they leave out its subfolders): why, and what to do; empty when it has
 // files. error: the listing's (FolderListing::Error).
-QString QuickChartsEmptyText(size_t files, size_t subfolders, int error);
+QString quickChartsEmptyText(size_t files, size_t subfolders, int error);
 
 // One slice per category with files, Text to Other, sized by the measure.
-std::vector<ChartPoint> FileTypesOf(const CategoryTotals& totals, SizeMeasure measure = SizeMeasure::FileSize);
+std::vector<ChartPoint> fileTypesOf(const CategoryTotals& totals, SizeMeasure measure = SizeMeasure::FileSize);
 // The category of each slice that FileTypesOf gives.
-std::vector<FileCategory> FileTypeSlices(const CategoryTotals& totals);
+std::vector<FileCategory> fileTypeSlices(const CategoryTotals& totals);
 
 } // namespace spacelens::gui

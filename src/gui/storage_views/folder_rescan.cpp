@@ -5,12 +5,12 @@
 
 namespace spacelens::gui {
 
-RunReports* StartFolderRescan(WorkerRunner& runner, FolderRecords& records, const std::string& key,
+RunReports* startFolderRescan(WorkerRunner& runner, FolderRecords& records, const std::string& key,
                               const platform::MountPoints& mounts, const Exclusions& excluded)
 {
     // A table of its own: every folder below the key is listed anew, and the
     // records are only touched here, on the UI thread.
-    return runner.Start<FolderRecords>(
+    return runner.start<FolderRecords>(
         [key, mounts, excluded](const Operation& op) {
             FolderRecords fresh;
             DeepScanFolder(key, fresh, op, 0, excluded);

@@ -12,7 +12,7 @@ namespace spacelens::gui {
 
 // Null when the runner is busy. A cancelled run leaves the records as they
 // were.
-RunReports* StartFolderRescan(WorkerRunner& runner, FolderRecords& records, const std::string& key,
+RunReports* startFolderRescan(WorkerRunner& runner, FolderRecords& records, const std::string& key,
                               const platform::MountPoints& mounts, const Exclusions& excluded);
 
 } // namespace spacelens::gui

@@ -33,7 +33,7 @@ QString KeyOf(const QString& path)
     return QString::fromStdString(FolderKey(path.toStdString()));
 }
 
-bool NameBefore(const QString& a, const QString& b)
+bool nameBefore(const QString& a, const QString& b)
 {
     const int order = a.localeAwareCompare(b);
     return order != 0 ? order < 0 : a < b;
@@ -53,13 +53,13 @@ public:
             return int(Qt::AlignRight | Qt::AlignVCenter);
         if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
             return {};
-        const FolderTree::RowFigures figures = Tree().FiguresOf(*this);
+        const FolderTree::RowFigures figures = tree().figuresOf(*this);
         if (column == FolderTree::SizeColumn)
-            return figures.Size < 0 ? QString() : SizeText(figures.Size);
-        if (figures.Share < 0)
+            return figures.Size < 0 ? QString() : sizeText(figures.Size);
+        if (figures.share < 0)
             return QString();
-        const QString decimal = QString::fromStdString(LocaleDecimalSeparator());
-        return QString::number(figures.Share * 100, 'f', 1).replace('.', decimal) + " %";
+        const QString decimal = QString::fromStdString(localeDecimalSeparator());
+        return QString::number(figures.share * 100, 'f', 1).replace('.', decimal) + " %";
     }
 
     bool operator<(const QTreeWidgetItem& other) const override
@@ -70,18 +70,18 @@ public:
             return treeWidget()->indexOfTopLevelItem(const_cast<FolderItem*>(this)) <
                    treeWidget()->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(&other));
         if (column == FolderTree::NameColumn) {
-            if (Tree().IsDrive(*this))
+            if (tree().isDrive(*this))
                 return data(0, DriveOrderRole).toInt() < other.data(0, DriveOrderRole).toInt();
-            return NameBefore(text(0), other.text(0));
+            return nameBefore(text(0), other.text(0));
         }
-        const FolderTree::RowFigures mine = Tree().FiguresOf(*this), theirs = Tree().FiguresOf(other);
+        const FolderTree::RowFigures mine = tree().figuresOf(*this), theirs = tree().figuresOf(other);
         if (column == FolderTree::SizeColumn)
             return mine.Size < theirs.Size;
-        return mine.Share < theirs.Share;
+        return mine.share < theirs.share;
     }
 
 private:
-    const FolderTree& Tree() const { return *static_cast<const FolderTree*>(treeWidget()); }
+    const FolderTree& tree() const { return *static_cast<const FolderTree*>(treeWidget()); }
 };
 
 } // namespace
@@ -98,7 +98,7 @@ FolderTree::FolderTree(const std::vector<std::string>& drives, GaugeOf gaugeOf, 
     setAccessibleName("Ordner");
     setColumnCount(3);
     setHeaderLabels({"Ordner", "Größe", "Anteil"}); // what a screen reader names the columns
-    ShowSizeColumns(false);
+    showSizeColumns(false);
     setUniformRowHeights(true);
     // Deep folders scroll sideways instead of cutting their names.
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -106,7 +106,7 @@ FolderTree::FolderTree(const std::vector<std::string>& drives, GaugeOf gaugeOf, 
     header()->setSectionsClickable(true);
     header()->setSortIndicatorShown(true);
     header()->setSortIndicator(NameColumn, Qt::AscendingOrder);
-    connect(header(), &QHeaderView::sortIndicatorChanged, this, &FolderTree::SortBy);
+    connect(header(), &QHeaderView::sortIndicatorChanged, this, &FolderTree::sortBy);
 
     rescanAction->setObjectName("rescanFolderAction");
     setContextMenuPolicy(Qt::CustomContextMenu);
@@ -117,15 +117,15 @@ FolderTree::FolderTree(const std::vector<std::string>& drives, GaugeOf gaugeOf, 
         setCurrentItem(item);
         folderMenu->popup(viewport()->mapToGlobal(at));
     });
-    OpenMenuFromKeyboard(*this, *folderMenu);
+    openMenuFromKeyboard(*this, *folderMenu);
     connect(folderMenu, &QMenu::aboutToShow, this, [this] {
-        const QString path = SelectedFolder();
+        const QString path = selectedFolder();
         rescanAction->setEnabled(!path.isEmpty() && this->recordOf(KeyOf(path).toStdString()) != nullptr);
     });
     connect(rescanAction, &QAction::triggered, this, [this] {
-        const QString path = SelectedFolder();
+        const QString path = selectedFolder();
         if (!path.isEmpty() && this->recordOf(KeyOf(path).toStdString()))
-            emit RescanRequested(path);
+            emit rescanRequested(path);
     });
     QFileIconProvider icons;
     folderIcon = icons.icon(QFileIconProvider::Folder);
@@ -134,42 +134,42 @@ FolderTree::FolderTree(const std::vector<std::string>& drives, GaugeOf gaugeOf, 
     computer = new FolderItem(this, QStringList{"Dieser Computer"});
     computer->setIcon(0, icons.icon(QFileIconProvider::Computer));
     computer->setData(0, LoadedRole, true);
-    AddDrives(drives);
+    addDrives(drives);
     computer->setExpanded(true);
     setCurrentItem(computer);
-    SetLargeGauges(true);
+    setLargeGauges(true);
 
-    connect(this, &QTreeWidget::itemExpanded, this, &FolderTree::LoadChildren);
+    connect(this, &QTreeWidget::itemExpanded, this, &FolderTree::loadChildren);
     connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
         if (current && current->data(0, SavedScanRole).isValid())
-            emit SavedScanChanged(current->data(0, SavedScanRole).toInt());
+            emit savedScanChanged(current->data(0, SavedScanRole).toInt());
         else
-            emit FolderChanged(current ? current->data(0, PathRole).toString() : QString());
+            emit folderChanged(current ? current->data(0, PathRole).toString() : QString());
     });
 }
 
-void FolderTree::AddDrives(const std::vector<std::string>& drives)
+void FolderTree::addDrives(const std::vector<std::string>& drives)
 {
     // Only drives that answer the space query, and so their folders.
     for (const std::string& drive : drives)
         if (platform::QueryDriveSpace(drive).Free > -1) {
             const QString root = QString::fromStdString(drive);
-            AddFolderItem(computer, root, "Laufwerk " + DriveLabel(drive))
+            addFolderItem(computer, root, "Laufwerk " + driveLabel(drive))
                 ->setData(0, DriveOrderRole, computer->childCount());
         }
 }
 
-QTreeWidgetItem* FolderTree::AddFolderItem(QTreeWidgetItem* parent, const QString& path, const QString& text)
+QTreeWidgetItem* FolderTree::addFolderItem(QTreeWidgetItem* parent, const QString& path, const QString& text)
 {
     auto* item = new FolderItem(parent, QStringList{text});
     item->setData(0, PathRole, path);
     item->setData(0, LoadedRole, false);
     item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-    SetGauge(item);
+    setGauge(item);
     return item;
 }
 
-void FolderTree::LoadChildren(QTreeWidgetItem* item)
+void FolderTree::loadChildren(QTreeWidgetItem* item)
 {
     if (item->data(0, LoadedRole).toBool())
         return;
@@ -180,23 +180,23 @@ void FolderTree::LoadChildren(QTreeWidgetItem* item)
     QStringList names;
     for (const std::string& path : subfolders)
         names << QString::fromStdString(std::string(platform::FileNameOf(path)));
-    std::sort(names.begin(), names.end(), NameBefore);
+    std::sort(names.begin(), names.end(), nameBefore);
     const QString prefix = KeyOf(QString::fromStdString(folder));
     for (const QString& name : names)
-        AddFolderItem(item, prefix + name, name);
+        addFolderItem(item, prefix + name, name);
     item->setChildIndicatorPolicy(names.isEmpty() ? QTreeWidgetItem::DontShowIndicator
                                                   : QTreeWidgetItem::DontShowIndicatorWhenChildless);
     if (sortColumn() != NameColumn || header()->sortIndicatorOrder() != Qt::AscendingOrder)
         item->sortChildren(sortColumn(), header()->sortIndicatorOrder());
 }
 
-QString FolderTree::SelectedFolder() const
+QString FolderTree::selectedFolder() const
 {
     const QTreeWidgetItem* item = currentItem();
     return item ? item->data(0, PathRole).toString() : QString();
 }
 
-QTreeWidgetItem* FolderTree::ItemOfFolder(const QString& path, bool open)
+QTreeWidgetItem* FolderTree::itemOfFolder(const QString& path, bool open)
 {
     const QString key = KeyOf(path);
     // The drive whose root is the longest prefix of the path.
@@ -211,7 +211,7 @@ QTreeWidgetItem* FolderTree::ItemOfFolder(const QString& path, bool open)
         return nullptr;
     const QStringList names = key.mid(longest).split('/', Qt::SkipEmptyParts);
     for (const QString& name : names) {
-        LoadChildren(item);
+        loadChildren(item);
         QTreeWidgetItem* next = nullptr;
         for (int i = 0; i < item->childCount() && !next; ++i)
             if (item->child(i)->text(0) == name)
@@ -225,13 +225,13 @@ QTreeWidgetItem* FolderTree::ItemOfFolder(const QString& path, bool open)
     return item;
 }
 
-bool FolderTree::SelectFolder(const QString& path)
+bool FolderTree::selectFolder(const QString& path)
 {
     // The tree holds no links: a link to a folder selects the folder itself.
     const std::string real = path.isEmpty() ? std::string() : platform::CanonicalPath(path.toStdString());
     if (real.empty() || !platform::IsFolder(real))
         return false;
-    QTreeWidgetItem* item = ItemOfFolder(QString::fromStdString(real), true);
+    QTreeWidgetItem* item = itemOfFolder(QString::fromStdString(real), true);
     if (!item)
         return false;
     setCurrentItem(item);
@@ -239,7 +239,7 @@ bool FolderTree::SelectFolder(const QString& path)
     return true;
 }
 
-void FolderTree::SetGauge(QTreeWidgetItem* item)
+void FolderTree::setGauge(QTreeWidgetItem* item)
 {
     const QString path = item->data(0, PathRole).toString();
     const bool drive = item->parent() == computer;
@@ -248,11 +248,11 @@ void FolderTree::SetGauge(QTreeWidgetItem* item)
     const int cacheKey = (index + 1) * 2 + (drive ? 1 : 0);
     auto cached = icons.find(cacheKey);
     if (cached == icons.end()) {
-        const QSize gauge = GaugeSize(largeGauges);
+        const QSize gauge = gaugeSize(largeGauges);
         QPixmap icon(gauge.width() + 2 + FolderIconSize, FolderIconSize);
         icon.fill(Qt::transparent);
         QPainter painter(&icon);
-        painter.drawPixmap(0, 0, GaugePixmap(index, largeGauges));
+        painter.drawPixmap(0, 0, gaugePixmap(index, largeGauges));
         painter.drawPixmap(gauge.width() + 2, 0, (drive ? driveIcon : folderIcon).pixmap(FolderIconSize, FolderIconSize));
         painter.end();
         cached = icons.insert(cacheKey, QIcon(icon));
@@ -260,32 +260,32 @@ void FolderTree::SetGauge(QTreeWidgetItem* item)
     item->setIcon(0, *cached);
 }
 
-void FolderTree::RefreshGauges()
+void FolderTree::refreshGauges()
 {
     for (QTreeWidgetItemIterator it(this); *it; ++it)
         if (*it != computer && !(*it)->data(0, SavedScanRole).isValid())
-            SetGauge(*it);
+            setGauge(*it);
     if (sortColumn() != NameColumn)
-        SortBy(sortColumn(), header()->sortIndicatorOrder());
+        sortBy(sortColumn(), header()->sortIndicatorOrder());
     viewport()->update();
 }
 
-void FolderTree::ShowSizeColumns(bool shown)
+void FolderTree::showSizeColumns(bool shown)
 {
     setHeaderHidden(!shown);
     setColumnHidden(SizeColumn, !shown);
     setColumnHidden(ShareColumn, !shown);
 }
 
-void FolderTree::SetSizeMeasure(SizeMeasure measure)
+void FolderTree::setSizeMeasure(SizeMeasure measure)
 {
     if (measure == sizeMeasure)
         return;
     sizeMeasure = measure;
-    RefreshGauges();
+    refreshGauges();
 }
 
-FolderTree::RowFigures FolderTree::FiguresOf(const QTreeWidgetItem& item) const
+FolderTree::RowFigures FolderTree::figuresOf(const QTreeWidgetItem& item) const
 {
     RowFigures figures;
     const QString path = item.data(0, PathRole).toString();
@@ -296,15 +296,15 @@ FolderTree::RowFigures FolderTree::FiguresOf(const QTreeWidgetItem& item) const
         return figures;
     figures.Size = MeasuredSize(*record, sizeMeasure);
     // A drive's share of "Dieser Computer" says nothing.
-    if (IsDrive(item))
+    if (isDrive(item))
         return figures;
     const FolderData* parent = recordOf(KeyOf(item.parent()->data(0, PathRole).toString()).toStdString());
     if (const int64_t whole = parent ? MeasuredSize(*parent, sizeMeasure) : 0; whole > 0)
-        figures.Share = double(figures.Size) / double(whole);
+        figures.share = double(figures.Size) / double(whole);
     return figures;
 }
 
-void FolderTree::SortBy(int column, Qt::SortOrder order)
+void FolderTree::sortBy(int column, Qt::SortOrder order)
 {
     // Sorted on request only: rows loaded later are put in order as they come.
     model()->sort(column, order);
@@ -312,7 +312,7 @@ void FolderTree::SortBy(int column, Qt::SortOrder order)
         scrollToItem(item);
 }
 
-void FolderTree::ShowSavedScan(int id, const QString& label)
+void FolderTree::showSavedScan(int id, const QString& label)
 {
     QTreeWidgetItem* item = nullptr;
     for (int i = 0; i < topLevelItemCount() && !item; ++i)
@@ -328,33 +328,33 @@ void FolderTree::ShowSavedScan(int id, const QString& label)
     scrollToItem(item);
 }
 
-int FolderTree::SelectedSavedScan() const
+int FolderTree::selectedSavedScan() const
 {
     const QTreeWidgetItem* item = currentItem();
     return item && item->data(0, SavedScanRole).isValid() ? item->data(0, SavedScanRole).toInt() : -1;
 }
 
-void FolderTree::SetLargeGauges(bool large)
+void FolderTree::setLargeGauges(bool large)
 {
     largeGauges = large;
     icons.clear();
-    setIconSize(QSize(GaugeSize(large).width() + 2 + FolderIconSize, FolderIconSize));
-    RefreshGauges();
+    setIconSize(QSize(gaugeSize(large).width() + 2 + FolderIconSize, FolderIconSize));
+    refreshGauges();
 }
 
-void FolderTree::Reload()
+void FolderTree::reload()
 {
-    Rebuild(nullptr);
+    rebuild(nullptr);
 }
 
-void FolderTree::SetDrives(const std::vector<std::string>& drives)
+void FolderTree::setDrives(const std::vector<std::string>& drives)
 {
-    Rebuild(&drives);
+    rebuild(&drives);
 }
 
-void FolderTree::Rebuild(const std::vector<std::string>* drives)
+void FolderTree::rebuild(const std::vector<std::string>* drives)
 {
-    const QString selected = SelectedFolder();
+    const QString selected = selectedFolder();
     QStringList opened;
     for (QTreeWidgetItemIterator it(this); *it; ++it)
         if (*it != computer && (*it)->isExpanded() && !(*it)->data(0, SavedScanRole).isValid())
@@ -363,7 +363,7 @@ void FolderTree::Rebuild(const std::vector<std::string>* drives)
     if (drives) {
         setCurrentItem(computer);
         qDeleteAll(computer->takeChildren());
-        AddDrives(*drives);
+        addDrives(*drives);
     }
     for (int i = 0; i < computer->childCount(); ++i) {
         QTreeWidgetItem* drive = computer->child(i);
@@ -373,14 +373,14 @@ void FolderTree::Rebuild(const std::vector<std::string>* drives)
         drive->setExpanded(false);
     }
     for (const QString& path : opened)
-        if (QTreeWidgetItem* item = ItemOfFolder(path, true)) {
-            LoadChildren(item);
+        if (QTreeWidgetItem* item = itemOfFolder(path, true)) {
+            loadChildren(item);
             item->setExpanded(true);
         }
-    QTreeWidgetItem* current = selected.isEmpty() ? computer : ItemOfFolder(selected, true);
-    if (SelectedSavedScan() < 0)
+    QTreeWidgetItem* current = selected.isEmpty() ? computer : itemOfFolder(selected, true);
+    if (selectedSavedScan() < 0)
         setCurrentItem(current ? current : computer);
-    RefreshGauges();
+    refreshGauges();
 }
 
 } // namespace spacelens::gui

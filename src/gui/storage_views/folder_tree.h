@@ -33,62 +33,62 @@ public:
                QWidget* parent = nullptr);
 
     // The selected folder's path; empty for "Dieser Computer".
-    QString SelectedFolder() const;
+    QString selectedFolder() const;
     // Opens the way down to the folder and selects it; false when it lies
     // on none of the tree's drives or does not exist.
-    bool SelectFolder(const QString& path);
+    bool selectFolder(const QString& path);
 
     // Asks every node that has been read for its gauge again; sizes and
     // their order follow.
-    void RefreshGauges();
+    void refreshGauges();
     // The header with "Größe" and "Anteil" (a click sorts by a column), while
     // there are deep-scan records.
-    void ShowSizeColumns(bool shown);
+    void showSizeColumns(bool shown);
     // The files' own sizes, or what they take on the drive.
-    void SetSizeMeasure(SizeMeasure measure);
+    void setSizeMeasure(SizeMeasure measure);
 
     // A row's figures: its size and its share of its parent's (0 to 1); -1
     // where there is no record.
     struct RowFigures {
         int64_t Size = -1;
-        double Share = -1;
+        double share = -1;
     };
-    RowFigures FiguresOf(const QTreeWidgetItem& item) const;
-    bool IsDrive(const QTreeWidgetItem& item) const { return item.parent() == computer; }
+    RowFigures figuresOf(const QTreeWidgetItem& item) const;
+    bool isDrive(const QTreeWidgetItem& item) const { return item.parent() == computer; }
 
     // The folder's pop-up menu (right click, Shift+F10, menu key).
     QMenu* folderMenu;
     QAction* rescanAction; // "Ordner neu scannen", for a deep-scanned folder
-    void SetLargeGauges(bool large);
+    void setLargeGauges(bool large);
     // Reads the opened folders again, keeping what is open and selected.
-    void Reload();
+    void reload();
     // Lists these drives instead, keeping what is open and selected where it
     // still lies on one of them ("Dieser Computer" otherwise); no signal.
-    void SetDrives(const std::vector<std::string>& drives);
+    void setDrives(const std::vector<std::string>& drives);
 
     // An opened saved scan as a node of its own below the drives (its
     // folders are not this computer's: they are not listed here); selects it.
-    void ShowSavedScan(int id, const QString& label);
+    void showSavedScan(int id, const QString& label);
     // The saved scan of the selected node; -1 for a folder or "Dieser Computer".
-    int SelectedSavedScan() const;
+    int selectedSavedScan() const;
 
 signals:
     // The selection changed; empty for "Dieser Computer".
-    void FolderChanged(const QString& path);
+    void folderChanged(const QString& path);
     // A saved scan's node was selected.
-    void SavedScanChanged(int id);
+    void savedScanChanged(int id);
     // "Ordner neu scannen" on the selected folder.
-    void RescanRequested(const QString& path);
+    void rescanRequested(const QString& path);
 
 private:
-    QTreeWidgetItem* AddFolderItem(QTreeWidgetItem* parent, const QString& path, const QString& text);
-    void LoadChildren(QTreeWidgetItem* item);
-    QTreeWidgetItem* ItemOfFolder(const QString& path, bool open);
-    void SetGauge(QTreeWidgetItem* item);
-    void SortBy(int column, Qt::SortOrder order);
-    void AddDrives(const std::vector<std::string>& drives);
+    QTreeWidgetItem* addFolderItem(QTreeWidgetItem* parent, const QString& path, const QString& text);
+    void loadChildren(QTreeWidgetItem* item);
+    QTreeWidgetItem* itemOfFolder(const QString& path, bool open);
+    void setGauge(QTreeWidgetItem* item);
+    void sortBy(int column, Qt::SortOrder order);
+    void addDrives(const std::vector<std::string>& drives);
     // Rebuilds the drives' subtrees, then opens and selects what was.
-    void Rebuild(const std::vector<std::string>* drives);
+    void rebuild(const std::vector<std::string>* drives);
 
     GaugeOf gaugeOf;
     RecordOf recordOf;

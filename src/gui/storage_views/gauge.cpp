@@ -12,7 +12,7 @@ namespace {
 
 constexpr int Steps = GaugeSteps - 2; // 13: from the empty to the full bar
 
-int IndexOfRatio(double ratio)
+int indexOfRatio(double ratio)
 {
     const double index = std::nearbyint(Steps * ratio) + 1; // ties to even
     return static_cast<int>(std::clamp(index, 1.0, double(GaugeSteps - 1)));
@@ -20,31 +20,31 @@ int IndexOfRatio(double ratio)
 
 } // namespace
 
-int DriveGaugeIndex(int64_t capacity, int64_t free)
+int driveGaugeIndex(int64_t capacity, int64_t free)
 {
     if (capacity <= 0 || free <= -1)
         return NoGauge;
-    return IndexOfRatio(double(capacity - free) / double(capacity));
+    return indexOfRatio(double(capacity - free) / double(capacity));
 }
 
-int FolderGaugeIndex(int64_t folderSize, int64_t capacity, int64_t free, bool absolute)
+int folderGaugeIndex(int64_t folderSize, int64_t capacity, int64_t free, bool absolute)
 {
     if (capacity <= 0 || free <= -1)
         return NoGauge;
     const double whole = absolute ? double(capacity) : double(capacity - free);
     if (whole <= 0)
-        return IndexOfRatio(folderSize > 0 ? std::numeric_limits<double>::infinity() : 0.0);
-    return IndexOfRatio(double(folderSize) / whole);
+        return indexOfRatio(folderSize > 0 ? std::numeric_limits<double>::infinity() : 0.0);
+    return indexOfRatio(double(folderSize) / whole);
 }
 
-QSize GaugeSize(bool large)
+QSize gaugeSize(bool large)
 {
     return large ? QSize(32, 16) : QSize(16, 16);
 }
 
-QPixmap GaugePixmap(int index, bool large)
+QPixmap gaugePixmap(int index, bool large)
 {
-    const QSize size = GaugeSize(large);
+    const QSize size = gaugeSize(large);
     QPixmap pixmap(size);
     pixmap.fill(Qt::transparent);
     if (index < 1)

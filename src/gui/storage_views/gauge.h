@@ -11,14 +11,14 @@ inline constexpr int GaugeSteps = 15;
 inline constexpr int NoGauge = -1;
 
 // How full a drive is; no gauge when it cannot be queried.
-int DriveGaugeIndex(int64_t capacity, int64_t free);
+int driveGaugeIndex(int64_t capacity, int64_t free);
 
 // A deep-scanned folder's share of its drive's capacity (absolute) or of
 // its used space (relative). A share above 1 shows the full bar.
-int FolderGaugeIndex(int64_t folderSize, int64_t capacity, int64_t free, bool absolute);
+int folderGaugeIndex(int64_t folderSize, int64_t capacity, int64_t free, bool absolute);
 
 // 16 x 16, or 32 x 16 when large.
-QPixmap GaugePixmap(int index, bool large);
-QSize GaugeSize(bool large);
+QPixmap gaugePixmap(int index, bool large);
+QSize gaugeSize(bool large);
 
 } // namespace spacelens::gui

@@ -20,7 +20,7 @@ namespace {
 
 const QString FileFilter = "Gespeicherte Scans (*.json);;Alle Dateien (*)";
 
-QString NativeFile(const QString& file)
+QString nativeFile(const QString& file)
 {
     return QDir::toNativeSeparators(file);
 }
@@ -46,7 +46,7 @@ SavedScanCommands::SavedScanCommands(WorkerRunner& runner, std::function<QString
     compareAction->setToolTip("Zeigt, was im gewählten Ordner seit einem gespeicherten Scan gewachsen, geschrumpft, "
                               "hinzugekommen und verschwunden ist.");
     connect(saveAction, &QAction::triggered, this, [this] {
-        const std::string key = ScannedFolder();
+        const std::string key = scannedFolder();
         if (key.empty())
             return;
         const QString name = QString::fromStdString(std::string(platform::FileNameOf(platform::WithoutTrailingSeparator(key))));
@@ -54,28 +54,28 @@ SavedScanCommands::SavedScanCommands(WorkerRunner& runner, std::function<QString
                                                           QDir::home().filePath((name.isEmpty() ? "scan" : name) + ".json"),
                                                           FileFilter);
         if (!file.isEmpty())
-            SaveScan(file);
+            saveScan(file);
     });
     connect(openAction, &QAction::triggered, this, [this] {
         const QString file = QFileDialog::getOpenFileName(this->window, "Scan öffnen", QDir::homePath(), FileFilter);
         if (!file.isEmpty())
-            OpenScan(file);
+            openScan(file);
     });
     connect(compareAction, &QAction::triggered, this, [this] {
-        if (ScannedFolder().empty())
+        if (scannedFolder().empty())
             return;
         const QString file =
             QFileDialog::getOpenFileName(this->window, "Mit gespeichertem Scan vergleichen", QDir::homePath(), FileFilter);
         if (!file.isEmpty())
-            CompareWith(file);
+            compareWith(file);
     });
-    connect(&runner, &WorkerRunner::BusyChanged, this, &SavedScanCommands::Update);
+    connect(&runner, &WorkerRunner::busyChanged, this, &SavedScanCommands::Update);
     Update();
 }
 
 void SavedScanCommands::Update()
 {
-    const bool idle = !runner.Busy();
+    const bool idle = !runner.isBusy();
     const QString folder = selectedFolder();
     const bool scanned = !folder.isEmpty() && UsableRecord(records, FolderKey(folder.toStdString())) != nullptr;
     saveAction->setEnabled(idle && scanned);
@@ -83,7 +83,7 @@ void SavedScanCommands::Update()
     openAction->setEnabled(idle);
 }
 
-std::string SavedScanCommands::ScannedFolder()
+std::string SavedScanCommands::scannedFolder()
 {
     const QString folder = selectedFolder();
     const std::string key = folder.isEmpty() ? std::string() : FolderKey(folder.toStdString());
@@ -96,7 +96,7 @@ std::string SavedScanCommands::ScannedFolder()
     return key;
 }
 
-QProgressDialog* SavedScanCommands::ShowProgress(RunReports* reports, const QString& text)
+QProgressDialog* SavedScanCommands::showProgress(RunReports* reports, const QString& text)
 {
     auto* progress = new QProgressDialog(text, "Abbrechen", 0, 0, window);
     progress->setObjectName("savedScanProgress");
@@ -105,47 +105,47 @@ QProgressDialog* SavedScanCommands::ShowProgress(RunReports* reports, const QStr
     progress->setMinimumDuration(300);
     progress->setAutoClose(false);
     progress->setAutoReset(false);
-    connect(progress, &QProgressDialog::canceled, &runner, &WorkerRunner::Cancel);
-    connect(reports, &RunReports::Current, progress, [progress, text](const QString& current, int) {
+    connect(progress, &QProgressDialog::canceled, &runner, &WorkerRunner::cancel);
+    connect(reports, &RunReports::current, progress, [progress, text](const QString& current, int) {
         progress->setLabelText(text + "\n" + current);
     });
-    connect(reports, &RunReports::Position, progress, [progress](qint64 done, qint64 count) {
+    connect(reports, &RunReports::position, progress, [progress](qint64 done, qint64 count) {
         if (count > 0) {
             progress->setMaximum(1000);
             progress->setValue(int(done * 1000 / count));
         }
     });
-    connect(reports, &RunReports::Finished, progress, &QWidget::close);
+    connect(reports, &RunReports::finished, progress, &QWidget::close);
     running = text.chopped(3); // without the dots
-    emit RunningChanged();
-    connect(reports, &RunReports::Finished, this, [this] {
+    emit runningChanged();
+    connect(reports, &RunReports::finished, this, [this] {
         running.clear();
-        emit RunningChanged();
+        emit runningChanged();
     });
     return progress;
 }
 
-void SavedScanCommands::SaveScan(const QString& file)
+void SavedScanCommands::saveScan(const QString& file)
 {
     const QString folder = selectedFolder();
     if (folder.isEmpty())
         return;
     const std::string key = FolderKey(folder.toStdString());
-    RunReports* reports = runner.Start<ExportResult>(
+    RunReports* reports = runner.start<ExportResult>(
         [key, path = file.toStdString()](const Operation& op) { return ExportScanToFile(key, path, op); },
         [this, file](ExportResult& result, bool) {
             if (result.End == ExportEnd::WriteFailed)
                 QMessageBox::warning(window, "Spacelens",
-                                     "Der Scan konnte nicht gespeichert werden: „" + NativeFile(file) + "“ (" +
+                                     "Der Scan konnte nicht gespeichert werden: „" + nativeFile(file) + "“ (" +
                                          QString::fromStdString(ErrorText(result.Error)) + ").");
         });
     if (reports)
-        ShowProgress(reports, "Scan wird gespeichert...");
+        showProgress(reports, "Scan wird gespeichert...");
 }
 
-void SavedScanCommands::ReadScan(const QString& file, std::function<void(std::shared_ptr<const SavedScan>)> then)
+void SavedScanCommands::readScan(const QString& file, std::function<void(std::shared_ptr<const SavedScan>)> then)
 {
-    RunReports* reports = runner.Start<SavedScanReading>(
+    RunReports* reports = runner.start<SavedScanReading>(
         [path = file.toStdString()](const Operation& op) { return ReadSavedScanFile(path, op); },
         [this, then = std::move(then)](SavedScanReading& reading, bool cancelled) {
             if (cancelled)
@@ -157,46 +157,46 @@ void SavedScanCommands::ReadScan(const QString& file, std::function<void(std::sh
             then(std::shared_ptr<const SavedScan>(std::move(reading.Scan)));
         });
     if (reports)
-        ShowProgress(reports, "Gespeicherter Scan wird gelesen...");
+        showProgress(reports, "Gespeicherter Scan wird gelesen...");
 }
 
-void SavedScanCommands::OpenScan(const QString& file)
+void SavedScanCommands::openScan(const QString& file)
 {
-    ReadScan(file, [this, file](std::shared_ptr<const SavedScan> scan) { emit ScanOpened(std::move(scan), file); });
+    readScan(file, [this, file](std::shared_ptr<const SavedScan> scan) { emit scanOpened(std::move(scan), file); });
 }
 
-void SavedScanCommands::CompareWith(const QString& file)
+void SavedScanCommands::compareWith(const QString& file)
 {
-    const std::string key = ScannedFolder();
+    const std::string key = scannedFolder();
     if (key.empty())
         return;
     struct Comparison {
-        SavedScanReading Reading;
-        std::vector<FolderChange> Changes;
+        SavedScanReading reading;
+        std::vector<FolderChange> folderChanges;
     };
     // The folder now against the saved scan's top folder, wherever that was;
     // the worker gets a copy of the folder's records.
-    RunReports* reports = runner.Start<Comparison>(
+    RunReports* reports = runner.start<Comparison>(
         [key, path = file.toStdString(), now = records.CopyAtOrBelow(key)](const Operation& op) {
             Comparison result{ReadSavedScanFile(path, op), {}};
-            if (result.Reading.Scan && !op.Cancelled())
-                result.Changes = CompareScans(result.Reading.Scan->Records, result.Reading.Scan->FolderKey, now, key);
+            if (result.reading.Scan && !op.Cancelled())
+                result.folderChanges = CompareScans(result.reading.Scan->Records, result.reading.Scan->FolderKey, now, key);
             return result;
         },
         [this, file, key](Comparison& result, bool cancelled) {
             if (cancelled)
                 return;
-            if (!result.Reading.Scan) {
-                QMessageBox::warning(window, "Spacelens", QString::fromStdString(result.Reading.Error));
+            if (!result.reading.Scan) {
+                QMessageBox::warning(window, "Spacelens", QString::fromStdString(result.reading.Error));
                 return;
             }
-            auto* view = new ScanComparisonView(std::move(result.Changes), QString::fromStdString(key), file,
-                                                QString::fromStdString(result.Reading.Scan->FolderKey), window);
+            auto* view = new ScanComparisonView(std::move(result.folderChanges), QString::fromStdString(key), file,
+                                                QString::fromStdString(result.reading.Scan->FolderKey), window);
             view->show();
-            emit Compared(view);
+            emit compared(view);
         });
     if (reports)
-        ShowProgress(reports, "Gespeicherter Scan wird gelesen und verglichen...");
+        showProgress(reports, "Gespeicherter Scan wird gelesen und verglichen...");
 }
 
 } // namespace spacelens::gui

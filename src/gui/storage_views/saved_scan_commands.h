@@ -32,9 +32,9 @@ public:
     void Update();
 
     // What the commands do once a file is chosen.
-    void SaveScan(const QString& file);
-    void OpenScan(const QString& file);
-    void CompareWith(const QString& file);
+    void saveScan(const QString& file);
+    void openScan(const QString& file);
+    void compareWith(const QString& file);
 
     // What runs ("Scan wird gespeichert"), for the status bar; empty while none does.
     const QString& Running() const { return running; }
@@ -44,18 +44,18 @@ public:
     QAction* compareAction;
 
 signals:
-    void ScanOpened(std::shared_ptr<const spacelens::SavedScan> scan, const QString& file);
+    void scanOpened(std::shared_ptr<const spacelens::SavedScan> scan, const QString& file);
     // A comparison window has opened.
-    void Compared(QWidget* view);
-    void RunningChanged();
+    void compared(QWidget* view);
+    void runningChanged();
 
 private:
     // The selected folder's key when a deep scan has completed it; else a
     // message and empty.
-    std::string ScannedFolder();
+    std::string scannedFolder();
     // The progress window of a run, and the status bar's text while it runs.
-    QProgressDialog* ShowProgress(RunReports* reports, const QString& text);
-    void ReadScan(const QString& file, std::function<void(std::shared_ptr<const SavedScan>)> then);
+    QProgressDialog* showProgress(RunReports* reports, const QString& text);
+    void readScan(const QString& file, std::function<void(std::shared_ptr<const SavedScan>)> then);
 
     WorkerRunner& runner;
     std::function<QString()> selectedFolder;

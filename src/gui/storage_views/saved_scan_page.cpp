@@ -27,19 +27,19 @@ namespace {
 using Folder = FolderRecords::Folder;
 
 // The folder's share of the scan's top folder; its label in the measure.
-UsageFigures ShareOfScan(const FolderData& record, const FolderData& top, bool isTop, SizeMeasure measure)
+UsageFigures shareOfScan(const FolderData& record, const FolderData& top, bool isTop, SizeMeasure measure)
 {
     UsageFigures figures;
-    figures.Subtitle = "Zeigt den von diesem Verzeichnis belegten Speicherplatz in Bezug auf den gespeicherten Scan an.";
+    figures.subtitle = "Zeigt den von diesem Verzeichnis belegten Speicherplatz in Bezug auf den gespeicherten Scan an.";
     const double rest = double(top.AllocatedSize - record.AllocatedSize);
     if (!isTop)
-        figures.Points.push_back({rest, "Übriger Scan<br>" + SizeText(rest)});
-    figures.Points.push_back({double(record.AllocatedSize), "Dieses Verzeichnis (" + CountText(record.FilesCount) +
-                                                                " Dateien)<br>" + SizeText(MeasuredSize(record, measure))});
+        figures.chartPoints.push_back({rest, "Übriger Scan<br>" + sizeText(rest)});
+    figures.chartPoints.push_back({double(record.AllocatedSize), "Dieses Verzeichnis (" + countText(record.FilesCount) +
+                                                                " Dateien)<br>" + sizeText(MeasuredSize(record, measure))});
     return figures;
 }
 
-QString SummaryOf(const SavedScan& scan, const QString& file)
+QString summaryOf(const SavedScan& scan, const QString& file)
 {
     QString text = "Gespeicherter Scan „" + QDir::toNativeSeparators(file) + "“ von " +
                    QString::fromStdString(scan.FolderKey);
@@ -49,7 +49,7 @@ QString SummaryOf(const SavedScan& scan, const QString& file)
         text += " mit " + QString::fromStdString(scan.Program);
     text += ". Er enthält keine Dateiliste: gezeigt werden die Diagramme des Intensiv-Scans.";
     if (scan.ReadErrorCount > 0)
-        text += " " + CountText(scan.ReadErrorCount) + " Ordner konnten beim Speichern nicht gelesen werden.";
+        text += " " + countText(scan.ReadErrorCount) + " Ordner konnten beim Speichern nicht gelesen werden.";
     return text;
 }
 
@@ -83,11 +83,11 @@ SavedScanPage::SavedScanPage(QWidget* parent)
     column->addWidget(summary);
     column->addWidget(split, 1);
 
-    connect(charts, &DeepScanView::FolderClicked, this, &SavedScanPage::SelectKey);
-    connect(pages, &QTabWidget::currentChanged, this, &SavedScanPage::ChartChanged);
+    connect(charts, &DeepScanView::folderClicked, this, &SavedScanPage::selectKey);
+    connect(pages, &QTabWidget::currentChanged, this, &SavedScanPage::chartChanged);
 }
 
-int SavedScanPage::AddScan(std::shared_ptr<const SavedScan> read, const QString& file)
+int SavedScanPage::addScan(std::shared_ptr<const SavedScan> read, const QString& file)
 {
     for (size_t id = 0; id < opened.size(); ++id)
         if (opened[id].File == file) {
@@ -98,14 +98,14 @@ int SavedScanPage::AddScan(std::shared_ptr<const SavedScan> read, const QString&
     return int(opened.size() - 1);
 }
 
-QString SavedScanPage::LabelOf(int id) const
+QString SavedScanPage::labelOf(int id) const
 {
     const Opened& shown = opened.at(size_t(id));
     return "Gespeicherter Scan " + QString::fromStdString(shown.Scan->FolderKey) + " (" +
            QFileInfo(shown.File).fileName() + ")";
 }
 
-void SavedScanPage::ShowScan(int id)
+void SavedScanPage::showScan(int id)
 {
     const Opened& shown = opened.at(size_t(id));
     const QString file = shown.File;
@@ -113,63 +113,63 @@ void SavedScanPage::ShowScan(int id)
     scan = shown.Scan;
     const Folder top = scan->Records.FolderOf(scan->FolderKey);
     model = new SavedScanTreeModel(scan->Records, top, this);
-    model->SetSizeMeasure(MeasureOfScan());
+    model->setSizeMeasure(measureOfScan());
     folders->setModel(model);
     delete old;
     folders->header()->setSectionResizeMode(SavedScanTreeModel::NameColumn, QHeaderView::Stretch);
     folders->header()->setSectionResizeMode(SavedScanTreeModel::SizeColumn, QHeaderView::ResizeToContents);
     folders->header()->setSectionResizeMode(SavedScanTreeModel::FilesColumn, QHeaderView::ResizeToContents);
     folders->header()->setStretchLastSection(false);
-    summary->setText(SummaryOf(*scan, file));
+    summary->setText(summaryOf(*scan, file));
     connect(folders->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { ShowFolder(model->FolderAt(current)); });
-    ShowTreemapOf(scan->Records);
-    const QModelIndex topIndex = model->IndexOf(top);
+            [this](const QModelIndex& current) { showFolder(model->folderAt(current)); });
+    showTreemapOf(scan->Records);
+    const QModelIndex topIndex = model->indexOf(top);
     folders->expand(topIndex);
     folders->setCurrentIndex(topIndex);
 }
 
-void SavedScanPage::SetSizeMeasure(SizeMeasure measure)
+void SavedScanPage::setSizeMeasure(SizeMeasure measure)
 {
     sizeMeasure = measure;
     if (!scan)
         return;
-    treemap->SetSizeOnDisk(MeasureOfScan() == SizeMeasure::OnDisk);
-    model->SetSizeMeasure(MeasureOfScan());
-    ShowFolder(model->FolderAt(folders->currentIndex()));
+    treemap->setSizeOnDisk(measureOfScan() == SizeMeasure::OnDisk);
+    model->setSizeMeasure(measureOfScan());
+    showFolder(model->folderAt(folders->currentIndex()));
 }
 
-SizeMeasure SavedScanPage::MeasureOfScan() const
+SizeMeasure SavedScanPage::measureOfScan() const
 {
     return scan && scan->HasBlocks ? sizeMeasure : SizeMeasure::FileSize;
 }
 
-void SavedScanPage::ShowTreemapOf(const FolderRecords& records)
+void SavedScanPage::showTreemapOf(const FolderRecords& records)
 {
     // The page reads the records it was made with: a new one for each scan.
     const bool onShow = treemap && pages->currentWidget() == treemap;
     delete treemap;
     treemap = new TreemapView(records, noMountRoots);
-    treemap->SetSizeOnDisk(MeasureOfScan() == SizeMeasure::OnDisk);
+    treemap->setSizeOnDisk(measureOfScan() == SizeMeasure::OnDisk);
     pages->addTab(treemap, "Kachelansicht");
     if (onShow)
         pages->setCurrentWidget(treemap);
-    connect(treemap, &TreemapView::PictureShown, this, &SavedScanPage::ChartChanged);
-    connect(treemap, &TreemapView::FolderClicked, this, &SavedScanPage::SelectKey);
-    connect(treemap, &TreemapView::FileClicked, this, [this](const QString& path) {
+    connect(treemap, &TreemapView::pictureShown, this, &SavedScanPage::chartChanged);
+    connect(treemap, &TreemapView::folderClicked, this, &SavedScanPage::selectKey);
+    connect(treemap, &TreemapView::fileClicked, this, [this](const QString& path) {
         const std::string file = path.toStdString();
-        SelectKey(QString::fromStdString(file.substr(0, file.size() - platform::FileNameOf(file).size())));
+        selectKey(QString::fromStdString(file.substr(0, file.size() - platform::FileNameOf(file).size())));
     });
 }
 
-QWidget* SavedScanPage::ChartOnShow() const
+QWidget* SavedScanPage::chartOnShow() const
 {
     if (treemap && pages->currentWidget() == treemap)
-        return treemap->canvas->Picture() ? treemap->canvas : nullptr;
-    return charts->ChartOnShow();
+        return treemap->canvas->shownPicture() ? treemap->canvas : nullptr;
+    return charts->chartOnShow();
 }
 
-void SavedScanPage::ShowFolder(Folder folder)
+void SavedScanPage::showFolder(Folder folder)
 {
     charts->Clear();
     if (folder == FolderRecords::NoFolder)
@@ -177,26 +177,26 @@ void SavedScanPage::ShowFolder(Folder folder)
     const FolderRecords& records = scan->Records;
     const FolderData& record = records.Record(folder);
     const std::string key = records.KeyOf(folder);
-    treemap->ShowFolder(key, false);
-    const SizeMeasure measure = MeasureOfScan();
-    const UsageFigures usage = ShareOfScan(record, records.at(scan->FolderKey), key == scan->FolderKey, measure);
-    charts->SetUsage(usage);
-    charts->SetTopFiles(TopFilesAscending(records, record, measure), measure);
-    charts->SetFileTypes(FileTypesOf(record, measure));
+    treemap->showFolder(key, false);
+    const SizeMeasure measure = measureOfScan();
+    const UsageFigures usage = shareOfScan(record, records.at(scan->FolderKey), key == scan->FolderKey, measure);
+    charts->setUsage(usage);
+    charts->setTopFiles(topFilesAscending(records, record, measure), measure);
+    charts->setFileTypes(fileTypesOf(record, measure));
     std::vector<std::string> subfolders;
-    for (int row = 0; row < model->rowCount(model->IndexOf(folder)); ++row)
+    for (int row = 0; row < model->rowCount(model->indexOf(folder)); ++row)
         subfolders.push_back(
-            platform::WithoutTrailingSeparator(records.KeyOf(model->FolderAt(model->index(row, 0, model->IndexOf(folder))))));
+            platform::WithoutTrailingSeparator(records.KeyOf(model->folderAt(model->index(row, 0, model->indexOf(folder))))));
     const size_t count = subfolders.size();
-    std::vector<FolderBar> bars = LargestSubfoldersOf(std::move(subfolders), records, measure);
-    charts->SetEmptyTexts(DeepChartTextsOf(false, &record, usage, count, bars.size()));
-    charts->SetLargestFolders(std::move(bars));
+    std::vector<FolderBar> bars = largestSubfoldersOf(std::move(subfolders), records, measure);
+    charts->setEmptyTexts(deepChartTextsOf(false, &record, usage, count, bars.size()));
+    charts->setLargestFolders(std::move(bars));
     charts->promptPanel->hide();
 }
 
-void SavedScanPage::SelectKey(const QString& key)
+void SavedScanPage::selectKey(const QString& key)
 {
-    const QModelIndex index = model ? model->IndexOf(scan->Records.FolderOf(key.toStdString())) : QModelIndex();
+    const QModelIndex index = model ? model->indexOf(scan->Records.FolderOf(key.toStdString())) : QModelIndex();
     if (!index.isValid())
         return;
     folders->expand(index.parent());

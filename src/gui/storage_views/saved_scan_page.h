@@ -28,18 +28,18 @@ public:
 
     // Keeps a scan read from the file (in place of one read from it before);
     // gives its id.
-    int AddScan(std::shared_ptr<const SavedScan> scan, const QString& file);
+    int addScan(std::shared_ptr<const SavedScan> scan, const QString& file);
     // Shows a kept scan, its top folder selected.
-    void ShowScan(int id);
+    void showScan(int id);
     const SavedScan* Scan() const { return scan.get(); }
     // "Gespeicherter Scan /srv/data/ (scan.json)": its node in the folder tree.
-    QString LabelOf(int id) const;
+    QString labelOf(int id) const;
 
     // The chart or the tiles on show.
-    QWidget* ChartOnShow() const;
+    QWidget* chartOnShow() const;
     // The charts' and tiles' sizes; a scan whose file does not say what its
     // files take on the drive keeps their sizes.
-    void SetSizeMeasure(SizeMeasure measure);
+    void setSizeMeasure(SizeMeasure measure);
 
     QLabel* summary;
     QTreeView* folders;
@@ -49,13 +49,13 @@ public:
 
 signals:
     // The tiles reached the page, or another view is on show.
-    void ChartChanged();
+    void chartChanged();
 
 private:
-    void ShowFolder(FolderRecords::Folder folder);
-    void SelectKey(const QString& key);
-    void ShowTreemapOf(const FolderRecords& records);
-    SizeMeasure MeasureOfScan() const;
+    void showFolder(FolderRecords::Folder folder);
+    void selectKey(const QString& key);
+    void showTreemapOf(const FolderRecords& records);
+    SizeMeasure measureOfScan() const;
 
     struct Opened {
         std::shared_ptr<const SavedScan> Scan;

@@ -15,12 +15,12 @@ using Folder = FolderRecords::Folder;
 } // namespace
 
 SavedScanTreeModel::SavedScanTreeModel(const FolderRecords& records, Folder top, QObject* parent)
-    : QAbstractItemModel(parent), Records(records), Top(top)
+    : QAbstractItemModel(parent), Records(records), top(top)
 {
     const size_t count = records.FolderCount();
     FirstChild.assign(count + 1, 0);
     ChildCount.assign(count, 0);
-    Row.assign(count, 0);
+    rowOf.assign(count, 0);
     Parent.assign(count, FolderRecords::NoFolder);
     // In key order every folder comes before those below it.
     const std::vector<Folder>& order = records.InKeyOrder();
@@ -42,22 +42,22 @@ SavedScanTreeModel::SavedScanTreeModel(const FolderRecords& records, Folder top,
         std::stable_sort(begin, end,
                          [&](Folder a, Folder b) { return records.Record(a).FolderSize > records.Record(b).FolderSize; });
         for (auto it = begin; it != end; ++it)
-            Row[*it] = uint32_t(it - begin);
+            rowOf[*it] = uint32_t(it - begin);
     }
 }
 
-Folder SavedScanTreeModel::FolderAt(const QModelIndex& index) const
+Folder SavedScanTreeModel::folderAt(const QModelIndex& index) const
 {
     return index.isValid() ? Folder(index.internalId()) : FolderRecords::NoFolder;
 }
 
-QModelIndex SavedScanTreeModel::IndexOf(Folder folder) const
+QModelIndex SavedScanTreeModel::indexOf(Folder folder) const
 {
-    if (folder == Top)
+    if (folder == top)
         return createIndex(0, 0, quintptr(folder));
     if (folder >= Parent.size() || Parent[folder] == FolderRecords::NoFolder)
         return {};
-    return createIndex(int(Row[folder]), 0, quintptr(folder));
+    return createIndex(int(rowOf[folder]), 0, quintptr(folder));
 }
 
 QModelIndex SavedScanTreeModel::index(int row, int column, const QModelIndex& parent) const
@@ -65,8 +65,8 @@ QModelIndex SavedScanTreeModel::index(int row, int column, const QModelIndex& pa
     if (row < 0 || column < 0 || column >= ColumnCount)
         return {};
     if (!parent.isValid())
-        return row == 0 ? createIndex(0, column, quintptr(Top)) : QModelIndex();
-    const Folder up = FolderAt(parent);
+        return row == 0 ? createIndex(0, column, quintptr(top)) : QModelIndex();
+    const Folder up = folderAt(parent);
     if (uint32_t(row) >= ChildCount[up])
         return {};
     return createIndex(row, column, quintptr(Children[FirstChild[up] + uint32_t(row)]));
@@ -74,10 +74,10 @@ QModelIndex SavedScanTreeModel::index(int row, int column, const QModelIndex& pa
 
 QModelIndex SavedScanTreeModel::parent(const QModelIndex& child) const
 {
-    const Folder folder = FolderAt(child);
-    if (folder == FolderRecords::NoFolder || folder == Top)
+    const Folder folder = folderAt(child);
+    if (folder == FolderRecords::NoFolder || folder == top)
         return {};
-    return IndexOf(Parent[folder]);
+    return indexOf(Parent[folder]);
 }
 
 int SavedScanTreeModel::rowCount(const QModelIndex& parent) const
@@ -86,7 +86,7 @@ int SavedScanTreeModel::rowCount(const QModelIndex& parent) const
         return 1;
     if (parent.column() != 0)
         return 0;
-    return int(ChildCount[FolderAt(parent)]);
+    return int(ChildCount[folderAt(parent)]);
 }
 
 int SavedScanTreeModel::columnCount(const QModelIndex&) const
@@ -98,7 +98,7 @@ QVariant SavedScanTreeModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::TextAlignmentRole && role != Qt::ToolTipRole))
         return {};
-    const Folder folder = FolderAt(index);
+    const Folder folder = folderAt(index);
     if (role == Qt::ToolTipRole)
         return QString::fromStdString(Records.KeyOf(folder));
     if (role == Qt::TextAlignmentRole)
@@ -107,24 +107,24 @@ QVariant SavedScanTreeModel::data(const QModelIndex& index, int role) const
     switch (index.column()) {
     case NameColumn: {
         const std::string key = Records.KeyOf(folder);
-        if (folder == Top)
+        if (folder == top)
             return QString::fromStdString(key);
         return QString::fromStdString(std::string(platform::FileNameOf(platform::WithoutTrailingSeparator(key))));
     }
     case SizeColumn:
-        return SizeText(MeasuredSize(record, Measure));
+        return sizeText(MeasuredSize(record, measure));
     case FilesColumn:
-        return CountText(record.FilesCount);
+        return countText(record.FilesCount);
     default:
         return {};
     }
 }
 
-void SavedScanTreeModel::SetSizeMeasure(SizeMeasure measure)
+void SavedScanTreeModel::setSizeMeasure(SizeMeasure measure)
 {
     // Every row's size text changes, none moves.
     emit layoutAboutToBeChanged();
-    Measure = measure;
+    measure = measure;
     emit layoutChanged();
 }
 

@@ -29,18 +29,18 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     // The size column in this measure; the order of the folders stays.
-    void SetSizeMeasure(SizeMeasure measure);
+    void setSizeMeasure(SizeMeasure measure);
 
-    FolderRecords::Folder FolderAt(const QModelIndex& index) const;
-    QModelIndex IndexOf(FolderRecords::Folder folder) const;
+    FolderRecords::Folder folderAt(const QModelIndex& index) const;
+    QModelIndex indexOf(FolderRecords::Folder folder) const;
 
 private:
     const FolderRecords& Records;
-    FolderRecords::Folder Top;
-    SizeMeasure Measure = SizeMeasure::FileSize;
+    FolderRecords::Folder top;
+    SizeMeasure measure = SizeMeasure::FileSize;
     // Per folder of the table: its first child in Children and their count,
     // its parent and its row there.
-    std::vector<uint32_t> FirstChild, ChildCount, Row;
+    std::vector<uint32_t> FirstChild, ChildCount, rowOf;
     std::vector<FolderRecords::Folder> Parent, Children;
 };
 

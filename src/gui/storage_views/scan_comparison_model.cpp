@@ -6,7 +6,7 @@
 
 namespace spacelens::gui {
 
-QString ChangeKindText(ChangeKind kind)
+QString changeKindText(ChangeKind kind)
 {
     switch (kind) {
     case ChangeKind::Grew:
@@ -21,9 +21,9 @@ QString ChangeKindText(ChangeKind kind)
     return {};
 }
 
-QString ChangeText(int64_t change)
+QString changeText(int64_t change)
 {
-    return (change < 0 ? QString::fromUtf8("−") : QString("+")) + SizeText(int64_t(std::llabs(change)));
+    return (change < 0 ? QString::fromUtf8("−") : QString("+")) + sizeText(int64_t(std::llabs(change)));
 }
 
 ScanComparisonModel::ScanComparisonModel(std::vector<FolderChange> changes, QString top, QObject* parent)
@@ -56,13 +56,13 @@ QVariant ScanComparisonModel::data(const QModelIndex& index, int role) const
     case FolderColumn:
         return change.Path.empty() ? top : QString::fromStdString(change.Path);
     case KindColumn:
-        return ChangeKindText(change.Kind);
+        return changeKindText(change.Kind);
     case OldColumn:
-        return change.Kind == ChangeKind::Appeared ? QString("–") : SizeText(change.OldSize);
+        return change.Kind == ChangeKind::Appeared ? QString("–") : sizeText(change.OldSize);
     case NewColumn:
-        return change.Kind == ChangeKind::Went ? QString("–") : SizeText(change.NewSize);
+        return change.Kind == ChangeKind::Went ? QString("–") : sizeText(change.NewSize);
     case ChangeColumn:
-        return ChangeText(change.Change());
+        return changeText(change.Change());
     default:
         return {};
     }

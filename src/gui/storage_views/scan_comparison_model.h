@@ -23,7 +23,7 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    const std::vector<FolderChange>& Changes() const { return changes; }
+    const std::vector<FolderChange>& folderChanges() const { return changes; }
 
 private:
     std::vector<FolderChange> changes;
@@ -31,8 +31,8 @@ private:
 };
 
 // "gewachsen", "geschrumpft", "neu", "entfernt".
-QString ChangeKindText(ChangeKind kind);
+QString changeKindText(ChangeKind kind);
 // "+1,50 MB" or "−300 Bytes".
-QString ChangeText(int64_t change);
+QString changeText(int64_t change);
 
 } // namespace spacelens::gui

@@ -24,7 +24,7 @@ constexpr size_t ChartBars = 10;
 
 // The largest changes as bars, the largest on top: their length is the
 // change's size, their label says which way it went.
-std::vector<ChartPoint> LargestChanges(const std::vector<FolderChange>& changes, const QString& folderKey)
+std::vector<ChartPoint> largestChanges(const std::vector<FolderChange>& changes, const QString& folderKey)
 {
     std::vector<ChartPoint> points;
     for (size_t i = 0; i < changes.size() && points.size() < ChartBars; ++i) {
@@ -32,16 +32,16 @@ std::vector<ChartPoint> LargestChanges(const std::vector<FolderChange>& changes,
         const QString name = change.Path.empty() ? folderKey : QString::fromStdString(change.Path);
         ChartPoint point{double(std::llabs(change.Change())), {}};
         point.Name = name;
-        point.NameIsPath = true;
-        point.Size = "(" + ChangeText(change.Change()) + ", " + ChangeKindText(change.Kind) + ")";
-        point.ToolTip = folderKey + QString::fromStdString(change.Path) + "\n" + ChangeText(change.Change());
+        point.nameIsPath = true;
+        point.Size = "(" + changeText(change.Change()) + ", " + changeKindText(change.Kind) + ")";
+        point.toolTip = folderKey + QString::fromStdString(change.Path) + "\n" + changeText(change.Change());
         points.push_back(std::move(point));
     }
     std::reverse(points.begin(), points.end());
     return points;
 }
 
-QString SummaryOf(const std::vector<FolderChange>& changes, const QString& folderKey, const QString& savedFile,
+QString summaryOf(const std::vector<FolderChange>& changes, const QString& folderKey, const QString& savedFile,
                   const QString& savedKey)
 {
     int64_t grown = 0, shrunk = 0;
@@ -52,11 +52,11 @@ QString SummaryOf(const std::vector<FolderChange>& changes, const QString& folde
                    "“ (" + savedKey + "): ";
     if (changes.empty())
         return text + "keine Änderungen.";
-    text += CountText(int64_t(changes.size())) + " Ordner haben sich geändert";
+    text += countText(int64_t(changes.size())) + " Ordner haben sich geändert";
     if (grown > 0)
-        text += ", insgesamt " + ChangeText(grown);
+        text += ", insgesamt " + changeText(grown);
     else if (shrunk > 0)
-        text += ", insgesamt " + ChangeText(-shrunk);
+        text += ", insgesamt " + changeText(-shrunk);
     return text + ".";
 }
 
@@ -65,7 +65,7 @@ QString SummaryOf(const std::vector<FolderChange>& changes, const QString& folde
 ScanComparisonView::ScanComparisonView(std::vector<FolderChange> changes, const QString& folderKey,
                                        const QString& savedFile, const QString& savedKey, QWidget* parent)
     : QDialog(parent),
-      summary(new QLabel(SummaryOf(changes, folderKey, savedFile, savedKey))),
+      summary(new QLabel(summaryOf(changes, folderKey, savedFile, savedKey))),
       list(new QTableView),
       chart(new ValueChart(ChartKind::HorizontalBars, "comparisonChart", "Größte Änderungen"))
 {
@@ -74,11 +74,11 @@ ScanComparisonView::ScanComparisonView(std::vector<FolderChange> changes, const 
     setAttribute(Qt::WA_DeleteOnClose);
     summary->setObjectName("comparisonSummary");
     summary->setWordWrap(true);
-    chart->SetTitle("Größte Änderungen");
-    chart->SetSubtitle("Zeigt die zehn Ordner, deren Größe sich am stärksten geändert hat.");
-    chart->SetValueAxisVisible(false);
-    chart->SetEmptyText("Seit dem gespeicherten Scan hat sich nichts geändert.");
-    chart->SetPoints(LargestChanges(changes, folderKey));
+    chart->setTitle("Größte Änderungen");
+    chart->setSubtitle("Zeigt die zehn Ordner, deren Größe sich am stärksten geändert hat.");
+    chart->setValueAxisVisible(false);
+    chart->setEmptyText("Seit dem gespeicherten Scan hat sich nichts geändert.");
+    chart->setPoints(largestChanges(changes, folderKey));
     model = new ScanComparisonModel(std::move(changes), folderKey, this);
     list->setObjectName("comparisonList");
     list->setAccessibleName("Geänderte Ordner");

@@ -43,9 +43,9 @@ const QStringList QuickChartFooter = {" ", "Hinweis: Dieses Diagramm bezieht Unt
 } // namespace
 
 struct StoragePanel::ListedFolder {
-    SizeMeasure Measure; // the files' order and what the charts show
-    FolderListing Listing; // its entries went into Browser
-    BrowserEntries Browser;
+    SizeMeasure measure; // the files' order and what the charts show
+    FolderListing listing; // its entries went into Browser
+    BrowserEntries browser;
 };
 
 StoragePanel::StoragePanel(AppState& state, WorkerRunner& runner, QWidget* parent)
@@ -61,36 +61,36 @@ StoragePanel::StoragePanel(AppState& state, WorkerRunner& runner, QWidget* paren
       listingLine(new QLabel),
       state(state),
       runner(runner),
-      driveMounts(state.DriveList),
-      knownDrives(state.DriveList)
+      driveMounts(state.driveList),
+      knownDrives(state.driveList)
 {
     setObjectName("storagePanel");
     folderTree = new FolderTree(
-        state.DriveList, [this](const std::string& key) { return GaugeIndexOf(key); },
+        state.driveList, [this](const std::string& key) { return gaugeIndexOf(key); },
         [this](const std::string& key) { return UsableRecord(records, key); });
-    LayOutPanel(this,
+    layOutPanel(this,
                 new PanelHeader(":/resources/icons/storage.svg", "Speicherbelegung",
                                  "Zeigt die Speicherbelegung von Laufwerken und Ordnern an."),
                 splitter);
 
     splitter->setAccessibleName("Speicherbelegung");
-    splitter->SidePanel()->setAccessibleName("Ordnerbaum");
-    splitter->WorkArea()->setAccessibleName("Analyse");
-    auto* side = new QVBoxLayout(splitter->SidePanel());
+    splitter->sidePanel()->setAccessibleName("Ordnerbaum");
+    splitter->workArea()->setAccessibleName("Analyse");
+    auto* side = new QVBoxLayout(splitter->sidePanel());
     side->setContentsMargins(0, 0, 0, 0);
     side->addWidget(folderTree);
 
-    topChart->SetSubtitle("Zeigt die Top 10 der größten Dateien in diesem Ordner an.");
-    topChart->SetFooter(QuickChartFooter);
-    typesChart->SetSubtitle("Zeigt den in diesem Ordner von erkannten Dateitypen belegten Speicherplatz an.");
-    typesChart->SetFooter(QuickChartFooter);
+    topChart->setSubtitle("Zeigt die Top 10 der größten Dateien in diesem Ordner an.");
+    topChart->setFooter(QuickChartFooter);
+    typesChart->setSubtitle("Zeigt den in diesem Ordner von erkannten Dateitypen belegten Speicherplatz an.");
+    typesChart->setFooter(QuickChartFooter);
     folderPages->setObjectName("folderPages");
     folderPages->setAccessibleName("Ordneranalyse");
     folderPages->addTab(topChart, "Top 10");
     folderPages->addTab(typesChart, "Dateitypen");
     folderPages->addTab(fileBrowser, "Datei-Browser");
     folderPages->addTab(deepScanView, "Intensiv-Scan");
-    treemapView = new TreemapView(records, state.DriveList);
+    treemapView = new TreemapView(records, state.driveList);
     folderPages->addTab(treemapView, "Kachelansicht");
     listingLine->setObjectName("listingLine");
     listingLine->hide();
@@ -99,56 +99,56 @@ StoragePanel::StoragePanel(AppState& state, WorkerRunner& runner, QWidget* paren
     views->setAccessibleName("Laufwerke und Ordner");
     views->addWidget(driveChart);
     views->addWidget(folderPages);
-    auto* work = new QVBoxLayout(splitter->WorkArea());
+    auto* work = new QVBoxLayout(splitter->workArea());
     work->setContentsMargins(0, 0, 0, 0);
     work->addWidget(views);
 
-    savedScans = new SavedScanCommands(runner, [this] { return folderTree->SelectedFolder(); }, records, this);
+    savedScans = new SavedScanCommands(runner, [this] { return folderTree->selectedFolder(); }, records, this);
     folderTree->setContextMenuPolicy(Qt::ActionsContextMenu);
     folderTree->addActions({savedScans->saveAction, savedScans->openAction, savedScans->compareAction});
-    connect(savedScans, &SavedScanCommands::ScanOpened, this, &StoragePanel::AddSavedScan);
-    connect(folderTree, &FolderTree::SavedScanChanged, this, &StoragePanel::ShowSavedScan);
-    connect(savedScans, &SavedScanCommands::RunningChanged, this, &ViewPanel::StatusChanged);
+    connect(savedScans, &SavedScanCommands::scanOpened, this, &StoragePanel::addSavedScan);
+    connect(folderTree, &FolderTree::savedScanChanged, this, &StoragePanel::showSavedScan);
+    connect(savedScans, &SavedScanCommands::runningChanged, this, &ViewPanel::statusChanged);
 
-    ConnectViews();
-    BuildDriveOverview();
+    connectViews();
+    buildDriveOverview();
     views->setCurrentWidget(driveChart);
 }
 
-void StoragePanel::ConnectViews()
+void StoragePanel::connectViews()
 {
-    connect(folderTree, &FolderTree::FolderChanged, this, &StoragePanel::AnalyseSelectedFolder);
-    connect(folderTree, &FolderTree::FolderChanged, savedScans, &SavedScanCommands::Update);
-    connect(folderTree, &FolderTree::RescanRequested, this, [this] {
+    connect(folderTree, &FolderTree::folderChanged, this, &StoragePanel::analyseSelectedFolder);
+    connect(folderTree, &FolderTree::folderChanged, savedScans, &SavedScanCommands::Update);
+    connect(folderTree, &FolderTree::rescanRequested, this, [this] {
         // Its progress and Stop are on the deep-scan page.
         folderPages->setCurrentIndex(DeepScanPage);
         rescanNext = true;
-        StartDeepScan();
+        startDeepScan();
     });
-    connect(driveChart, &DriveChart::DriveClicked, this, &StoragePanel::OnDriveClicked);
-    connect(topChart, &ValueChart::PointClicked, this, &StoragePanel::OnTopBarClicked);
-    connect(typesChart, &ValueChart::PointClicked, this, &StoragePanel::OnTypeSliceClicked);
-    connect(deepScanView, &DeepScanView::ScanRequested, this, &StoragePanel::StartDeepScan);
-    connect(deepScanView, &DeepScanView::CancelRequested, &runner, &WorkerRunner::Cancel);
-    connect(deepScanView, &DeepScanView::FileClicked, this, &StoragePanel::OnDeepTopFileClicked);
-    connect(deepScanView, &DeepScanView::FolderClicked, this, &StoragePanel::OnDeepFolderClicked);
-    connect(treemapView, &TreemapView::ScanRequested, this, &StoragePanel::StartDeepScan);
-    connect(treemapView, &TreemapView::CancelRequested, &runner, &WorkerRunner::Cancel);
-    connect(treemapView, &TreemapView::FileClicked, this, &StoragePanel::SelectScannedFile);
-    connect(treemapView, &TreemapView::FolderClicked, this, &StoragePanel::OnDeepFolderClicked);
-    connect(treemapView, &TreemapView::PictureShown, this, &ViewPanel::ViewCommandsChanged);
-    connect(&runner, &WorkerRunner::BusyChanged, this, [this](bool busy) {
+    connect(driveChart, &DriveChart::driveClicked, this, &StoragePanel::onDriveClicked);
+    connect(topChart, &ValueChart::pointClicked, this, &StoragePanel::onTopBarClicked);
+    connect(typesChart, &ValueChart::pointClicked, this, &StoragePanel::onTypeSliceClicked);
+    connect(deepScanView, &DeepScanView::scanRequested, this, &StoragePanel::startDeepScan);
+    connect(deepScanView, &DeepScanView::cancelRequested, &runner, &WorkerRunner::cancel);
+    connect(deepScanView, &DeepScanView::fileClicked, this, &StoragePanel::onDeepTopFileClicked);
+    connect(deepScanView, &DeepScanView::folderClicked, this, &StoragePanel::onDeepFolderClicked);
+    connect(treemapView, &TreemapView::scanRequested, this, &StoragePanel::startDeepScan);
+    connect(treemapView, &TreemapView::cancelRequested, &runner, &WorkerRunner::cancel);
+    connect(treemapView, &TreemapView::fileClicked, this, &StoragePanel::selectScannedFile);
+    connect(treemapView, &TreemapView::folderClicked, this, &StoragePanel::onDeepFolderClicked);
+    connect(treemapView, &TreemapView::pictureShown, this, &ViewPanel::viewCommandsChanged);
+    connect(&runner, &WorkerRunner::busyChanged, this, [this](bool busy) {
         if (!busy && listAgain && isVisible())
-            RunNext(&StoragePanel::ListAgainWhenShown);
+            runNext(&StoragePanel::listAgainWhenShown);
     });
-    connect(fileBrowser, &FileBrowser::FolderOpened, this, &StoragePanel::SelectFolder);
-    connect(fileBrowser, &FileBrowser::FileOpened, this,
+    connect(fileBrowser, &FileBrowser::folderOpened, this, &StoragePanel::selectFolder);
+    connect(fileBrowser, &FileBrowser::fileOpened, this,
             [this](const QString& path) {
-                if (!this->state.OpenUrl(QUrl::fromLocalFile(path)))
+                if (!this->state.openUrl(QUrl::fromLocalFile(path)))
                     QMessageBox::warning(this, "Spacelens", "Die Datei „" + path + "“ konnte nicht geöffnet werden.");
             });
-    connect(views, &QStackedWidget::currentChanged, this, &ViewPanel::ViewCommandsChanged);
-    connect(folderPages, &QTabWidget::currentChanged, this, &ViewPanel::ViewCommandsChanged);
+    connect(views, &QStackedWidget::currentChanged, this, &ViewPanel::viewCommandsChanged);
+    connect(folderPages, &QTabWidget::currentChanged, this, &ViewPanel::viewCommandsChanged);
 }
 
 StoragePanel::~StoragePanel()
@@ -158,55 +158,55 @@ StoragePanel::~StoragePanel()
     delete folderTree;
 }
 
-bool StoragePanel::SelectFolder(const QString& path)
+bool StoragePanel::selectFolder(const QString& path)
 {
-    return folderTree->SelectFolder(path);
+    return folderTree->selectFolder(path);
 }
 
-void StoragePanel::ShowExclusionsActive(size_t patterns)
+void StoragePanel::showExclusionsActive(size_t patterns)
 {
-    deepScanView->ShowExclusionsActive(patterns);
+    deepScanView->showExclusionsActive(patterns);
 }
 
-void StoragePanel::SetSizeMeasure(SizeMeasure measure)
+void StoragePanel::setSizeMeasure(SizeMeasure measure)
 {
     if (measure == sizeMeasure)
         return;
     sizeMeasure = measure;
-    folderTree->SetSizeMeasure(measure);
-    treemapView->SetSizeOnDisk(measure == SizeMeasure::OnDisk);
+    folderTree->setSizeMeasure(measure);
+    treemapView->setSizeOnDisk(measure == SizeMeasure::OnDisk);
     if (savedScanPage)
-        savedScanPage->SetSizeMeasure(measure);
+        savedScanPage->setSizeMeasure(measure);
     listAgain = true; // the charts of the folder on show
     if (isVisible())
-        ListAgainWhenShown();
+        listAgainWhenShown();
 }
 
-void StoragePanel::SetLargeIcons(bool large)
+void StoragePanel::setLargeIcons(bool large)
 {
-    folderTree->SetLargeGauges(large);
+    folderTree->setLargeGauges(large);
 }
 
 void StoragePanel::showEvent(QShowEvent* event)
 {
     ViewPanel::showEvent(event);
     // The utilisation mode may have changed on the settings panel.
-    folderTree->RefreshGauges();
+    folderTree->refreshGauges();
     if (listAgain)
-        ListAgainWhenShown();
+        listAgainWhenShown();
 }
 
-void StoragePanel::ListAgainWhenShown()
+void StoragePanel::listAgainWhenShown()
 {
-    if (!listAgain || runner.Busy())
+    if (!listAgain || runner.isBusy())
         return;
     listAgain = false;
-    AnalyseSelectedFolder();
+    analyseSelectedFolder();
 }
 
-void StoragePanel::BuildDriveOverview()
+void StoragePanel::buildDriveOverview()
 {
-    driveChart->Build(state.DriveList);
+    driveChart->Build(state.driveList);
 }
 
 std::string StoragePanel::DriveOf(const std::string& key) const
@@ -214,176 +214,176 @@ std::string StoragePanel::DriveOf(const std::string& key) const
     return driveMounts.DriveOf(key);
 }
 
-int StoragePanel::GaugeIndexOf(const std::string& key) const
+int StoragePanel::gaugeIndexOf(const std::string& key) const
 {
     const std::string drive = DriveOf(key);
     if (key == drive) {
         const platform::DriveSpace space = platform::QueryDriveSpace(drive);
-        return DriveGaugeIndex(space.Usable(), space.Free);
+        return driveGaugeIndex(space.Usable(), space.Free);
     }
     // During a scan the new records are not in the table yet: no gauge.
     const FolderData* record = UsableRecord(records, key);
     if (!record)
         return NoGauge;
     const platform::DriveSpace space = platform::QueryDriveSpace(drive);
-    return FolderGaugeIndex(record->AllocatedSize, space.Usable(), space.Free, state.AbsUtilization);
+    return folderGaugeIndex(record->AllocatedSize, space.Usable(), space.Free, state.absUtilization);
 }
 
-void StoragePanel::AnalyseSelectedFolder()
+void StoragePanel::analyseSelectedFolder()
 {
     // The last selection wins.
     if (listingRuns) {
-        StopListingThen(AfterListing::ListAgain);
+        stopListingThen(AfterListing::ListAgain);
         return;
     }
     // No view changes while a scan runs.
-    if (runner.Busy())
+    if (runner.isBusy())
         return;
-    if (const int scan = folderTree->SelectedSavedScan(); scan >= 0) {
-        ShowSavedScan(scan);
+    if (const int scan = folderTree->selectedSavedScan(); scan >= 0) {
+        showSavedScan(scan);
         return;
     }
-    const QString path = folderTree->SelectedFolder();
+    const QString path = folderTree->selectedFolder();
     if (path.isEmpty()) {
         views->setCurrentWidget(driveChart);
         return;
     }
-    StartListing(path);
+    startListing(path);
 }
 
-void StoragePanel::StartListing(const QString& path)
+void StoragePanel::startListing(const QString& path)
 {
     const std::string key = FolderKey(path.toStdString());
-    RunReports* reports = runner.Start<ListedFolder>(
+    RunReports* reports = runner.start<ListedFolder>(
         [key, measure = sizeMeasure](const Operation& op) {
             FolderListing listing = ListFolder(key, op, measure);
             BrowserEntries browser;
             if (!op.Cancelled())
-                browser = BrowserEntriesOf(std::move(listing.Entries));
+                browser = browserEntriesOf(std::move(listing.Entries));
             return ListedFolder{measure, std::move(listing), std::move(browser)};
         },
-        [this, key](ListedFolder& listed, bool cancelled) { ShowListing(key, listed, cancelled); });
+        [this, key](ListedFolder& listed, bool cancelled) { showListing(key, listed, cancelled); });
     if (!reports)
         return;
     listingRuns = true;
-    SetScanControlsEnabled(false);
-    connect(reports, &RunReports::Current, listingLine, [this](const QString& current) { ShowListingProgress(current); });
-    connect(reports, &RunReports::Finished, this, &StoragePanel::FinishListing);
+    setScanControlsEnabled(false);
+    connect(reports, &RunReports::current, listingLine, [this](const QString& current) { showListingProgress(current); });
+    connect(reports, &RunReports::finished, this, &StoragePanel::finishListing);
 
     // Nothing of the folder shown before stays while this one is listed.
     const QString shownKey = QString::fromStdString(key);
-    topChart->SetTitle("Top 10 in " + shownKey);
-    typesChart->SetTitle("Dateitypen in " + shownKey);
-    topChart->SetAxisTitle({});
+    topChart->setTitle("Top 10 in " + shownKey);
+    typesChart->setTitle("Dateitypen in " + shownKey);
+    topChart->setAxisTitle({});
     topChart->Clear();
     typesChart->Clear();
-    topChart->SetEmptyText({});
-    typesChart->SetEmptyText({});
+    topChart->setEmptyText({});
+    typesChart->setEmptyText({});
     listedTotals = {};
     listedFiles.clear();
     deepScanView->Clear();
-    deepScanView->ShowPrompt(false);
-    fileBrowser->ShowFolder(path);
-    ShowListingProgress(shownKey);
+    deepScanView->showPrompt(false);
+    fileBrowser->showFolder(path);
+    showListingProgress(shownKey);
     listingLine->show();
     views->setCurrentWidget(folderPages);
-    emit StatusChanged();
+    emit statusChanged();
 }
 
-void StoragePanel::ShowListingProgress(const QString& current)
+void StoragePanel::showListingProgress(const QString& current)
 {
     listingLine->setText(listingLine->fontMetrics().elidedText(current, Qt::ElideMiddle, folderPages->width() / 3));
 }
 
-void StoragePanel::ShowListing(const std::string& key, ListedFolder& listed, bool cancelled)
+void StoragePanel::showListing(const std::string& key, ListedFolder& listed, bool cancelled)
 {
     // A listing cut short would pass for the whole folder.
     if (cancelled) {
-        topChart->SetTitle({});
-        typesChart->SetTitle({});
+        topChart->setTitle({});
+        typesChart->setTitle({});
         for (ValueChart* chart : {topChart, typesChart})
-            chart->SetEmptyText("Das Lesen des Ordners wurde abgebrochen. Wählen Sie ihn erneut oder „Aktualisieren“.");
+            chart->setEmptyText("Das Lesen des Ordners wurde abgebrochen. Wählen Sie ihn erneut oder „Aktualisieren“.");
         return;
     }
     // A folder without files of its own leaves both charts empty: they say why.
     const QString empty =
-        QuickChartsEmptyText(listed.Listing.Files.size(), listed.Listing.Subfolders.size(), listed.Listing.Error);
-    topChart->SetEmptyText(empty);
-    typesChart->SetEmptyText(empty);
-    listedFiles = std::move(listed.Listing.Files);
-    listedTotals = listed.Listing.Totals;
-    TopFilesFigures top = TopFilesOf(listedFiles, listed.Measure);
-    topChart->SetAxisTitle(top.AxisTitle);
-    topChart->SetPoints(std::move(top.Points));
-    typesChart->SetPoints(FileTypesOf(listedTotals, listed.Measure));
-    ShowFolderFigures(key, std::move(listed.Listing.Subfolders));
-    fileBrowser->ShowEntries(std::move(listed.Browser));
+        quickChartsEmptyText(listed.listing.Files.size(), listed.listing.Subfolders.size(), listed.listing.Error);
+    topChart->setEmptyText(empty);
+    typesChart->setEmptyText(empty);
+    listedFiles = std::move(listed.listing.Files);
+    listedTotals = listed.listing.Totals;
+    TopFilesFigures top = topFilesOf(listedFiles, listed.measure);
+    topChart->setAxisTitle(top.axisTitleText);
+    topChart->setPoints(std::move(top.chartPoints));
+    typesChart->setPoints(fileTypesOf(listedTotals, listed.measure));
+    showFolderFigures(key, std::move(listed.listing.Subfolders));
+    fileBrowser->showEntries(std::move(listed.browser));
 }
 
-void StoragePanel::FinishListing()
+void StoragePanel::finishListing()
 {
-    emit StatusChanged();
+    emit statusChanged();
     listingRuns = false;
     listingLine->hide();
     switch (std::exchange(afterListing, AfterListing::Nothing)) {
     case AfterListing::ListAgain:
-        RunNext(&StoragePanel::AnalyseSelectedFolder);
+        runNext(&StoragePanel::analyseSelectedFolder);
         return;
     case AfterListing::DeepScan:
-        RunNext(&StoragePanel::StartDeepScan);
+        runNext(&StoragePanel::startDeepScan);
         return;
     case AfterListing::Nothing:
-        SetScanControlsEnabled(true);
+        setScanControlsEnabled(true);
         folderTree->setFocus();
         return;
     }
 }
 
-void StoragePanel::StopListingThen(AfterListing next)
+void StoragePanel::stopListingThen(AfterListing next)
 {
     afterListing = next;
-    runner.Cancel();
+    runner.cancel();
 }
 
-void StoragePanel::ShowFolderFigures(const std::string& key, std::vector<std::string> subfolders)
+void StoragePanel::showFolderFigures(const std::string& key, std::vector<std::string> subfolders)
 {
     const std::string drive = DriveOf(key);
     const platform::DriveSpace space = platform::QueryDriveSpace(drive);
     const FolderData* record = UsableRecord(records, key);
     const bool driveRoot = key == drive;
-    const UsageFigures usage = UsageOf(driveRoot, drive, space, record, sizeMeasure);
-    deepScanView->SetUsage(usage);
-    if (driveRoot && !usage.Points.empty())
-        deepScanView->ShowPrompt(true);
-    if (usage.Inconsistent)
+    const UsageFigures usage = usageOf(driveRoot, drive, space, record, sizeMeasure);
+    deepScanView->setUsage(usage);
+    if (driveRoot && !usage.chartPoints.empty())
+        deepScanView->showPrompt(true);
+    if (usage.inconsistent)
         QMessageBox::warning(this, "Spacelens", "Die Systemangaben zur Festplattenauslastung sind inkorrekt!");
     if (record) {
-        deepScanView->SetTopFiles(TopFilesAscending(records, *record, sizeMeasure), sizeMeasure);
-        deepScanView->SetFileTypes(FileTypesOf(*record, sizeMeasure));
+        deepScanView->setTopFiles(topFilesAscending(records, *record, sizeMeasure), sizeMeasure);
+        deepScanView->setFileTypes(fileTypesOf(*record, sizeMeasure));
     }
     const size_t subfolderCount = subfolders.size();
-    std::vector<FolderBar> bars = LargestSubfoldersOf(std::move(subfolders), records, sizeMeasure);
-    deepScanView->SetEmptyTexts(DeepChartTextsOf(driveRoot, record, usage, subfolderCount, bars.size()));
-    deepScanView->SetLargestFolders(std::move(bars));
-    treemapView->ShowFolder(key, driveRoot);
+    std::vector<FolderBar> bars = largestSubfoldersOf(std::move(subfolders), records, sizeMeasure);
+    deepScanView->setEmptyTexts(deepChartTextsOf(driveRoot, record, usage, subfolderCount, bars.size()));
+    deepScanView->setLargestFolders(std::move(bars));
+    treemapView->showFolder(key, driveRoot);
 }
 
-void StoragePanel::StartDeepScan()
+void StoragePanel::startDeepScan()
 {
     // The scan lists the folder again when it ends.
     if (listingRuns) {
-        StopListingThen(AfterListing::DeepScan);
+        stopListingThen(AfterListing::DeepScan);
         return;
     }
     const bool again = std::exchange(rescanNext, false);
-    const QString path = folderTree->SelectedFolder();
-    if (path.isEmpty() || runner.Busy())
+    const QString path = folderTree->selectedFolder();
+    if (path.isEmpty() || runner.isBusy())
         return;
     const std::string key = FolderKey(path.toStdString());
     // The walk skips folders that earlier scans completed, so it gets them;
     // the table itself is only touched here, on the UI thread.
-    RunReports* reports = again ? StartFolderRescan(runner, records, key, driveMounts, state.Excluded)
-                                : runner.Start<FolderRecords>(
+    RunReports* reports = again ? startFolderRescan(runner, records, key, driveMounts, state.Excluded)
+                                : runner.start<FolderRecords>(
         [key, known = records.CopyAtOrBelow(key), mounts = driveMounts,
          excluded = state.Excluded](const Operation& op) mutable {
             FolderRecords found = std::move(known); // the run is made once
@@ -400,46 +400,46 @@ void StoragePanel::StartDeepScan()
         });
     if (!reports)
         return;
-    SetScanControlsEnabled(false);
-    deepScanView->ShowScanning(true);
-    treemapView->ShowScanning(true);
-    connect(reports, &RunReports::Current, deepScanView,
-            [this](const QString& folder, int) { deepScanView->ShowCurrentFolder(folder); });
-    connect(reports, &RunReports::Finished, this, &StoragePanel::FinishDeepScan);
-    emit StatusChanged();
+    setScanControlsEnabled(false);
+    deepScanView->showScanning(true);
+    treemapView->showScanning(true);
+    connect(reports, &RunReports::current, deepScanView,
+            [this](const QString& folder, int) { deepScanView->showCurrentFolder(folder); });
+    connect(reports, &RunReports::finished, this, &StoragePanel::finishDeepScan);
+    emit statusChanged();
 }
 
-QString StoragePanel::StatusText() const
+QString StoragePanel::statusText() const
 {
-    if (runner.Busy())
+    if (runner.isBusy())
         return listingRuns                        ? "Ordner wird gelesen"
                : !savedScans->Running().isEmpty() ? savedScans->Running()
                                                   : "Intensiv-Scan läuft";
-    const QString selected = folderTree->SelectedFolder();
+    const QString selected = folderTree->selectedFolder();
     if (selected.isEmpty())
         return {};
     const std::string key = FolderKey(selected.toStdString());
     QString text = selected;
     if (const FolderData* record = UsableRecord(records, key))
-        text += ": " + SizeText(MeasuredSize(*record, sizeMeasure));
+        text += ": " + sizeText(MeasuredSize(*record, sizeMeasure));
     const platform::DriveSpace space = platform::QueryDriveSpace(DriveOf(key));
     if (space.Free >= 0)
-        text += " · Freier Speicher: " + SizeText(space.Free);
+        text += " · Freier Speicher: " + sizeText(space.Free);
     return text;
 }
 
-void StoragePanel::FinishDeepScan()
+void StoragePanel::finishDeepScan()
 {
-    emit StatusChanged();
+    emit statusChanged();
     savedScans->Update();
-    deepScanView->ShowScanning(false);
-    treemapView->ShowScanning(false);
-    folderTree->ShowSizeColumns(!records.empty());
-    folderTree->RefreshGauges();
-    RunNext(&StoragePanel::AnalyseSelectedFolder);
+    deepScanView->showScanning(false);
+    treemapView->showScanning(false);
+    folderTree->showSizeColumns(!records.empty());
+    folderTree->refreshGauges();
+    runNext(&StoragePanel::analyseSelectedFolder);
 }
 
-void StoragePanel::RunNext(void (StoragePanel::*step)())
+void StoragePanel::runNext(void (StoragePanel::*step)())
 {
     // A run's Finished comes before the runner reports its rest, so the next
     // run starts from the event loop; the controls stay off in between.
@@ -447,101 +447,101 @@ void StoragePanel::RunNext(void (StoragePanel::*step)())
         this,
         [this, step] {
             (this->*step)();
-            if (!runner.Busy()) {
-                SetScanControlsEnabled(true);
+            if (!runner.isBusy()) {
+                setScanControlsEnabled(true);
                 folderTree->setFocus();
             }
         },
         Qt::QueuedConnection);
 }
 
-void StoragePanel::SetScanControlsEnabled(bool enabled)
+void StoragePanel::setScanControlsEnabled(bool enabled)
 {
     folderTree->setEnabled(enabled);
     driveChart->setEnabled(enabled);
     folderPages->tabBar()->setEnabled(enabled);
 }
 
-void StoragePanel::OnDriveClicked(const QString& root)
+void StoragePanel::onDriveClicked(const QString& root)
 {
-    if (runner.Busy() || !SelectFolder(root))
+    if (runner.isBusy() || !selectFolder(root))
         return;
     folderPages->setCurrentIndex(DeepScanPage);
-    StartDeepScan();
+    startDeepScan();
 }
 
-QWidget* StoragePanel::ChartOnShow() const
+QWidget* StoragePanel::chartOnShow() const
 {
     if (views->currentWidget() == driveChart)
         return driveChart;
     if (savedScanPage && views->currentWidget() == savedScanPage)
-        return savedScanPage->ChartOnShow();
+        return savedScanPage->chartOnShow();
     switch (folderPages->currentIndex()) {
     case TopPage:
         return topChart;
     case TypesPage:
         return typesChart;
     case DeepScanPage:
-        return deepScanView->ChartOnShow();
+        return deepScanView->chartOnShow();
     case TreemapPage:
-        return treemapView->canvas->Picture() ? treemapView->canvas : nullptr;
+        return treemapView->canvas->shownPicture() ? treemapView->canvas : nullptr;
     default:
         return nullptr;
     }
 }
 
-void StoragePanel::Print()
+void StoragePanel::printView()
 {
-    if (QWidget* chart = ChartOnShow())
-        PrintChart(chart, chart->accessibleName(), this);
+    if (QWidget* chart = chartOnShow())
+        printChart(chart, chart->accessibleName(), this);
 }
 
-void StoragePanel::Export()
+void StoragePanel::exportView()
 {
-    if (QWidget* chart = ChartOnShow())
-        ExportChart(chart, this);
+    if (QWidget* chart = chartOnShow())
+        exportChart(chart, this);
 }
 
-void StoragePanel::SetDrives()
+void StoragePanel::setDrives()
 {
     // The results at or below a drive that came or went describe another
     // file system than the one there now (the one that went, or the folder
     // a new drive covers).
-    const platform::MountPoints newMounts(state.DriveList);
+    const platform::MountPoints newMounts(state.driveList);
     std::vector<std::string> changed;
     const auto listed = [](const std::vector<std::string>& drives, const std::string& drive) {
         return std::find(drives.begin(), drives.end(), drive) != drives.end();
     };
     for (const std::string& drive : knownDrives)
-        if (!listed(state.DriveList, drive)) {
+        if (!listed(state.driveList, drive)) {
             RemoveFolderEntries(records, drive, driveMounts);
             changed.push_back(drive);
         }
-    for (const std::string& drive : state.DriveList)
+    for (const std::string& drive : state.driveList)
         if (!listed(knownDrives, drive)) {
             RemoveFolderEntries(records, drive, newMounts);
             changed.push_back(drive);
         }
-    knownDrives = state.DriveList;
+    knownDrives = state.driveList;
     driveMounts = newMounts;
 
-    const QString selected = folderTree->SelectedFolder();
-    folderTree->SetDrives(state.DriveList);
-    BuildDriveOverview();
+    const QString selected = folderTree->selectedFolder();
+    folderTree->setDrives(state.driveList);
+    buildDriveOverview();
     const std::string selectedKey = selected.isEmpty() ? std::string() : FolderKey(selected.toStdString());
     const bool touched = std::any_of(changed.begin(), changed.end(), [&](const std::string& drive) {
         return !selectedKey.empty() && IsKeyAtOrBelow(selectedKey, drive);
     });
-    if (folderTree->SelectedFolder() != selected || touched) {
+    if (folderTree->selectedFolder() != selected || touched) {
         listAgain = true;
         if (isVisible())
-            ListAgainWhenShown();
+            listAgainWhenShown();
     }
 }
 
-void StoragePanel::ForgetDeletedFiles(const DeletedFiles& files)
+void StoragePanel::forgetDeletedFiles(const DeletedFiles& files)
 {
-    const QString selected = folderTree->SelectedFolder();
+    const QString selected = folderTree->selectedFolder();
     const std::string selectedKey = selected.isEmpty() ? std::string() : FolderKey(selected.toStdString());
     for (const DeletedFile& deleted : files) {
         GoneFile gone;
@@ -558,29 +558,29 @@ void StoragePanel::ForgetDeletedFiles(const DeletedFiles& files)
         if (!selectedKey.empty() && IsKeyAtOrBelow(gone.Path, selectedKey))
             listAgain = true;
     }
-    folderTree->RefreshGauges();
+    folderTree->refreshGauges();
     if (listAgain && isVisible())
-        ListAgainWhenShown();
-    emit StatusChanged();
+        listAgainWhenShown();
+    emit statusChanged();
 }
 
-void StoragePanel::Refresh()
+void StoragePanel::refreshView()
 {
-    if (runner.Busy())
+    if (runner.isBusy())
         return;
-    folderTree->Reload();
+    folderTree->reload();
     if (views->currentWidget() == driveChart) {
-        BuildDriveOverview();
+        buildDriveOverview();
     } else {
         // Every deep-scan result of the selected folder's drive, and only of it.
         deepScanView->promptPanel->show();
-        const QString selected = folderTree->SelectedFolder();
+        const QString selected = folderTree->selectedFolder();
         if (!selected.isEmpty())
             RemoveFolderEntries(records, DriveOf(FolderKey(selected.toStdString())), driveMounts);
-        AnalyseSelectedFolder();
+        analyseSelectedFolder();
     }
-    folderTree->ShowSizeColumns(!records.empty());
-    folderTree->RefreshGauges();
+    folderTree->showSizeColumns(!records.empty());
+    folderTree->refreshGauges();
 }
 
 } // namespace spacelens::gui

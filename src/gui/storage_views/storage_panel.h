@@ -42,47 +42,47 @@ public:
     // The deep scans' folder records.
     const FolderRecords& Records() const { return records; }
     // The files and their category totals of the folder on show.
-    const FileList& ListedFiles() const { return listedFiles; }
-    const CategoryTotals& ListedTotals() const { return listedTotals; }
+    const FileList& filesListed() const { return listedFiles; }
+    const CategoryTotals& totalsListed() const { return listedTotals; }
 
     enum FolderPage { TopPage, TypesPage, BrowserPage, DeepScanPage, TreemapPage };
 
     // Selects the folder in the tree, which analyses it on the worker; false
     // when the tree cannot reach it.
-    bool SelectFolder(const QString& path);
+    bool selectFolder(const QString& path);
     // The deep-scan charts say that scans leave this many patterns out.
-    void ShowExclusionsActive(size_t patterns);
+    void showExclusionsActive(size_t patterns);
     // Every size of the panel as the files' own sizes or as what they take
     // on the drive; the folder on show is listed again.
-    void SetSizeMeasure(SizeMeasure measure);
+    void setSizeMeasure(SizeMeasure measure);
     // Gauges of 32 x 16 instead of 16 x 16 pixels.
-    void SetLargeIcons(bool large);
+    void setLargeIcons(bool large);
     // Walks the selected folder's tree (a click on the prompt line); a
     // listing that runs gives way to it. Cancelled, it leaves the results
     // that were there before it.
-    void StartDeepScan();
-    // The drive list (AppState::DriveList) changed: the tree, the drive
+    void startDeepScan();
+    // The drive list (AppState::driveList) changed: the tree, the drive
     // overview and the mount rules follow it; results of drives that came or
     // went are dropped, and the selected folder is analysed again where it
     // lies on one of them.
-    void SetDrives();
+    void setDrives();
 
     // "Aktualisieren": the tree reads its folders again; the drive overview
     // is measured again, or the selected folder's drive loses its deep-scan
     // results.
-    QString StatusText() const override;
-    bool CanRefresh() const override { return true; }
-    void Refresh() override;
+    QString statusText() const override;
+    bool canRefresh() const override { return true; }
+    void refreshView() override;
     // "Exportieren" and "Drucken": the chart on show, not while it is being
     // filled.
-    bool CanExport() const override { return !runner.Busy() && ChartOnShow() != nullptr; }
-    void Export() override;
-    bool CanPrint() const override { return ChartOnShow() != nullptr; }
-    void Print() override;
+    bool canExport() const override { return !runner.isBusy() && chartOnShow() != nullptr; }
+    void exportView() override;
+    bool canPrint() const override { return chartOnShow() != nullptr; }
+    void printView() override;
 
     // The drive chart, the chart of the page on show or the treemap's
     // picture; none on "Datei-Browser".
-    QWidget* ChartOnShow() const;
+    QWidget* chartOnShow() const;
 
     SidePanelSplitter* splitter; // side panel storageSidePanel
     FolderTree* folderTree;
@@ -102,7 +102,7 @@ public slots:
     // Files a result list deleted leave the deep-scan figures of the folders
     // they lay in and of the folders above them; the selected folder is
     // listed again when it held one of them (once the panel shows).
-    void ForgetDeletedFiles(const spacelens::gui::DeletedFiles& files);
+    void forgetDeletedFiles(const spacelens::gui::DeletedFiles& files);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -113,33 +113,33 @@ private:
     enum class AfterListing { Nothing, ListAgain, DeepScan };
 
     // What the tree, charts, pages and browser ask of the panel.
-    void ConnectViews();
-    void BuildDriveOverview();
-    void AnalyseSelectedFolder();
-    void StartListing(const QString& path);
-    void ShowListingProgress(const QString& current);
-    void ShowListing(const std::string& key, ListedFolder& listed, bool cancelled);
-    void FinishListing();
-    void StopListingThen(AfterListing next);
-    void ShowFolderFigures(const std::string& key, std::vector<std::string> subfolders);
-    void FinishDeepScan();
-    void RunNext(void (StoragePanel::*step)());
-    void SetScanControlsEnabled(bool enabled);
+    void connectViews();
+    void buildDriveOverview();
+    void analyseSelectedFolder();
+    void startListing(const QString& path);
+    void showListingProgress(const QString& current);
+    void showListing(const std::string& key, ListedFolder& listed, bool cancelled);
+    void finishListing();
+    void stopListingThen(AfterListing next);
+    void showFolderFigures(const std::string& key, std::vector<std::string> subfolders);
+    void finishDeepScan();
+    void runNext(void (StoragePanel::*step)());
+    void setScanControlsEnabled(bool enabled);
     std::string DriveOf(const std::string& key) const;
-    int GaugeIndexOf(const std::string& key) const;
+    int gaugeIndexOf(const std::string& key) const;
 
-    void OnDriveClicked(const QString& root);
-    void OnTopBarClicked(int index);
-    void OnTypeSliceClicked(int index);
-    void OnDeepTopFileClicked(const QString& path);
+    void onDriveClicked(const QString& root);
+    void onTopBarClicked(int index);
+    void onTypeSliceClicked(int index);
+    void onDeepTopFileClicked(const QString& path);
     // Selects the folder of a file of the deep scan and the file in
     // "Datei-Browser"; says so when the folder is gone.
-    bool SelectScannedFile(const QString& path);
-    void OnDeepFolderClicked(const QString& key);
-    void SayFolderIsGone(const QString& folder);
-    void ListAgainWhenShown();
-    void AddSavedScan(std::shared_ptr<const SavedScan> scan, const QString& file);
-    void ShowSavedScan(int id);
+    bool selectScannedFile(const QString& path);
+    void onDeepFolderClicked(const QString& key);
+    void sayFolderIsGone(const QString& folder);
+    void listAgainWhenShown();
+    void addSavedScan(std::shared_ptr<const SavedScan> scan, const QString& file);
+    void showSavedScan(int id);
 
     AppState& state;
     WorkerRunner& runner;

@@ -15,63 +15,63 @@
 
 namespace spacelens::gui {
 
-void StoragePanel::OnTopBarClicked(int index)
+void StoragePanel::onTopBarClicked(int index)
 {
     const auto n = listedFiles.size();
     if (index < 0 || size_t(index) >= n)
         return;
     const FileData& file = listedFiles[n - 1 - size_t(index)];
-    fileBrowser->ClearSelectedFiles();
-    fileBrowser->SelectFiles({QString::fromStdString(std::string(platform::FileNameOf(file.Path())))});
+    fileBrowser->clearSelectedFiles();
+    fileBrowser->selectFiles({QString::fromStdString(std::string(platform::FileNameOf(file.Path())))});
     folderPages->setCurrentIndex(BrowserPage);
 }
 
-void StoragePanel::OnTypeSliceClicked(int index)
+void StoragePanel::onTypeSliceClicked(int index)
 {
-    const std::vector<FileCategory> slices = FileTypeSlices(listedTotals);
+    const std::vector<FileCategory> slices = fileTypeSlices(listedTotals);
     if (index < 0 || size_t(index) >= slices.size())
         return;
     QStringList names;
     for (const FileData& file : listedFiles)
         if (CategoryOfListedFile(std::string(file.Path())) == slices[size_t(index)])
             names << QString::fromStdString(std::string(platform::FileNameOf(file.Path())));
-    fileBrowser->ClearSelectedFiles();
-    fileBrowser->SelectFiles(names);
+    fileBrowser->clearSelectedFiles();
+    fileBrowser->selectFiles(names);
     folderPages->setCurrentIndex(BrowserPage);
 }
 
-void StoragePanel::OnDeepTopFileClicked(const QString& path)
+void StoragePanel::onDeepTopFileClicked(const QString& path)
 {
-    if (SelectScannedFile(path))
+    if (selectScannedFile(path))
         folderPages->setCurrentIndex(BrowserPage);
 }
 
-bool StoragePanel::SelectScannedFile(const QString& path)
+bool StoragePanel::selectScannedFile(const QString& path)
 {
     const std::string file = path.toStdString();
     const std::string name(platform::FileNameOf(file));
     const QString folder = QString::fromStdString(file.substr(0, file.size() - name.size()));
-    fileBrowser->ClearSelectedFiles();
+    fileBrowser->clearSelectedFiles();
     // The file's own folder or nothing: the browser must not select a file
     // of the same name in another folder (the one it happens to show, or
     // where a link in the folder's place leads).
     const std::string real = platform::CanonicalPath(folder.toStdString());
-    if (real.empty() || FolderKey(real) != FolderKey(folder.toStdString()) || !SelectFolder(folder)) {
-        SayFolderIsGone(folder);
+    if (real.empty() || FolderKey(real) != FolderKey(folder.toStdString()) || !selectFolder(folder)) {
+        sayFolderIsGone(folder);
         return false;
     }
-    fileBrowser->SelectFiles({QString::fromStdString(name)});
+    fileBrowser->selectFiles({QString::fromStdString(name)});
     return true;
 }
 
-void StoragePanel::OnDeepFolderClicked(const QString& key)
+void StoragePanel::onDeepFolderClicked(const QString& key)
 {
     const std::string real = platform::CanonicalPath(key.toStdString());
-    if (real.empty() || FolderKey(real) != FolderKey(key.toStdString()) || !SelectFolder(key))
-        SayFolderIsGone(key);
+    if (real.empty() || FolderKey(real) != FolderKey(key.toStdString()) || !selectFolder(key))
+        sayFolderIsGone(key);
 }
 
-void StoragePanel::SayFolderIsGone(const QString& folder)
+void StoragePanel::sayFolderIsGone(const QString& folder)
 {
     QMessageBox::information(this, "Spacelens",
                              "Den Ordner „" + QDir::toNativeSeparators(folder) +

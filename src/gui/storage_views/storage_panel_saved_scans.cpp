@@ -10,28 +10,28 @@
 
 namespace spacelens::gui {
 
-void StoragePanel::AddSavedScan(std::shared_ptr<const SavedScan> scan, const QString& file)
+void StoragePanel::addSavedScan(std::shared_ptr<const SavedScan> scan, const QString& file)
 {
     if (!savedScanPage) {
         views->addWidget(savedScanPage = new SavedScanPage);
-        savedScanPage->SetSizeMeasure(sizeMeasure);
-        connect(savedScanPage, &SavedScanPage::ChartChanged, this, &ViewPanel::ViewCommandsChanged);
+        savedScanPage->setSizeMeasure(sizeMeasure);
+        connect(savedScanPage, &SavedScanPage::chartChanged, this, &ViewPanel::viewCommandsChanged);
     }
-    const int id = savedScanPage->AddScan(std::move(scan), file);
+    const int id = savedScanPage->addScan(std::move(scan), file);
     {
         // Shown once below, also when its node was selected already.
         const QSignalBlocker quiet(folderTree);
-        folderTree->ShowSavedScan(id, savedScanPage->LabelOf(id));
+        folderTree->showSavedScan(id, savedScanPage->labelOf(id));
     }
     savedScans->Update();
-    ShowSavedScan(id);
+    showSavedScan(id);
 }
 
-void StoragePanel::ShowSavedScan(int id)
+void StoragePanel::showSavedScan(int id)
 {
-    savedScanPage->ShowScan(id);
+    savedScanPage->showScan(id);
     views->setCurrentWidget(savedScanPage);
-    emit StatusChanged();
+    emit statusChanged();
 }
 
 } // namespace spacelens::gui

@@ -19,12 +19,12 @@ TreemapCanvas::TreemapCanvas(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TreemapCanvas::SetPicture(std::shared_ptr<const TreemapPicture> next)
+void TreemapCanvas::setPicture(std::shared_ptr<const TreemapPicture> next)
 {
-    const auto markedIdentity = IdentityOf(marked);
-    const auto cursorIdentity = IdentityOf(cursor);
-    const bool sameRoot = picture && next && picture->Request.Source == next->Request.Source &&
-                          picture->Request.Root == next->Request.Root;
+    const auto markedIdentity = identityOf(marked);
+    const auto cursorIdentity = identityOf(cursor);
+    const bool sameRoot = picture && next && picture->request.Source == next->request.Source &&
+                          picture->request.Root == next->request.Root;
     picture = std::move(next);
     marked = Find(markedIdentity);
     cursor = sameRoot ? Find(cursorIdentity) : NoTile;
@@ -32,18 +32,18 @@ void TreemapCanvas::SetPicture(std::shared_ptr<const TreemapPicture> next)
     update();
 }
 
-void TreemapCanvas::ClearPicture()
+void TreemapCanvas::clearPicture()
 {
     picture.reset();
     hovered = marked = cursor = NoTile;
     update();
 }
 
-std::optional<TreemapCanvas::TileIdentity> TreemapCanvas::IdentityOf(size_t tile) const
+std::optional<TreemapCanvas::TileIdentity> TreemapCanvas::identityOf(size_t tile) const
 {
-    if (!picture || tile >= picture->Tiles.size())
+    if (!picture || tile >= picture->tiles.size())
         return std::nullopt;
-    const treemap::Tile& t = picture->Tiles[tile];
+    const treemap::Tile& t = picture->tiles[tile];
     return TileIdentity{t.Kind, t.Folder, t.File, t.Category};
 }
 
@@ -51,40 +51,40 @@ size_t TreemapCanvas::Find(const std::optional<TileIdentity>& identity) const
 {
     if (!identity || !picture)
         return NoTile;
-    for (size_t i = 0; i < picture->Tiles.size(); ++i)
-        if (IdentityOf(i) == identity)
+    for (size_t i = 0; i < picture->tiles.size(); ++i)
+        if (identityOf(i) == identity)
             return i;
     return NoTile;
 }
 
-void TreemapCanvas::MarkTile(size_t tile)
+void TreemapCanvas::markTile(size_t tile)
 {
     marked = tile;
     update();
 }
 
-size_t TreemapCanvas::TileAtPoint(QPointF point) const
+size_t TreemapCanvas::tileAtPoint(QPointF point) const
 {
     if (!picture || width() <= 0 || height() <= 0)
         return NoTile;
     // Until the picture of a new size comes, the old one is stretched over the widget.
     const double x = point.x() * picture->Image.width() / width();
     const double y = point.y() * picture->Image.height() / height();
-    return treemap::TileAt(picture->Tiles, x, y);
+    return treemap::TileAt(picture->tiles, x, y);
 }
 
-QRectF TreemapCanvas::WidgetRectOf(size_t tile) const
+QRectF TreemapCanvas::widgetRectOf(size_t tile) const
 {
-    if (!picture || tile >= picture->Tiles.size() || picture->Image.isNull())
+    if (!picture || tile >= picture->tiles.size() || picture->Image.isNull())
         return {};
-    const treemap::Rect& box = picture->Tiles[tile].Box;
+    const treemap::Rect& box = picture->tiles[tile].Box;
     const double sx = double(width()) / picture->Image.width(), sy = double(height()) / picture->Image.height();
     return QRectF(box.X * sx, box.Y * sy, box.W * sx, box.H * sy);
 }
 
-QPointF TreemapCanvas::CentreOf(size_t tile) const
+QPointF TreemapCanvas::centreOf(size_t tile) const
 {
-    return WidgetRectOf(tile).center();
+    return widgetRectOf(tile).center();
 }
 
 void TreemapCanvas::paintEvent(QPaintEvent*)
@@ -100,7 +100,7 @@ void TreemapCanvas::paintEvent(QPaintEvent*)
             return;
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(WidgetRectOf(tile).adjusted(1, 1, -1, -1));
+        painter.drawRect(widgetRectOf(tile).adjusted(1, 1, -1, -1));
     };
     outline(hovered, QPen(QColor(255, 255, 255, 200), 1));
     outline(marked, QPen(Qt::black, 2));
@@ -111,60 +111,60 @@ void TreemapCanvas::paintEvent(QPaintEvent*)
 void TreemapCanvas::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    emit Resized();
+    emit resized();
 }
 
-void TreemapCanvas::Point(size_t tile)
+void TreemapCanvas::point(size_t tile)
 {
     if (tile == hovered)
         return;
     hovered = tile;
     update();
-    emit TilePointed(tile);
+    emit tilePointed(tile);
 }
 
 void TreemapCanvas::mouseMoveEvent(QMouseEvent* event)
 {
-    Point(TileAtPoint(event->position()));
+    point(tileAtPoint(event->position()));
 }
 
 void TreemapCanvas::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
-    Point(NoTile);
+    point(NoTile);
 }
 
 void TreemapCanvas::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
-    const size_t tile = TileAtPoint(event->position());
+    const size_t tile = tileAtPoint(event->position());
     if (tile != NoTile)
-        emit TileClicked(tile);
+        emit tileClicked(tile);
 }
 
 void TreemapCanvas::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return QWidget::mouseDoubleClickEvent(event);
-    const size_t tile = TileAtPoint(event->position());
+    const size_t tile = tileAtPoint(event->position());
     if (tile != NoTile)
-        emit TileOpened(tile);
+        emit tileOpened(tile);
 }
 
-std::vector<size_t> TreemapCanvas::CursorTiles() const
+std::vector<size_t> TreemapCanvas::cursorTiles() const
 {
-    if (!picture || picture->Tiles.empty())
+    if (!picture || picture->tiles.empty())
         return {};
-    std::vector<size_t> tiles = treemap::TilesInside(picture->Tiles, 0);
+    std::vector<size_t> tiles = treemap::TilesInside(picture->tiles, 0);
     std::stable_sort(tiles.begin(), tiles.end(),
-                     [&](size_t a, size_t b) { return picture->Tiles[a].Size > picture->Tiles[b].Size; });
+                     [&](size_t a, size_t b) { return picture->tiles[a].Size > picture->tiles[b].Size; });
     return tiles;
 }
 
-void TreemapCanvas::MoveCursor(int step)
+void TreemapCanvas::moveCursor(int step)
 {
-    const std::vector<size_t> tiles = CursorTiles();
+    const std::vector<size_t> tiles = cursorTiles();
     if (tiles.empty())
         return;
     const auto at = std::find(tiles.begin(), tiles.end(), cursor);
@@ -173,16 +173,16 @@ void TreemapCanvas::MoveCursor(int step)
     cursor = tiles[size_t(index)];
     hovered = NoTile;
     update();
-    emit TilePointed(cursor);
+    emit tilePointed(cursor);
 }
 
 void TreemapCanvas::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
     if (cursor == NoTile)
-        MoveCursor(0);
+        moveCursor(0);
     else
-        emit TilePointed(cursor);
+        emit tilePointed(cursor);
 }
 
 void TreemapCanvas::keyPressEvent(QKeyEvent* event)
@@ -190,27 +190,27 @@ void TreemapCanvas::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Right:
     case Qt::Key_Down:
-        MoveCursor(1);
+        moveCursor(1);
         return;
     case Qt::Key_Left:
     case Qt::Key_Up:
-        MoveCursor(-1);
+        moveCursor(-1);
         return;
     case Qt::Key_Home:
         cursor = NoTile;
-        MoveCursor(0);
+        moveCursor(0);
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (cursor != NoTile)
-            emit TileOpened(cursor);
+            emit tileOpened(cursor);
         return;
     case Qt::Key_Space:
         if (cursor != NoTile)
-            emit TileClicked(cursor);
+            emit tileClicked(cursor);
         return;
     case Qt::Key_Backspace:
-        emit UpRequested();
+        emit upRequested();
         return;
     default:
         QWidget::keyPressEvent(event);

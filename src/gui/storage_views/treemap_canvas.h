@@ -16,27 +16,27 @@ public:
     explicit TreemapCanvas(QWidget* parent = nullptr);
 
     // Keeps the marked tile and the cursor where the new picture has them.
-    void SetPicture(std::shared_ptr<const TreemapPicture> picture);
-    void ClearPicture();
-    const TreemapPicture* Picture() const { return picture.get(); }
+    void setPicture(std::shared_ptr<const TreemapPicture> picture);
+    void clearPicture();
+    const TreemapPicture* shownPicture() const { return picture.get(); }
 
     // The tile at a point of the widget, or NoTile.
-    size_t TileAtPoint(QPointF point) const;
+    size_t tileAtPoint(QPointF point) const;
     // Where a tile's middle lies in the widget.
-    QPointF CentreOf(size_t tile) const;
+    QPointF centreOf(size_t tile) const;
     // The marked tile (the last one clicked) is outlined.
-    void MarkTile(size_t tile);
-    size_t CursorTile() const { return cursor; }
+    void markTile(size_t tile);
+    size_t cursorTile() const { return cursor; }
 
 signals:
-    void Resized();
+    void resized();
     // The tile under the mouse or the keyboard cursor changed; NoTile when none.
-    void TilePointed(size_t tile);
-    void TileClicked(size_t tile);
+    void tilePointed(size_t tile);
+    void tileClicked(size_t tile);
     // Double click or Enter.
-    void TileOpened(size_t tile);
+    void tileOpened(size_t tile);
     // Backspace.
-    void UpRequested();
+    void upRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -57,13 +57,13 @@ private:
         FileCategory Category;
         bool operator==(const TileIdentity&) const = default;
     };
-    std::optional<TileIdentity> IdentityOf(size_t tile) const;
+    std::optional<TileIdentity> identityOf(size_t tile) const;
     size_t Find(const std::optional<TileIdentity>& identity) const;
-    QRectF WidgetRectOf(size_t tile) const;
+    QRectF widgetRectOf(size_t tile) const;
     // The tiles inside the folder on show, largest first.
-    std::vector<size_t> CursorTiles() const;
-    void MoveCursor(int step);
-    void Point(size_t tile);
+    std::vector<size_t> cursorTiles() const;
+    void moveCursor(int step);
+    void point(size_t tile);
 
     std::shared_ptr<const TreemapPicture> picture;
     size_t hovered = treemap::NoTile;

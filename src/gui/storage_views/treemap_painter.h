@@ -17,11 +17,11 @@ using CategoryColours = std::array<QRgb, FileCategoryCount>;
 
 // Null when superseded (asked now and then) says the picture is no longer
 // wanted. A tile that holds no others is drawn; the tiles inside one cover it.
-QImage PaintTreemap(const std::vector<treemap::Tile>& tiles, QSize size, const CategoryColours& colours,
+QImage paintTreemap(const std::vector<treemap::Tile>& tiles, QSize size, const CategoryColours& colours,
                     const std::function<bool()>& superseded = {});
 
 // The colours the "Dateitypen" chart gives the categories of these totals
 // (a slice per category with files, in category order), grey for the rest.
-CategoryColours ColoursOfChart(const CategoryTotals& totals);
+CategoryColours coloursOfChart(const CategoryTotals& totals);
 
 } // namespace spacelens::gui

@@ -5,7 +5,7 @@
 
 namespace spacelens::gui {
 
-TreemapRenderer::TreemapRenderer(QObject* parent) : QObject(parent), worker([this] { Work(); }) {}
+TreemapRenderer::TreemapRenderer(QObject* parent) : QObject(parent), worker([this] { work(); }) {}
 
 TreemapRenderer::~TreemapRenderer()
 {
@@ -18,7 +18,7 @@ TreemapRenderer::~TreemapRenderer()
     worker.join();
 }
 
-void TreemapRenderer::Request(TreemapRequest request)
+void TreemapRenderer::request(TreemapRequest request)
 {
     {
         std::lock_guard lock(mutex);
@@ -28,14 +28,14 @@ void TreemapRenderer::Request(TreemapRequest request)
     wake.notify_one();
 }
 
-void TreemapRenderer::Drop()
+void TreemapRenderer::drop()
 {
     std::lock_guard lock(mutex);
     pending.reset();
     ++latest;
 }
 
-void TreemapRenderer::Work()
+void TreemapRenderer::work()
 {
     for (;;) {
         TreemapRequest request;
@@ -54,28 +54,28 @@ void TreemapRenderer::Work()
         QElapsedTimer clock;
         clock.start();
         const treemap::Rect area{0, 0, double(request.Size.width()), double(request.Size.height())};
-        picture->Tiles = treemap::LayOut(*request.Source, request.Root, area, {}, superseded);
-        picture->LayoutMs = double(clock.nsecsElapsed()) / 1e6;
+        picture->tiles = treemap::LayOut(*request.Source, request.Root, area, {}, superseded);
+        picture->layoutMs = double(clock.nsecsElapsed()) / 1e6;
         if (superseded())
             continue;
         clock.restart();
-        picture->Image = PaintTreemap(picture->Tiles, request.Size, request.Colours, superseded);
-        picture->PaintMs = double(clock.nsecsElapsed()) / 1e6;
+        picture->Image = paintTreemap(picture->tiles, request.Size, request.colours, superseded);
+        picture->paintMs = double(clock.nsecsElapsed()) / 1e6;
         if (superseded())
             continue;
-        picture->Request = std::move(request);
-        Deliver(std::move(picture), generation);
+        picture->request = std::move(request);
+        deliver(std::move(picture), generation);
     }
 }
 
-void TreemapRenderer::Deliver(std::shared_ptr<const TreemapPicture> picture, uint64_t generation)
+void TreemapRenderer::deliver(std::shared_ptr<const TreemapPicture> picture, uint64_t generation)
 {
     // Checked again on arrival: a request may have come while it travelled.
     QMetaObject::invokeMethod(
         this,
         [this, picture = std::move(picture), generation] {
             if (latest.load() == generation)
-                emit Rendered(picture);
+                emit rendered(picture);
         },
         Qt::QueuedConnection);
 }

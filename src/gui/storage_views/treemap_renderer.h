@@ -24,14 +24,14 @@ struct TreemapRequest {
     std::shared_ptr<const treemap::TreemapSource> Source;
     treemap::Node Root = 0;
     QSize Size;
-    CategoryColours Colours{};
+    CategoryColours colours{};
 };
 
 struct TreemapPicture {
-    TreemapRequest Request;
+    TreemapRequest request;
     QImage Image;
-    std::vector<treemap::Tile> Tiles; // in the image's pixels
-    double LayoutMs = 0, PaintMs = 0;
+    std::vector<treemap::Tile> tiles; // in the image's pixels
+    double layoutMs = 0, paintMs = 0;
 };
 
 class TreemapRenderer : public QObject {
@@ -41,17 +41,17 @@ public:
     ~TreemapRenderer() override;
 
     // Gives up the request in work, if any, for this one.
-    void Request(TreemapRequest request);
+    void request(TreemapRequest request);
     // Gives up the request in work; nothing is delivered until the next.
-    void Drop();
+    void drop();
 
 signals:
     // On the thread the renderer belongs to, for the latest request only.
-    void Rendered(std::shared_ptr<const TreemapPicture> picture);
+    void rendered(std::shared_ptr<const TreemapPicture> picture);
 
 private:
-    void Work();
-    void Deliver(std::shared_ptr<const TreemapPicture> picture, uint64_t generation);
+    void work();
+    void deliver(std::shared_ptr<const TreemapPicture> picture, uint64_t generation);
 
     std::mutex mutex;
     std::condition_variable wake;

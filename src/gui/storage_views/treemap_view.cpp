@@ -20,7 +20,7 @@ using treemap::NoTile;
 TreemapView::TreemapView(const FolderRecords& records, const std::vector<std::string>& driveRoots, QWidget* parent)
     : QWidget(parent),
       promptPanel(new QWidget),
-      scanPrompt(new QPushButton(ScanPromptText(false))),
+      scanPrompt(new QPushButton(scanPromptText(false))),
       scanningLine(new QLabel("Ordner werden gescannt... Abbruch mit ESC")),
       cancelButton(new QPushButton("Abbrechen")),
       upButton(new QPushButton("Eine Ebene höher")),
@@ -35,7 +35,7 @@ TreemapView::TreemapView(const FolderRecords& records, const std::vector<std::st
     setObjectName("treemapView");
     setAccessibleName("Kachelansicht");
 
-    StyleAsScanPrompt(scanPrompt, "treemapScanPrompt");
+    styleAsScanPrompt(scanPrompt, "treemapScanPrompt");
     QFont bold = scanningLine->font();
     bold.setBold(true);
     scanningLine->setFont(bold);
@@ -84,43 +84,43 @@ TreemapView::TreemapView(const FolderRecords& records, const std::vector<std::st
     column->addWidget(legend);
     column->addWidget(statusLine);
 
-    connect(scanPrompt, &QPushButton::clicked, this, &TreemapView::ScanRequested);
-    connect(cancelButton, &QPushButton::clicked, this, &TreemapView::CancelRequested);
-    connect(upButton, &QPushButton::clicked, this, &TreemapView::GoUp);
-    connect(canvas, &TreemapCanvas::UpRequested, this, &TreemapView::GoUp);
-    connect(canvas, &TreemapCanvas::Resized, this, &TreemapView::RequestPicture);
-    connect(canvas, &TreemapCanvas::TileClicked, this, &TreemapView::OnTileClicked);
-    connect(canvas, &TreemapCanvas::TileOpened, this, &TreemapView::OnTileOpened);
-    connect(canvas, &TreemapCanvas::TilePointed, this, [this](size_t tile) {
-        const QString text = TileText(tile);
+    connect(scanPrompt, &QPushButton::clicked, this, &TreemapView::scanRequested);
+    connect(cancelButton, &QPushButton::clicked, this, &TreemapView::cancelRequested);
+    connect(upButton, &QPushButton::clicked, this, &TreemapView::goUp);
+    connect(canvas, &TreemapCanvas::upRequested, this, &TreemapView::goUp);
+    connect(canvas, &TreemapCanvas::resized, this, &TreemapView::requestPicture);
+    connect(canvas, &TreemapCanvas::tileClicked, this, &TreemapView::onTileClicked);
+    connect(canvas, &TreemapCanvas::tileOpened, this, &TreemapView::onTileOpened);
+    connect(canvas, &TreemapCanvas::tilePointed, this, [this](size_t tile) {
+        const QString text = tileText(tile);
         statusLine->setText(QString(text).replace('\n', " · "));
         canvas->setToolTip(text);
     });
-    connect(renderer, &TreemapRenderer::Rendered, this, &TreemapView::OnPicture);
+    connect(renderer, &TreemapRenderer::rendered, this, &TreemapView::onPicture);
     copyTurns.setInterval(0);
-    connect(&copyTurns, &QTimer::timeout, this, &TreemapView::CopyStep);
-    ShowFolder({}, false);
+    connect(&copyTurns, &QTimer::timeout, this, &TreemapView::copyStep);
+    showFolder({}, false);
 }
 
-void TreemapView::ShowFolder(const std::string& key, bool driveRoot)
+void TreemapView::showFolder(const std::string& key, bool driveRoot)
 {
     wantedKey = key;
-    scanPrompt->setText(ScanPromptText(driveRoot));
+    scanPrompt->setText(scanPromptText(driveRoot));
     stale = true;
     if (isVisible())
-        Rebuild();
+        rebuild();
 }
 
 void TreemapView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (stale)
-        Rebuild();
-    else if (!canvas->Picture())
-        RequestPicture();
+        rebuild();
+    else if (!canvas->shownPicture())
+        requestPicture();
 }
 
-void TreemapView::SetSizeOnDisk(bool onDisk)
+void TreemapView::setSizeOnDisk(bool onDisk)
 {
     if (onDisk == sizeOnDisk)
         return;
@@ -128,10 +128,10 @@ void TreemapView::SetSizeOnDisk(bool onDisk)
     source.reset(); // its sizes are of the other measure
     stale = true;
     if (isVisible())
-        Rebuild();
+        rebuild();
 }
 
-void TreemapView::ShowScanning(bool scanning)
+void TreemapView::showScanning(bool scanning)
 {
     scanningLine->setVisible(scanning);
     cancelButton->setVisible(scanning);
@@ -139,7 +139,7 @@ void TreemapView::ShowScanning(bool scanning)
     promptPanel->setVisible(scanning || !source);
 }
 
-TreemapView::Fingerprint TreemapView::FingerprintOf(const std::string& key) const
+TreemapView::Fingerprint TreemapView::fingerprintOf(const std::string& key) const
 {
     Fingerprint print{records.size(), records.FolderCount(), driveRoots.size()};
     if (const FolderData* record = records.Find(key)) {
@@ -150,18 +150,18 @@ TreemapView::Fingerprint TreemapView::FingerprintOf(const std::string& key) cons
     return print;
 }
 
-bool TreemapView::SourceCurrent() const
+bool TreemapView::sourceCurrent() const
 {
-    return source && FingerprintOf(sourceKey) == sourceFingerprint;
+    return source && fingerprintOf(sourceKey) == sourceFingerprint;
 }
 
 std::string TreemapView::KeyOf(treemap::Node node) const
 {
-    return SourceCurrent() && node < source->Folders.size() ? records.KeyOf(source->Folders[node].Folder)
+    return sourceCurrent() && node < source->Folders.size() ? records.KeyOf(source->Folders[node].Folder)
                                                             : std::string();
 }
 
-void TreemapView::Rebuild()
+void TreemapView::rebuild()
 {
     stale = false;
     const std::string clicked = std::exchange(clickedKey, {});
@@ -170,8 +170,8 @@ void TreemapView::Rebuild()
         copying.reset();
         source.reset();
         root = NoNode;
-        renderer->Drop();
-        canvas->ClearPicture();
+        renderer->drop();
+        canvas->clearPicture();
         rootLine->clear();
         legend->clear();
         statusLine->clear();
@@ -180,39 +180,39 @@ void TreemapView::Rebuild()
         return;
     }
     promptPanel->setVisible(cancelButton->isVisible());
-    const treemap::Node node = SourceCurrent() ? source->NodeOf(records.FolderOf(wantedKey)) : NoNode;
+    const treemap::Node node = sourceCurrent() ? source->NodeOf(records.FolderOf(wantedKey)) : NoNode;
     // What this page's own click selected stays inside the tiles on show.
     if (node != NoNode && clicked == wantedKey)
         return;
     if (node != NoNode) {
         copyTurns.stop();
         copying.reset();
-        ShowRoot(node);
+        showRoot(node);
         return;
     }
-    StartCopy(wantedKey);
+    startCopy(wantedKey);
 }
 
-void TreemapView::StartCopy(const std::string& topKey)
+void TreemapView::startCopy(const std::string& topKey)
 {
     treemap::SourceOptions options;
     options.MountRoots = driveRoots;
     options.SizeOnDisk = sizeOnDisk;
     copying.emplace(records, topKey, std::move(options));
     copyingKey = topKey;
-    copyingFingerprint = FingerprintOf(topKey);
-    renderer->Drop();
-    CopyStep();
+    copyingFingerprint = fingerprintOf(topKey);
+    renderer->drop();
+    copyStep();
 }
 
-void TreemapView::CopyStep()
+void TreemapView::copyStep()
 {
     // The records may change between two turns (a scan ends, files are
     // deleted): the copy starts again.
     if (!copying)
         return;
-    if (FingerprintOf(copyingKey) != copyingFingerprint) {
-        StartCopy(copyingKey);
+    if (fingerprintOf(copyingKey) != copyingFingerprint) {
+        startCopy(copyingKey);
         return;
     }
     QElapsedTimer turn;
@@ -227,54 +227,54 @@ void TreemapView::CopyStep()
     copying.reset();
     sourceKey = copyingKey;
     sourceFingerprint = copyingFingerprint;
-    colours = ColoursOfChart(source->TopTotals);
-    ShowLegend();
+    colours = coloursOfChart(source->TopTotals);
+    showLegend();
     const treemap::Node wanted = source->NodeOf(records.FolderOf(wantedKey));
-    ShowRoot(wanted != NoNode ? wanted : 0);
+    showRoot(wanted != NoNode ? wanted : 0);
 }
 
-void TreemapView::ShowRoot(treemap::Node node)
+void TreemapView::showRoot(treemap::Node node)
 {
     if (!source || node >= source->Folders.size())
         return;
     root = node;
     const int64_t size = source->Folders[root].Size;
     const QString path = QString::fromStdString(KeyOf(root));
-    rootLine->setText(size > 0 ? path + " · " + SizeText(size)
+    rootLine->setText(size > 0 ? path + " · " + sizeText(size)
                                : path + " · In diesem Ordner und seinen Unterordnern liegen keine Dateien.");
-    upButton->setEnabled(root != 0 || !ParentKeyToShow().empty());
+    upButton->setEnabled(root != 0 || !parentKeyToShow().empty());
     statusLine->clear();
-    RequestPicture();
+    requestPicture();
 }
 
-std::string TreemapView::RootKey() const
+std::string TreemapView::rootKey() const
 {
     return root != NoNode ? KeyOf(root) : std::string();
 }
 
-void TreemapView::RequestPicture()
+void TreemapView::requestPicture()
 {
     if (!source || root == NoNode || !isVisible() || canvas->width() <= 0 || canvas->height() <= 0)
         return;
-    renderer->Request({source, root, canvas->size(), colours});
+    renderer->request({source, root, canvas->size(), colours});
 }
 
-void TreemapView::OnPicture(std::shared_ptr<const TreemapPicture> picture)
+void TreemapView::onPicture(std::shared_ptr<const TreemapPicture> picture)
 {
-    canvas->SetPicture(std::move(picture));
-    emit PictureShown();
+    canvas->setPicture(std::move(picture));
+    emit pictureShown();
 }
 
-QString TreemapView::TileText(size_t tile) const
+QString TreemapView::tileText(size_t tile) const
 {
-    const TreemapPicture* picture = canvas->Picture();
-    if (!picture || tile >= picture->Tiles.size())
+    const TreemapPicture* picture = canvas->shownPicture();
+    if (!picture || tile >= picture->tiles.size())
         return {};
-    const treemap::Tile& t = picture->Tiles[tile];
-    if (picture->Request.Source != source || !SourceCurrent())
+    const treemap::Tile& t = picture->tiles[tile];
+    if (picture->request.Source != source || !sourceCurrent())
         return {};
     const QString folder = QString::fromStdString(KeyOf(t.Folder));
-    const QString size = SizeText(t.Size);
+    const QString size = sizeText(t.Size);
     switch (t.Kind) {
     case treemap::TileKind::File:
         return folder + QString::fromStdString(std::string(records.FileNameOf(source->Files[t.File].Ref))) + "\n" + size;
@@ -287,32 +287,32 @@ QString TreemapView::TileText(size_t tile) const
     return folder + "\n" + size;
 }
 
-void TreemapView::OnTileClicked(size_t tile)
+void TreemapView::onTileClicked(size_t tile)
 {
-    const TreemapPicture* picture = canvas->Picture();
-    if (!picture || tile >= picture->Tiles.size() || picture->Request.Source != source || !SourceCurrent())
+    const TreemapPicture* picture = canvas->shownPicture();
+    if (!picture || tile >= picture->tiles.size() || picture->request.Source != source || !sourceCurrent())
         return;
-    canvas->MarkTile(tile);
-    const treemap::Tile& t = picture->Tiles[tile];
+    canvas->markTile(tile);
+    const treemap::Tile& t = picture->tiles[tile];
     clickedKey = KeyOf(t.Folder);
     const QString folder = QString::fromStdString(clickedKey);
     if (t.Kind == treemap::TileKind::File)
-        emit FileClicked(folder + QString::fromStdString(std::string(records.FileNameOf(source->Files[t.File].Ref))));
+        emit fileClicked(folder + QString::fromStdString(std::string(records.FileNameOf(source->Files[t.File].Ref))));
     else
-        emit FolderClicked(folder);
+        emit folderClicked(folder);
 }
 
-void TreemapView::OnTileOpened(size_t tile)
+void TreemapView::onTileOpened(size_t tile)
 {
-    const TreemapPicture* picture = canvas->Picture();
-    if (!picture || tile >= picture->Tiles.size() || picture->Request.Source != source)
+    const TreemapPicture* picture = canvas->shownPicture();
+    if (!picture || tile >= picture->tiles.size() || picture->request.Source != source)
         return;
-    const treemap::Node node = picture->Tiles[tile].Folder;
+    const treemap::Node node = picture->tiles[tile].Folder;
     if (node != root)
-        ShowRoot(node);
+        showRoot(node);
 }
 
-std::string TreemapView::ParentKeyToShow() const
+std::string TreemapView::parentKeyToShow() const
 {
     if (!source)
         return {};
@@ -320,22 +320,22 @@ std::string TreemapView::ParentKeyToShow() const
     return parent && UsableRecord(records, *parent) ? *parent : std::string();
 }
 
-void TreemapView::GoUp()
+void TreemapView::goUp()
 {
     if (!source || root == NoNode)
         return;
     if (root != 0) {
-        ShowRoot(source->Folders[root].Parent);
+        showRoot(source->Folders[root].Parent);
         return;
     }
-    const std::string parent = ParentKeyToShow();
+    const std::string parent = parentKeyToShow();
     if (parent.empty())
         return;
     wantedKey = parent;
-    StartCopy(parent);
+    startCopy(parent);
 }
 
-void TreemapView::ShowLegend()
+void TreemapView::showLegend()
 {
     QStringList entries;
     for (int c = 0; c < FileCategoryCount; ++c) {

@@ -34,16 +34,16 @@ public:
     // The folder selected in the tree. One this page's click selected stays
     // inside the tiles on show; any other is shown from its own tiles, or
     // with the prompt before its deep scan.
-    void ShowFolder(const std::string& key, bool driveRoot);
+    void showFolder(const std::string& key, bool driveRoot);
     // While a scan runs: the scanning line and the cancel button.
-    void ShowScanning(bool scanning);
+    void showScanning(bool scanning);
     // Tiles by the files' blocks on the drive instead of their sizes.
-    void SetSizeOnDisk(bool onDisk);
+    void setSizeOnDisk(bool onDisk);
 
     // The folder whose tiles are on show; empty without.
-    std::string RootKey() const;
+    std::string rootKey() const;
     // The path and size of a tile of the picture on show.
-    QString TileText(size_t tile) const;
+    QString tileText(size_t tile) const;
 
     QWidget* promptPanel;
     QPushButton* scanPrompt;
@@ -57,14 +57,14 @@ public:
     TreemapRenderer* renderer;
 
 signals:
-    void ScanRequested();
-    void CancelRequested();
+    void scanRequested();
+    void cancelRequested();
     // A click on a folder's tile or on its own files: the folder's key.
-    void FolderClicked(const QString& key);
+    void folderClicked(const QString& key);
     // A click on a file's tile: its full path.
-    void FileClicked(const QString& path);
+    void fileClicked(const QString& path);
     // A picture reached the page (benchmarks and tests wait for it).
-    void PictureShown();
+    void pictureShown();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -76,23 +76,23 @@ private:
         int64_t Size = 0, Allocated = 0, Files = 0;
         bool operator==(const Fingerprint&) const = default;
     };
-    Fingerprint FingerprintOf(const std::string& key) const;
+    Fingerprint fingerprintOf(const std::string& key) const;
     // Whether the copy on show still describes the records.
-    bool SourceCurrent() const;
+    bool sourceCurrent() const;
     std::string KeyOf(treemap::Node node) const;
-    void Rebuild();
+    void rebuild();
     // Copies the subtree at the key a step per turn of the event loop, then
     // shows the folder wanted by then.
-    void StartCopy(const std::string& topKey);
-    void CopyStep();
-    void ShowRoot(treemap::Node root);
-    void RequestPicture();
-    void OnPicture(std::shared_ptr<const TreemapPicture> picture);
-    void OnTileClicked(size_t tile);
-    void OnTileOpened(size_t tile);
-    void GoUp();
-    std::string ParentKeyToShow() const;
-    void ShowLegend();
+    void startCopy(const std::string& topKey);
+    void copyStep();
+    void showRoot(treemap::Node root);
+    void requestPicture();
+    void onPicture(std::shared_ptr<const TreemapPicture> picture);
+    void onTileClicked(size_t tile);
+    void onTileOpened(size_t tile);
+    void goUp();
+    std::string parentKeyToShow() const;
+    void showLegend();
 
     const FolderRecords& records;
     const std::vector<std::string>& driveRoots;

@@ -21,7 +21,7 @@
 
 namespace spacelens::gui {
 
-QColor SliceColour(int index)
+QColor sliceColour(int index)
 {
     // Neighbouring slices stay apart.
     static const QColor colours[] = {QColor(0x20, 0x9f, 0xdf), QColor(0x99, 0xca, 0x53), QColor(0xf6, 0xa6, 0x25),
@@ -39,12 +39,12 @@ constexpr double BarsShareMin = 0.25;
 
 // Category texts must differ; an empty comment per position keeps equal
 // labels apart without showing.
-QString CategoryText(const QString& label, int index)
+QString categoryText(const QString& label, int index)
 {
     return label + QStringLiteral("<!--%1-->").arg(index);
 }
 
-QString PlainText(const QString& richText)
+QString plainText(const QString& richText)
 {
     QTextDocument document;
     document.setHtml(QString(richText).replace("<br>", "\n"));
@@ -53,10 +53,10 @@ QString PlainText(const QString& richText)
 
 // The name of a bar, shortened until it fits the room: a path folder by
 // folder from the front, then anything in the middle.
-QString FittedName(const ChartPoint& point, int room, const QFontMetrics& metrics)
+QString fittedName(const ChartPoint& point, int room, const QFontMetrics& metrics)
 {
     QString name = point.Name;
-    if (point.NameIsPath)
+    if (point.nameIsPath)
         name = QString::fromStdString(ShortenPath(name.toStdString(), room, [&metrics](std::string_view text) {
             return metrics.horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size())));
         }));
@@ -65,7 +65,7 @@ QString FittedName(const ChartPoint& point, int room, const QFontMetrics& metric
     return name;
 }
 
-QGraphicsTextItem* TextItem(QGraphicsItem* parent, Qt::Alignment alignment)
+QGraphicsTextItem* textItem(QGraphicsItem* parent, Qt::Alignment alignment)
 {
     auto* item = new QGraphicsTextItem(parent);
     item->document()->setDocumentMargin(0);
@@ -85,69 +85,69 @@ ValueChart::ValueChart(ChartKind kind, const QString& name, const QString& acces
     chart()->setBackgroundRoundness(0);
     chart()->setLocalizeNumbers(true);
     footer->setParentItem(chart());
-    titleItem = TextItem(chart(), Qt::AlignHCenter);
-    emptyItem = TextItem(chart(), Qt::AlignHCenter);
+    titleItem = textItem(chart(), Qt::AlignHCenter);
+    emptyItem = textItem(chart(), Qt::AlignHCenter);
     emptyItem->setDefaultTextColor(QColor(0x40, 0x40, 0x40));
     emptyItem->hide();
-    connect(chart(), &QChart::geometryChanged, this, &ValueChart::PlaceFooter);
+    connect(chart(), &QChart::geometryChanged, this, &ValueChart::placeFooter);
     connect(chart(), &QChart::plotAreaChanged, this, [this] {
-        PlaceLabels();
-        PlaceEmptyText();
+        placeLabels();
+        placeEmptyText();
     });
-    Rebuild();
+    rebuild();
 }
 
-void ValueChart::SetTitle(const QString& text)
+void ValueChart::setTitle(const QString& text)
 {
     title = text;
-    ShowTitle();
+    showTitle();
 }
 
-void ValueChart::SetSubtitle(const QString& text)
+void ValueChart::setSubtitle(const QString& text)
 {
     subtitle = text;
-    ShowTitle();
+    showTitle();
 }
 
-void ValueChart::ShowTitle()
+void ValueChart::showTitle()
 {
     titleItem->setHtml("<div align=center><span style='font-size:13pt; font-weight:bold'>" + title.toHtmlEscaped() +
                        "</span><br><span style='font-size:9pt'>" + subtitle.toHtmlEscaped() + "</span></div>");
-    PlaceFooter();
+    placeFooter();
 }
 
-void ValueChart::SetFooter(const QStringList& lines)
+void ValueChart::setFooter(const QStringList& lines)
 {
     QStringList escaped;
     for (const QString& line : lines)
         escaped << line.toHtmlEscaped();
     footer->setHtml("<div style='font-size:8pt'>" + escaped.join("<br>") + "</div>");
-    PlaceFooter();
+    placeFooter();
 }
 
-void ValueChart::SetEmptyText(const QString& text)
+void ValueChart::setEmptyText(const QString& text)
 {
     emptyText = text;
-    PlaceEmptyText();
+    placeEmptyText();
 }
 
-bool ValueChart::EmptyTextShown() const
+bool ValueChart::emptyTextShown() const
 {
     return points.empty() && !emptyText.isEmpty() && emptyItem->isVisible();
 }
 
-void ValueChart::PlaceFooter()
+void ValueChart::placeFooter()
 {
     const QRectF area = chart()->rect();
     const QRectF box = footer->boundingRect();
     footer->setPos(area.center().x() - box.width() / 2, area.bottom() - box.height() - 2);
     titleItem->setTextWidth(std::max(0.0, area.width() - 20));
     titleItem->setPos(area.left() + 10, area.top() + 8);
-    PlaceLabels();
-    PlaceEmptyText();
+    placeLabels();
+    placeEmptyText();
 }
 
-void ValueChart::SetMargins(int left, int bottom)
+void ValueChart::setMargins(int left, int bottom)
 {
     // The chart's own margin on the left, unless the labels need more.
     constexpr int Default = 20;
@@ -159,7 +159,7 @@ void ValueChart::SetMargins(int left, int bottom)
         chart()->setMargins(margins);
 }
 
-void ValueChart::PlaceEmptyText()
+void ValueChart::placeEmptyText()
 {
     const bool shown = points.empty() && !emptyText.isEmpty();
     // A screen reader reads why the chart is empty.
@@ -174,7 +174,7 @@ void ValueChart::PlaceEmptyText()
     emptyItem->setPos(area.center().x() - box.width() / 2, area.center().y() - box.height() / 2);
 }
 
-void ValueChart::PlaceLabels()
+void ValueChart::placeLabels()
 {
     if (placing)
         return;
@@ -183,7 +183,7 @@ void ValueChart::PlaceLabels()
     const int footerHeight = empty ? 10 : int(footer->boundingRect().height()) + 4;
     const size_t n = labels.size();
     if (kind == ChartKind::Pie || n == 0) {
-        SetMargins(0, footerHeight);
+        setMargins(0, footerHeight);
         placing = false;
         return;
     }
@@ -198,10 +198,10 @@ void ValueChart::PlaceLabels()
             const ChartPoint& point = points[i];
             QGraphicsTextItem* label = labels[i];
             if (point.Name.isEmpty() && point.Size.isEmpty()) {
-                label->setHtml(point.Label);
-                lines = std::max(lines, int(point.Label.count("<br>")) + 1);
+                label->setHtml(point.label);
+                lines = std::max(lines, int(point.label.count("<br>")) + 1);
             } else {
-                QString text = FittedName(point, int(slot) - 2 * LabelPadding, metrics);
+                QString text = fittedName(point, int(slot) - 2 * LabelPadding, metrics);
                 if (!point.Size.isEmpty()) {
                     QString size = point.Size;
                     const qsizetype space = size.lastIndexOf(' ');
@@ -216,7 +216,7 @@ void ValueChart::PlaceLabels()
             label->setPos(plot.left() + slot * double(i), plot.bottom() + LabelPadding);
         }
         labelRows = metrics.lineSpacing() * lines + 2 * LabelPadding;
-        SetMargins(0, footerHeight + labelRows);
+        setMargins(0, footerHeight + labelRows);
     } else {
         // Left of each bar: the path in half the chart's width, then the size.
         int widest = 0;
@@ -224,15 +224,15 @@ void ValueChart::PlaceLabels()
         for (const ChartPoint& point : points) {
             QString text;
             if (point.Name.isEmpty() && point.Size.isEmpty())
-                text = PlainText(point.Label);
+                text = plainText(point.label);
             else
-                text = point.Size.isEmpty() ? FittedName(point, NameRoom(), metrics)
-                                            : FittedName(point, NameRoom(), metrics) + " " + point.Size;
+                text = point.Size.isEmpty() ? fittedName(point, nameRoom(), metrics)
+                                            : fittedName(point, nameRoom(), metrics) + " " + point.Size;
             widest = std::max(widest, metrics.horizontalAdvance(text));
             texts.push_back(text);
         }
         labelColumn = std::min(widest + 2 * LabelPadding, int(width() * (1 - BarsShareMin)));
-        SetMargins(labelColumn, footerHeight);
+        setMargins(labelColumn, footerHeight);
         const double slot = plot.height() / double(n);
         for (size_t i = 0; i < n; ++i) {
             QGraphicsTextItem* label = labels[i];
@@ -246,7 +246,7 @@ void ValueChart::PlaceLabels()
     placing = false;
 }
 
-std::vector<QRectF> ValueChart::LabelRects() const
+std::vector<QRectF> ValueChart::labelRects() const
 {
     std::vector<QRectF> rects;
     for (const QGraphicsTextItem* label : labels)
@@ -254,17 +254,17 @@ std::vector<QRectF> ValueChart::LabelRects() const
     return rects;
 }
 
-QFont ValueChart::LabelFont() const
+QFont ValueChart::labelFont() const
 {
     return labels.empty() ? font() : labels.front()->font();
 }
 
-int ValueChart::NameRoom() const
+int ValueChart::nameRoom() const
 {
     return width() / 2;
 }
 
-QStringList ValueChart::ShownLabels() const
+QStringList ValueChart::shownLabels() const
 {
     QStringList texts;
     for (const QGraphicsTextItem* label : labels)
@@ -272,51 +272,51 @@ QStringList ValueChart::ShownLabels() const
     return texts;
 }
 
-QString ValueChart::ToolTipOf(int index) const
+QString ValueChart::toolTipOf(int index) const
 {
     if (index < 0 || size_t(index) >= points.size())
         return {};
     const ChartPoint& point = points[size_t(index)];
-    if (!point.ToolTip.isEmpty())
-        return point.ToolTip;
+    if (!point.toolTip.isEmpty())
+        return point.toolTip;
     if (!point.Name.isEmpty())
         return point.Size.isEmpty() ? point.Name : point.Name + " " + point.Size;
-    return PlainText(point.Label);
+    return plainText(point.label);
 }
 
-void ValueChart::ShowToolTip(int index, bool shown)
+void ValueChart::showToolTip(int index, bool shown)
 {
     if (shown)
-        QToolTip::showText(QCursor::pos(), ToolTipOf(index), this);
+        QToolTip::showText(QCursor::pos(), toolTipOf(index), this);
     else
         QToolTip::hideText();
 }
 
-void ValueChart::SetAxisTitle(const QString& text)
+void ValueChart::setAxisTitle(const QString& text)
 {
     axisTitle = text;
-    Rebuild();
+    rebuild();
 }
 
-void ValueChart::SetValueAxisVisible(bool visible)
+void ValueChart::setValueAxisVisible(bool visible)
 {
     valueAxisVisible = visible;
-    Rebuild();
+    rebuild();
 }
 
-void ValueChart::SetPoints(std::vector<ChartPoint> newPoints)
+void ValueChart::setPoints(std::vector<ChartPoint> newPoints)
 {
     points = std::move(newPoints);
-    Rebuild();
+    rebuild();
 }
 
 void ValueChart::resizeEvent(QResizeEvent* event)
 {
     QChartView::resizeEvent(event);
-    PlaceFooter();
+    placeFooter();
 }
 
-void ValueChart::Rebuild()
+void ValueChart::rebuild()
 {
     QChart* shown = chart();
     shown->removeAllSeries();
@@ -327,13 +327,13 @@ void ValueChart::Rebuild()
     labels.clear();
 
     if (kind == ChartKind::Pie)
-        BuildPie();
+        buildPie();
     else
-        BuildBars();
-    PlaceFooter();
+        buildBars();
+    placeFooter();
 }
 
-void ValueChart::BuildPie()
+void ValueChart::buildPie()
 {
     QChart* shown = chart();
     auto* series = new QPieSeries;
@@ -342,22 +342,22 @@ void ValueChart::BuildPie()
         whole += point.Value;
     // Labels of thin slices would pile up; the legend names every slice.
     for (size_t i = 0; i < points.size(); ++i) {
-        QPieSlice* slice = series->append(points[i].Label, points[i].Value);
+        QPieSlice* slice = series->append(points[i].label, points[i].Value);
         slice->setLabelVisible(whole > 0 && points[i].Value / whole >= 0.04);
-        slice->setColor(SliceColour(int(i)));
+        slice->setColor(sliceColour(int(i)));
     }
     series->setPieSize(0.6);
     shown->legend()->setAlignment(Qt::AlignRight);
     shown->legend()->setVisible(!points.empty());
     connect(series, &QPieSeries::clicked, this,
-            [this, series](QPieSlice* slice) { emit PointClicked(int(series->slices().indexOf(slice))); });
+            [this, series](QPieSlice* slice) { emit pointClicked(int(series->slices().indexOf(slice))); });
     connect(series, &QPieSeries::hovered, this, [this, series](QPieSlice* slice, bool state) {
-        ShowToolTip(int(series->slices().indexOf(slice)), state);
+        showToolTip(int(series->slices().indexOf(slice)), state);
     });
     shown->addSeries(series);
 }
 
-void ValueChart::BuildBars()
+void ValueChart::buildBars()
 {
     QChart* shown = chart();
     // One set per point, each with its value at its own position only: every
@@ -372,13 +372,13 @@ void ValueChart::BuildBars()
         for (size_t at = 0; at < points.size(); ++at)
             set->append(at == i ? points[i].Value : 0.0);
         series->append(set);
-        categories << CategoryText(points[i].Label, int(i));
+        categories << categoryText(points[i].label, int(i));
         largest = std::max(largest, points[i].Value);
     }
     series->setBarWidth(0.6);
-    connect(series, &QAbstractBarSeries::clicked, this, [this](int index, QBarSet*) { emit PointClicked(index); });
+    connect(series, &QAbstractBarSeries::clicked, this, [this](int index, QBarSet*) { emit pointClicked(index); });
     connect(series, &QAbstractBarSeries::hovered, this,
-            [this](bool state, int index, QBarSet*) { ShowToolTip(index, state); });
+            [this](bool state, int index, QBarSet*) { showToolTip(index, state); });
     shown->addSeries(series);
 
     // The chart writes the bar labels itself: the axis would cut them at
@@ -399,10 +399,10 @@ void ValueChart::BuildBars()
 
     const QFont font = valueAxis->labelsFont();
     for (size_t i = 0; i < points.size(); ++i) {
-        QGraphicsTextItem* label = TextItem(shown, horizontal ? Qt::AlignRight : Qt::AlignHCenter);
+        QGraphicsTextItem* label = textItem(shown, horizontal ? Qt::AlignRight : Qt::AlignHCenter);
         label->setFont(font);
         label->setDefaultTextColor(valueAxis->labelsColor());
-        label->setToolTip(ToolTipOf(int(i)));
+        label->setToolTip(toolTipOf(int(i)));
         labels.push_back(label);
     }
 }

@@ -19,78 +19,78 @@ namespace spacelens::gui {
 
 struct ChartPoint {
     ChartPoint() = default;
-    ChartPoint(double value, QString label) : Value(value), Label(std::move(label)) {}
+    ChartPoint(double value, QString label) : Value(value), label(std::move(label)) {}
 
     double Value = 0;
     // Rich text: the label of a pie slice, or of a bar without a Name.
-    QString Label;
+    QString label;
     // Bars: a name shortened to fit (a path folder by folder from the front,
     // anything else in the middle), then the size, never shortened; below
     // the name for upright bars, after it for horizontal ones.
     QString Name;
     QString Size;
-    bool NameIsPath = false;
+    bool nameIsPath = false;
     // Shown over the bar and its label: the full path and the size.
-    QString ToolTip;
+    QString toolTip;
 };
 
 enum class ChartKind { VerticalBars, HorizontalBars, Pie };
 
 // The colour of the pie slice at this index.
-QColor SliceColour(int index);
+QColor sliceColour(int index);
 
 class ValueChart : public QChartView {
     Q_OBJECT
 public:
     ValueChart(ChartKind kind, const QString& name, const QString& accessibleName, QWidget* parent = nullptr);
 
-    void SetTitle(const QString& title);
-    void SetSubtitle(const QString& subtitle);
-    void SetFooter(const QStringList& lines);
+    void setTitle(const QString& title);
+    void setSubtitle(const QString& subtitle);
+    void setFooter(const QStringList& lines);
     // The value axis of bar charts; hidden values when empty.
-    void SetValueAxisVisible(bool visible);
-    void SetAxisTitle(const QString& title);
+    void setValueAxisVisible(bool visible);
+    void setAxisTitle(const QString& title);
     // What the chart says while it has no points: why it is empty and what
     // to do; nothing when empty.
-    void SetEmptyText(const QString& text);
+    void setEmptyText(const QString& text);
 
     // Bars run left to right, or bottom to top for horizontal bars.
-    void SetPoints(std::vector<ChartPoint> points);
-    void Clear() { SetPoints({}); }
+    void setPoints(std::vector<ChartPoint> points);
+    void Clear() { setPoints({}); }
 
-    const std::vector<ChartPoint>& Points() const { return points; }
-    QString Title() const { return title; }
-    QString AxisTitle() const { return axisTitle; }
-    QString EmptyText() const { return emptyText; }
+    const std::vector<ChartPoint>& chartPoints() const { return points; }
+    QString titleText() const { return title; }
+    QString axisTitleText() const { return axisTitle; }
+    QString emptyChartText() const { return emptyText; }
     // Whether the empty text is on show (no points and a text).
-    bool EmptyTextShown() const;
+    bool emptyTextShown() const;
     // The bar labels as drawn (plain text, lines joined by "\n"), in the
     // order of the points.
-    QStringList ShownLabels() const;
+    QStringList shownLabels() const;
     // Where the bar labels are drawn (chart coordinates) and in which font.
-    std::vector<QRectF> LabelRects() const;
-    QFont LabelFont() const;
+    std::vector<QRectF> labelRects() const;
+    QFont labelFont() const;
     // The room a horizontal bar's name may take: half the chart's width.
-    int NameRoom() const;
+    int nameRoom() const;
     // The tooltip of a point: its ToolTip, else its label as plain text.
-    QString ToolTipOf(int index) const;
+    QString toolTipOf(int index) const;
 
 signals:
-    void PointClicked(int index);
+    void pointClicked(int index);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void Rebuild();
-    void BuildPie();
-    void BuildBars();
-    void ShowTitle();
-    void PlaceFooter();
-    void PlaceLabels();
-    void PlaceEmptyText();
-    void ShowToolTip(int index, bool shown);
-    void SetMargins(int left, int bottom);
+    void rebuild();
+    void buildPie();
+    void buildBars();
+    void showTitle();
+    void placeFooter();
+    void placeLabels();
+    void placeEmptyText();
+    void showToolTip(int index, bool shown);
+    void setMargins(int left, int bottom);
 
     ChartKind kind;
     std::vector<ChartPoint> points;

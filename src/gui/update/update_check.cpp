@@ -9,7 +9,7 @@
 
 namespace spacelens::gui {
 
-bool SystemReportsOffline()
+bool systemReportsOffline()
 {
     // Any backend that knows reachability (NetworkManager, GLib); without one
     // the check is simply tried.
@@ -30,25 +30,25 @@ UpdateCheck::~UpdateCheck()
     }
 }
 
-void UpdateCheck::Start(const QUrl& address)
+void UpdateCheck::start(const QUrl& address)
 {
     if (busy)
         return;
     busy = true;
-    if (!IsAllowedUpdateAddress(address)) {
+    if (!isAllowedUpdateAddress(address)) {
         qWarning("Update-Adresse %s abgelehnt: nur https, http nur zu diesem Rechner.", qPrintable(address.toString()));
-        emit Failed();
+        emit failed();
         busy = false;
         return;
     }
     answer.clear();
-    reply = network.get(UpdateRequest(address));
-    FollowOnlyAllowedRedirects(reply);
-    connect(reply, &QNetworkReply::readyRead, this, &UpdateCheck::ReadAvailable);
-    connect(reply, &QNetworkReply::finished, this, &UpdateCheck::Finish);
+    reply = network.get(updateRequest(address));
+    followOnlyAllowedRedirects(reply);
+    connect(reply, &QNetworkReply::readyRead, this, &UpdateCheck::readAvailable);
+    connect(reply, &QNetworkReply::finished, this, &UpdateCheck::finish);
 }
 
-void UpdateCheck::ReadAvailable()
+void UpdateCheck::readAvailable()
 {
     if (!reply->isOpen())
         return; // aborted
@@ -58,20 +58,20 @@ void UpdateCheck::ReadAvailable()
         reply->abort();
 }
 
-void UpdateCheck::Finish()
+void UpdateCheck::finish()
 {
     if (answer.size() <= qsizetype(MaxUpdateInfoSize))
-        ReadAvailable();
+        readAvailable();
     QNetworkReply* done = reply;
     reply = nullptr;
     done->deleteLater();
     // An answer over the limit was aborted here; it is handed on, and
     // reading it fails.
     const bool tooLong = answer.size() > qsizetype(MaxUpdateInfoSize);
-    if (!RedirectRefused(done) && !answer.isEmpty() && (tooLong || ServerAnswered(done)))
-        emit Answered(answer);
+    if (!redirectRefused(done) && !answer.isEmpty() && (tooLong || serverAnswered(done)))
+        emit answered(answer);
     else
-        emit Failed();
+        emit failed();
     busy = false;
 }
 

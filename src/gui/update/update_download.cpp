@@ -14,10 +14,10 @@ UpdateDownload::UpdateDownload(QNetworkAccessManager& network, QObject* parent) 
 
 UpdateDownload::~UpdateDownload()
 {
-    Discard();
+    discard();
 }
 
-void UpdateDownload::Discard()
+void UpdateDownload::discard()
 {
     if (!reply)
         return;
@@ -28,30 +28,30 @@ void UpdateDownload::Discard()
     file.close();
 }
 
-void UpdateDownload::Start(const QUrl& address, const QString& filePath)
+void UpdateDownload::start(const QUrl& address, const QString& filePath)
 {
-    Discard();
+    discard();
     file.setFileName(filePath);
     read = 0;
     writeFailed = false;
-    if (!IsAllowedUpdateAddress(address)) {
+    if (!isAllowedUpdateAddress(address)) {
         qWarning("Update-Adresse %s abgelehnt: nur https, http nur zu diesem Rechner.", qPrintable(address.toString()));
-        QMetaObject::invokeMethod(this, &UpdateDownload::Failed, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &UpdateDownload::failed, Qt::QueuedConnection);
         return;
     }
-    reply = network.get(UpdateRequest(address));
-    FollowOnlyAllowedRedirects(reply);
-    connect(reply, &QNetworkReply::readyRead, this, &UpdateDownload::WriteAvailable);
-    connect(reply, &QNetworkReply::finished, this, &UpdateDownload::Finish);
+    reply = network.get(updateRequest(address));
+    followOnlyAllowedRedirects(reply);
+    connect(reply, &QNetworkReply::readyRead, this, &UpdateDownload::writeAvailable);
+    connect(reply, &QNetworkReply::finished, this, &UpdateDownload::finish);
 }
 
-void UpdateDownload::Abort()
+void UpdateDownload::abort()
 {
     if (reply)
         reply->abort();
 }
 
-void UpdateDownload::WriteAvailable()
+void UpdateDownload::writeAvailable()
 {
     if (!reply->isOpen())
         return; // aborted
@@ -70,24 +70,24 @@ void UpdateDownload::WriteAvailable()
     }
     read += block.size();
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    emit Progress(length.isValid() ? length.toLongLong() : -1, read);
+    emit progress(length.isValid() ? length.toLongLong() : -1, read);
 }
 
-void UpdateDownload::Finish()
+void UpdateDownload::finish()
 {
     if (!writeFailed)
-        WriteAvailable();
+        writeAvailable();
     QNetworkReply* done = reply;
     reply = nullptr;
     done->deleteLater();
     file.close();
     const QVariant length = done->header(QNetworkRequest::ContentLengthHeader);
     const bool complete =
-        ServerAnswered(done) && !writeFailed && (!length.isValid() || length.toLongLong() == read);
+        serverAnswered(done) && !writeFailed && (!length.isValid() || length.toLongLong() == read);
     if (complete)
-        emit Finished(file.fileName(), read);
+        emit finished(file.fileName(), read);
     else
-        emit Failed();
+        emit failed();
 }
 
 } // namespace spacelens::gui

@@ -18,28 +18,28 @@ public:
 
     // Writes the answer's body into the file, which is created with the first
     // byte. A transfer still running is discarded first.
-    void Start(const QUrl& address, const QString& filePath);
+    void start(const QUrl& address, const QString& filePath);
     // Stops the running transfer, which then reports Failed.
-    void Abort();
+    void abort();
     // Stops the running transfer without a signal and closes its file.
-    void Discard();
-    bool Busy() const { return reply != nullptr; }
+    void discard();
+    bool isBusy() const { return reply != nullptr; }
 
 signals:
-    void Progress(qint64 announced, qint64 read); // announced is -1 when unknown
+    void progress(qint64 announced, qint64 read); // announced is -1 when unknown
     // The server's whole answer is in the file, whatever its HTTP status:
     // exactly the announced length, or all up to the end of the connection
     // when none was announced.
-    void Finished(const QString& filePath, qint64 size);
+    void finished(const QString& filePath, qint64 size);
     // The transfer failed: no connection, broken off midway (fewer bytes than
     // announced), aborted, or the file could not be written. What reached
     // the file is left there. Emitted on the next pass of the event loop for
     // an address that is refused.
-    void Failed();
+    void failed();
 
 private:
-    void WriteAvailable();
-    void Finish();
+    void writeAvailable();
+    void finish();
 
     QNetworkAccessManager& network;
     QNetworkReply* reply = nullptr;

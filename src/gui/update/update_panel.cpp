@@ -44,30 +44,30 @@ const QString ChecksumText = QStringLiteral(
     "keine. Sie wurde gelöscht und nicht gestartet.");
 
 // A value label speaks its row's caption and its text.
-void SetValue(QLabel* value, const QString& text)
+void setValue(QLabel* value, const QString& text)
 {
     value->setText(text);
     value->setAccessibleName(value->property("caption").toString() + ' ' + text);
 }
 
-QLabel* ValueLabel(const char* name, const QString& caption)
+QLabel* valueLabel(const char* name, const QString& caption)
 {
     auto* value = new QLabel;
     value->setObjectName(name);
     value->setProperty("caption", caption);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    SetValue(value, Pending);
+    setValue(value, Pending);
     return value;
 }
 
-void SetStatus(QLabel* label, const QString& text)
+void setStatus(QLabel* label, const QString& text)
 {
     label->setText(text);
     label->setAccessibleName(text);
 }
 
 // A file, a link or an empty folder in the way is removed.
-bool RemoveEarlierDownload(const QString& path)
+bool removeEarlierDownload(const QString& path)
 {
     const QFileInfo earlier(path);
     if (!earlier.exists() && !earlier.isSymLink())
@@ -77,7 +77,7 @@ bool RemoveEarlierDownload(const QString& path)
     return earlier.isDir() && !earlier.isSymLink() && QDir().rmdir(path);
 }
 
-bool StartProgram(const QString& path)
+bool startProgram(const QString& path)
 {
     QFile program(path);
     const QFile::Permissions execute = QFile::ExeOwner | QFile::ExeUser;
@@ -86,7 +86,7 @@ bool StartProgram(const QString& path)
 
 } // namespace
 
-std::string OwnShortVersion()
+std::string ownShortVersion()
 {
     return platform::ShortVersionText(platform::GetProgramVersion());
 }
@@ -95,28 +95,28 @@ UpdatePanel::UpdatePanel(AppState& state, std::string thisVersion, QWidget* pare
     : ViewPanel(parent), state(state), thisVersion(std::move(thisVersion)), check(network), download(network)
 {
     setObjectName("updatePanel");
-    LayOutPanel(this, new PanelHeader(":/resources/icons/update.svg", "Update-Assistent",
-                                       "Prüft auf die Existenz einer neueren Version im Internet."), BuildBody());
+    layOutPanel(this, new PanelHeader(":/resources/icons/update.svg", "Update-Assistent",
+                                       "Prüft auf die Existenz einer neueren Version im Internet."), buildBody());
 
-    connect(&check, &UpdateCheck::Answered, this, &UpdatePanel::OnAnswered);
-    connect(&check, &UpdateCheck::Failed, this, &UpdatePanel::OnCheckFailed);
-    connect(retryButton, &QPushButton::clicked, this, &UpdatePanel::StartCheck);
-    connect(downloadButton, &QPushButton::clicked, this, &UpdatePanel::OnDownloadClicked);
-    connect(cancelButton, &QPushButton::clicked, this, &UpdatePanel::OnCancelClicked);
-    connect(&download, &UpdateDownload::Progress, this, &UpdatePanel::OnDownloadProgress);
-    connect(&download, &UpdateDownload::Finished, this, &UpdatePanel::OnDownloadFinished);
-    connect(&download, &UpdateDownload::Failed, this, &UpdatePanel::OnDownloadFailed);
+    connect(&check, &UpdateCheck::answered, this, &UpdatePanel::onAnswered);
+    connect(&check, &UpdateCheck::failed, this, &UpdatePanel::onCheckFailed);
+    connect(retryButton, &QPushButton::clicked, this, &UpdatePanel::startCheck);
+    connect(downloadButton, &QPushButton::clicked, this, &UpdatePanel::onDownloadClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &UpdatePanel::onCancelClicked);
+    connect(&download, &UpdateDownload::progress, this, &UpdatePanel::onDownloadProgress);
+    connect(&download, &UpdateDownload::finished, this, &UpdatePanel::onDownloadFinished);
+    connect(&download, &UpdateDownload::failed, this, &UpdatePanel::onDownloadFailed);
 }
 
-QWidget* UpdatePanel::BuildBody()
+QWidget* UpdatePanel::buildBody()
 {
     auto* icon = new QLabel;
     icon->setObjectName("programIcon");
     icon->setPixmap(QIcon(":/resources/icons/spacelens.svg").pixmap(64, 64));
     icon->setAccessibleName("Programmsymbol Spacelens");
-    QLabel* name = StyledLabel("Spacelens", true, 1.6);
+    QLabel* name = styledLabel("Spacelens", true, 1.6);
     name->setAccessibleName("Spacelens");
-    QLabel* purpose = StyledLabel("Festplattenanalyse und Duplikatsuche", false, 1.1);
+    QLabel* purpose = styledLabel("Festplattenanalyse und Duplikatsuche", false, 1.1);
     purpose->setAccessibleName(purpose->text());
     auto* title = new QHBoxLayout;
     title->setSpacing(12);
@@ -125,17 +125,17 @@ QWidget* UpdatePanel::BuildBody()
     title->addWidget(purpose);
     title->addStretch(1);
 
-    currentVersionValue = ValueLabel("currentVersionValue", "Aktuelle Version:");
+    currentVersionValue = valueLabel("currentVersionValue", "Aktuelle Version:");
     // The program knows its own version without asking.
-    SetValue(currentVersionValue, QString::fromStdString(thisVersion));
-    availableVersionValue = ValueLabel("availableVersionValue", "Verfügbare Version:");
-    downloadSizeValue = ValueLabel("downloadSizeValue", "Download-Größe:");
+    setValue(currentVersionValue, QString::fromStdString(thisVersion));
+    availableVersionValue = valueLabel("availableVersionValue", "Verfügbare Version:");
+    downloadSizeValue = valueLabel("downloadSizeValue", "Download-Größe:");
     auto* rows = new QGridLayout;
     rows->setHorizontalSpacing(16);
     rows->setVerticalSpacing(6);
     int row = 0;
     for (QLabel* value : {currentVersionValue, availableVersionValue, downloadSizeValue}) {
-        QLabel* caption = StyledLabel(value->property("caption").toString(), true);
+        QLabel* caption = styledLabel(value->property("caption").toString(), true);
         caption->setAccessibleName(caption->text());
         caption->setBuddy(value);
         rows->addWidget(caption, row, 0);
@@ -160,7 +160,7 @@ QWidget* UpdatePanel::BuildBody()
     cancelButton = new QPushButton("Abbrechen");
     cancelButton->setObjectName("cancelButton");
     cancelButton->setAccessibleName("Abbrechen");
-    ResetDownloadLabel();
+    resetDownloadLabel();
     progressBar->hide();
     cancelButton->hide();
 
@@ -182,90 +182,90 @@ QWidget* UpdatePanel::BuildBody()
     return body;
 }
 
-QString UpdatePanel::TargetPath() const
+QString UpdatePanel::targetPath() const
 {
     return QFile::decodeName(state.AppDataDir.c_str()) + QString::fromUtf8(UpdateFileName.data(), UpdateFileName.size());
 }
 
-void UpdatePanel::StartCheck()
+void UpdatePanel::startCheck()
 {
-    if (check.Busy())
+    if (check.isBusy())
         return;
     if (!retryButton->isHidden()) {
         retryButton->hide();
         for (QLabel* value : {availableVersionValue, downloadSizeValue})
-            SetValue(value, Pending);
+            setValue(value, Pending);
     }
-    check.Start(UpdateAddress(state.UpdateServer, QStringLiteral("/update.ini")));
+    check.start(updateAddress(state.updateServer, QStringLiteral("/update.ini")));
 }
 
-void UpdatePanel::StartCheckAtStart()
+void UpdatePanel::startCheckAtStart()
 {
-    if (!IsLocalAddress(QUrl(state.UpdateServer)) && SystemReportsOffline())
+    if (!isLocalAddress(QUrl(state.updateServer)) && systemReportsOffline())
         return;
-    StartCheck();
+    startCheck();
 }
 
-void UpdatePanel::ResetDownloadLabel()
+void UpdatePanel::resetDownloadLabel()
 {
     statusLabel->hide();
     QFont font = statusLabel->font();
     font.setBold(false);
     statusLabel->setFont(font);
     statusLabel->setPalette(QPalette());
-    SetStatus(statusLabel, Downloading);
+    setStatus(statusLabel, Downloading);
 }
 
-void UpdatePanel::HideDownloadRow()
+void UpdatePanel::hideDownloadRow()
 {
     statusLabel->hide();
     progressBar->hide();
     cancelButton->hide();
 }
 
-void UpdatePanel::OnAnswered(const QByteArray& answer)
+void UpdatePanel::onAnswered(const QByteArray& answer)
 {
     const auto info = ParseUpdateInfo(std::string_view(answer.constData(), answer.size()), thisVersion);
     const auto offer = info ? EvaluateUpdateInfo(*info) : std::nullopt;
     if (!offer) {
-        OnCheckFailed();
+        onCheckFailed();
         return;
     }
     publishedChecksum = info->NetChecksum;
     newerOffered = offer->Newer;
     retryButton->hide();
-    SetValue(currentVersionValue, QString::fromStdString(offer->CurrentVersion));
-    SetValue(availableVersionValue, QString::fromStdString(offer->AvailableVersion));
-    SetValue(downloadSizeValue, QString::fromLocal8Bit(offer->DownloadSize));
+    setValue(currentVersionValue, QString::fromStdString(offer->CurrentVersion));
+    setValue(availableVersionValue, QString::fromStdString(offer->AvailableVersion));
+    setValue(downloadSizeValue, QString::fromLocal8Bit(offer->DownloadSize));
     if (offer->Newer) {
-        emit NewerVersionFound();
+        emit newerVersionFound();
         downloadButton->show();
-        ResetDownloadLabel();
+        resetDownloadLabel();
         return;
     }
     downloadButton->hide();
     QFont font = statusLabel->font();
     font.setBold(true);
     statusLabel->setFont(font);
-    SetTextColor(statusLabel, NoNewVersionBlue);
-    SetStatus(statusLabel, NoNewVersion);
+    setTextColor(statusLabel, NoNewVersionBlue);
+    setStatus(statusLabel, NoNewVersion);
     statusLabel->show();
 }
 
-void UpdatePanel::OnCheckFailed()
+void UpdatePanel::onCheckFailed()
 {
     publishedChecksum.clear();
     newerOffered = false;
     // The own version stays: it is known without the server.
     for (QLabel* value : {availableVersionValue, downloadSizeValue})
-        SetValue(value, Failed);
-    ResetDownloadLabel();
+        setValue(value, Failed);
+    resetDownloadLabel();
     // Nothing is offered to download; the check can be tried again.
     downloadButton->hide();
     retryButton->show();
 }
 
-void UpdatePanel::OnDownloadClicked()
+void UpdatePanel::onDownloadClicked()
 {
     downloadButton->hide();
     // Without a whole number of KiB the bar only shows that something runs.
@@ -275,21 +275,21 @@ void UpdatePanel::OnDownloadClicked()
     statusLabel->show();
     progressBar->show();
     cancelButton->show();
-    StartUpdateDownload();
+    startUpdateDownload();
 }
 
-void UpdatePanel::StartUpdateDownload()
+void UpdatePanel::startUpdateDownload()
 {
     downloadStopped = false;
-    download.Discard();
+    download.discard();
     if (state.AppDataDir.empty()) {
-        Warn(TransferFailedText);
-        HideDownloadRow();
+        warn(TransferFailedText);
+        hideDownloadRow();
         downloadButton->setVisible(newerOffered);
         return;
     }
-    const QString target = TargetPath();
-    if (!RemoveEarlierDownload(target)) {
+    const QString target = targetPath();
+    if (!removeEarlierDownload(target)) {
         QMessageBox box(QMessageBox::Warning, "Spacelens",
                         "Die folgende Datei konnte nicht ersetzt werden:\n\n" + QDir::toNativeSeparators(target),
                         QMessageBox::Retry | QMessageBox::Cancel, this);
@@ -299,36 +299,36 @@ void UpdatePanel::StartUpdateDownload()
         progressBar->hide();
         return;
     }
-    download.Start(UpdateAddress(state.UpdateServer, QString::fromStdString(UpdateDownloadPath())), target);
+    download.start(updateAddress(state.updateServer, QString::fromStdString(UpdateDownloadPath())), target);
 }
 
-void UpdatePanel::OnDownloadProgress(qint64, qint64 read)
+void UpdatePanel::onDownloadProgress(qint64, qint64 read)
 {
     if (progressBar->maximum() > 0)
         progressBar->setValue(static_cast<int>(std::min<qint64>(ProgressUnits(read), progressBar->maximum())));
 }
 
-void UpdatePanel::OnDownloadFinished(const QString& filePath, qint64 size)
+void UpdatePanel::onDownloadFinished(const QString& filePath, qint64 size)
 {
-    FinishDownload(filePath, size);
+    finishDownload(filePath, size);
 }
 
-void UpdatePanel::OnDownloadFailed()
+void UpdatePanel::onDownloadFailed()
 {
     if (downloadStopped)
         return;
     // A transfer that broke off leaves part of the file: it is no program
     // and no checksum is to be compared with it.
     if (!state.AppDataDir.empty())
-        RemoveEarlierDownload(TargetPath());
-    Warn(TransferFailedText);
-    download.Abort();
-    HideDownloadRow();
+        removeEarlierDownload(targetPath());
+    warn(TransferFailedText);
+    download.abort();
+    hideDownloadRow();
     // The offer stands: the download can be tried again.
     downloadButton->setVisible(newerOffered);
 }
 
-void UpdatePanel::FinishDownload(const QString& filePath, qint64 size)
+void UpdatePanel::finishDownload(const QString& filePath, qint64 size)
 {
     QString problem;
     if (!IsProgramSized(size)) {
@@ -336,26 +336,26 @@ void UpdatePanel::FinishDownload(const QString& filePath, qint64 size)
     } else if (!MatchesPublishedChecksum(QFile::encodeName(filePath).toStdString(), publishedChecksum)) {
         QFile::remove(filePath);
         problem = ChecksumText;
-    } else if (!StartProgram(filePath)) {
+    } else if (!startProgram(filePath)) {
         problem = "Das heruntergeladene Update konnte nicht gestartet werden:\n\n" + QDir::toNativeSeparators(filePath);
     } else {
-        emit UpdateStarted();
+        emit updateStarted();
         return;
     }
-    Warn(problem);
-    HideDownloadRow();
-    StartCheck();
+    warn(problem);
+    hideDownloadRow();
+    startCheck();
 }
 
-void UpdatePanel::OnCancelClicked()
+void UpdatePanel::onCancelClicked()
 {
     downloadStopped = true;
-    download.Abort();
-    HideDownloadRow();
-    StartCheck();
+    download.abort();
+    hideDownloadRow();
+    startCheck();
 }
 
-void UpdatePanel::Warn(const QString& text)
+void UpdatePanel::warn(const QString& text)
 {
     QMessageBox box(QMessageBox::Warning, "Spacelens", text, QMessageBox::Ok, this);
     box.setWindowModality(Qt::ApplicationModal);

@@ -20,22 +20,22 @@ namespace spacelens::gui {
 struct AppState;
 
 // The program's own short version text ("2.004").
-std::string OwnShortVersion();
+std::string ownShortVersion();
 
 class UpdatePanel : public ViewPanel {
     Q_OBJECT
 public:
-    explicit UpdatePanel(AppState& state, std::string thisVersion = OwnShortVersion(), QWidget* parent = nullptr);
+    explicit UpdatePanel(AppState& state, std::string thisVersion = ownShortVersion(), QWidget* parent = nullptr);
 
     // Asks the update server; does nothing while the last check is busy.
     // After a failed check the server's values read "Wird ermittelt..."
     // again until the answer.
-    void StartCheck();
+    void startCheck();
     // The same at program start, unless the system reports no network
     // connection (a server on this machine is asked regardless).
-    void StartCheckAtStart();
+    void startCheckAtStart();
     // Where the download goes: the application-data folder.
-    QString TargetPath() const;
+    QString targetPath() const;
 
     QLabel* currentVersionValue;
     QLabel* availableVersionValue;
@@ -52,26 +52,26 @@ public:
 signals:
     // A check found a newer version; its answer is still being handled, so a
     // check started now does nothing.
-    void NewerVersionFound();
+    void newerVersionFound();
     // The new program runs; this one is to end.
-    void UpdateStarted();
+    void updateStarted();
 
 private slots:
-    void OnAnswered(const QByteArray& answer);
-    void OnCheckFailed();
-    void OnDownloadClicked();
-    void OnCancelClicked();
-    void OnDownloadProgress(qint64 announced, qint64 read);
-    void OnDownloadFinished(const QString& filePath, qint64 size);
-    void OnDownloadFailed();
+    void onAnswered(const QByteArray& answer);
+    void onCheckFailed();
+    void onDownloadClicked();
+    void onCancelClicked();
+    void onDownloadProgress(qint64 announced, qint64 read);
+    void onDownloadFinished(const QString& filePath, qint64 size);
+    void onDownloadFailed();
 
 private:
-    QWidget* BuildBody();
-    void ResetDownloadLabel();
-    void HideDownloadRow();
-    void StartUpdateDownload();
-    void FinishDownload(const QString& filePath, qint64 size);
-    void Warn(const QString& text);
+    QWidget* buildBody();
+    void resetDownloadLabel();
+    void hideDownloadRow();
+    void startUpdateDownload();
+    void finishDownload(const QString& filePath, qint64 size);
+    void warn(const QString& text);
 
     AppState& state;
     const std::string thisVersion;

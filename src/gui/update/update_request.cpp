@@ -11,7 +11,7 @@ constexpr char RefusedProperty[] = "redirectRefused";
 
 } // namespace
 
-QUrl UpdateAddress(const QString& server, const QString& path)
+QUrl updateAddress(const QString& server, const QString& path)
 {
     QUrl address(server);
     QString base = address.path();
@@ -21,7 +21,7 @@ QUrl UpdateAddress(const QString& server, const QString& path)
     return address;
 }
 
-bool IsLocalAddress(const QUrl& address)
+bool isLocalAddress(const QUrl& address)
 {
     const QString host = address.host();
     if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
@@ -30,15 +30,15 @@ bool IsLocalAddress(const QUrl& address)
     return !numeric.isNull() && numeric.isLoopback();
 }
 
-bool IsAllowedUpdateAddress(const QUrl& address)
+bool isAllowedUpdateAddress(const QUrl& address)
 {
     if (!address.isValid() || address.host().isEmpty())
         return false;
     const QString scheme = address.scheme().toLower();
-    return scheme == QStringLiteral("https") || (scheme == QStringLiteral("http") && IsLocalAddress(address));
+    return scheme == QStringLiteral("https") || (scheme == QStringLiteral("http") && isLocalAddress(address));
 }
 
-QNetworkRequest UpdateRequest(const QUrl& address)
+QNetworkRequest updateRequest(const QUrl& address)
 {
     QNetworkRequest request(address);
     request.setRawHeader("Accept", "*/*");
@@ -57,10 +57,10 @@ QNetworkRequest UpdateRequest(const QUrl& address)
     return request;
 }
 
-void FollowOnlyAllowedRedirects(QNetworkReply* reply)
+void followOnlyAllowedRedirects(QNetworkReply* reply)
 {
     QObject::connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
-        if (IsAllowedUpdateAddress(target)) {
+        if (isAllowedUpdateAddress(target)) {
             emit reply->redirectAllowed();
             return;
         }
@@ -70,12 +70,12 @@ void FollowOnlyAllowedRedirects(QNetworkReply* reply)
     });
 }
 
-bool RedirectRefused(const QNetworkReply* reply)
+bool redirectRefused(const QNetworkReply* reply)
 {
     return reply->property(RefusedProperty).toBool();
 }
 
-bool ServerAnswered(const QNetworkReply* reply)
+bool serverAnswered(const QNetworkReply* reply)
 {
     // An HTTP error status comes with the whole page the server sent; every
     // other error means the transfer itself failed.
