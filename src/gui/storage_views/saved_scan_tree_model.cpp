@@ -15,7 +15,7 @@ using Folder = FolderRecords::Folder;
 } // namespace
 
 SavedScanTreeModel::SavedScanTreeModel(const FolderRecords& records, Folder top, QObject* parent)
-    : QAbstractItemModel(parent), Records(records), top(top)
+    : QAbstractItemModel(parent), Records(records), topFolder(top)
 {
     const size_t count = records.FolderCount();
     FirstChild.assign(count + 1, 0);
@@ -53,7 +53,7 @@ Folder SavedScanTreeModel::folderAt(const QModelIndex& index) const
 
 QModelIndex SavedScanTreeModel::indexOf(Folder folder) const
 {
-    if (folder == top)
+    if (folder == topFolder)
         return createIndex(0, 0, quintptr(folder));
     if (folder >= Parent.size() || Parent[folder] == FolderRecords::NoFolder)
         return {};
@@ -65,7 +65,7 @@ QModelIndex SavedScanTreeModel::index(int row, int column, const QModelIndex& pa
     if (row < 0 || column < 0 || column >= ColumnCount)
         return {};
     if (!parent.isValid())
-        return row == 0 ? createIndex(0, column, quintptr(top)) : QModelIndex();
+        return row == 0 ? createIndex(0, column, quintptr(topFolder)) : QModelIndex();
     const Folder up = folderAt(parent);
     if (uint32_t(row) >= ChildCount[up])
         return {};
@@ -75,7 +75,7 @@ QModelIndex SavedScanTreeModel::index(int row, int column, const QModelIndex& pa
 QModelIndex SavedScanTreeModel::parent(const QModelIndex& child) const
 {
     const Folder folder = folderAt(child);
-    if (folder == FolderRecords::NoFolder || folder == top)
+    if (folder == FolderRecords::NoFolder || folder == topFolder)
         return {};
     return indexOf(Parent[folder]);
 }
@@ -107,12 +107,12 @@ QVariant SavedScanTreeModel::data(const QModelIndex& index, int role) const
     switch (index.column()) {
     case NameColumn: {
         const std::string key = Records.KeyOf(folder);
-        if (folder == top)
+        if (folder == topFolder)
             return QString::fromStdString(key);
         return QString::fromStdString(std::string(platform::FileNameOf(platform::WithoutTrailingSeparator(key))));
     }
     case SizeColumn:
-        return sizeText(MeasuredSize(record, measure));
+        return sizeText(MeasuredSize(record, sizeMeasure));
     case FilesColumn:
         return countText(record.FilesCount);
     default:
@@ -124,7 +124,7 @@ void SavedScanTreeModel::setSizeMeasure(SizeMeasure measure)
 {
     // Every row's size text changes, none moves.
     emit layoutAboutToBeChanged();
-    measure = measure;
+    sizeMeasure = measure;
     emit layoutChanged();
 }
 

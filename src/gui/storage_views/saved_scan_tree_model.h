@@ -36,8 +36,8 @@ public:
 
 private:
     const FolderRecords& Records;
-    FolderRecords::Folder top;
-    SizeMeasure measure = SizeMeasure::FileSize;
+    FolderRecords::Folder topFolder;
+    SizeMeasure sizeMeasure = SizeMeasure::FileSize;
     // Per folder of the table: its first child in Children and their count,
     // its parent and its row there.
     std::vector<uint32_t> FirstChild, ChildCount, rowOf;
