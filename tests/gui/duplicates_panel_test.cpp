@@ -414,7 +414,7 @@ private slots:
             << Set([](DuplicateOptionsPanel* o, AppState& state) {
                    o->filterEdit->setText("*.dat");
                    o->minSizeBox->setChecked(false);
-                   state.IgnoreZerofiles = false;
+                   state.ignoreZerofiles = false;
                })
             << QStringList{sizeText(4), sizeText(0)} << "4 Duplikate gefunden";
         QTest::newRow("minimum above every file")

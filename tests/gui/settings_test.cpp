@@ -74,7 +74,7 @@ private slots:
     void firstRunTakesDefaultsAndWritesEverything()
     {
         TestWindow window;
-        QVERIFY(window->appState().IgnoreZerofiles && window->appState().checkUpdate && window->appState().largeIcons && window->appState().saveConfig);
+        QVERIFY(window->appState().ignoreZerofiles && window->appState().checkUpdate && window->appState().largeIcons && window->appState().saveConfig);
         QVERIFY(!window->appState().absUtilization);
         QVERIFY(window->appState().trashOnDelete);
         QVERIFY(test::child<QCheckBox>(window.Find<SettingsPanel>(), "trashOnDeleteBox")->isChecked());
@@ -120,7 +120,7 @@ private slots:
             QTest::mouseClick(window->findChild<QWidget*>("RibbonButtononeclickAction"), Qt::LeftButton);
         }
         TestWindow window;
-        QVERIFY(!window->appState().largeIcons && window->appState().absUtilization && !window->appState().IgnoreZerofiles && !window->appState().checkUpdate);
+        QVERIFY(!window->appState().largeIcons && window->appState().absUtilization && !window->appState().ignoreZerofiles && !window->appState().checkUpdate);
         const BoxStates boxes = checkedBoxes(window);
         QVERIFY(boxes.small && !boxes.large && !boxes.relative && boxes.absolute);
         QVERIFY(!boxes.ignore && !boxes.Update && boxes.save);

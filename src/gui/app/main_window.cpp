@@ -310,10 +310,10 @@ void MainWindow::applySettings(const GeneralSettings& settings)
     state.largeIcons = settings.largeIcons;
     state.absUtilization = settings.absUtilization;
     state.saveConfig = settings.saveConfig;
-    state.IgnoreZerofiles = settings.IgnoreZerofiles;
+    state.ignoreZerofiles = settings.ignoreZerofiles;
     state.checkUpdate = settings.checkUpdate;
     state.trashOnDelete = settings.trashOnDelete;
-    storagePanel->setSizeMeasure(settings.SizeOnDisk ? SizeMeasure::OnDisk : SizeMeasure::FileSize);
+    storagePanel->setSizeMeasure(settings.sizeOnDisk ? SizeMeasure::OnDisk : SizeMeasure::FileSize);
     storagePanel->setLargeIcons(settings.largeIcons);
     duplicatesPanel->resultMenu->setDeleteKeyTrashes(settings.trashOnDelete);
     oneclickPanel->menu->setDeleteKeyTrashes(settings.trashOnDelete);

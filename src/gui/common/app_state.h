@@ -25,7 +25,7 @@ struct AppState {
     // Settings switches.
     bool absUtilization = false;
     bool largeIcons = true;
-    bool IgnoreZerofiles = true;
+    bool ignoreZerofiles = true;
     bool checkUpdate = true;
     bool saveConfig = true;
     bool trashOnDelete = true;

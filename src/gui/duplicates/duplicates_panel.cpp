@@ -99,7 +99,7 @@ void DuplicatesPanel::onStartSearch()
 {
     if (runner.isBusy())
         return;
-    DuplicateSearchOptions options = optionsPanel->Options(state.IgnoreZerofiles);
+    DuplicateSearchOptions options = optionsPanel->Options(state.ignoreZerofiles);
     options.collect.Excluded = state.Excluded;
     if (FilterMatchesNothing(options.collect.Filter)) {
         // A search that cannot find anything would only look like one that found nothing.

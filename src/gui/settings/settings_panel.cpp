@@ -104,10 +104,10 @@ GeneralSettings SettingsPanel::currentSettings() const
     settings.largeIcons = largeIconsBox->isChecked();
     settings.absUtilization = absoluteBox->isChecked();
     settings.saveConfig = saveSettingsBox->isChecked();
-    settings.IgnoreZerofiles = ignoreEmptyFilesBox->isChecked();
+    settings.ignoreZerofiles = ignoreEmptyFilesBox->isChecked();
     settings.checkUpdate = checkUpdateBox->isChecked();
     settings.trashOnDelete = trashOnDeleteBox->isChecked();
-    settings.SizeOnDisk = sizeOnDiskBox->isChecked();
+    settings.sizeOnDisk = sizeOnDiskBox->isChecked();
     return settings;
 }
 
@@ -117,10 +117,10 @@ void SettingsPanel::setSettings(const GeneralSettings& settings)
     largeIconsBox->setChecked(settings.largeIcons);
     absoluteBox->setChecked(settings.absUtilization);
     saveSettingsBox->setChecked(settings.saveConfig);
-    ignoreEmptyFilesBox->setChecked(settings.IgnoreZerofiles);
+    ignoreEmptyFilesBox->setChecked(settings.ignoreZerofiles);
     checkUpdateBox->setChecked(settings.checkUpdate);
     trashOnDeleteBox->setChecked(settings.trashOnDelete);
-    sizeOnDiskBox->setChecked(settings.SizeOnDisk);
+    sizeOnDiskBox->setChecked(settings.sizeOnDisk);
     setting = false;
     emit settingsChanged(currentSettings());
 }

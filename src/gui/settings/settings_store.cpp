@@ -223,12 +223,12 @@ void readSettings(QSettings& store, SettingsValues& values)
 {
     GeneralSettings& general = values.general;
     general = GeneralSettings{};
-    readSwitch(store, "IgnoreZerofiles", general.IgnoreZerofiles);
+    readSwitch(store, "IgnoreZerofiles", general.ignoreZerofiles);
     readSwitch(store, "CheckUpdate", general.checkUpdate);
     readSwitch(store, "LargeIcons", general.largeIcons);
     readSwitch(store, "AbsUtilization", general.absUtilization);
     readSwitch(store, "TrashOnDelete", general.trashOnDelete);
-    readSwitch(store, "SizeOnDisk", general.SizeOnDisk);
+    readSwitch(store, "SizeOnDisk", general.sizeOnDisk);
     values.updateServer = storedUpdateServer(store);
     values.referenceFolderKeys = storedFolders(store, "ReferenceFolders");
     values.exclusionPatterns = storedExclusions(store);
@@ -253,12 +253,12 @@ bool writeSettings(QSettings& store, const SettingsValues& values)
 {
     dropUnknownKeys(store);
     const GeneralSettings& general = values.general;
-    writeSwitch(store, "IgnoreZerofiles", general.IgnoreZerofiles);
+    writeSwitch(store, "IgnoreZerofiles", general.ignoreZerofiles);
     writeSwitch(store, "CheckUpdate", general.checkUpdate);
     writeSwitch(store, "LargeIcons", general.largeIcons);
     writeSwitch(store, "AbsUtilization", general.absUtilization);
     writeSwitch(store, "TrashOnDelete", general.trashOnDelete);
-    writeSwitch(store, "SizeOnDisk", general.SizeOnDisk);
+    writeSwitch(store, "SizeOnDisk", general.sizeOnDisk);
     writeSwitch(store, "SaveConfig", general.saveConfig);
     writeFolders(store, "ReferenceFolders", values.referenceFolderKeys);
     writeExclusions(store, values.exclusionPatterns);

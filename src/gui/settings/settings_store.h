@@ -13,13 +13,13 @@ class QSettings;
 namespace spacelens::gui {
 
 struct GeneralSettings {
-    bool IgnoreZerofiles = true;
+    bool ignoreZerofiles = true;
     bool checkUpdate = true;
     bool largeIcons = true;
     bool absUtilization = false;
     bool saveConfig = true;
     bool trashOnDelete = true; // what the Delete key does in the result lists
-    bool SizeOnDisk = false;   // the storage panel's sizes as the files' blocks on the drive
+    bool sizeOnDisk = false; // the storage panel's sizes as the files' blocks on the drive
 };
 
 // Where the update check and download go unless "UpdateServer" names
