@@ -64,10 +64,16 @@ OneclickPanel::OneclickPanel(AppState& state, WorkerRunner& runner, QWidget* par
         ResultModel* model = resultsOf(view);
         menu->attachTo(view);
         connect(model, &ResultModel::ticksChanged, this, &OneclickPanel::recountTicked);
-        // The caption follows the rows on show.
-        connect(model, &ResultModel::rowsChanged, this,
-                [this, tab, model] { runPage->tabs->setTabText(tab, tabCaption(tab, model->FileCount())); });
+        connect(model, &ResultModel::rowsChanged, this, [this] {
+            if (!scanning)
+                showTabCaptions();
+            else if (!captionPause.isActive())
+                captionPause.start();
+        });
     }
+    captionPause.setSingleShot(true);
+    captionPause.setInterval(250);
+    connect(&captionPause, &QTimer::timeout, this, &OneclickPanel::showTabCaptions);
     connect(menu, &ResultMenu::aboutToShow, this, &OneclickPanel::recountTicked);
     connect(menu, &ResultMenu::working, this, &OneclickPanel::followFileAction);
     connect(menu, &ResultMenu::deleteDone, this, &OneclickPanel::onDeleteDone);
@@ -143,6 +149,7 @@ void OneclickPanel::beginScan()
     runPage->beginRun(DriveScanningText, RunningHint, "Scan abbrechen");
     for (int tab : {DuplicatesTab, BigsTab, TempTab})
         resultsOf(runPage->viewAt(tab))->Clear();
+    showTabCaptions();
     runPage->tabs->setEnabled(false);
     emit statusChanged();
 }
@@ -176,9 +183,17 @@ void OneclickPanel::onPhase(RunPhase newPhase)
     runPage->showProgressBar(true);
 }
 
+void OneclickPanel::showTabCaptions()
+{
+    for (int tab : {DuplicatesTab, BigsTab, TempTab})
+        runPage->tabs->setTabText(tab, tabCaption(tab, resultsOf(runPage->viewAt(tab))->FileCount()));
+}
+
 void OneclickPanel::endScan(bool cancelled)
 {
     scanning = false;
+    captionPause.stop();
+    showTabCaptions();
     // Empty tabs of a stopped scan must not read as a clean disk.
     const QString hint = ResultsMenuHint;
     runPage->endRun(cancelled ? "Scanvorgang abgebrochen" : "Scanvorgang beendet",

@@ -8,6 +8,8 @@
 #include "common/worker_runner.h"
 #include "oneclick/oneclick_options.h"
 
+#include <QTimer>
+
 #include <string>
 #include <vector>
 
@@ -74,11 +76,16 @@ private:
     // progress, and the button stops it.
     void followFileAction(RunReports* reports, const QString& caption);
     void onDeleteDone();
+    // "Dateiduplikate (N)" and the others, from the rows on show.
+    void showTabCaptions();
 
     AppState& state;
     WorkerRunner& runner;
     bool scanning = false;
     RunPhase phase = RunPhase::Walking;
+    // While a scan streams rows the captions follow a few times a second:
+    // each new text lays the tab bar and the page out again.
+    QTimer captionPause;
 };
 
 } // namespace spacelens::gui
