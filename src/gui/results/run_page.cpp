@@ -51,6 +51,7 @@ RunPage::RunPage(QWidget* results, const QList<QWidget*>& besideHeadline, QWidge
     progressBar->hide();
     hint->setWordWrap(true);
     button->setObjectName("runButton");
+    setButtonCaption("Abbrechen"); // each run sets its own; a screen reader lists the page before the first
     connect(button, &QPushButton::clicked, this, &RunPage::buttonClicked);
 
     QLabel* marker = styledLabel(">", true);

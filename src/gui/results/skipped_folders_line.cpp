@@ -25,6 +25,8 @@ SkippedFoldersLine::SkippedFoldersLine(QWidget* parent) : QPushButton(parent)
     setFlat(true);
     setCursor(Qt::PointingHandCursor);
     setStyleSheet("QPushButton { text-align: left; color: #a04000; }");
+    // Hidden until a folder is skipped, but a screen reader lists it all the same.
+    setAccessibleName(skippedFoldersText(0));
     hide();
     connect(this, &QPushButton::clicked, this, &SkippedFoldersLine::showList);
 }
