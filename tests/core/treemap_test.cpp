@@ -275,7 +275,7 @@ TEST(TreemapLayout, OnTheDriveTilesTakeTheirBlocks)
     // keeps its blocks.
     const FolderRecords records = RecordsOf({{"top/", {{Text, 300}, {Video, 5000}}, {{"film.mkv", 4000, 0}}}});
     SourceOptions onDisk;
-    onDisk.SizeOnDisk = true;
+    onDisk.Measure = SizeMeasure::OnDisk;
     const Laid laid = LayOutAt(records, "top/", {0, 0, 400, 300}, onDisk);
     const SourceFolder& top = laid.Source.Folders[0];
     EXPECT_EQ(top.Size, BlocksOf(300) + BlocksOf(5000));

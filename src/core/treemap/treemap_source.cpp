@@ -1,5 +1,7 @@
 #include "core/treemap/treemap_source.h"
 
+#include "core/analysis/folder_data.h"
+
 #include <algorithm>
 
 namespace spacelens::treemap {
@@ -37,8 +39,7 @@ FileCategory CategoryToSplit(const SourceFolder& folder, const FolderRecords& re
 class SourceCopy::Builder {
 public:
     Builder(const FolderRecords& records, std::string_view key, SourceOptions options)
-        : records(records), options(std::move(options)),
-          measure(this->options.SizeOnDisk ? SizeMeasure::OnDisk : SizeMeasure::FileSize)
+        : records(records), options(std::move(options))
     {
         top = records.FolderOf(key);
         if (top == FolderRecords::NoFolder || !records.HasRecord(top) || !records.Record(top).Scanned) {
@@ -102,14 +103,14 @@ private:
         SourceFolder& added = source.Folders.emplace_back();
         added.Parent = parent;
         added.Folder = folder;
-        added.Size = MeasuredSize(record, options.SizeOnDisk);
+        added.Size = MeasuredSize(record, options.Measure);
         for (int c = 0; c < FileCategoryCount; ++c)
-            added.OwnSizes[size_t(c)] = record.SizeOf(FileCategory(c), measure);
-        added.Largest = LargestCategory(record, measure);
+            added.OwnSizes[size_t(c)] = record.SizeOf(FileCategory(c), options.Measure);
+        added.Largest = LargestCategory(record, options.Measure);
         if (parent != NoNode) {
             SourceFolder& above = source.Folders[parent];
             for (int c = 0; c < FileCategoryCount; ++c)
-                above.OwnSizes[size_t(c)] -= record.SizeOf(FileCategory(c), measure);
+                above.OwnSizes[size_t(c)] -= record.SizeOf(FileCategory(c), options.Measure);
         }
         return node;
     }
@@ -134,7 +135,8 @@ private:
         for (const FileRef slot : records.Record(folder.Folder).LargestFiles) {
             if (slot == NoFile || records.FolderOfFile(slot) != folder.Folder)
                 continue;
-            const int64_t size = measure == SizeMeasure::OnDisk ? records.FileAllocated(slot) : records.FileSize(slot);
+            const int64_t size =
+                options.Measure == SizeMeasure::OnDisk ? records.FileAllocated(slot) : records.FileSize(slot);
             SourceFile& file = source.Files.emplace_back();
             file.Ref = slot;
             file.Category = CategoryToSplit(folder, records, slot, size);
@@ -165,7 +167,6 @@ private:
 
     const FolderRecords& records;
     const SourceOptions options;
-    const SizeMeasure measure;
     TreemapSource source;
     Phase phase = Phase::Folders;
     Folder top = FolderRecords::NoFolder;
@@ -203,11 +204,6 @@ TreemapSource SourceOf(const FolderRecords& records, std::string_view key, const
     while (!copy.Step(SIZE_MAX / 2)) {
     }
     return copy.Take();
-}
-
-int64_t MeasuredSize(const FolderData& record, bool sizeOnDisk)
-{
-    return sizeOnDisk ? record.AllocatedSize : record.FolderSize;
 }
 
 std::span<const Node> TreemapSource::ChildrenOf(Node node) const

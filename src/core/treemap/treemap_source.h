@@ -8,6 +8,7 @@
 // records is never held for long.
 #include "core/analysis/file_category.h"
 #include "core/analysis/folder_records.h"
+#include "core/analysis/size_measure.h"
 
 #include <array>
 #include <cstdint>
@@ -53,15 +54,11 @@ struct TreemapSource {
 };
 
 struct SourceOptions {
-    // Sizes on the drive (blocks) instead of file sizes.
-    bool SizeOnDisk = false;
+    SizeMeasure Measure = SizeMeasure::FileSize;
     // Folders mounted below the top hold another file system, which the
     // top's totals do not count: they are left out.
     std::vector<std::string> MountRoots;
 };
-
-// The size a record stands for in the treemap.
-int64_t MeasuredSize(const FolderData& record, bool sizeOnDisk);
 
 // Copies the subtree at a key in steps. The records must not change between
 // the steps (start again when they did).

@@ -134,7 +134,7 @@ void SavedScanPage::setSizeMeasure(SizeMeasure measure)
     sizeMeasure = measure;
     if (!scan)
         return;
-    treemap->setSizeOnDisk(measureOfScan() == SizeMeasure::OnDisk);
+    treemap->setSizeMeasure(measureOfScan());
     model->setSizeMeasure(measureOfScan());
     showFolder(model->folderAt(folders->currentIndex()));
 }
@@ -150,7 +150,7 @@ void SavedScanPage::showTreemapOf(const FolderRecords& records)
     const bool onShow = treemap && pages->currentWidget() == treemap;
     delete treemap;
     treemap = new TreemapView(records, noMountRoots);
-    treemap->setSizeOnDisk(measureOfScan() == SizeMeasure::OnDisk);
+    treemap->setSizeMeasure(measureOfScan());
     pages->addTab(treemap, "Kachelansicht");
     if (onShow)
         pages->setCurrentWidget(treemap);

@@ -174,7 +174,7 @@ void StoragePanel::setSizeMeasure(SizeMeasure measure)
         return;
     sizeMeasure = measure;
     folderTree->setSizeMeasure(measure);
-    treemapView->setSizeOnDisk(measure == SizeMeasure::OnDisk);
+    treemapView->setSizeMeasure(measure);
     if (savedScanPage)
         savedScanPage->setSizeMeasure(measure);
     listAgain = true; // the charts of the folder on show

@@ -120,11 +120,11 @@ void TreemapView::showEvent(QShowEvent* event)
         requestPicture();
 }
 
-void TreemapView::setSizeOnDisk(bool onDisk)
+void TreemapView::setSizeMeasure(SizeMeasure measure)
 {
-    if (onDisk == sizeOnDisk)
+    if (measure == sizeMeasure)
         return;
-    sizeOnDisk = onDisk;
+    sizeMeasure = measure;
     source.reset(); // its sizes are of the other measure
     stale = true;
     if (isVisible())
@@ -197,7 +197,7 @@ void TreemapView::startCopy(const std::string& topKey)
 {
     treemap::SourceOptions options;
     options.MountRoots = driveRoots;
-    options.SizeOnDisk = sizeOnDisk;
+    options.Measure = sizeMeasure;
     copying.emplace(records, topKey, std::move(options));
     copyingKey = topKey;
     copyingFingerprint = fingerprintOf(topKey);

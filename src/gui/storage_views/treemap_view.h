@@ -37,8 +37,8 @@ public:
     void showFolder(const std::string& key, bool driveRoot);
     // While a scan runs: the scanning line and the cancel button.
     void showScanning(bool scanning);
-    // Tiles by the files' blocks on the drive instead of their sizes.
-    void setSizeOnDisk(bool onDisk);
+    // Tiles by the files' sizes or by their blocks on the drive.
+    void setSizeMeasure(SizeMeasure measure);
 
     // The folder whose tiles are on show; empty without.
     std::string rootKey() const;
@@ -108,7 +108,7 @@ private:
     std::string wantedKey;  // the folder selected in the tree
     std::string clickedKey; // the folder this page's last click selected
     bool stale = false;     // wantedKey is not shown yet
-    bool sizeOnDisk = false;
+    SizeMeasure sizeMeasure = SizeMeasure::FileSize;
 };
 
 } // namespace spacelens::gui
