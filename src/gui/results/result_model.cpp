@@ -201,6 +201,7 @@ void ResultModel::Clear()
     endResetModel();
     emit rowsChanged();
 }
+
 void ResultModel::readFilesFrom(std::shared_ptr<const CandidateList> list)
 {
     candidates = std::move(list);
@@ -233,10 +234,7 @@ platform::FileStamp ResultModel::newStampOf(const MatchRows& match, size_t i) co
 
 std::string_view ResultModel::PathOf(FileId file) const
 {
-    const TextSource& path = files[file].Path;
-    if (path.Listed == TextSource::NotListed)
-        return paths.viewAt(path.Text);
-    return (*candidates)[path.Listed].DupFileName;
+    return textOf(files[file].Path, paths, candidates.get());
 }
 
 platform::FileStamp ResultModel::StampOf(FileId file) const

@@ -19,6 +19,15 @@ struct TextSource {
     uint32_t Listed = NotListed; // or the candidate at this position
 };
 
+// The text a source names. Store: a PathStore or its Reader.
+template <class Store>
+std::string_view textOf(const TextSource& source, const Store& store, const CandidateList* candidates)
+{
+    if (source.Listed == TextSource::NotListed)
+        return store.viewAt(source.Text);
+    return (*candidates)[source.Listed].DupFileName;
+}
+
 class TextReader {
 public:
     TextReader(PathStore::Reader store, std::shared_ptr<const CandidateList> candidates)
@@ -26,12 +35,7 @@ public:
     {
     }
 
-    std::string_view viewAt(const TextSource& source) const
-    {
-        if (source.Listed == TextSource::NotListed)
-            return store.viewAt(source.Text);
-        return (*candidates)[source.Listed].DupFileName;
-    }
+    std::string_view viewAt(const TextSource& source) const { return textOf(source, store, candidates.get()); }
 
 private:
     PathStore::Reader store;
