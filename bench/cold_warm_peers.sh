@@ -10,7 +10,9 @@
 # the duplicate search: a parallel read (bench/parallel_read.py, 16 threads)
 # of the files that end up in groups, which every search has to read; the
 # summary gives those bytes, the device's rate for them and the search's time
-# over the floor. Suite "real" compares `dupes --no-min-size` with
+# over the floor. A second floor adds what the search must also read of the
+# other files of the groups' sizes: each as far as it agrees with one of them
+# (bench/must_read.py). Suite "real" compares `dupes --no-min-size` with
 # `jdupes -r` on $REAL_TREES (default "/usr/share /usr/lib"), warm only.
 # The CLI is $SPACELENS_CLI (default build/src/cli/spacelens-cli); extra
 # arguments for all three of its commands come from $SPACELENS_ARGS (for
@@ -101,10 +103,12 @@ with open(sys.argv[1], "wb") as listed:
             listed.write(path.encode("utf-8", "surrogateescape") + b"\0")
             total += group["size"]
 print(total)' "$OUT/groups.lst" > "$OUT/groups.bytes"
+    python3 "$HERE/must_read.py" "$DUPES" "$OUT/must.lst" | awk '{print $3}' > "$OUT/must.bytes"
 }
 if [[ ,$SUITES, == *,corpus,* && ,$MODES, == *,cold,* ]]; then
     list_group_files
     commands+=("floor	python3 '$HERE/parallel_read.py' '$OUT/groups.lst'")
+    commands+=("floor (must read)	python3 '$HERE/parallel_read.py' --lengths '$OUT/must.lst'")
 fi
 
 # One timed run: appends mode, name, seconds, peak RSS KiB, exit code, round.
@@ -114,7 +118,7 @@ run_one() {
     /usr/bin/time -f '%e %M %x' -o "$OUT/time.txt" sh -c "$cmd" > "$OUT/last.out" 2> "$OUT/last.err" || true
     read -r secs rss code < <(tail -1 "$OUT/time.txt")
     # The floor's own clock leaves out the interpreter's start.
-    [ "$name" = floor ] && [ "$code" = 0 ] && read -r _ secs < "$OUT/last.out"
+    [[ $name == floor* ]] && [ "$code" = 0 ] && read -r _ secs < "$OUT/last.out"
     printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$mode" "$name" "$secs" "$rss" "$code" "$round" >> "$OUT/runs.tsv"
     if [ "$code" != 0 ]; then
         echo "  $name exited with $code: $(head -c 300 "$OUT/last.err")" >&2
@@ -127,7 +131,7 @@ rounds() {
     local list=("$@") n=${#list[@]}
     if [ "$mode" = warm ]; then # warm-up: every command once, untimed; the floor is for cold rounds
         list=()
-        for entry in "$@"; do [ "${entry%%	*}" = floor ] || list+=("$entry"); done
+        for entry in "$@"; do [[ ${entry%%	*} == floor* ]] || list+=("$entry"); done
         n=${#list[@]}
         for entry in "${list[@]}"; do sh -c "${entry#*	}" > /dev/null 2>&1 || true; done
     fi
@@ -179,21 +183,22 @@ awk -F'\t' -v runs="$RUNS" '
         }
     }' "$OUT/runs.tsv" | tee "$OUT/results.md"
 
-# The duplicate search against its floor, cold: the median of the rounds'
+# The duplicate search against its floors, cold: the median of the rounds'
 # ratios beside the ratio of the medians.
-if [ -s "$OUT/groups.bytes" ] && grep -q "^cold	floor	" "$OUT/runs.tsv"; then
-    awk -F'\t' -v bytes="$(cat "$OUT/groups.bytes")" '
+floor_summary() {
+    local floor=$1 bytes=$2 what=$3
+    awk -F'\t' -v floorName="$floor" -v bytes="$bytes" -v what="$what" '
         function median(list, count,   sorted, i, j, t) {
             for (i = 1; i <= count; i++) sorted[i] = list[i]
             for (i = 2; i <= count; i++)
                 for (j = i; j > 1 && sorted[j - 1] > sorted[j]; j--) { t = sorted[j]; sorted[j] = sorted[j - 1]; sorted[j - 1] = t }
             return count % 2 ? sorted[(count + 1) / 2] : (sorted[count / 2] + sorted[count / 2 + 1]) / 2
         }
-        $1 == "cold" { secs[$2, $6] = $3 + 0; if ($2 == "floor") rounds[++n] = $6 }
+        $1 == "cold" { secs[$2, $6] = $3 + 0; if ($2 == floorName) rounds[++n] = $6 }
         END {
-            for (i = 1; i <= n; i++) floor[i] = secs["floor", rounds[i]]
+            for (i = 1; i <= n; i++) floor[i] = secs[floorName, rounds[i]]
             f = median(floor, n)
-            printf "\nfloor (cold): %.1f MB in groups, read in parallel in %.2f s (median of %d): %.2f GB/s\n", bytes / 1e6, f, n, bytes / f / 1e9
+            printf "\n%s (cold): %.1f MB %s, read in parallel in %.2f s (median of %d): %.2f GB/s\n", floorName, bytes / 1e6, what, f, n, bytes / f / 1e9
             split("dupes|dupes (before)|oneclick|oneclick (before)|jdupes", names, "|")
             for (k = 1; k in names; k++) {
                 m = 0
@@ -202,5 +207,9 @@ if [ -s "$OUT/groups.bytes" ] && grep -q "^cold	floor	" "$OUT/runs.tsv"; then
                 if (m) printf "%s: %.2f s, %.2f times the floor (median of the rounds: %.2f)\n", names[k], median(own, m), median(own, m) / f, median(ratio, m)
             }
         }' "$OUT/runs.tsv" | tee -a "$OUT/results.md"
+}
+if [ -s "$OUT/groups.bytes" ] && grep -q "^cold	floor	" "$OUT/runs.tsv"; then
+    floor_summary floor "$(cat "$OUT/groups.bytes")" "in groups"
+    floor_summary "floor (must read)" "$(cat "$OUT/must.bytes")" "in groups and the other files of their sizes as far as they agree"
 fi
 echo "raw runs: $OUT/runs.tsv" >&2
