@@ -4,7 +4,10 @@
 # folders), and the window's deep scan ("Intensiv-Scan", from the click to the
 # charts) of the larger one. Warm cache; each round runs every command once,
 # the order reversed every other round; medians of the rounds. Peak memory
-# from GNU time; bytes per folder are the peak over the tree's folders.
+# from GNU time; bytes per folder are the peak over the tree's folders. One
+# more run each of the CLI and the window gives the peak of the memory they
+# allocate (bench/peak_memory.py), without the pages of shared libraries
+# that an idle window alone holds.
 #
 #   [BUILD_DIR=build] [SPACELENS_SCALE_DIR=/work/slscale] [SPACELENS_CLI_BEFORE=old-cli] \
 #     bench/scale_scan.sh [-r ROUNDS] [-w WINDOW_ROUNDS] [-s 1,10]
@@ -99,6 +102,9 @@ for scale in "${scales[@]}"; do
         measure "wcli.$scale" "$CLI" scan --json "$tree"
       fi
     done
+    # Apart from the timed runs: the sampling costs a little CPU.
+    python3 bench/peak_memory.py "$OUT/anon.cli" "$CLI" scan --json "$tree" > /dev/null 2>&1 || true
+    QT_QPA_PLATFORM=offscreen python3 bench/peak_memory.py "$OUT/anon.window" "$WINDOW" "$tree" 1 > /dev/null 2>&1 || true
   fi
 done
 echo "load after: $(uptime | sed 's/.*load average: //')"
@@ -140,4 +146,13 @@ for scale in scales:
         print(f"| {label} | window, \"Intensiv-Scan\" | {w:.2f} ({w / c:.2f}× the CLI) | | | "
               f"| {wp / 1024:.1f} ({wp / cp:.2f}× the CLI; idle window {ip / 1024:.1f}) "
               f"| {(wp - ip) * 1024 / folders:,.0f} over the idle window |")
+        anon = {}
+        for who in ("cli", "window"):
+            path = os.path.join(out, f"anon.{who}")
+            if os.path.exists(path):
+                anon[who] = int(open(path).read().split()[1])
+        if len(anon) == 2:
+            print(f"\nallocated memory (peak of RssAnon, one run each, without the shared libraries' pages): "
+                  f"CLI {anon['cli'] / 1024:.1f} MiB, window {anon['window'] / 1024:.1f} MiB "
+                  f"({anon['window'] / anon['cli']:.2f}× the CLI)")
 EOF
