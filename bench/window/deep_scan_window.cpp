@@ -28,7 +28,7 @@ using namespace spacelens::gui;
 namespace {
 
 struct RunFigures {
-    double Seconds = 0;
+    double seconds = 0;
     qint64 longestStallMs = 0;
 };
 
@@ -63,7 +63,7 @@ RunFigures timeOneScan(const QString& folder)
     if (window.workerRunner().isBusy())
         done.exec();
     // The charts are filled before the runner reports that it rests.
-    figures.Seconds = double(clock.nsecsElapsed()) / 1e9;
+    figures.seconds = double(clock.nsecsElapsed()) / 1e9;
     ticks.stop();
     return figures;
 }
@@ -87,9 +87,9 @@ int main(int argc, char** argv)
     qint64 worstStall = 0;
     for (int run = 0; run < runs; ++run) {
         const RunFigures figures = timeOneScan(folder);
-        std::printf("run %d: %.3f s, longest stall of the window %lld ms\n", run + 1, figures.Seconds,
+        std::printf("run %d: %.3f s, longest stall of the window %lld ms\n", run + 1, figures.seconds,
                     static_cast<long long>(figures.longestStallMs));
-        seconds.push_back(figures.Seconds);
+        seconds.push_back(figures.seconds);
         worstStall = std::max(worstStall, figures.longestStallMs);
     }
     std::sort(seconds.begin(), seconds.end());

@@ -71,7 +71,7 @@ void measureSearch(MainWindow& window, DuplicatesPanel& panel, const QString& fo
 
     const long searchedKb = peakMemoryKb();
     const ResultModel& model = *panel.runPanel->resultView->resultModel();
-    report("search_files", double(model.FileCount()), "rows");
+    report("search_files", double(model.fileCount()), "rows");
     report("search_list_rows", double(model.rowCount()), "rows");
     report("search_s", seconds, "s");
     report("search_stall_ms", double(stall), "ms");
@@ -153,7 +153,7 @@ void tickFirstFiles(ResultModel& model, int count, const QString& listFile)
     if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate))
         std::fprintf(stderr, "Die Liste der gelöschten Dateien ist nicht schreibbar: %s\n", qPrintable(listFile));
     for (FileId file : model.tickedFiles()) {
-        const std::string_view path = model.PathOf(file);
+        const std::string_view path = model.pathOf(file);
         list.write(path.data(), qint64(path.size()));
         list.write("", 1);
     }
@@ -182,7 +182,7 @@ void measureDelete(MainWindow& window, DuplicatesPanel& panel, const DuplicatesP
     ResultModel& model = *panel.runPanel->resultView->resultModel();
     tickFirstFiles(model, plan.deleteCount, plan.deletedList);
     QCoreApplication::processEvents();
-    const int64_t before = model.FileCount();
+    const int64_t before = model.fileCount();
     report("delete_ticked", double(model.tickedFileCount()), "files");
 
     StallMeter stalls;
@@ -193,7 +193,7 @@ void measureDelete(MainWindow& window, DuplicatesPanel& panel, const DuplicatesP
     waitUntil([&] { return !window.workerRunner().isBusy(); });
     report("delete_s", millisecondsOf(clock) / 1000, "s");
     report("delete_stall_ms", double(stalls.stopMs()), "ms");
-    report("deleted_rows", double(before - model.FileCount()), "rows");
+    report("deleted_rows", double(before - model.fileCount()), "rows");
 }
 
 } // namespace
@@ -203,7 +203,7 @@ void measureDuplicatesPanel(MainWindow& window, const DuplicatesPlan& plan)
     window.showPanel(MainPanel::Duplicates);
     DuplicatesPanel& panel = *window.findChild<DuplicatesPanel*>();
     ResultTable& view = *panel.runPanel->resultView;
-    measureSearch(window, panel, plan.Folder);
+    measureSearch(window, panel, plan.folder);
     measureTicks(view);
     measureSelectionCommands(*view.resultModel());
     measureExport(window, panel, plan.exportFile);

@@ -28,7 +28,7 @@ using namespace spacelens::gui;
 namespace {
 
 struct RunFigures {
-    double Seconds = 0;
+    double seconds = 0;
     qint64 longestStallMs = 0;
     bool complete = false;
 };
@@ -68,7 +68,7 @@ RunFigures timeOneListing(const QString& folder, int entries)
     panel->selectFolder(folder);
     if (!listed())
         done.exec();
-    figures.Seconds = double(clock.nsecsElapsed()) / 1e9;
+    figures.seconds = double(clock.nsecsElapsed()) / 1e9;
     figures.longestStallMs = std::max(figures.longestStallMs, sinceTick.elapsed());
     figures.complete = listed();
     ticks.stop();
@@ -100,9 +100,9 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "run %d: the browser did not show the %d entries\n", run + 1, entries);
             return 1;
         }
-        std::printf("run %d: %.3f s, longest stall of the window %lld ms\n", run + 1, figures.Seconds,
+        std::printf("run %d: %.3f s, longest stall of the window %lld ms\n", run + 1, figures.seconds,
                     static_cast<long long>(figures.longestStallMs));
-        seconds.push_back(figures.Seconds);
+        seconds.push_back(figures.seconds);
         worstStall = std::max(worstStall, figures.longestStallMs);
     }
     std::sort(seconds.begin(), seconds.end());

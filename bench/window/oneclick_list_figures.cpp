@@ -37,9 +37,9 @@ void measureOneclickPanel(MainWindow& window, const QString& folder)
     waitUntil([&] { return !window.workerRunner().isBusy(); });
 
     const long scannedKb = peakMemoryKb();
-    report("oneclick_duplicate_rows", double(resultsOf(panel.runPage->viewAt(DuplicatesTab))->FileCount()), "rows");
-    report("oneclick_big_rows", double(resultsOf(panel.runPage->viewAt(BigsTab))->FileCount()), "rows");
-    report("oneclick_temp_rows", double(resultsOf(panel.runPage->viewAt(TempTab))->FileCount()), "rows");
+    report("oneclick_duplicate_rows", double(resultsOf(panel.runPage->viewAt(DuplicatesTab))->fileCount()), "rows");
+    report("oneclick_big_rows", double(resultsOf(panel.runPage->viewAt(BigsTab))->fileCount()), "rows");
+    report("oneclick_temp_rows", double(resultsOf(panel.runPage->viewAt(TempTab))->fileCount()), "rows");
     report("oneclick_s", seconds, "s");
     report("oneclick_stall_ms", double(stall), "ms");
     report("oneclick_peak_mb", scannedKb / 1024.0, "MiB");

@@ -12,7 +12,7 @@ class MainWindow;
 namespace spacelens::bench {
 
 struct DuplicatesPlan {
-    QString Folder;       // absolute, with a trailing separator
+    QString folder;       // absolute, with a trailing separator
     QString exportFile;   // the list is written here
     QString deletedList;  // the paths the delete takes, NUL-separated, for xargs rm
     int deleteCount = 100000;

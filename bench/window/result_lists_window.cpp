@@ -27,7 +27,7 @@ const char* const Usage = "Aufruf: spacelens-window-results duplicates ORDNER EX
                           "        spacelens-window-results oneclick ORDNER\n";
 
 // The folder as the panels take it: absolute, with a trailing separator.
-QString FolderKey(const char* argument)
+QString folderKey(const char* argument)
 {
     return QDir(QString::fromLocal8Bit(argument)).canonicalPath() + "/";
 }
@@ -60,7 +60,7 @@ int main(int argc, char** argv)
     QTest::qWait(500);
     spacelens::bench::report("accessibility_active", QAccessible::isActive() ? 1 : 0);
 
-    const QString folder = FolderKey(argv[2]);
+    const QString folder = folderKey(argv[2]);
     if (mode == "oneclick") {
         spacelens::bench::measureOneclickPanel(window, folder);
         return 0;

@@ -81,8 +81,8 @@ bool waitForPicture(const FolderRecords& records, TreemapView& view, const std::
     return bench::waitUntil(
         [&] {
             const TreemapPicture* picture = view.canvas->shownPicture();
-            return picture && records.KeyOf(picture->request.Source->Folders[picture->request.Root].Folder) == rootKey &&
-                   picture->Image.size() == view.canvas->size();
+            return picture && records.KeyOf(picture->request.source->Folders[picture->request.root].Folder) == rootKey &&
+                   picture->image.size() == view.canvas->size();
         },
         60000);
 }

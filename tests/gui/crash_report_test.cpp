@@ -100,7 +100,7 @@ private slots:
                  QByteArray("\0crash@korvane.test\0Geheim-4711", 31));
         QCOMPARE(mail.mailFrom, std::string("<crash@korvane.test>"));
         QCOMPARE(mail.recipients, std::vector<std::string>{"<support@korvane.test>"});
-        const QString data = QString::fromStdString(mail.Data);
+        const QString data = QString::fromStdString(mail.data);
         QVERIFY2(data.contains("Subject: Spacelens-Fehlerbericht crash-1700000000-42.txt"), qPrintable(data));
         QVERIFY2(data.contains("Version: 9.876"), qPrintable(data));
         QVERIFY2(data.contains("\n..Punktzeile"), qPrintable(data)); // dot-stuffed
@@ -219,7 +219,7 @@ private slots:
 
         const SmtpAccount account = crashReportAccount(settings, environment);
         QCOMPARE(account.server, std::string("smtps://mail.korvane.test"));
-        QCOMPARE(account.User, std::string("env-user"));
+        QCOMPARE(account.user, std::string("env-user"));
         QCOMPARE(account.password, std::string("env-secret"));
         QCOMPARE(account.recipient, std::string("support@korvane.test"));
         QVERIFY(!account.allowPlain);
@@ -262,7 +262,7 @@ private slots:
         const auto sessions = listener.sessions();
         QCOMPARE(sessions.size(), size_t(1));
         QVERIFY(sessions.front().delivered);
-        QVERIFY(QString::fromStdString(sessions.front().Data).contains("Version: 9.876"));
+        QVERIFY(QString::fromStdString(sessions.front().data).contains("Version: 9.876"));
     }
 
     void withoutAccountReportsStay()

@@ -58,14 +58,14 @@ QStringList placesListing(const TestWindow& window, const std::string& drive)
     const std::vector<std::string>& drives = window->appState().driveList;
     if (std::find(drives.begin(), drives.end(), drive) != drives.end())
         places << "Laufwerksliste";
-    const QTreeWidgetItem* computer = window.Find<StoragePanel>()->folderTree->topLevelItem(0);
+    const QTreeWidgetItem* computer = window.find<StoragePanel>()->folderTree->topLevelItem(0);
     for (int i = 0; i < computer->childCount(); ++i)
         if (computer->child(i)->text(0) == "Laufwerk " + driveLabel(drive))
             places << "Ordnerbaum";
-    const std::vector<std::string>& bars = window.Find<StoragePanel>()->driveChart->barDrives();
+    const std::vector<std::string>& bars = window.find<StoragePanel>()->driveChart->barDrives();
     if (std::find(bars.begin(), bars.end(), drive) != bars.end())
         places << "Laufwerksübersicht";
-    const DriveList* oneclick = window.Find<OneclickPanel>()->driveList;
+    const DriveList* oneclick = window.find<OneclickPanel>()->driveList;
     for (int i = 0; i < oneclick->topLevelItemCount(); ++i)
         if (oneclick->topLevelItem(i)->data(0, Qt::UserRole).toString() == QString::fromStdString(drive))
             places << "One-click";
@@ -91,30 +91,30 @@ private slots:
         QVERIFY(QDir().mkpath(usb));
         const std::string drive = FolderKey(usb.toStdString());
         TestWindow window;
-        QVERIFY(window.Find<QSocketNotifier>("mountNotifier"));
-        window.Find<QSocketNotifier>("mountNotifier")->setEnabled(false); // only "Aktualisieren" reads them
+        QVERIFY(window.find<QSocketNotifier>("mountNotifier"));
+        window.find<QSocketNotifier>("mountNotifier")->setEnabled(false); // only "Aktualisieren" reads them
         QVERIFY(placesListing(window, drive).isEmpty());
 
         if (!mountDrive(dir.filePath("disk.img"), usb))
             QSKIP("cannot mount an ext4 image here (needs a loop device)");
         QTest::qWait(MountPauseMs * 2);
         QVERIFY(placesListing(window, drive).isEmpty());
-        window.Find<QAction>("refreshAction")->trigger();
+        window.find<QAction>("refreshAction")->trigger();
         QCOMPARE(placesListing(window, drive), Everywhere);
 
         // Selected and scanned, then gone with its mount point: the tree
         // falls back to "Dieser Computer" and the drive's results go with it.
-        StoragePanel* panel = window.Find<StoragePanel>();
+        StoragePanel* panel = window.find<StoragePanel>();
         QVERIFY(panel->selectFolder(usb));
         QTRY_VERIFY(panel->folderTree->isEnabled());
         panel->startDeepScan();
         QTRY_VERIFY_WITH_TIMEOUT(!window->workerRunner().isBusy() && panel->folderTree->isEnabled(), 20000);
-        QVERIFY(UsableRecord(window.Find<StoragePanel>()->Records(), drive));
+        QVERIFY(UsableRecord(window.find<StoragePanel>()->folderRecords(), drive));
         QVERIFY(unmount(usb));
         QVERIFY(QDir().rmdir(usb));
-        window.Find<QAction>("refreshAction")->trigger();
+        window.find<QAction>("refreshAction")->trigger();
         QVERIFY(placesListing(window, drive).isEmpty());
-        QVERIFY(!window.Find<StoragePanel>()->Records().count(drive));
+        QVERIFY(!window.find<StoragePanel>()->folderRecords().count(drive));
         QCOMPARE(panel->folderTree->selectedFolder(), QString());
         QTRY_COMPARE(panel->views->currentWidget(), panel->driveChart);
     }
@@ -129,8 +129,8 @@ private slots:
         QVERIFY(QDir().mkpath(usb));
         const std::string drive = FolderKey(usb.toStdString());
         TestWindow window;
-        window.Find<QSocketNotifier>("mountNotifier")->setEnabled(false);
-        StoragePanel* panel = window.Find<StoragePanel>();
+        window.find<QSocketNotifier>("mountNotifier")->setEnabled(false);
+        StoragePanel* panel = window.find<StoragePanel>();
         QVERIFY(panel->selectFolder(QDir(dir.path()).canonicalPath()));
         QTRY_VERIFY(panel->folderTree->isEnabled());
         if (!mountDrive(dir.filePath("disk.img"), usb))
@@ -153,8 +153,8 @@ private slots:
         QVERIFY(QDir().mkpath(usb));
         const std::string drive = FolderKey(usb.toStdString());
         TestWindow window;
-        QVERIFY(window.Find<QSocketNotifier>("mountNotifier") && window.Find<QSocketNotifier>("mountNotifier")->isEnabled());
-        QCOMPARE(window.Find<QSocketNotifier>("mountNotifier")->type(), QSocketNotifier::Exception);
+        QVERIFY(window.find<QSocketNotifier>("mountNotifier") && window.find<QSocketNotifier>("mountNotifier")->isEnabled());
+        QCOMPARE(window.find<QSocketNotifier>("mountNotifier")->type(), QSocketNotifier::Exception);
         QSignalSpy changed(&*window, &MainWindow::drivesChanged);
 
         if (!mountDrive(dir.filePath("disk.img"), usb))

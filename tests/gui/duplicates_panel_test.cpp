@@ -70,32 +70,32 @@ public:
     Fixture()
     {
         root = QDir(dir.path()).canonicalPath().toStdString() + "/";
-        Write("one/movie.bin", QByteArray(3 * MB, 'a'));
-        Write("two/movie.bin", QByteArray(3 * MB, 'a'));
-        Write("two/copy.bin", QByteArray(3 * MB, 'a'));
-        Write("docs/report.txt", QByteArray(2 * MB, 'b'));
-        Write("docs/report-copy.txt", QByteArray(2 * MB, 'b'));
-        Write("docs/other.txt", QByteArray(2 * MB, 'c'));
-        Write("small/s1.dat", "tiny");
-        Write("small/s2.dat", "tiny");
-        Write("small/e1.dat", "");
-        Write("small/e2.dat", "");
+        write("one/movie.bin", QByteArray(3 * MB, 'a'));
+        write("two/movie.bin", QByteArray(3 * MB, 'a'));
+        write("two/copy.bin", QByteArray(3 * MB, 'a'));
+        write("docs/report.txt", QByteArray(2 * MB, 'b'));
+        write("docs/report-copy.txt", QByteArray(2 * MB, 'b'));
+        write("docs/other.txt", QByteArray(2 * MB, 'c'));
+        write("small/s1.dat", "tiny");
+        write("small/s2.dat", "tiny");
+        write("small/e1.dat", "");
+        write("small/e2.dat", "");
     }
 
-    std::string Path(const std::string& relative) const { return root + relative; }
+    std::string path(const std::string& relative) const { return root + relative; }
 
-    void Write(const std::string& relative, const QByteArray& content) const
+    void write(const std::string& relative, const QByteArray& content) const
     {
-        const std::string path = Path(relative);
-        QDir().mkpath(QString::fromStdString(path.substr(0, path.find_last_of('/'))));
-        QFile file(QString::fromStdString(path));
+        const std::string target = path(relative);
+        QDir().mkpath(QString::fromStdString(target.substr(0, target.find_last_of('/'))));
+        QFile file(QString::fromStdString(target));
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QCOMPARE(file.write(content), content.size());
     }
 
     // The files of equal size in the order the sequential walk meets them:
     // a folder's files in listing order, then its subfolders in listing order.
-    std::vector<std::string> WalkOrder(const std::vector<std::string>& wanted) const
+    std::vector<std::string> walkOrder(const std::vector<std::string>& wanted) const
     {
         std::vector<std::string> order;
         walk(root, wanted, order);
@@ -135,7 +135,7 @@ struct Panel {
     ResultModel* model;
 
     Panel()
-        : panel(window.Find<DuplicatesPanel>()), run(panel->runPanel), view(panel->runPanel->resultView),
+        : panel(window.find<DuplicatesPanel>()), run(panel->runPanel), view(panel->runPanel->resultView),
           model(view->resultModel())
     {
         window->showPanel(MainPanel::Duplicates);
@@ -159,7 +159,7 @@ struct Panel {
 
     // The list as group size texts with their file paths: a group row,
     // then its file rows.
-    std::vector<std::pair<QString, std::vector<std::string>>> Groups() const
+    std::vector<std::pair<QString, std::vector<std::string>>> groups() const
     {
         std::vector<std::pair<QString, std::vector<std::string>>> groups;
         for (int row = 0; row < model->rowCount(); ++row) {
@@ -167,15 +167,15 @@ struct Panel {
             if (!model->isFile(index))
                 groups.emplace_back(model->index(row, 1).data().toString(), std::vector<std::string>{});
             else if (!groups.empty())
-                groups.back().second.emplace_back(model->PathOf(model->fileAt(index)));
+                groups.back().second.emplace_back(model->pathOf(model->fileAt(index)));
         }
         return groups;
     }
 
     QModelIndex rowOf(const std::string& path) const
     {
-        for (FileId file : model->Files())
-            if (model->PathOf(file) == path)
+        for (FileId file : model->filesInOrder())
+            if (model->pathOf(file) == path)
                 return model->indexOf(file);
         return {};
     }
@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(options->minSizeList->currentText(), QString("1 MB"));
         QCOMPARE(options->methodList->currentText(), QString("CRC32 (32 Bit)"));
         QCOMPARE(options->filterEdit->text(), QString("*.*"));
-        QVERIFY(!p.window.Find<QAction>("exportAction")->isEnabled()); // nothing to export before a search
+        QVERIFY(!p.window.find<QAction>("exportAction")->isEnabled()); // nothing to export before a search
     }
 
     void optionSectionsFoldAndFitTheirContainer()
@@ -339,20 +339,20 @@ private slots:
         Fixture files;
         Panel p;
         p.start(files.root);
-        QVERIFY(!p.window.Find<QAction>("storageAction")->isEnabled() && !p.window.Find<QAction>("settingsAction")->isEnabled());
-        QVERIFY(!p.window.Find<QAction>("exportAction")->isEnabled()); // a run of its own, after the search
+        QVERIFY(!p.window.find<QAction>("storageAction")->isEnabled() && !p.window.find<QAction>("settingsAction")->isEnabled());
+        QVERIFY(!p.window.find<QAction>("exportAction")->isEnabled()); // a run of its own, after the search
         QTRY_VERIFY_WITH_TIMEOUT(!p.panel->isSearching(), 30000);
-        QVERIFY(p.window.Find<QAction>("exportAction")->isEnabled());
-        QVERIFY(p.window.Find<QAction>("storageAction")->isEnabled() && p.window.Find<QAction>("settingsAction")->isEnabled());
+        QVERIFY(p.window.find<QAction>("exportAction")->isEnabled());
+        QVERIFY(p.window.find<QAction>("storageAction")->isEnabled() && p.window.find<QAction>("settingsAction")->isEnabled());
 
-        const auto groups = p.Groups();
+        const auto groups = p.groups();
         QCOMPARE(groups.size(), size_t(2));
         QCOMPARE(groups[0].first, sizeText(3 * MB));
-        QCOMPARE(groups[0].second, reversed(files.WalkOrder({files.Path("one/movie.bin"), files.Path("two/movie.bin"),
-                                                             files.Path("two/copy.bin")})));
+        QCOMPARE(groups[0].second, reversed(files.walkOrder({files.path("one/movie.bin"), files.path("two/movie.bin"),
+                                                             files.path("two/copy.bin")})));
         QCOMPARE(groups[1].first, sizeText(2 * MB));
         QCOMPARE(groups[1].second,
-                 reversed(files.WalkOrder({files.Path("docs/report.txt"), files.Path("docs/report-copy.txt")})));
+                 reversed(files.walkOrder({files.path("docs/report.txt"), files.path("docs/report-copy.txt")})));
 
         const QModelIndex group = p.model->index(0, 0);
         const QModelIndex file = p.model->index(1, 0);
@@ -390,7 +390,7 @@ private slots:
         // "Neue Duplikatsuche" leads back to the options; the rows stay until the next search.
         QTest::mouseClick(test::child<QPushButton>(p.run, "runButton"), Qt::LeftButton);
         QCOMPARE(p.panel->pages->currentWidget(), static_cast<QWidget*>(p.panel->optionsPanel));
-        QCOMPARE(p.Groups().size(), size_t(2));
+        QCOMPARE(p.groups().size(), size_t(2));
     }
 
     void criteriaAndFilterChangeWhatIsFound_data()
@@ -464,7 +464,7 @@ private slots:
         set(p.panel->optionsPanel, p.window->appState());
         p.search(files.root);
         QStringList sizes;
-        for (const auto& group : p.Groups())
+        for (const auto& group : p.groups())
             sizes << group.first;
         QCOMPARE(sizes, expected);
         QCOMPARE(p.run->foundCounter->text(), counter);
@@ -477,11 +477,11 @@ private slots:
         p.panel->optionsPanel->sameNameBox->setChecked(true);
         p.panel->optionsPanel->methodList->setCurrentIndex(2); // SHA-256
         p.search(files.root);
-        const auto groups = p.Groups();
+        const auto groups = p.groups();
         QCOMPARE(groups.size(), size_t(1));
         std::vector<std::string> named = groups[0].second;
         std::sort(named.begin(), named.end());
-        QCOMPARE(named, (std::vector<std::string>{files.Path("one/movie.bin"), files.Path("two/movie.bin")}));
+        QCOMPARE(named, (std::vector<std::string>{files.path("one/movie.bin"), files.path("two/movie.bin")}));
         QCOMPARE(p.model->index(0, 0).data().toString().size(), 64);
     }
 
@@ -498,8 +498,8 @@ private slots:
         Fixture files;
         // A big identical pair, read last (the largest size); sparse, so cheap to make.
         for (const char* name : {"big/a.img", "big/b.img"}) {
-            QDir().mkpath(QString::fromStdString(files.Path("big")));
-            QFile big(QString::fromStdString(files.Path(name)));
+            QDir().mkpath(QString::fromStdString(files.path("big")));
+            QFile big(QString::fromStdString(files.path(name)));
             QVERIFY(big.open(QIODevice::WriteOnly));
             QVERIFY(big.resize(3000 * MB));
         }
@@ -510,7 +510,7 @@ private slots:
             if (!cancelledDuring.isEmpty())
                 return;
             cancelledDuring = test::child(p.run, "runHeadline")->text();
-            statusDuring = p.window.Find<StatusLine>()->text();
+            statusDuring = p.window.find<StatusLine>()->text();
             QCOMPARE(test::child<QPushButton>(p.run, "runButton")->text(), QString("Duplikatsuche abbrechen"));
             QWidget* focused = p.window->focusWidget();
             if (escape)
@@ -524,7 +524,7 @@ private slots:
         QVERIFY2(QRegularExpression("^Duplikatsuche läuft · \\d+:\\d\\d$").match(statusDuring).hasMatch(),
                  qPrintable(statusDuring));
         QStringList sizes;
-        for (const auto& group : p.Groups())
+        for (const auto& group : p.groups())
             sizes << group.first;
         QVERIFY(!sizes.isEmpty());
         QVERIFY(!sizes.contains(sizeText(3000 * MB)));
@@ -541,15 +541,15 @@ private slots:
         Fixture files;
         Panel p;
         p.search(files.root);
-        p.tick(files.Path("two/copy.bin"));
-        p.tick(files.Path("docs/report.txt"));
+        p.tick(files.path("two/copy.bin"));
+        p.tick(files.path("docs/report.txt"));
         QCOMPARE(test::child(p.run, "runCurrentText")->text(), QString("2 Dateien"));
         QCOMPARE(p.panel->resultMenu->headingAction->text(), QString("Ausgewählte Dateien (2):"));
-        QCOMPARE(p.window.Find<StatusLine>()->text(), QString("Ausgewählt: 2 Dateien, 5,00 MB"));
+        QCOMPARE(p.window.find<StatusLine>()->text(), QString("Ausgewählt: 2 Dateien, 5,00 MB"));
         // Keeping one copy each: two movies and one report could go.
         QCOMPARE(p.run->savings->text(),
                  QString("Freizugebender Speicher: 5,00 MB · Eine Kopie je Gruppe behalten gibt 8,00 MB frei"));
-        p.tick(files.Path("two/copy.bin"), false);
+        p.tick(files.path("two/copy.bin"), false);
         QCOMPARE(test::child(p.run, "runCurrentText")->text(), QString("1 Datei"));
         QCOMPARE(p.panel->resultMenu->headingAction->text(), QString("Ausgewählte Dateien (1):"));
     }
@@ -557,7 +557,7 @@ private slots:
     void aReferenceFolderIsSearchedKeptAndNeverTicked()
     {
         Fixture files;
-        const std::string reference = files.Path("one/");
+        const std::string reference = files.path("one/");
         {
             Panel p;
             FolderCheckTree* tree = p.panel->folderTree;
@@ -575,12 +575,12 @@ private slots:
             QVERIFY(rows.first()->data(0, Qt::AccessibleTextRole).toString().contains(ReferenceRowNote));
 
             p.search(files.root);
-            const QModelIndex kept = p.rowOf(files.Path("one/movie.bin"));
+            const QModelIndex kept = p.rowOf(files.path("one/movie.bin"));
             QVERIFY(kept.isValid());
             QVERIFY(!(p.model->flags(kept) & Qt::ItemIsUserCheckable));
             p.model->tickAll();
             QVERIFY(!p.model->isTicked(p.model->fileAt(kept)));
-            QVERIFY(p.model->isTicked(p.model->fileAt(p.rowOf(files.Path("two/movie.bin")))));
+            QVERIFY(p.model->isTicked(p.model->fileAt(p.rowOf(files.path("two/movie.bin")))));
             QCOMPARE(p.model->groupsWithEveryFileTicked(), 1); // the reports; the movies keep their reference copy
         }
         // The mark outlives the window.
@@ -619,8 +619,8 @@ private slots:
         QVERIFY(!p.panel->resultMenu->openFolderAction->isEnabled());
 
         p.view->setFocus();
-        p.view->setCurrentIndex(p.rowOf(files.Path("two/copy.bin")));
-        p.tick(files.Path("two/copy.bin"));
+        p.view->setCurrentIndex(p.rowOf(files.path("two/copy.bin")));
+        p.tick(files.path("two/copy.bin"));
         for (const QKeySequence& keys : {QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)}) {
             QTest::keySequence(p.view, keys);
             QTRY_VERIFY(menu.isVisible());
@@ -631,7 +631,7 @@ private slots:
         // Ticks set by the program count as well.
         p.model->clearTicks();
         QVERIFY(!p.panel->resultMenu->deleteAction->isEnabled());
-        p.model->setTicked(p.model->fileAt(p.rowOf(files.Path("docs/report.txt"))), true);
+        p.model->setTicked(p.model->fileAt(p.rowOf(files.path("docs/report.txt"))), true);
         QVERIFY(p.panel->resultMenu->deleteAction->isEnabled());
     }
 
@@ -641,9 +641,9 @@ private slots:
         Panel p;
         p.search(files.root);
         for (const char* name : {"one/movie.bin", "two/movie.bin", "two/copy.bin", "docs/report.txt"})
-            p.tick(files.Path(name));
+            p.tick(files.path(name));
         // Gone before the delete: nothing left to delete, so its row goes too.
-        QVERIFY(QFile::remove(QString::fromStdString(files.Path("docs/report.txt"))));
+        QVERIFY(QFile::remove(QString::fromStdString(files.path("docs/report.txt"))));
         QSignalSpy forgotten(p.panel, &DuplicatesPanel::filesDeleted);
 
         QString question;
@@ -667,10 +667,10 @@ private slots:
         QVERIFY2(byDefault.contains("Nein") || byDefault.contains("No"), qPrintable(byDefault));
 
         for (const char* name : {"one/movie.bin", "two/movie.bin", "two/copy.bin"})
-            QVERIFY(!QFile::exists(QString::fromStdString(files.Path(name))));
-        const auto groups = p.Groups();
+            QVERIFY(!QFile::exists(QString::fromStdString(files.path(name))));
+        const auto groups = p.groups();
         QCOMPARE(groups.size(), size_t(1)); // the emptied group is gone
-        QCOMPARE(groups[0].second, std::vector<std::string>{files.Path("docs/report-copy.txt")});
+        QCOMPARE(groups[0].second, std::vector<std::string>{files.path("docs/report-copy.txt")});
         QCOMPARE(p.run->foundCounter->text(), QString("1 Duplikat gefunden"));
         QCOMPARE(test::child(p.run, "runCurrentCaption")->text(), QString("Ausgewählt:"));
         QCOMPARE(test::child(p.run, "runCurrentText")->text(), QString("0 Dateien"));
@@ -684,10 +684,10 @@ private slots:
         Fixture files;
         Panel p;
         p.search(files.root);
-        p.tick(files.Path("two/copy.bin"));
-        p.tick(files.Path("docs/report.txt"));
+        p.tick(files.path("two/copy.bin"));
+        p.tick(files.path("docs/report.txt"));
         // A folder on the way that became a link is not followed: the file stays.
-        const QString folder = QString::fromStdString(files.Path("two"));
+        const QString folder = QString::fromStdString(files.path("two"));
         QVERIFY(QDir().rename(folder, folder + "-moved"));
         QVERIFY(QFile::link(folder + "-moved", folder));
 
@@ -702,10 +702,10 @@ private slots:
         QTRY_VERIFY(!summary.isEmpty());
         QVERIFY(QFile::exists(folder + "-moved/copy.bin"));
         QCOMPARE(summary, "1 Datei wurde nicht gelöscht und bleibt in der Liste:\n" +
-                              QString::fromStdString(files.Path("two/copy.bin")) +
+                              QString::fromStdString(files.path("two/copy.bin")) +
                               " (ein Ordner auf dem Weg ist eine Verknüpfung oder keiner mehr)");
-        QVERIFY(p.model->isTicked(p.rowOf(files.Path("two/copy.bin"))));
-        QVERIFY(!p.rowOf(files.Path("docs/report.txt")).isValid());
+        QVERIFY(p.model->isTicked(p.rowOf(files.path("two/copy.bin"))));
+        QVERIFY(!p.rowOf(files.path("docs/report.txt")).isValid());
     }
 
     void deleteKeyMovesIntoTheTrashAndShiftDeleteDeletes()
@@ -713,7 +713,7 @@ private slots:
         Fixture files;
         Panel p;
         p.search(files.root);
-        p.tick(files.Path("two/copy.bin"));
+        p.tick(files.path("two/copy.bin"));
         p.view->setFocus();
         QString question, byDefault;
         const auto answerYes = [&](QMessageBox* box) {
@@ -727,12 +727,12 @@ private slots:
         QCOMPARE(question, QString("Soll 1 Datei (3,00 MB) in den Papierkorb verschoben werden?"));
         QVERIFY2(byDefault.contains("Ja") || byDefault.contains("Yes"), qPrintable(byDefault));
         const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/";
-        QVERIFY(!QFile::exists(QString::fromStdString(files.Path("two/copy.bin"))));
+        QVERIFY(!QFile::exists(QString::fromStdString(files.path("two/copy.bin"))));
         QCOMPARE(QFile(trash + "files/copy.bin").size(), 3 * MB);
         QVERIFY(QFile(trash + "info/copy.bin.trashinfo").exists());
-        QVERIFY(!p.rowOf(files.Path("two/copy.bin")).isValid());
+        QVERIFY(!p.rowOf(files.path("two/copy.bin")).isValid());
 
-        p.tick(files.Path("docs/report.txt"));
+        p.tick(files.path("docs/report.txt"));
         answerNextBox<QMessageBox>(answerYes);
         // The modal question took the focus; the offscreen window does not get it back by itself.
         p.view->window()->activateWindow();
@@ -741,7 +741,7 @@ private slots:
         QTest::keyClick(p.view, Qt::Key_Delete, Qt::ShiftModifier);
         p.waitUntilDone();
         QVERIFY2(question.startsWith("Sind Sie sicher"), qPrintable(question));
-        QVERIFY(!QFile::exists(QString::fromStdString(files.Path("docs/report.txt"))));
+        QVERIFY(!QFile::exists(QString::fromStdString(files.path("docs/report.txt"))));
         QVERIFY(!QFile::exists(trash + "files/report.txt"));
     }
 
@@ -750,12 +750,12 @@ private slots:
         Fixture files;
         Panel p;
         p.search(files.root);
-        p.tick(files.Path("docs/report.txt"));
-        p.tick(files.Path("docs/report-copy.txt"));
+        p.tick(files.path("docs/report.txt"));
+        p.tick(files.path("docs/report-copy.txt"));
         // Rewritten with other content of the same size: no longer a proven copy.
-        files.Write("docs/report.txt", QByteArray(2 * MB, 'x'));
+        files.write("docs/report.txt", QByteArray(2 * MB, 'x'));
         struct timespec later[2] = {{0, UTIME_OMIT}, {::time(nullptr) + 100, 0}};
-        QCOMPARE(::utimensat(AT_FDCWD, files.Path("docs/report.txt").c_str(), later, 0), 0);
+        QCOMPARE(::utimensat(AT_FDCWD, files.path("docs/report.txt").c_str(), later, 0), 0);
 
         answerNextBox<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
         p.panel->resultMenu->deleteAction->trigger();
@@ -766,10 +766,10 @@ private slots:
         });
         p.waitUntilDone();
         QTRY_VERIFY(summary.contains("(seit der Suche verändert)"));
-        QVERIFY(QFile::exists(QString::fromStdString(files.Path("docs/report.txt"))));
-        QVERIFY(!QFile::exists(QString::fromStdString(files.Path("docs/report-copy.txt"))));
-        QVERIFY(p.rowOf(files.Path("docs/report.txt")).isValid());
-        QVERIFY(!p.rowOf(files.Path("docs/report-copy.txt")).isValid());
+        QVERIFY(QFile::exists(QString::fromStdString(files.path("docs/report.txt"))));
+        QVERIFY(!QFile::exists(QString::fromStdString(files.path("docs/report-copy.txt"))));
+        QVERIFY(p.rowOf(files.path("docs/report.txt")).isValid());
+        QVERIFY(!p.rowOf(files.path("docs/report-copy.txt")).isValid());
     }
 
     void deleteAnsweredNoTouchesNothing()
@@ -777,15 +777,15 @@ private slots:
         Fixture files;
         Panel p;
         p.search(files.root);
-        p.tick(files.Path("two/copy.bin"));
+        p.tick(files.path("two/copy.bin"));
         answerNextBox<QMessageBox>([](QMessageBox* box) {
             QCOMPARE(box->text(), QString("Sind Sie sicher, dass Sie die gewählten\r\nDateien löschen möchten?\r\n"
                                           "Es wird 1 Datei (3,00 MB) endgültig gelöscht."));
             box->button(QMessageBox::No)->click();
         });
         p.panel->resultMenu->deleteAction->trigger();
-        QVERIFY(QFile::exists(QString::fromStdString(files.Path("two/copy.bin"))));
-        QCOMPARE(p.model->FileCount(), 5);
+        QVERIFY(QFile::exists(QString::fromStdString(files.path("two/copy.bin"))));
+        QCOMPARE(p.model->fileCount(), 5);
         QCOMPARE(test::child(p.run, "runCurrentText")->text(), QString("1 Datei"));
     }
 
@@ -793,7 +793,7 @@ private slots:
     {
         Fixture files;
         // A name that is not UTF-8 keeps its bytes.
-        const std::string latin1 = files.Path("docs/caf\xe9.txt");
+        const std::string latin1 = files.path("docs/caf\xe9.txt");
         const int fd = ::open(latin1.c_str(), O_WRONLY | O_CREAT, 0644);
         QVERIFY(fd >= 0);
         const QByteArray content(2 * MB, 'b');
@@ -807,11 +807,11 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), QString("before"));
 
         p.tick(latin1);
-        p.tick(files.Path("one/movie.bin"));
+        p.tick(files.path("one/movie.bin"));
         p.panel->resultMenu->copyAction->trigger();
         p.waitUntilDone();
         const QMimeData* data = QApplication::clipboard()->mimeData();
-        const QByteArray first = encodedFileUrl(files.Path("one/movie.bin")); // in the top group
+        const QByteArray first = encodedFileUrl(files.path("one/movie.bin")); // in the top group
         const QByteArray second = encodedFileUrl(latin1);
         QVERIFY(second.endsWith("/caf%E9.txt"));
         QCOMPARE(data->data("text/uri-list"), first + "\r\n" + second + "\r\n");
@@ -824,19 +824,19 @@ private slots:
         Fixture files;
         Panel p;
         p.search(files.root);
-        p.tick(files.Path("docs/report.txt"));
-        p.tick(files.Path("one/movie.bin"));
+        p.tick(files.path("docs/report.txt"));
+        p.tick(files.path("one/movie.bin"));
         p.panel->resultMenu->runAction->trigger();
-        QCOMPARE(p.window.opened, (QList<QUrl>{fileUrl(files.Path("one/movie.bin")),
-                                              fileUrl(files.Path("docs/report.txt"))}));
+        QCOMPARE(p.window.opened, (QList<QUrl>{fileUrl(files.path("one/movie.bin")),
+                                              fileUrl(files.path("docs/report.txt"))}));
         p.window.opened.clear();
 
         p.view->setCurrentIndex(p.model->index(0, 0)); // a group row has no folder
         p.panel->resultMenu->openFolderAction->trigger();
         QVERIFY(p.window.opened.isEmpty());
-        p.view->setCurrentIndex(p.rowOf(files.Path("docs/report.txt")));
+        p.view->setCurrentIndex(p.rowOf(files.path("docs/report.txt")));
         p.panel->resultMenu->openFolderAction->trigger();
-        QCOMPARE(p.window.opened, QList<QUrl>{fileUrl(files.Path("docs/"))});
+        QCOMPARE(p.window.opened, QList<QUrl>{fileUrl(files.path("docs/"))});
     }
 
     void exportWritesTheListAsShown()
@@ -844,21 +844,21 @@ private slots:
         Fixture files;
         Panel p;
         p.search(files.root);
-        QVERIFY(p.window.Find<QAction>("exportAction")->isEnabled());
-        const QString target = QString::fromStdString(files.Path("liste"));
+        QVERIFY(p.window.find<QAction>("exportAction")->isEnabled());
+        const QString target = QString::fromStdString(files.path("liste"));
         answerNextBox<QFileDialog>([&](QFileDialog* dialog) {
             QCOMPARE(dialog->windowTitle(), QString("Duplikatliste exportieren"));
             dialog->selectFile(target);
             QMetaObject::invokeMethod(dialog, "accept");
         });
-        p.window.Find<QAction>("exportAction")->trigger();
+        p.window.find<QAction>("exportAction")->trigger();
         p.waitUntilDone();
 
         QByteArray expected;
         for (int row = 0; row < p.model->rowCount(); ++row) {
             const QModelIndex index = p.model->index(row, 0);
             if (p.model->isFile(index))
-                expected += "\t" + QByteArray::fromStdString(std::string(p.model->PathOf(p.model->fileAt(index)))) +
+                expected += "\t" + QByteArray::fromStdString(std::string(p.model->pathOf(p.model->fileAt(index)))) +
                             "\t\r\n";
             else
                 expected += index.data().toString().toUtf8() + "\t" + index.siblingAtColumn(1).data().toString().toUtf8() +
@@ -885,7 +885,7 @@ private slots:
         p.waitUntilDone();
         QVERIFY2(shown.startsWith("Die Duplikatliste konnte nicht gespeichert werden:\n/dev/full\n\n"), qPrintable(shown));
         QVERIFY(shown.size() > QString("Die Duplikatliste konnte nicht gespeichert werden:\n/dev/full\n\n").size());
-        const QString ok = QString::fromStdString(files.Path("ok.txt"));
+        const QString ok = QString::fromStdString(files.path("ok.txt"));
         QVERIFY(p.panel->exportTo(ok));
         p.waitUntilDone();
         QVERIFY(QFile::exists(ok));

@@ -44,7 +44,7 @@ struct Fixture {
                                          {"/big/e.bin", 4096}, {"/big/inner/f.bin", 2048}})
             written = test::writeFile(root + file, size) && written;
     }
-    std::string Key(const QString& relative = {}) const
+    std::string key(const QString& relative = {}) const
     {
         return FolderKey((relative.isEmpty() ? root : root + "/" + relative).toStdString());
     }
@@ -95,7 +95,7 @@ private slots:
         Fixture fixture;
         QVERIFY(fixture.written);
         TestWindow window;
-        StoragePanel* panel = window.Find<StoragePanel>();
+        StoragePanel* panel = window.find<StoragePanel>();
         FolderTree& tree = *panel->folderTree;
         QVERIFY(tree.isHeaderHidden());
         QVERIFY(deepScan(*panel, window->workerRunner(), fixture.root));
@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(childNames(root), (QStringList{"big", "sub"}));
 
         // On disk every file takes whole blocks.
-        const FolderData* record = UsableRecord(panel->Records(), fixture.Key("big"));
+        const FolderData* record = UsableRecord(panel->folderRecords(), fixture.key("big"));
         QVERIFY(record && record->AllocatedSize != record->FolderSize);
         panel->setSizeMeasure(SizeMeasure::OnDisk);
         QCOMPARE(big->text(FolderTree::SizeColumn), sizeText(record->AllocatedSize));
@@ -138,7 +138,7 @@ private slots:
         const int64_t image = blocksOf(root + "/sparse.img"), text = blocksOf(root + "/dense.txt");
         QVERIFY(image < text);
         TestWindow window;
-        StoragePanel* panel = window.Find<StoragePanel>();
+        StoragePanel* panel = window.find<StoragePanel>();
         QVERIFY(deepScan(*panel, window->workerRunner(), root));
 
         const auto sizes = [](const ValueChart* chart) {
@@ -149,7 +149,7 @@ private slots:
         };
         const struct {
             SizeMeasure measure;
-            QString Largest, axis;
+            QString largest, axis;
             int64_t largestSize;
             QStringList typeSizes; // "Textdokumente", "Bilddokumente"
         } cases[] = {
@@ -160,14 +160,14 @@ private slots:
         for (const auto& c : cases) {
             panel->setSizeMeasure(c.measure);
             QVERIFY(waitForPanel(*panel, window->workerRunner()));
-            QCOMPARE(panel->topChart->chartPoints().front().Name, c.Largest);
-            QCOMPARE(panel->topChart->chartPoints().front().Size, sizeText(c.largestSize));
+            QCOMPARE(panel->topChart->chartPoints().front().name, c.largest);
+            QCOMPARE(panel->topChart->chartPoints().front().size, sizeText(c.largestSize));
             QCOMPARE(panel->topChart->axisTitleText(), c.axis);
             QCOMPARE(sizes(panel->typesChart), c.typeSizes);
             // The subtree's: the largest bar on top, the last.
             const ValueChart* deepTop = panel->deepScanView->totalTopChart;
-            QCOMPARE(deepTop->chartPoints().back().Name, root + "/" + c.Largest);
-            QCOMPARE(deepTop->chartPoints().back().Size, topFileSizeText(c.largestSize));
+            QCOMPARE(deepTop->chartPoints().back().name, root + "/" + c.largest);
+            QCOMPARE(deepTop->chartPoints().back().size, topFileSizeText(c.largestSize));
             QCOMPARE(sizes(panel->deepScanView->totalTypesChart), c.typeSizes);
         }
     }
@@ -177,10 +177,10 @@ private slots:
         Fixture fixture;
         QVERIFY(fixture.written);
         TestWindow window;
-        StoragePanel* panel = window.Find<StoragePanel>();
+        StoragePanel* panel = window.find<StoragePanel>();
         FolderTree& tree = *panel->folderTree;
         QVERIFY(deepScan(*panel, window->workerRunner(), fixture.root));
-        const auto size = [&](const QString& folder) { return UsableRecord(panel->Records(), fixture.Key(folder)); };
+        const auto size = [&](const QString& folder) { return UsableRecord(panel->folderRecords(), fixture.key(folder)); };
         QCOMPARE(size("")->FolderSize, 10245);
 
         // A folder that was never scanned has no rescan.
@@ -216,7 +216,7 @@ private slots:
         QStringList listed;
         for (const FileRef slot : size("")->LargestFiles)
             if (slot != NoFile)
-                listed << QString::fromStdString(panel->Records().PathOf(slot));
+                listed << QString::fromStdString(panel->folderRecords().PathOf(slot));
         QVERIFY(listed.contains(fixture.root + "/big/inner/g.bin"));
         QVERIFY(!listed.contains(fixture.root + "/big/inner/f.bin"));
 
@@ -233,7 +233,7 @@ private slots:
         QVERIFY(fixture.written);
         {
             TestWindow window;
-            ExclusionList* list = window.Find<SettingsPanel>()->exclusionList;
+            ExclusionList* list = window.find<SettingsPanel>()->exclusionList;
             QVERIFY(list->put("[mp3").contains("nicht mit „]“ geschlossen"));
             QVERIFY(list->put(" /").contains("würde alles ausschließen"));
             QCOMPARE(list->put("  *.mp3 "), QString());
@@ -242,18 +242,18 @@ private slots:
             QCOMPARE(list->list->count(), 2);
             list->list->setCurrentRow(1);
             list->removeSelected();
-            QCOMPARE(list->Patterns(), std::vector<std::string>{"*.mp3"});
+            QCOMPARE(list->patterns(), std::vector<std::string>{"*.mp3"});
         }
         TestWindow window;
-        QCOMPARE(window.Find<SettingsPanel>()->exclusionList->Patterns(), std::vector<std::string>{"*.mp3"});
-        StoragePanel* panel = window.Find<StoragePanel>();
+        QCOMPARE(window.find<SettingsPanel>()->exclusionList->patterns(), std::vector<std::string>{"*.mp3"});
+        StoragePanel* panel = window.find<StoragePanel>();
         QVERIFY(deepScan(*panel, window->workerRunner(), fixture.root));
-        QCOMPARE(UsableRecord(panel->Records(), fixture.Key())->FolderSize, 10245 - 1024);
+        QCOMPARE(UsableRecord(panel->folderRecords(), fixture.key())->FolderSize, 10245 - 1024);
         QVERIFY(!panel->deepScanView->exclusionLine->isHidden());
         QVERIFY(panel->deepScanView->exclusionLine->text().startsWith("Ausschlüsse aktiv (1 Muster"));
 
-        window.Find<SettingsPanel>()->exclusionList->list->setCurrentRow(0);
-        window.Find<SettingsPanel>()->exclusionList->removeSelected();
+        window.find<SettingsPanel>()->exclusionList->list->setCurrentRow(0);
+        window.find<SettingsPanel>()->exclusionList->removeSelected();
         QVERIFY(panel->deepScanView->exclusionLine->isHidden());
     }
 };

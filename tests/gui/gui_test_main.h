@@ -41,7 +41,7 @@ public:
     // line by its type; a command ("refreshAction"), the panel stack
     // ("MainPanels") or the mount watch ("mountNotifier") by its object name.
     template <class Part>
-    Part* Find(const char* name = nullptr) const
+    Part* find(const char* name = nullptr) const
     {
         return name ? window->findChild<Part*>(name) : window->findChild<Part*>();
     }

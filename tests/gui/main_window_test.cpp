@@ -59,7 +59,7 @@ QString putHelpDocument(const QTemporaryDir& folder)
 QStringList checkedRibbonButtons(const TestWindow& window)
 {
     QStringList checked;
-    for (const QToolButton* button : window.Find<Ribbon>()->findChildren<QToolButton*>(QRegularExpression("^RibbonButton")))
+    for (const QToolButton* button : window.find<Ribbon>()->findChildren<QToolButton*>(QRegularExpression("^RibbonButton")))
         if (button->isChecked())
             checked << button->objectName();
     return checked;
@@ -67,7 +67,7 @@ QStringList checkedRibbonButtons(const TestWindow& window)
 
 QStringList visiblePanelNames(const TestWindow& window)
 {
-    const QStackedWidget* panels = window.Find<QStackedWidget>("MainPanels");
+    const QStackedWidget* panels = window.find<QStackedWidget>("MainPanels");
     QStringList visible;
     for (int i = 0; i < panels->count(); ++i)
         if (panels->widget(i)->isVisible())
@@ -116,13 +116,13 @@ private slots:
             left = x;
         }
         QStringList groups;
-        for (const QLabel* title : window.Find<Ribbon>()->findChildren<QLabel*>("RibbonGroupTitle"))
+        for (const QLabel* title : window.find<Ribbon>()->findChildren<QLabel*>("RibbonGroupTitle"))
             groups << title->text();
         QCOMPARE(groups, QStringList({"Tuning", "Optionen", "Ansicht", "Aktualisierung", "Hilfe"}));
 
         const QString version = QString::fromStdString(
             spacelens::platform::ShortVersionText(spacelens::platform::GetProgramVersion()));
-        QCOMPARE(window.Find<Ribbon>()->caption(), "Spacelens - Professional Edition v" + version);
+        QCOMPARE(window.find<Ribbon>()->caption(), "Spacelens - Professional Edition v" + version);
         QCOMPARE(window->windowTitle(), QString("Spacelens"));
     }
 
@@ -151,7 +151,7 @@ private slots:
 
         QTest::mouseClick(ribbonButton(window, action), Qt::LeftButton);
         QCOMPARE(visiblePanelNames(window), QStringList{panel});
-        QCOMPARE(headerTitle(window.Find<QStackedWidget>("MainPanels")->currentWidget()), title);
+        QCOMPARE(headerTitle(window.find<QStackedWidget>("MainPanels")->currentWidget()), title);
         QVERIFY(window.opened.isEmpty());
         // The ribbon shows which panel is open, also after a second click.
         QCOMPARE(checkedRibbonButtons(window), QStringList{"RibbonButton" + action});
@@ -181,7 +181,7 @@ private slots:
     {
         TestWindow window;
         QStringList letters;
-        for (const QToolButton* button : window.Find<Ribbon>()->findChildren<QToolButton*>(QRegularExpression("^RibbonButton"))) {
+        for (const QToolButton* button : window.find<Ribbon>()->findChildren<QToolButton*>(QRegularExpression("^RibbonButton"))) {
             const QKeySequence letter = QKeySequence::mnemonic(button->text());
             QVERIFY2(!letter.isEmpty(), qPrintable(button->objectName()));
             QVERIFY2(!letters.contains(letter.toString()), qPrintable(button->objectName() + " " + letter.toString()));
@@ -291,7 +291,7 @@ private slots:
         QVERIFY(!help->state().checkable);
         help->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(window.opened, QList<QUrl>{QUrl::fromLocalFile(document)});
-        QSignalSpy refreshed(window.Find<QAction>("refreshAction"), &QAction::triggered);
+        QSignalSpy refreshed(window.find<QAction>("refreshAction"), &QAction::triggered);
         QAccessible::queryAccessibleInterface(ribbonButton(window, "refreshAction"))
             ->actionInterface()
             ->doAction(QAccessibleActionInterface::pressAction());
@@ -301,26 +301,26 @@ private slots:
     void switchingPanelsKeepsTheirState()
     {
         TestWindow window;
-        window.Find<StoragePanel>()->splitter->setMenuWidth(310);
+        window.find<StoragePanel>()->splitter->setMenuWidth(310);
         QTest::mouseClick(ribbonButton(window, "settingsAction"), Qt::LeftButton);
-        test::child<QCheckBox>(window.Find<SettingsPanel>(), "checkUpdateBox")->click();
+        test::child<QCheckBox>(window.find<SettingsPanel>(), "checkUpdateBox")->click();
 
         QTest::mouseClick(ribbonButton(window, "storageAction"), Qt::LeftButton);
-        QCOMPARE(window.Find<StoragePanel>()->splitter->menuWidth(), 310);
+        QCOMPARE(window.find<StoragePanel>()->splitter->menuWidth(), 310);
         QTest::mouseClick(ribbonButton(window, "settingsAction"), Qt::LeftButton);
-        QVERIFY(!test::child<QCheckBox>(window.Find<SettingsPanel>(), "checkUpdateBox")->isChecked());
+        QVERIFY(!test::child<QCheckBox>(window.find<SettingsPanel>(), "checkUpdateBox")->isChecked());
     }
 
     void ribbonPageCannotBeSwitched()
     {
         TestWindow window;
-        QTabBar* tabs = window.Find<Ribbon>()->tabs;
+        QTabBar* tabs = window.find<Ribbon>()->tabs;
         QCOMPARE(tabs->count(), 1);
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
         tabs->setCurrentIndex(1);
         QCOMPARE(tabs->currentIndex(), 0);
         QCOMPARE(tabs->tabText(0), QString("Hauptmenü"));
-        QVERIFY(window.Find<Ribbon>()->menuPage->isVisible());
+        QVERIFY(window.find<Ribbon>()->menuPage->isVisible());
     }
 
     void escapeCancelsWhateverHasTheFocus_data()
@@ -336,7 +336,7 @@ private slots:
         QFETCH(Qt::KeyboardModifiers, modifiers);
         TestWindow window;
         QTest::mouseClick(ribbonButton(window, "settingsAction"), Qt::LeftButton);
-        QCheckBox* box = test::child<QCheckBox>(window.Find<SettingsPanel>(), "ignoreEmptyFilesBox");
+        QCheckBox* box = test::child<QCheckBox>(window.find<SettingsPanel>(), "ignoreEmptyFilesBox");
         box->setFocus();
         QVERIFY(!window->workerRunner().cancelRequested());
 
@@ -360,7 +360,7 @@ private slots:
         TestWindow window;
         window->appState().helpFolders = {helpFolder.filePath("nirgends"), helpFolder.path()};
         auto* field = new QLineEdit;
-        window.Find<UpdatePanel>()->layout()->addWidget(field);
+        window.find<UpdatePanel>()->layout()->addWidget(field);
         QTest::mouseClick(ribbonButton(window, "updateAction"), Qt::LeftButton);
         field->setFocus();
 
@@ -408,12 +408,12 @@ private slots:
         TestWindow window;
         window->appState().helpFolders = {helpFolder.path()};
         QTest::mouseClick(ribbonButton(window, "helpAction"), Qt::LeftButton);
-        QTest::mouseClick(window.Find<Ribbon>()->helpButton, Qt::LeftButton);
+        QTest::mouseClick(window.find<Ribbon>()->helpButton, Qt::LeftButton);
         QVERIFY(window.opened.isEmpty());
 
         const QString document = putHelpDocument(helpFolder);
         QTest::mouseClick(ribbonButton(window, "helpAction"), Qt::LeftButton);
-        QTest::mouseClick(window.Find<Ribbon>()->helpButton, Qt::LeftButton);
+        QTest::mouseClick(window.find<Ribbon>()->helpButton, Qt::LeftButton);
         QCOMPARE(window.opened, QList<QUrl>(2, QUrl::fromLocalFile(document)));
         QCOMPARE(visiblePanelNames(window), QStringList{"storagePanel"});
     }
@@ -440,7 +440,7 @@ private slots:
     {
         TestWindow window;
         QTest::mouseClick(ribbonButton(window, "infoAction"), Qt::LeftButton);
-        const InfoPanel* info = window.Find<InfoPanel>();
+        const InfoPanel* info = window.find<InfoPanel>();
         for (const QLabel* link : {info->productLink, info->supportLink}) {
             QVERIFY(link->isVisible());
             QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
@@ -465,14 +465,14 @@ private slots:
         TestWindow window;
         window->resize(MainWindowMinimumWidth, MainWindowMinimumHeight);
         QCOMPARE(window->size(), QSize(MainWindowMinimumWidth, MainWindowMinimumHeight));
-        const auto buttons = window.Find<Ribbon>()->findChildren<QToolButton*>(QRegularExpression("^RibbonButton"));
+        const auto buttons = window.find<Ribbon>()->findChildren<QToolButton*>(QRegularExpression("^RibbonButton"));
         QCOMPARE(buttons.size(), 10);
         for (const QToolButton* button : buttons) {
             const QRect onWindow(button->mapTo(&*window, QPoint(0, 0)), button->size());
             QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->objectName()));
             QVERIFY2(window->rect().contains(onWindow), qPrintable(button->objectName()));
         }
-        for (const QLabel* title : window.Find<Ribbon>()->findChildren<QLabel*>("RibbonGroupTitle"))
+        for (const QLabel* title : window.find<Ribbon>()->findChildren<QLabel*>("RibbonGroupTitle"))
             QVERIFY2(title->width() >= title->sizeHint().width(), qPrintable(title->text()));
     }
 
@@ -489,7 +489,7 @@ private slots:
     {
         TestWindow window;
         window->resize(MainWindowMinimumWidth, MainWindowMinimumHeight);
-        SidePanelSplitter* splitter = window.Find<StoragePanel>()->splitter;
+        SidePanelSplitter* splitter = window.find<StoragePanel>()->splitter;
         splitter->setMenuWidth(StoredMenuWidthMax);
         QVERIFY(splitter->workArea()->width() >= WorkAreaMinimumWidth);
         QVERIFY(splitter->menuWidth() <= splitter->width() - WorkAreaMinimumWidth);

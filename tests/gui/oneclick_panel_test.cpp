@@ -46,26 +46,26 @@ class Fixture {
 public:
     Fixture()
     {
-        Write("a/x.txt", "hello");
-        Write("b/x.txt", "hello");
-        Write("c/y.txt", "hello");
-        Write("p.dat", "world!!");
-        Write("q/p.dat", "world!!");
+        write("a/x.txt", "hello");
+        write("b/x.txt", "hello");
+        write("c/y.txt", "hello");
+        write("p.dat", "world!!");
+        write("q/p.dat", "world!!");
         sparse("big/six.bin", 6 * MB);
         sparse("big/seven.bin", 7 * MB);
         sparse("big/eight.bin", 8 * MB);
-        Write("usertemp/a.log", QByteArray(100, 'a'));
-        Write("usertemp/hello.txt", "hello"); // temporary: never a duplicate
-        Write("cache/temp/c.dat", QByteArray(50, 'c'));
-        Write("d.tmp", QByteArray(10, 'd'));
-        Write("empty.tmp", "");
+        write("usertemp/a.log", QByteArray(100, 'a'));
+        write("usertemp/hello.txt", "hello"); // temporary: never a duplicate
+        write("cache/temp/c.dat", QByteArray(50, 'c'));
+        write("d.tmp", QByteArray(10, 'd'));
+        write("empty.tmp", "");
     }
 
-    std::string Root() const { return dir.path().toStdString() + "/"; }
-    std::string Path(const QString& name) const { return dir.filePath(name).toStdString(); }
+    std::string rootPath() const { return dir.path().toStdString() + "/"; }
+    std::string path(const QString& name) const { return dir.filePath(name).toStdString(); }
     bool exists(const QString& name) const { return QFile::exists(dir.filePath(name)); }
 
-    void Write(const QString& name, const QByteArray& contents) const
+    void write(const QString& name, const QByteArray& contents) const
     {
         QDir().mkpath(QFileInfo(dir.filePath(name)).path());
         QFile file(dir.filePath(name));
@@ -84,7 +84,7 @@ private:
     QTemporaryDir dir;
 };
 
-QString Size(int64_t bytes)
+QString size(int64_t bytes)
 {
     return QString::fromStdString(FormatSize(bytes, ","));
 }
@@ -99,13 +99,13 @@ QStringList texts(const QModelIndexList& rows)
 
 // The rows below a group: its children, or on a list of one level the file
 // rows up to the next group row.
-QModelIndexList Children(const QModelIndex& group)
+QModelIndexList rowsBelow(const QModelIndex& group)
 {
     const auto* model = static_cast<const ResultModel*>(group.model());
     QModelIndexList children;
     for (int child = 0; child < model->rowCount(group); ++child)
         children << model->index(child, 0, group);
-    if (model->Kind() != ListKind::Duplicates)
+    if (model->listKind() != ListKind::Duplicates)
         return children;
     for (int row = group.row() + 1; row < model->rowCount() && model->isFile(model->index(row, 0)); ++row)
         children << model->index(row, 0);
@@ -117,7 +117,7 @@ QModelIndexList topRows(const ResultModel* model)
 {
     QModelIndexList rows;
     for (int row = 0; row < model->rowCount(); ++row)
-        if (model->Kind() == ListKind::BigFiles || !model->isFile(model->index(row, 0)))
+        if (model->listKind() == ListKind::BigFiles || !model->isFile(model->index(row, 0)))
             rows << model->index(row, 0);
     return rows;
 }
@@ -147,7 +147,7 @@ class OneclickPanelTest : public QObject {
     std::unique_ptr<Fixture> fixture;
     OneclickPanel* panel = nullptr;
 
-    QString Phase() const { return test::child(panel->runPage, "runHeadline")->text(); }
+    QString phase() const { return test::child(panel->runPage, "runHeadline")->text(); }
     QString tabText(int tab) const { return panel->runPage->tabs->tabText(tab); }
     QAbstractItemView* viewAt(int tab) const { return panel->runPage->viewAt(tab); }
     ResultModel* resultModel(int tab) const { return resultsOf(viewAt(tab)); }
@@ -175,15 +175,15 @@ class OneclickPanelTest : public QObject {
 
     void scanFixture()
     {
-        QVERIFY(panel->scanFolder(fixture->Root()));
+        QVERIFY(panel->scanFolder(fixture->rootPath()));
         QTRY_VERIFY_WITH_TIMEOUT(!panel->isScanning(), 20000);
     }
 
     // The file row of the fixture's file.
     QModelIndex rowOf(int tab, const QString& name) const
     {
-        for (FileId file : resultModel(tab)->Files())
-            if (resultModel(tab)->PathOf(file) == fixture->Path(name))
+        for (FileId file : resultModel(tab)->filesInOrder())
+            if (resultModel(tab)->pathOf(file) == fixture->path(name))
                 return resultModel(tab)->indexOf(file);
         return {};
     }
@@ -234,10 +234,10 @@ private slots:
         fixture = std::make_unique<Fixture>();
         window = std::make_unique<TestWindow>();
         (*window)->showPanel(MainPanel::Oneclick);
-        panel = window->Find<OneclickPanel>();
+        panel = window->find<OneclickPanel>();
         AppState& state = (*window)->appState();
-        state.UserTemp = fixture->Path("usertemp") + "/";
-        state.SystemTemp.clear();
+        state.userTemp = fixture->path("usertemp") + "/";
+        state.systemTemp.clear();
         chooseFixtureOptions();
     }
 
@@ -253,10 +253,10 @@ private slots:
         window.reset();
         spacelens::gui::test::clearSettings();
         window = std::make_unique<TestWindow>();
-        OneclickOptionsPage* page = window->Find<OneclickPanel>()->optionsPage;
-        QCOMPARE(window->Find<OneclickPanel>()->Options(), StoredOneclickOptions{[&] {
+        OneclickOptionsPage* page = window->find<OneclickPanel>()->optionsPage;
+        QCOMPARE(window->find<OneclickPanel>()->options(), StoredOneclickOptions{[&] {
                      StoredOneclickOptions expected;
-                     expected.Drive = window->Find<OneclickPanel>()->Drives().empty() ? -1 : 0;
+                     expected.drive = window->find<OneclickPanel>()->drives().empty() ? -1 : 0;
                      return expected;
                  }()});
         QCOMPARE(page->minSizeCombo->currentText(), "1 MB");
@@ -268,7 +268,7 @@ private slots:
         QCOMPARE(page->methodCombo->currentText(), "CRC32 (32 Bit)");
         QCOMPARE(page->methodCombo->itemText(3), "SHA-512 (512 Bit)");
         QCOMPARE(page->bottomLabel->text(), StartHint);
-        QCOMPARE(window->Find<OneclickPanel>()->driveList->headerItem()->text(1), "Freier Speicher");
+        QCOMPARE(window->find<OneclickPanel>()->driveList->headerItem()->text(1), "Freier Speicher");
         // Drives read as the storage panel names them.
         DriveList drives;
         drives.setDrives({"/", "/home/"});
@@ -293,7 +293,7 @@ private slots:
         // A section switched off greys its controls.
         page->tempSection->captionCheck->setChecked(false);
         QVERIFY(!page->tempUserCheck->isEnabled());
-        QVERIFY(!window->Find<OneclickPanel>()->Options().Temp);
+        QVERIFY(!window->find<OneclickPanel>()->options().temp);
     }
 
     void listPositionsGiveTheScanOptions()
@@ -304,11 +304,11 @@ private slots:
         QCOMPARE(scanOptionsOf(choices).MinSize, 1048575);
         QCOMPARE(scanOptionsOf(choices).BigsSize, 10485759);
         choices.duplicatesMinSize = 6;
-        choices.BigsSize = 6;
+        choices.bigsSize = 6;
         QCOMPARE(scanOptionsOf(choices).MinSize, 104857599);
         QCOMPARE(scanOptionsOf(choices).BigsSize, 524287999);
         choices.duplicatesMinSize = 7;
-        choices.BigsSize = -1;
+        choices.bigsSize = -1;
         QCOMPARE(scanOptionsOf(choices).MinSize, 0);
         QCOMPARE(scanOptionsOf(choices).BigsSize, 0);
         choices.duplicatesMinSize = 2;
@@ -316,12 +316,12 @@ private slots:
         QCOMPARE(scanOptionsOf(choices).MinSize, 0);
         const struct {
             int item;
-            HashMethod Method;
+            HashMethod method;
         } methods[] = {{0, HashMethod::Crc32}, {1, HashMethod::Sha1}, {2, HashMethod::Sha256},
                        {3, HashMethod::Sha512}, {4, HashMethod::Sha256}, {-1, HashMethod::Sha256}};
         for (const auto& m : methods) {
             choices.duplicatesMethod = m.item;
-            QCOMPARE(scanOptionsOf(choices).Method, m.Method);
+            QCOMPARE(scanOptionsOf(choices).Method, m.method);
         }
         choices.duplicatesFiledate = true;
         choices.duplicatesDate = 2;
@@ -329,7 +329,7 @@ private slots:
         QCOMPARE(scanOptionsOf(choices).Criteria.DateKind, FileDateKind::Accessed);
         choices.duplicatesDate = 3;
         QVERIFY(!scanOptionsOf(choices).Criteria.SameDate);
-        choices.TempSystem = false;
+        choices.tempSystem = false;
         QVERIFY(!scanOptionsOf(choices).TempSystem);
         QVERIFY(scanOptionsOf(choices).TempUser);
     }
@@ -356,7 +356,7 @@ private slots:
     {
         scanFixture();
         OneclickRunPage* run = panel->runPage;
-        QCOMPARE(Phase(), "Scanvorgang beendet");
+        QCOMPARE(phase(), "Scanvorgang beendet");
         QCOMPARE(test::child<QPushButton>(run, "runButton")->text(), "Neuer Scan");
         QCOMPARE(test::child(run, "runCurrentCaption")->text(), "Ausgewählt:");
         QCOMPARE(test::child(run, "runCurrentText")->text(), "0 Dateien");
@@ -372,23 +372,23 @@ private slots:
         // files black on light blue; the temporary copy of "hello" takes no part.
         const QModelIndexList groups = topRows(resultModel(DuplicatesTab));
         QCOMPARE(groups.size(), 2);
-        QCOMPARE(groups[0].siblingAtColumn(1).data().toString(), Size(7));
-        QCOMPARE(groups[1].siblingAtColumn(1).data().toString(), Size(5));
+        QCOMPARE(groups[0].siblingAtColumn(1).data().toString(), size(7));
+        QCOMPARE(groups[1].siblingAtColumn(1).data().toString(), size(5));
         QCOMPARE(groups[0].data().toString().size(), 8); // CRC32 digest text
         QCOMPARE(brush(groups[0], Qt::ForegroundRole).color(), QColor(0, 64, 128));
-        QCOMPARE(texts(Children(groups[0])).size(), 2);
-        const QStringList hello = texts(Children(groups[1]));
+        QCOMPARE(texts(rowsBelow(groups[0])).size(), 2);
+        const QStringList hello = texts(rowsBelow(groups[1]));
         QCOMPARE(hello.size(), 3);
         for (const char* name : {"a/x.txt", "b/x.txt", "c/y.txt"})
-            QVERIFY(hello.contains(QString::fromStdString(fixture->Path(name))));
-        QCOMPARE(brush(Children(groups[1])[0], Qt::BackgroundRole).color(), QColor(244, 249, 253));
+            QVERIFY(hello.contains(QString::fromStdString(fixture->path(name))));
+        QCOMPARE(brush(rowsBelow(groups[1])[0], Qt::BackgroundRole).color(), QColor(244, 249, 253));
         QVERIFY(!(groups[0].flags() & Qt::ItemIsUserCheckable));
 
         // Big files: largest on top, white and light blue by the order added.
         const QModelIndexList bigs = topRows(resultModel(BigsTab));
-        QCOMPARE(texts(bigs), QStringList({QString::fromStdString(fixture->Path("big/eight.bin")),
-                                           QString::fromStdString(fixture->Path("big/seven.bin")),
-                                           QString::fromStdString(fixture->Path("big/six.bin"))}));
+        QCOMPARE(texts(bigs), QStringList({QString::fromStdString(fixture->path("big/eight.bin")),
+                                           QString::fromStdString(fixture->path("big/seven.bin")),
+                                           QString::fromStdString(fixture->path("big/six.bin"))}));
         QCOMPARE(bigs[0].siblingAtColumn(1).data().toString(), "8,00 MB");
         QCOMPARE(brush(bigs[0], Qt::BackgroundRole).color(), QColor(Qt::white));
         QCOMPARE(brush(bigs[1], Qt::BackgroundRole).color(), QColor(244, 249, 253));
@@ -398,14 +398,14 @@ private slots:
         // collapsed, with count and total; files largest first.
         const QModelIndexList temp = topRows(resultModel(TempTab));
         QCOMPARE(texts(temp), QStringList({"Andere Speicherorte, 3 Dateien", "Temp-Ordner (Benutzer), 2 Dateien"}));
-        QCOMPARE(temp[0].siblingAtColumn(1).data().toString(), Size(60));
-        QCOMPARE(temp[1].siblingAtColumn(1).data().toString(), Size(105));
+        QCOMPARE(temp[0].siblingAtColumn(1).data().toString(), size(60));
+        QCOMPARE(temp[1].siblingAtColumn(1).data().toString(), size(105));
         QVERIFY(!tempView()->isExpanded(temp[0]));
         QVERIFY(temp[0].flags() & Qt::ItemIsUserCheckable);
-        QCOMPARE(texts(Children(temp[0])), QStringList({QString::fromStdString(fixture->Path("cache/temp/c.dat")),
-                                                        QString::fromStdString(fixture->Path("d.tmp")),
-                                                        QString::fromStdString(fixture->Path("empty.tmp"))}));
-        QCOMPARE(Children(temp[0])[0].siblingAtColumn(1).data().toString(), Size(50));
+        QCOMPARE(texts(rowsBelow(temp[0])), QStringList({QString::fromStdString(fixture->path("cache/temp/c.dat")),
+                                                        QString::fromStdString(fixture->path("d.tmp")),
+                                                        QString::fromStdString(fixture->path("empty.tmp"))}));
+        QCOMPARE(rowsBelow(temp[0])[0].siblingAtColumn(1).data().toString(), size(50));
 
         // "Neuer Scan" goes back to the options; the rows stay until the next scan.
         QTest::mouseClick(test::child<QPushButton>(run, "runButton"), Qt::LeftButton);
@@ -430,7 +430,7 @@ private slots:
     {
         // The whole system drive: a walk long enough to be stopped in its course.
         QVERIFY(panel->scanFolder("/"));
-        QCOMPARE(Phase(), "Datenträger wird gescannt...");
+        QCOMPARE(phase(), "Datenträger wird gescannt...");
         QCOMPARE(test::child(panel->runPage, "runCurrentCaption")->text(), "Durchsuche:");
         QCOMPARE(test::child<QPushButton>(panel->runPage, "runButton")->text(), "Scan abbrechen");
         QCOMPARE(test::child(panel->runPage, "runHint")->text(),
@@ -441,7 +441,7 @@ private slots:
         QTest::mouseClick(test::child<QPushButton>(panel->runPage, "runButton"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!panel->isScanning(), 20000);
         // Empty tabs of a stopped scan say that they are no clean result.
-        QCOMPARE(Phase(), "Scanvorgang abgebrochen");
+        QCOMPARE(phase(), "Scanvorgang abgebrochen");
         QVERIFY(test::child(panel->runPage, "runHint")->text().startsWith(
             "Der Scan wurde abgebrochen, die Listen sind unvollständig."));
         QCOMPARE(test::child<QPushButton>(panel->runPage, "runButton")->text(), "Neuer Scan");
@@ -468,17 +468,17 @@ private slots:
         // Two equal large files take a while to read.
         fixture->sparse("huge/one.bin", 3000 * MB);
         fixture->sparse("huge/two.bin", 3000 * MB);
-        QVERIFY(panel->scanFolder(fixture->Root()));
+        QVERIFY(panel->scanFolder(fixture->rootPath()));
         QTRY_COMPARE_WITH_TIMEOUT(test::child(panel->runPage, "runCurrentCaption")->text(), QString("Analysiere:"),
                                   20000);
-        QCOMPARE(Phase(), "Duplikate werden identifiziert...");
+        QCOMPARE(phase(), "Duplikate werden identifiziert...");
         QVERIFY(test::child<QProgressBar>(panel->runPage, "runProgress")->isVisible());
         QTest::mouseClick(test::child<QPushButton>(panel->runPage, "runButton"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!panel->isScanning(), 20000);
-        QCOMPARE(Phase(), "Scanvorgang abgebrochen");
+        QCOMPARE(phase(), "Scanvorgang abgebrochen");
         QCOMPARE(test::child<QPushButton>(panel->runPage, "runButton")->text(), "Neuer Scan");
-        for (FileId file : resultModel(DuplicatesTab)->Files())
-            QVERIFY(resultModel(DuplicatesTab)->PathOf(file).find("/huge/") == std::string_view::npos);
+        for (FileId file : resultModel(DuplicatesTab)->filesInOrder())
+            QVERIFY(resultModel(DuplicatesTab)->pathOf(file).find("/huge/") == std::string_view::npos);
         // The big-and-temporary pass did not run.
         QCOMPARE(tabText(BigsTab), "Speicherfresser (0)");
         QCOMPARE(tabText(TempTab), "Temporäre Dateien (0)");
@@ -496,7 +496,7 @@ private slots:
         commands->tickHighlightedAction->trigger();
         QCOMPARE(duplicates->tickedFileCount(), 0);
         QCOMPARE(test::child(panel->runPage, "runCurrentText")->text(), "0 Dateien");
-        const QModelIndex lastOfSecond = Children(topRows(duplicates)[1])[2];
+        const QModelIndex lastOfSecond = rowsBelow(topRows(duplicates)[1])[2];
         viewAt(DuplicatesTab)->setCurrentIndex(lastOfSecond);
         commands->tickHighlightedAction->trigger();
         QCOMPARE(duplicates->tickedFileCount(), 1);
@@ -545,7 +545,7 @@ private slots:
         // Highlighted group rows are ignored by "Markierte auswählen".
         highlight(TempTab, top(TempTab, 1));
         tempView()->expandAll();
-        highlight(TempTab, Children(top(TempTab, 0))[1]);
+        highlight(TempTab, rowsBelow(top(TempTab, 0))[1]);
         commands->tickHighlightedAction->trigger();
         QCOMPARE(temp->tickedFileCount(), 1);
         commands->clearAction->trigger();
@@ -568,7 +568,7 @@ private slots:
         QCOMPARE(test::child(panel->runPage, "runCurrentText")->text(), "3 Dateien");
         // A file the user clears counts no more; the group keeps its tick.
         tempView()->expandAll();
-        clickTick(TempTab, Children(group)[0]);
+        clickTick(TempTab, rowsBelow(group)[0]);
         QCOMPARE(test::child(panel->runPage, "runCurrentText")->text(), "2 Dateien");
         QVERIFY(resultModel(TempTab)->isTicked(group));
         clickTick(TempTab, group);
@@ -582,19 +582,19 @@ private slots:
         tick(BigsTab, top(BigsTab, 0));
         showTab(BigsTab);
         panel->menu->runAction->trigger();
-        QCOMPARE(window->opened, QList<QUrl>{fileUrl(fixture->Path("big/eight.bin"))});
+        QCOMPARE(window->opened, QList<QUrl>{fileUrl(fixture->path("big/eight.bin"))});
         window->opened.clear();
 
         QApplication::clipboard()->clear();
         panel->menu->copyAction->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(QApplication::clipboard()->mimeData() && !QApplication::clipboard()->mimeData()->urls().isEmpty(), 30000);
-        QCOMPARE(QApplication::clipboard()->mimeData()->urls(), QList<QUrl>{fileUrl(fixture->Path("big/eight.bin"))});
+        QCOMPARE(QApplication::clipboard()->mimeData()->urls(), QList<QUrl>{fileUrl(fixture->path("big/eight.bin"))});
 
         showTab(TempTab);
         tempView()->expandAll();
-        viewAt(TempTab)->setCurrentIndex(Children(top(TempTab, 0))[0]);
+        viewAt(TempTab)->setCurrentIndex(rowsBelow(top(TempTab, 0))[0]);
         panel->menu->openFolderAction->trigger();
-        QCOMPARE(window->opened, QList<QUrl>{fileUrl(fixture->Path("cache/temp") + "/")});
+        QCOMPARE(window->opened, QList<QUrl>{fileUrl(fixture->path("cache/temp") + "/")});
     }
 
     void deleteOnEachTab()
@@ -637,25 +637,25 @@ private slots:
         tick(BigsTab, top(BigsTab, 1));
         fixture->sparse("big/seven.bin", 9 * MB);
         deleteTicked(QMessageBox::Yes, true);
-        QVERIFY2(summary.contains(QString::fromStdString(fixture->Path("big/seven.bin")) + " (seit der Suche verändert)"),
+        QVERIFY2(summary.contains(QString::fromStdString(fixture->path("big/seven.bin")) + " (seit der Suche verändert)"),
                  qPrintable(summary));
         QVERIFY(!fixture->exists("big/eight.bin"));
         QVERIFY(fixture->exists("big/seven.bin"));
-        QCOMPARE(texts(topRows(resultModel(BigsTab))), QStringList({QString::fromStdString(fixture->Path("big/seven.bin")),
-                                                              QString::fromStdString(fixture->Path("big/six.bin"))}));
+        QCOMPARE(texts(topRows(resultModel(BigsTab))), QStringList({QString::fromStdString(fixture->path("big/seven.bin")),
+                                                              QString::fromStdString(fixture->path("big/six.bin"))}));
         QCOMPARE(tabText(BigsTab), "Speicherfresser (2)");
         QVERIFY(drive->text(1) != "veraltet");
         QCOMPARE(test::child(panel->runPage, "runCurrentText")->text(), "1 Datei");
 
         // Tab 2: a whole group goes; the other group's caption follows its rows.
         showTab(TempTab);
-        for (const QModelIndex& file : Children(top(TempTab, 0)))
+        for (const QModelIndex& file : rowsBelow(top(TempTab, 0)))
             tick(TempTab, file);
-        tick(TempTab, Children(top(TempTab, 1))[0]);
+        tick(TempTab, rowsBelow(top(TempTab, 1))[0]);
         QVERIFY(!deleteTicked().contains("Duplikatgruppe")); // temporary groups are no copies
         QVERIFY(!fixture->exists("d.tmp") && !fixture->exists("usertemp/a.log"));
         QCOMPARE(texts(topRows(resultModel(TempTab))), QStringList({"Temp-Ordner (Benutzer), 1 Datei"}));
-        QCOMPARE(Children(top(TempTab, 0)).size(), 1);
+        QCOMPARE(rowsBelow(top(TempTab, 0)).size(), 1);
         QCOMPARE(tabText(TempTab), "Temporäre Dateien (1)");
         // The other tabs keep their captions.
         QCOMPARE(tabText(DuplicatesTab), "Dateiduplikate (3)");

@@ -36,10 +36,10 @@ platform::FileStamp stampOfSize(int64_t size)
 MatchRows matchRows(size_t group, bool isNew, std::vector<std::string> files, int64_t size = 10)
 {
     MatchRows rows;
-    rows.GroupNumber = group;
-    rows.NewGroup = isNew;
-    rows.Digest = "digest" + std::to_string(group);
-    rows.Size = size;
+    rows.groupNumber = group;
+    rows.newGroup = isNew;
+    rows.digest = "digest" + std::to_string(group);
+    rows.size = size;
     rows.newStamps.assign(files.size(), stampOfSize(size));
     rows.newFiles = std::move(files);
     return rows;
@@ -51,7 +51,7 @@ QStringList texts(const ResultModel& model)
     QStringList texts;
     for (int row = 0; row < model.rowCount(); ++row) {
         const QModelIndex index = model.index(row, 0);
-        const bool indented = model.Kind() == ListKind::Duplicates && model.isFile(index);
+        const bool indented = model.listKind() == ListKind::Duplicates && model.isFile(index);
         texts << (indented ? "  " : "") + index.data().toString();
         for (int child = 0; child < model.rowCount(index); ++child)
             texts << "  " + model.index(child, 0, index).data().toString();
@@ -61,8 +61,8 @@ QStringList texts(const ResultModel& model)
 
 FileId fileNamed(const ResultModel& model, std::string_view path)
 {
-    for (FileId file : model.Files())
-        if (model.PathOf(file) == path)
+    for (FileId file : model.filesInOrder())
+        if (model.pathOf(file) == path)
             return file;
     return UINT32_MAX;
 }
@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(relaidOut.count(), 1);
         QCOMPARE(texts(model), (QStringList{"digest2", "  /a/z", "  /b/z", "digest1", "  /a/y", "  /b/y", "digest0",
                                             "  /a/x", "  /b/x", "  /c/x"}));
-        QCOMPARE(model.FileCount(), 7);
+        QCOMPARE(model.fileCount(), 7);
 
         // A group whose rows were all deleted comes back on top with the files that follow.
         model.removeFiles({fileNamed(model, "/a/y"), fileNamed(model, "/b/y")});
@@ -114,9 +114,9 @@ private slots:
         model.addMatches({matchRows(1, false, {"/c/y"})});
         QCOMPARE(texts(model).mid(0, 2), (QStringList{"digest1", "  /c/y"}));
 
-        model.Clear();
+        model.clear();
         QCOMPARE(model.rowCount(), 0);
-        QCOMPARE(model.FileCount(), 0);
+        QCOMPARE(model.fileCount(), 0);
     }
 
     void aFloodOfBatchesKeepsTheOrderOfOneMatchAtATime()
@@ -137,7 +137,7 @@ private slots:
             batched.addMatches({matches.begin() + static_cast<std::ptrdiff_t>(begin),
                                 matches.begin() + static_cast<std::ptrdiff_t>(std::min(begin + size, matches.size()))});
         QCOMPARE(texts(batched), texts(single));
-        QCOMPARE(batched.FileCount(), 600 + 300 / 7 + 1);
+        QCOMPARE(batched.fileCount(), 600 + 300 / 7 + 1);
     }
 
     void countsFollowTicksCommandsAndRemovals()
@@ -181,7 +181,7 @@ private slots:
         model.setTicked(ax, false);
         QCOMPARE(model.groupsWithEveryFileTicked(), 1);
         model.removeFiles({ax, ay});
-        QCOMPARE(model.FileCount(), 3);
+        QCOMPARE(model.fileCount(), 3);
         QCOMPARE(model.tickedFileCount(), 3);
         QCOMPARE(model.tickedByteCount(), 207);
         QCOMPARE(model.groupsWithEveryFileTicked(), 2);
@@ -209,7 +209,7 @@ private slots:
         model.removeFiles({fileNamed(model, "/x/a.tmp")});
         QCOMPARE(texts(model).first(), QString("Andere Speicherorte, 1 Datei"));
         QCOMPARE(model.index(0, 1).data().toString(), QString("30 Byte"));
-        QCOMPARE(model.FileCount(), 2);
+        QCOMPARE(model.fileCount(), 2);
         model.removeFiles({fileNamed(model, "/x/c.tmp")});
         QCOMPARE(texts(model), (QStringList{"Temp-Ordner (Benutzer), 1 Datei", "  /tmp/b"}));
 
@@ -261,7 +261,7 @@ private slots:
         rule(model);
         QStringList shown;
         for (FileId file : model.tickedFiles())
-            shown << QString::fromStdString(std::string(model.PathOf(file)));
+            shown << QString::fromStdString(std::string(model.pathOf(file)));
         std::sort(shown.begin(), shown.end());
         std::sort(ticked.begin(), ticked.end());
         QCOMPARE(shown, ticked);
@@ -312,7 +312,7 @@ private slots:
         command(model);
         QStringList ticked;
         for (FileId file : model.tickedFiles())
-            ticked << QString::fromStdString(std::string(model.PathOf(file)));
+            ticked << QString::fromStdString(std::string(model.pathOf(file)));
         QCOMPARE(ticked, (QStringList{"/b/y", "/a/x"}));
         QCOMPARE(model.tickedFileCount(), 2);
         QCOMPARE(model.tickedByteCount(), 20);
@@ -347,7 +347,7 @@ private slots:
         QCOMPARE(model.tickedFreedBytes(), 0);
         model.invertTicks();
         QCOMPARE(model.tickedFreedBytes(), 120);
-        model.Clear();
+        model.clear();
         QCOMPARE(model.keepOneFreedBytes(), 0);
         QCOMPARE(model.tickedFreedBytes(), 0);
     }
@@ -395,8 +395,8 @@ private slots:
         CancelAfter sink(cancel, 10);
         const DeleteReport report = deleteFiles(model.tickedSnapshot(), Removal::Delete, Operation{cancel, sink});
         QCOMPARE(report.forgotten.size(), 1);
-        QCOMPARE(report.forgotten[0].Path, path);
-        QCOMPARE(report.forgotten[0].Size, 1);
+        QCOMPARE(report.forgotten[0].path, path);
+        QCOMPARE(report.forgotten[0].size, 1);
     }
 
     void aStoppedDeleteKeepsWhatWasDeletedAndTheRowsOfTheRest()
@@ -420,17 +420,17 @@ private slots:
         std::atomic<bool> cancel{false};
         CancelAfter sink(cancel, 256);
         const DeleteReport report = deleteFiles(model.tickedSnapshot(), Removal::Delete, Operation{cancel, sink});
-        QCOMPARE(report.Deleted.size(), size_t(256));
+        QCOMPARE(report.deleted.size(), size_t(256));
         QCOMPARE(report.forgotten.size(), 256);
-        QVERIFY(report.Gone.empty() && report.kept.empty());
-        model.removeFiles(report.Deleted);
+        QVERIFY(report.gone.empty() && report.kept.empty());
+        model.removeFiles(report.deleted);
 
         // Deleted from the last row up; the rest keeps rows and ticks.
-        QCOMPARE(model.FileCount(), Files - 256);
+        QCOMPARE(model.fileCount(), Files - 256);
         QCOMPARE(model.tickedFileCount(), Files - 256);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), Files - 256);
-        for (FileId file : model.Files())
-            QVERIFY(QFile::exists(QString::fromStdString(std::string(model.PathOf(file)))));
+        for (FileId file : model.filesInOrder())
+            QVERIFY(QFile::exists(QString::fromStdString(std::string(model.pathOf(file)))));
         QVERIFY(QFile::exists(dir.filePath(QString("f%1").arg(Files - 1))));
         QVERIFY(!QFile::exists(dir.filePath("f0")));
     }

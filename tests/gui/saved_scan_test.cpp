@@ -84,7 +84,7 @@ private slots:
         QVERIFY(test::writeFile(root + "/sub/b.mp3", 2000));
         QVERIFY(test::writeFile(root + "/gone/c.bin", 500));
         TestWindow window;
-        StoragePanel* panel = window.Find<StoragePanel>();
+        StoragePanel* panel = window.find<StoragePanel>();
         SavedScanCommands* commands = panel->savedScans;
         QVERIFY(panel->folderTree->actions().contains(commands->saveAction));
         QVERIFY(panel->selectFolder(root));
@@ -133,13 +133,13 @@ private slots:
         page->folders->setCurrentIndex(tree->index(0, 0));
         const auto pictureRootKey = [&] {
             const TreemapPicture* shown = page->treemap->canvas->shownPicture();
-            return shown ? page->Scan()->Records.KeyOf(shown->request.Source->Folders[shown->request.Root].Folder)
+            return shown ? page->shownScan()->Records.KeyOf(shown->request.source->Folders[shown->request.root].Folder)
                          : std::string();
         };
         QTRY_COMPARE(pictureRootKey(), FolderKey(root.toStdString()));
         const TreemapPicture* picture = page->treemap->canvas->shownPicture();
         const auto subTile = std::find_if(picture->tiles.begin(), picture->tiles.end(), [&](const auto& tile) {
-            return page->Scan()->Records.KeyOf(picture->request.Source->Folders[tile.Folder].Folder) ==
+            return page->shownScan()->Records.KeyOf(picture->request.source->Folders[tile.Folder].Folder) ==
                        FolderKey((root + "/sub").toStdString());
         });
         QVERIFY(subTile != picture->tiles.end());
@@ -187,7 +187,7 @@ private slots:
     {
         QTemporaryDir out;
         TestWindow window;
-        StoragePanel* panel = window.Find<StoragePanel>();
+        StoragePanel* panel = window.find<StoragePanel>();
         const auto open = [&](const QString& name, const QString& blocksOfSparse, const QString& blocksOfDense) {
             QFile file(out.filePath(name));
             if (!file.open(QIODevice::WriteOnly))
@@ -196,11 +196,11 @@ private slots:
                         "},{\"name\":\"dense.txt\",\"asize\":20000" + blocksOfDense + "}]]")
                            .toUtf8());
             file.close();
-            const SavedScan* before = panel->savedScanPage ? panel->savedScanPage->Scan() : nullptr;
+            const SavedScan* before = panel->savedScanPage ? panel->savedScanPage->shownScan() : nullptr;
             panel->savedScans->openScan(file.fileName());
-            return QTest::qWaitFor([&] { return panel->savedScanPage && panel->savedScanPage->Scan() != before; }, 20000);
+            return QTest::qWaitFor([&] { return panel->savedScanPage && panel->savedScanPage->shownScan() != before; }, 20000);
         };
-        const auto largest = [&] { return panel->savedScanPage->charts->totalTopChart->chartPoints().back().Name; };
+        const auto largest = [&] { return panel->savedScanPage->charts->totalTopChart->chartPoints().back().name; };
         const auto typeSizes = [&] {
             QStringList texts;
             for (const ChartPoint& point : panel->savedScanPage->charts->totalTypesChart->chartPoints())
@@ -236,7 +236,7 @@ private slots:
         file.write("[1,2,{},\n[{\"name\":\"/x\"},{\"name\":\"a\",\"asize\":-3}]]");
         file.close();
         TestWindow window;
-        StoragePanel* panel = window.Find<StoragePanel>();
+        StoragePanel* panel = window.find<StoragePanel>();
         QString message;
         QTimer answer;
         connect(&answer, &QTimer::timeout, this, [&] {

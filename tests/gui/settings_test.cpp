@@ -19,14 +19,14 @@ using spacelens::gui::test::TestWindow;
 
 namespace {
 
-QSettings Store()
+QSettings settingsStore()
 {
     return QSettings("Korvane", "Spacelens");
 }
 
-void Store(const QVariantMap& values)
+void storeSettings(const QVariantMap& values)
 {
-    QSettings store = Store();
+    QSettings store = settingsStore();
     for (auto it = values.begin(); it != values.end(); ++it)
         store.setValue(it.key(), it.value());
     store.sync();
@@ -34,7 +34,7 @@ void Store(const QVariantMap& values)
 
 QVariant storedValue(const QString& name)
 {
-    return Store().value(name);
+    return settingsStore().value(name);
 }
 
 // Where a user clicks a check box: on its square.
@@ -44,13 +44,13 @@ void clickBox(QCheckBox* box)
 }
 
 struct BoxStates {
-    bool small, large, relative, absolute, save, ignore, Update;
+    bool small, large, relative, absolute, save, ignore, update;
 };
 
 BoxStates checkedBoxes(const TestWindow& window)
 {
     const auto checked = [&window](const char* box) {
-        return test::child<QCheckBox>(window.Find<SettingsPanel>(), box)->isChecked();
+        return test::child<QCheckBox>(window.find<SettingsPanel>(), box)->isChecked();
     };
     return {checked("smallIconsBox"),   checked("largeIconsBox"),       checked("relativeBox"),
             checked("absoluteBox"),     checked("saveSettingsBox"),     checked("ignoreEmptyFilesBox"),
@@ -77,13 +77,13 @@ private slots:
         QVERIFY(window->appState().ignoreZerofiles && window->appState().checkUpdate && window->appState().largeIcons && window->appState().saveConfig);
         QVERIFY(!window->appState().absUtilization);
         QVERIFY(window->appState().trashOnDelete);
-        QVERIFY(test::child<QCheckBox>(window.Find<SettingsPanel>(), "trashOnDeleteBox")->isChecked());
+        QVERIFY(test::child<QCheckBox>(window.find<SettingsPanel>(), "trashOnDeleteBox")->isChecked());
         const BoxStates boxes = checkedBoxes(window);
         QVERIFY(!boxes.small && boxes.large && boxes.relative && !boxes.absolute);
-        QVERIFY(boxes.save && boxes.ignore && boxes.Update);
+        QVERIFY(boxes.save && boxes.ignore && boxes.update);
         QCOMPARE(window->visiblePanel(), MainPanel::Drives);
-        QCOMPARE(window.Find<StoragePanel>()->splitter->menuWidth(), 250);
-        const bool hasDrives = !window.Find<OneclickPanel>()->Drives().empty();
+        QCOMPARE(window.find<StoragePanel>()->splitter->menuWidth(), 250);
+        const bool hasDrives = !window.find<OneclickPanel>()->drives().empty();
         window.close();
 
         const QVariantMap expected{{"IgnoreZerofiles", 1}, {"CheckUpdate", 1},     {"LargeIcons", 1},
@@ -94,7 +94,7 @@ private slots:
         for (auto it = expected.begin(); it != expected.end(); ++it)
             QCOMPARE(storedValue(it.key()).toInt(), it.value().toInt());
         for (const QString& name : OneclickValueNames)
-            QVERIFY2(Store().contains(name), qPrintable(name));
+            QVERIFY2(settingsStore().contains(name), qPrintable(name));
     }
 
     void changedSettingsComeBackAtTheNextStart()
@@ -102,54 +102,54 @@ private slots:
         {
             TestWindow window;
             QTest::mouseClick(window->findChild<QWidget*>("RibbonButtonsettingsAction"), Qt::LeftButton);
-            SettingsPanel* panel = window.Find<SettingsPanel>();
+            SettingsPanel* panel = window.find<SettingsPanel>();
             clickBox(test::child<QCheckBox>(panel, "smallIconsBox"));
             clickBox(test::child<QCheckBox>(panel, "absoluteBox"));
             clickBox(test::child<QCheckBox>(panel, "ignoreEmptyFilesBox"));
             clickBox(test::child<QCheckBox>(panel, "checkUpdateBox"));
             clickBox(test::child<QCheckBox>(panel, "trashOnDeleteBox"));
-            window.Find<StoragePanel>()->splitter->setMenuWidth(300);
-            window.Find<DuplicatesPanel>()->splitter->setMenuWidth(320);
-            window.Find<OneclickPanel>()->splitter->setMenuWidth(340);
+            window.find<StoragePanel>()->splitter->setMenuWidth(300);
+            window.find<DuplicatesPanel>()->splitter->setMenuWidth(320);
+            window.find<OneclickPanel>()->splitter->setMenuWidth(340);
             StoredOneclickOptions options;
             options.duplicatesFilesize = false;
             options.duplicatesMinSize = 4;
-            options.BigsSize = 6;
-            options.TempOthers = false;
-            window.Find<OneclickPanel>()->setOptions(options);
+            options.bigsSize = 6;
+            options.tempOthers = false;
+            window.find<OneclickPanel>()->setOptions(options);
             QTest::mouseClick(window->findChild<QWidget*>("RibbonButtononeclickAction"), Qt::LeftButton);
         }
         TestWindow window;
         QVERIFY(!window->appState().largeIcons && window->appState().absUtilization && !window->appState().ignoreZerofiles && !window->appState().checkUpdate);
         const BoxStates boxes = checkedBoxes(window);
         QVERIFY(boxes.small && !boxes.large && !boxes.relative && boxes.absolute);
-        QVERIFY(!boxes.ignore && !boxes.Update && boxes.save);
+        QVERIFY(!boxes.ignore && !boxes.update && boxes.save);
         QVERIFY(!window->appState().trashOnDelete);
-        QVERIFY(!test::child<QCheckBox>(window.Find<SettingsPanel>(), "trashOnDeleteBox")->isChecked());
-        QCOMPARE(window.Find<StoragePanel>()->splitter->menuWidth(), 300);
-        QCOMPARE(window.Find<DuplicatesPanel>()->splitter->menuWidth(), 320);
-        QCOMPARE(window.Find<OneclickPanel>()->splitter->menuWidth(), 340);
+        QVERIFY(!test::child<QCheckBox>(window.find<SettingsPanel>(), "trashOnDeleteBox")->isChecked());
+        QCOMPARE(window.find<StoragePanel>()->splitter->menuWidth(), 300);
+        QCOMPARE(window.find<DuplicatesPanel>()->splitter->menuWidth(), 320);
+        QCOMPARE(window.find<OneclickPanel>()->splitter->menuWidth(), 340);
         QCOMPARE(window->visiblePanel(), MainPanel::Oneclick);
-        const StoredOneclickOptions& options = window.Find<OneclickPanel>()->Options();
-        QVERIFY(!options.duplicatesFilesize && !options.TempOthers && options.TempUser);
+        const StoredOneclickOptions& options = window.find<OneclickPanel>()->options();
+        QVERIFY(!options.duplicatesFilesize && !options.tempOthers && options.tempUser);
         QCOMPARE(options.duplicatesMinSize, 4);
-        QCOMPARE(options.BigsSize, 6);
+        QCOMPARE(options.bigsSize, 6);
     }
 
     void withoutSaveConfigLayoutIsNeitherWrittenNorRead()
     {
-        Store({{"SaveConfig", 1}, {"DrivesMenuWidth", 300}, {"CurrentMenu", 2}, {"OneclickBigsSize", 4}});
+        storeSettings({{"SaveConfig", 1}, {"DrivesMenuWidth", 300}, {"CurrentMenu", 2}, {"OneclickBigsSize", 4}});
         {
             TestWindow window;
             QCOMPARE(window->visiblePanel(), MainPanel::Duplicates);
-            QCOMPARE(window.Find<StoragePanel>()->splitter->menuWidth(), 300);
+            QCOMPARE(window.find<StoragePanel>()->splitter->menuWidth(), 300);
             QTest::mouseClick(window->findChild<QWidget*>("RibbonButtonsettingsAction"), Qt::LeftButton);
-            clickBox(test::child<QCheckBox>(window.Find<SettingsPanel>(), "saveSettingsBox"));
+            clickBox(test::child<QCheckBox>(window.find<SettingsPanel>(), "saveSettingsBox"));
             QVERIFY(!window->appState().saveConfig);
-            window.Find<StoragePanel>()->splitter->setMenuWidth(400);
-            StoredOneclickOptions options = window.Find<OneclickPanel>()->Options();
-            options.BigsSize = 5;
-            window.Find<OneclickPanel>()->setOptions(options);
+            window.find<StoragePanel>()->splitter->setMenuWidth(400);
+            StoredOneclickOptions options = window.find<OneclickPanel>()->options();
+            options.bigsSize = 5;
+            window.find<OneclickPanel>()->setOptions(options);
         }
         QCOMPARE(storedValue("SaveConfig").toInt(), 0);
         QCOMPARE(storedValue("DrivesMenuWidth").toInt(), 300); // kept from the earlier run
@@ -158,10 +158,10 @@ private slots:
 
         TestWindow window;
         QVERIFY(!window->appState().saveConfig);
-        QVERIFY(!test::child<QCheckBox>(window.Find<SettingsPanel>(), "saveSettingsBox")->isChecked());
+        QVERIFY(!test::child<QCheckBox>(window.find<SettingsPanel>(), "saveSettingsBox")->isChecked());
         QCOMPARE(window->visiblePanel(), MainPanel::Drives);
-        QCOMPARE(window.Find<StoragePanel>()->splitter->menuWidth(), 250);
-        QCOMPARE(window.Find<OneclickPanel>()->Options().BigsSize, 1); // but not read
+        QCOMPARE(window.find<StoragePanel>()->splitter->menuWidth(), 250);
+        QCOMPARE(window.find<OneclickPanel>()->options().bigsSize, 1); // but not read
     }
 
     void currentMenuOfTheLastPanel_data()
@@ -180,7 +180,7 @@ private slots:
     {
         QFETCH(QString, action);
         QFETCH(int, stored);
-        Store({{"CurrentMenu", 3}});
+        storeSettings({{"CurrentMenu", 3}});
         {
             TestWindow window;
             QTest::mouseClick(window->findChild<QWidget*>("RibbonButton" + action), Qt::LeftButton);
@@ -218,10 +218,10 @@ private slots:
         QFETCH(QVariant, value);
         QFETCH(QString, field);
         QFETCH(int, expected);
-        Store({{"SaveConfig", 1}, {name, value}});
+        storeSettings({{"SaveConfig", 1}, {name, value}});
         SettingsValues values;
         values.drivesMenuWidth = values.duplicatesMenuWidth = values.oneclickMenuWidth = 250;
-        QSettings store = Store();
+        QSettings store = settingsStore();
         readSettings(store, values);
 
         const QMap<QString, int> read{{"LargeIcons", values.general.largeIcons},
@@ -230,23 +230,23 @@ private slots:
                                       {"DuplicatesMenuWidth", values.duplicatesMenuWidth},
                                       {"OneclickMenuWidth", values.oneclickMenuWidth},
                                       {"CurrentMenu", values.currentMenu},
-                                      {"OneclickBigsSize", values.oneclick.BigsSize},
+                                      {"OneclickBigsSize", values.oneclick.bigsSize},
                                       {"OneclickDuplicatesMethod", values.oneclick.duplicatesMethod},
-                                      {"OneclickDrive", values.oneclick.Drive}};
+                                      {"OneclickDrive", values.oneclick.drive}};
         QVERIFY(read.contains(field));
         QCOMPARE(read.value(field), expected);
     }
 
     void saveConfigWrittenAsWordAndUnknownKeysDropped()
     {
-        Store({{"SaveConfig", "false"}, {"DrivesMenuWidth", 333}, {"Unbekannt", 5}, {"Alt/Breite", 1},
+        storeSettings({{"SaveConfig", "false"}, {"DrivesMenuWidth", 333}, {"Unbekannt", 5}, {"Alt/Breite", 1},
                {"CrashReport/SmtpServer", "smtps://mail.example.org:465"}});
         {
             TestWindow window;
             QVERIFY(!window->appState().saveConfig);
-            QCOMPARE(window.Find<StoragePanel>()->splitter->menuWidth(), 250);
+            QCOMPARE(window.find<StoragePanel>()->splitter->menuWidth(), 250);
         }
-        QSettings store = Store();
+        QSettings store = settingsStore();
         QVERIFY(!store.contains("Unbekannt") && !store.contains("Alt/Breite"));
         QCOMPARE(store.value("CrashReport/SmtpServer").toString(), "smtps://mail.example.org:465");
         QCOMPARE(store.value("SaveConfig").toInt(), 0);
@@ -259,15 +259,15 @@ private slots:
             SettingsValues values;
             values.general.saveConfig = false; // guards files: kept all the same
             values.referenceFolderKeys = folders;
-            QSettings store = Store();
+            QSettings store = settingsStore();
             QVERIFY(writeSettings(store, values));
         }
         QStringList stored = storedValue("ReferenceFolders").toStringList();
         QCOMPARE(stored.size(), 4);
         stored << "relative/" << "/no-separator" << "";
-        Store({{"ReferenceFolders", stored}});
+        storeSettings({{"ReferenceFolders", stored}});
         SettingsValues read;
-        QSettings store = Store();
+        QSettings store = settingsStore();
         readSettings(store, read);
         QCOMPARE(read.referenceFolderKeys, folders);
     }
@@ -291,7 +291,7 @@ private slots:
     {
         QFETCH(QVariant, value);
         QFETCH(QString, expected);
-        QSettings store = Store();
+        QSettings store = settingsStore();
         store.remove("UpdateServer");
         if (value.isValid())
             store.setValue("UpdateServer", value);
@@ -307,18 +307,18 @@ private slots:
 
     void malformedValuesInTheWindow()
     {
-        Store({{"SaveConfig", "nein"}, {"LargeIcons", "falsch"}, {"CurrentMenu", 2}, {"DrivesMenuWidth", 333}});
+        storeSettings({{"SaveConfig", "nein"}, {"LargeIcons", "falsch"}, {"CurrentMenu", 2}, {"DrivesMenuWidth", 333}});
         {
             TestWindow window;
             // An unreadable "SaveConfig" counts as missing: on, and the layout unread.
             QVERIFY(window->appState().saveConfig && window->appState().largeIcons);
             QCOMPARE(window->visiblePanel(), MainPanel::Drives);
-            QCOMPARE(window.Find<StoragePanel>()->splitter->menuWidth(), 250);
+            QCOMPARE(window.find<StoragePanel>()->splitter->menuWidth(), 250);
         }
-        Store({{"CurrentMenu", "zwei"}});
+        storeSettings({{"CurrentMenu", "zwei"}});
         TestWindow window;
         QCOMPARE(window->visiblePanel(), MainPanel::Drives);
-        QCOMPARE(window.Find<StoragePanel>()->splitter->menuWidth(), 250);
+        QCOMPARE(window.find<StoragePanel>()->splitter->menuWidth(), 250);
     }
 
     void pairedCheckBoxesKeepExactlyOneChecked_data()

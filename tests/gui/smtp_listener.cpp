@@ -14,7 +14,7 @@ namespace {
 
 class LineReader {
 public:
-    explicit LineReader(int fd) : Fd(fd) {}
+    explicit LineReader(int fd) : fd(fd) {}
 
     // One line without its CRLF; false when the peer closed or went silent.
     bool next(std::string& line)
@@ -26,11 +26,11 @@ public:
                 pending.erase(0, end + 2);
                 return true;
             }
-            pollfd wait{Fd, POLLIN, 0};
+            pollfd wait{fd, POLLIN, 0};
             if (::poll(&wait, 1, 10000) <= 0)
                 return false;
             char buffer[4096];
-            const ssize_t got = ::recv(Fd, buffer, sizeof buffer, 0);
+            const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
             if (got <= 0)
                 return false;
             pending.append(buffer, static_cast<std::size_t>(got));
@@ -38,7 +38,7 @@ public:
     }
 
 private:
-    int Fd;
+    int fd;
     std::string pending;
 };
 
@@ -71,7 +71,7 @@ SmtpListener::SmtpListener(bool acceptLogin) : acceptLogin(acceptLogin)
 
 SmtpListener::~SmtpListener()
 {
-    Stopping = true;
+    stopping = true;
     server.join();
     ::close(listenFd);
 }
@@ -84,7 +84,7 @@ std::vector<SmtpSession> SmtpListener::sessions() const
 
 void SmtpListener::serve()
 {
-    while (!Stopping) {
+    while (!stopping) {
         pollfd wait{listenFd, POLLIN, 0};
         if (::poll(&wait, 1, 50) <= 0)
             continue;
@@ -124,11 +124,11 @@ void SmtpListener::converse(int connection)
         } else if (line == "DATA") {
             send(connection, "354 End data with <CR><LF>.<CR><LF>");
             while (reader.next(line) && line != ".")
-                session.Data += line + "\n";
+                session.data += line + "\n";
             session.delivered = true;
             // Recorded before the client hears of it, so that it finds the
             // session as soon as its send returns.
-            Record(session);
+            record(session);
             recorded = true;
             send(connection, "250 OK queued");
         } else if (line == "QUIT") {
@@ -139,10 +139,10 @@ void SmtpListener::converse(int connection)
         }
     }
     if (!recorded)
-        Record(session);
+        record(session);
 }
 
-void SmtpListener::Record(const SmtpSession& session)
+void SmtpListener::record(const SmtpSession& session)
 {
     std::lock_guard guard(lock);
     recorded.push_back(session);

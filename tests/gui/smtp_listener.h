@@ -13,7 +13,7 @@ struct SmtpSession {
     std::string authPlain; // the base64 credentials as received
     std::string mailFrom;
     std::vector<std::string> recipients;
-    std::string Data; // the message up to the closing dot
+    std::string data; // the message up to the closing dot
     bool delivered = false;
 };
 
@@ -31,12 +31,12 @@ public:
 private:
     void serve();
     void converse(int connection);
-    void Record(const SmtpSession& session);
+    void record(const SmtpSession& session);
 
     bool acceptLogin;
     int listenFd = -1;
     int listenPort = 0;
-    std::atomic<bool> Stopping{false};
+    std::atomic<bool> stopping{false};
     mutable std::mutex lock;
     std::vector<SmtpSession> recorded;
     std::thread server;

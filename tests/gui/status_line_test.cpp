@@ -37,15 +37,15 @@ private slots:
         TestWindow window;
         window->showPanel(MainPanel::Drives);
         const QString home = QDir::homePath();
-        QVERIFY(window.Find<StoragePanel>()->selectFolder(home));
-        QTRY_VERIFY_WITH_TIMEOUT(window.Find<StatusLine>()->text().startsWith(home), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(window.Find<StatusLine>()->text().contains(" · Freier Speicher: "), 20000);
+        QVERIFY(window.find<StoragePanel>()->selectFolder(home));
+        QTRY_VERIFY_WITH_TIMEOUT(window.find<StatusLine>()->text().startsWith(home), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.find<StatusLine>()->text().contains(" · Freier Speicher: "), 20000);
         // A screen reader reads what the line shows.
-        QCOMPARE(QAccessible::queryAccessibleInterface(window.Find<StatusLine>())->text(QAccessible::Name),
-                 window.Find<StatusLine>()->text());
+        QCOMPARE(QAccessible::queryAccessibleInterface(window.find<StatusLine>())->text(QAccessible::Name),
+                 window.find<StatusLine>()->text());
         // Switching panels switches the line: the duplicates panel has nothing ticked yet.
         window->showPanel(MainPanel::Duplicates);
-        QCOMPARE(window.Find<StatusLine>()->text(), QString());
+        QCOMPARE(window.find<StatusLine>()->text(), QString());
     }
 };
 

@@ -20,9 +20,9 @@ StorageFixture::StorageFixture()
     QVERIFY(writeFile(root + "/big/e.bin", 4096));
 }
 
-std::string StorageFixture::Key(const QString& relative) const
+std::string StorageFixture::key(const QString& relative) const
 {
-    return FolderKey((relative.isEmpty() ? root : Path(relative)).toStdString());
+    return FolderKey((relative.isEmpty() ? root : path(relative)).toStdString());
 }
 
 bool waitForListing(StoragePanel& panel)
@@ -39,7 +39,7 @@ std::vector<double> values(const ValueChart* chart)
 {
     std::vector<double> values;
     for (const ChartPoint& point : chart->chartPoints())
-        values.push_back(point.Value);
+        values.push_back(point.value);
     return values;
 }
 

@@ -20,8 +20,8 @@ struct StorageFixture {
     QTemporaryDir dir;
     QString root;
     StorageFixture();
-    QString Path(const QString& relative) const { return root + "/" + relative; }
-    std::string Key(const QString& relative = {}) const;
+    QString path(const QString& relative) const { return root + "/" + relative; }
+    std::string key(const QString& relative = {}) const;
 };
 
 // The tree stays off from the start of a listing, or of a scan and the

@@ -63,7 +63,7 @@ void clickBar(ValueChart* chart, int index)
 {
     QAbstractSeries* series = chart->chart()->series().value(0);
     QVERIFY(series);
-    const double value = chart->chartPoints().at(size_t(index)).Value;
+    const double value = chart->chartPoints().at(size_t(index)).value;
     const QPointF middle = chart->chart()->mapToPosition(QPointF(index, value / 2), series);
     const QPoint at = chart->mapFromScene(chart->chart()->mapToScene(middle));
     QTest::mouseClick(chart->viewport(), Qt::LeftButton, {}, at);
@@ -80,7 +80,7 @@ private slots:
         struct Case {
             const char* what;
             int index;
-            int Expected;
+            int expected;
         };
         const Case cases[] = {
             {"100 GB drive, 25 GB free", driveGaugeIndex(100 * GB, 25 * GB), 11},
@@ -94,7 +94,7 @@ private slots:
             {"folder on a drive without answer", folderGaugeIndex(GB, -1, -1, true), NoGauge},
         };
         for (const Case& c : cases)
-            QVERIFY2(c.index == c.Expected, c.what);
+            QVERIFY2(c.index == c.expected, c.what);
         QCOMPARE(gaugePixmap(7, true).size(), QSize(32, 16));
         QCOMPARE(gaugePixmap(7, false).size(), QSize(16, 16));
     }
@@ -107,14 +107,14 @@ private slots:
         const platform::DriveSpace drive{100 * GB, 46 * GB, 50 * GB}; // 4 GB reserved
         const UsageFigures root = usageOf(true, "/", drive, nullptr);
         QCOMPARE(root.chartPoints.size(), size_t(2));
-        QCOMPARE(root.chartPoints[0].Value, double(46 * GB));
+        QCOMPARE(root.chartPoints[0].value, double(46 * GB));
         QVERIFY(root.chartPoints[0].label.endsWith("<br>" + sizeText(46 * GB)));
-        QCOMPARE(root.chartPoints[1].Value, double(50 * GB));
+        QCOMPARE(root.chartPoints[1].value, double(50 * GB));
         QVERIFY(!root.inconsistent);
 
         struct Case {
             const char* what;
-            int64_t Size, Allocated;
+            int64_t size, allocated;
             platform::DriveSpace space;
             std::vector<double> values; // rest, folder, free; none: no chart
             bool inconsistent;
@@ -128,20 +128,20 @@ private slots:
         };
         for (const Case& c : cases) {
             FolderData record;
-            record.FolderSize = c.Size;
-            record.AllocatedSize = c.Allocated;
+            record.FolderSize = c.size;
+            record.AllocatedSize = c.allocated;
             record.FilesCount = 3;
             const UsageFigures figures = usageOf(false, "/", c.space, &record);
             QVERIFY2(figures.inconsistent == c.inconsistent, c.what);
             QVERIFY2(figures.chartPoints.size() == c.values.size(), c.what);
             for (size_t i = 0; i < c.values.size(); ++i)
-                QVERIFY2(figures.chartPoints[i].Value == c.values[i], c.what);
+                QVERIFY2(figures.chartPoints[i].value == c.values[i], c.what);
             // The folder's label gives the size of its files, or its blocks.
             if (!c.values.empty()) {
-                QVERIFY2(figures.chartPoints[1].label.endsWith("<br>" + sizeText(c.Size)), c.what);
+                QVERIFY2(figures.chartPoints[1].label.endsWith("<br>" + sizeText(c.size)), c.what);
                 const UsageFigures onDisk = usageOf(false, "/", c.space, &record, SizeMeasure::OnDisk);
-                QVERIFY2(onDisk.chartPoints[1].label.endsWith("<br>" + sizeText(c.Allocated)), c.what);
-                QVERIFY2(onDisk.chartPoints[1].Value == c.values[1], c.what);
+                QVERIFY2(onDisk.chartPoints[1].label.endsWith("<br>" + sizeText(c.allocated)), c.what);
+                QVERIFY2(onDisk.chartPoints[1].value == c.values[1], c.what);
             }
         }
     }
@@ -150,12 +150,12 @@ private slots:
     {
         StorageFixture fixture;
         TestWindow window;
-        StoragePanel* panel = window.Find<StoragePanel>();
+        StoragePanel* panel = window.find<StoragePanel>();
         QVERIFY(selectAndList(*panel, fixture.root));
         QCOMPARE(panel->folderTree->selectedFolder(), fixture.root);
         QCOMPARE(panel->views->currentWidget(), panel->folderPages);
 
-        const QString key = QString::fromStdString(fixture.Key());
+        const QString key = QString::fromStdString(fixture.key());
         QCOMPARE(panel->topChart->titleText(), "Top 10 in " + key);
         QCOMPARE(panel->topChart->axisTitleText(), QString("Dateigröße in KB"));
         QCOMPARE(values(panel->topChart), (std::vector<double>{3, 2, 1}));
@@ -191,7 +191,7 @@ private slots:
         StorageFixture fixture;
         QVERIFY(test::writeFile(fixture.root + "/f.png", 10));
         TestWindow window;
-        StoragePanel* panel = window.Find<StoragePanel>();
+        StoragePanel* panel = window.find<StoragePanel>();
         QVERIFY(selectAndList(*panel, fixture.root));
 
         clickBar(panel->topChart, 1);
@@ -217,19 +217,19 @@ private slots:
             QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(fixture.root + "/" + name).constData(), times, 0) == 0);
         }
         TestWindow window;
-        StoragePanel* panel = window.Find<StoragePanel>();
+        StoragePanel* panel = window.find<StoragePanel>();
         FileBrowser* browser = panel->fileBrowser;
         panel->folderPages->setCurrentIndex(StoragePanel::BrowserPage);
 
         // Until the worker is done: nothing shown, the controls off, where it is on show.
         QVERIFY(panel->selectFolder(fixture.root));
         QVERIFY(window->workerRunner().isBusy());
-        QVERIFY(!panel->folderTree->isEnabled() && !window.Find<QAction>("refreshAction")->isEnabled());
+        QVERIFY(!panel->folderTree->isEnabled() && !window.find<QAction>("refreshAction")->isEnabled());
         QVERIFY(panel->listingLine->isVisible());
         QVERIFY(panel->topChart->chartPoints().empty() && panel->typesChart->chartPoints().empty());
         QCOMPARE(browser->model()->rowCount(), 0);
         QVERIFY(waitForListing(*panel));
-        QVERIFY(!panel->listingLine->isVisible() && window.Find<QAction>("refreshAction")->isEnabled());
+        QVERIFY(!panel->listingLine->isVisible() && window.find<QAction>("refreshAction")->isEnabled());
         QCOMPARE(values(panel->topChart), (std::vector<double>{3, 2, 1, 1.0 / 1024}));
 
         // Folders first, hidden entries too; sizes of files only.
@@ -239,8 +239,8 @@ private slots:
         QCOMPARE(browserColumn(browser, 2).at(2), QLocale().toString(start.addSecs(5 * 3600), QLocale::ShortFormat));
 
         struct Sorting {
-            int Column;
-            Qt::SortOrder Order;
+            int column;
+            Qt::SortOrder order;
             QStringList names;
         };
         const Sorting sortings[] = {
@@ -252,7 +252,7 @@ private slots:
         };
         for (const Sorting& sorting : sortings) {
             browser->sortByColumn(0, Qt::AscendingOrder);
-            browser->sortByColumn(sorting.Column, sorting.Order);
+            browser->sortByColumn(sorting.column, sorting.order);
             QCOMPARE(browserColumn(browser, 0), sorting.names);
         }
 
@@ -278,14 +278,14 @@ private slots:
     {
         StorageFixture fixture;
         TestWindow window;
-        StoragePanel* panel = window.Find<StoragePanel>();
+        StoragePanel* panel = window.find<StoragePanel>();
         QVERIFY(selectAndList(*panel, fixture.root));
 
         QVERIFY(panel->selectFolder(fixture.root + "/sub"));
         QVERIFY(panel->selectFolder(fixture.root + "/big"));
         QVERIFY(waitForListing(*panel));
         QCOMPARE(panel->folderTree->selectedFolder(), fixture.root + "/big");
-        QCOMPARE(panel->topChart->titleText(), "Top 10 in " + QString::fromStdString(fixture.Key("big")));
+        QCOMPARE(panel->topChart->titleText(), "Top 10 in " + QString::fromStdString(fixture.key("big")));
         QCOMPARE(values(panel->topChart), (std::vector<double>{4})); // KB
         QCOMPARE(browserColumn(panel->fileBrowser, 0), QStringList{"e.bin"});
 
@@ -294,9 +294,9 @@ private slots:
         QVERIFY(window->focusWidget());
         QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
         QVERIFY(waitForListing(*panel));
-        QVERIFY(window.Find<QAction>("refreshAction")->isEnabled());
-        QVERIFY(window.Find<StoragePanel>()->filesListed().empty());
-        QCOMPARE(window.Find<StoragePanel>()->totalsListed().CountOf(FileCategory::Text) + window.Find<StoragePanel>()->totalsListed().CountOf(FileCategory::Other), 0);
+        QVERIFY(window.find<QAction>("refreshAction")->isEnabled());
+        QVERIFY(window.find<StoragePanel>()->filesListed().empty());
+        QCOMPARE(window.find<StoragePanel>()->totalsListed().CountOf(FileCategory::Text) + window.find<StoragePanel>()->totalsListed().CountOf(FileCategory::Other), 0);
         for (const ValueChart* chart : {panel->topChart, panel->typesChart}) {
             QVERIFY2(chart->chartPoints().empty(), qPrintable(chart->objectName()));
             QVERIFY2(chart->titleText().isEmpty(), qPrintable(chart->objectName()));
@@ -315,7 +315,7 @@ private slots:
     {
         StorageFixture fixture;
         TestWindow window;
-        StoragePanel* panel = window.Find<StoragePanel>();
+        StoragePanel* panel = window.find<StoragePanel>();
         QVERIFY(selectAndList(*panel, fixture.root));
         panel->folderPages->setCurrentIndex(StoragePanel::DeepScanPage);
         DeepScanView* deep = panel->deepScanView;
@@ -343,7 +343,7 @@ private slots:
         // The paths give way when the chart narrows, and come back when it
         // widens; the size stays whole.
         const QString size = "(Größe: " + sizeText(int64_t(4096)) + ")";
-        const QString fullPath = QString::fromStdString(fixture.Key("big")) + "e.bin " + size;
+        const QString fullPath = QString::fromStdString(fixture.key("big")) + "e.bin " + size;
         deep->chartChooser->setCurrentIndex(DeepScanView::TopChart);
         QTRY_VERIFY(deep->totalTopChart->isVisible());
         deep->totalTopChart->resize(2000, 400);
@@ -353,7 +353,7 @@ private slots:
         QVERIFY(deep->totalTopChart->shownLabels().value(4) != fullPath);
 
         // Every scanned folder has a gauge now.
-        QVERIFY(UsableRecord(window.Find<StoragePanel>()->Records(), fixture.Key("sub")));
+        QVERIFY(UsableRecord(window.find<StoragePanel>()->folderRecords(), fixture.key("sub")));
 
         deep->chartChooser->setCurrentIndex(DeepScanView::FoldersChart);
         QTRY_VERIFY(deep->totalFoldersChart->isVisible());
@@ -381,12 +381,12 @@ private slots:
     {
         StorageFixture fixture;
         TestWindow window;
-        StoragePanel* panel = window.Find<StoragePanel>();
+        StoragePanel* panel = window.find<StoragePanel>();
         QVERIFY(selectAndList(*panel, fixture.root + "/big"));
         panel->folderPages->setCurrentIndex(StoragePanel::DeepScanPage);
         QTest::mouseClick(panel->deepScanView->scanPrompt, Qt::LeftButton);
         waitForScan(*panel, window->workerRunner());
-        QVERIFY(UsableRecord(window.Find<StoragePanel>()->Records(), fixture.Key("big")));
+        QVERIFY(UsableRecord(window.find<StoragePanel>()->folderRecords(), fixture.key("big")));
 
         // The folder above, and Esc before it can end: none of its results,
         // and those of "big" as they were.
@@ -398,12 +398,12 @@ private slots:
         QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
         waitForScan(*panel, window->workerRunner());
         for (const char* folder : {"", "sub"})
-            QVERIFY2(!window.Find<StoragePanel>()->Records().count(fixture.Key(folder)), folder);
-        QVERIFY(UsableRecord(window.Find<StoragePanel>()->Records(), fixture.Key("big")));
-        QCOMPARE(UsableRecord(window.Find<StoragePanel>()->Records(), fixture.Key("big"))->FolderSize, 4096);
+            QVERIFY2(!window.find<StoragePanel>()->folderRecords().count(fixture.key(folder)), folder);
+        QVERIFY(UsableRecord(window.find<StoragePanel>()->folderRecords(), fixture.key("big")));
+        QCOMPARE(UsableRecord(window.find<StoragePanel>()->folderRecords(), fixture.key("big"))->FolderSize, 4096);
         QVERIFY(!panel->deepScanView->promptPanel->isHidden());
         QVERIFY(panel->deepScanView->totalChart->chartPoints().empty());
-        QVERIFY(window.Find<Ribbon>()->isEnabled());
+        QVERIFY(window.find<Ribbon>()->isEnabled());
     }
 
     // "inner" is a drive of its own mounted inside the drive "root".
@@ -412,7 +412,7 @@ private slots:
         StorageFixture fixture;
         QVERIFY(test::writeFile(fixture.root + "/inner/g.txt", 100));
         AppState state;
-        state.driveList = {fixture.Key(), fixture.Key("inner")};
+        state.driveList = {fixture.key(), fixture.key("inner")};
         state.openUrl = [](const QUrl&) { return true; };
         WorkerRunner runner;
         StoragePanel panel(state, runner);
@@ -427,29 +427,29 @@ private slots:
         };
         scan(fixture.root + "/inner", false);
         scan(fixture.root + "/sub", false);
-        QVERIFY(UsableRecord(panel.Records(), fixture.Key("inner")));
-        QVERIFY(UsableRecord(panel.Records(), fixture.Key("sub")));
+        QVERIFY(UsableRecord(panel.folderRecords(), fixture.key("inner")));
+        QVERIFY(UsableRecord(panel.folderRecords(), fixture.key("sub")));
 
         // A cancelled scan leaves what was there before it, on every drive.
-        const FolderRecords before = panel.Records();
+        const FolderRecords before = panel.folderRecords();
         scan(fixture.root, true);
-        QVERIFY(!panel.Records().count(fixture.Key()));
-        QCOMPARE(panel.Records().size(), before.size());
+        QVERIFY(!panel.folderRecords().count(fixture.key()));
+        QCOMPARE(panel.folderRecords().size(), before.size());
         for (const char* folder : {"sub", "inner"}) {
-            QVERIFY2(UsableRecord(panel.Records(), fixture.Key(folder)), folder);
-            QCOMPARE(UsableRecord(panel.Records(), fixture.Key(folder))->FolderSize,
-                     before.at(fixture.Key(folder)).FolderSize);
+            QVERIFY2(UsableRecord(panel.folderRecords(), fixture.key(folder)), folder);
+            QCOMPARE(UsableRecord(panel.folderRecords(), fixture.key(folder))->FolderSize,
+                     before.at(fixture.key(folder)).FolderSize);
         }
 
         // The drive root's record leaves the inner drive out.
         scan(fixture.root, false);
-        QCOMPARE(UsableRecord(panel.Records(), fixture.Key())->FolderSize, 3072 + 2048 + 1024 + 5 + 4096);
+        QCOMPARE(UsableRecord(panel.folderRecords(), fixture.key())->FolderSize, 3072 + 2048 + 1024 + 5 + 4096);
 
         QVERIFY(selectAndList(panel, fixture.root + "/big"));
         panel.refreshView();
         for (const char* folder : {"", "sub", "big"})
-            QVERIFY2(!panel.Records().count(fixture.Key(folder)), folder);
-        QVERIFY(UsableRecord(panel.Records(), fixture.Key("inner")));
+            QVERIFY2(!panel.folderRecords().count(fixture.key(folder)), folder);
+        QVERIFY(UsableRecord(panel.folderRecords(), fixture.key("inner")));
         QCOMPARE(panel.folderTree->selectedFolder(), fixture.root + "/big");
         QVERIFY(!panel.deepScanView->promptPanel->isHidden());
     }
@@ -458,7 +458,7 @@ private slots:
     {
         StorageFixture fixture;
         TestWindow window({fixture.root});
-        StoragePanel* panel = window.Find<StoragePanel>();
+        StoragePanel* panel = window.find<StoragePanel>();
         QCOMPARE(window->visiblePanel(), MainPanel::Drives);
         QCOMPARE(panel->folderTree->selectedFolder(), fixture.root);
         QVERIFY(waitForListing(*panel));
@@ -470,17 +470,17 @@ private slots:
         QCOMPARE(panel->folderTree->selectedFolder(), fixture.root + "/big");
 
         TestWindow notAFolder({fixture.root + "/a.txt"});
-        QCOMPARE(notAFolder.Find<StoragePanel>()->folderTree->selectedFolder(), QString());
-        QCOMPARE(notAFolder.Find<StoragePanel>()->views->currentWidget(), notAFolder.Find<StoragePanel>()->driveChart);
+        QCOMPARE(notAFolder.find<StoragePanel>()->folderTree->selectedFolder(), QString());
+        QCOMPARE(notAFolder.find<StoragePanel>()->views->currentWidget(), notAFolder.find<StoragePanel>()->driveChart);
     }
 
     void largeIconsSwitchTheGaugeSize()
     {
         TestWindow window;
-        FolderTree* tree = window.Find<StoragePanel>()->folderTree;
-        test::child<QCheckBox>(window.Find<SettingsPanel>(), "smallIconsBox")->click();
+        FolderTree* tree = window.find<StoragePanel>()->folderTree;
+        test::child<QCheckBox>(window.find<SettingsPanel>(), "smallIconsBox")->click();
         QCOMPARE(tree->iconSize().width(), 16 + 2 + 16);
-        test::child<QCheckBox>(window.Find<SettingsPanel>(), "largeIconsBox")->click();
+        test::child<QCheckBox>(window.find<SettingsPanel>(), "largeIconsBox")->click();
         QCOMPARE(tree->iconSize().width(), 32 + 2 + 16);
     }
 
@@ -506,7 +506,7 @@ private slots:
         QFETCH(QByteArray, start);
         StorageFixture fixture;
         TestWindow window;
-        StoragePanel* panel = window.Find<StoragePanel>();
+        StoragePanel* panel = window.find<StoragePanel>();
         QVERIFY(selectAndList(*panel, fixture.root));
         panel->folderPages->setCurrentIndex(StoragePanel::TypesPage);
         QVERIFY(panel->canExport());
@@ -523,7 +523,7 @@ private slots:
             dialog->selectFile(out.filePath(name));
             static_cast<QDialog*>(dialog)->accept();
         });
-        window.Find<QAction>("exportAction")->trigger();
+        window.find<QAction>("exportAction")->trigger();
         QCOMPARE(offered, (QStringList{"PNG-Bilder (*.png)", "SVG-Grafiken (*.svg)", "Bitmaps (*.bmp)"}));
         QFile file(out.filePath(written));
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(written));
@@ -545,7 +545,7 @@ private slots:
     {
         StorageFixture fixture;
         TestWindow window;
-        StoragePanel* panel = window.Find<StoragePanel>();
+        StoragePanel* panel = window.find<StoragePanel>();
         QVERIFY(selectAndList(*panel, fixture.root));
         panel->folderPages->setCurrentIndex(StoragePanel::DeepScanPage);
         panel->deepScanView->chartChooser->setCurrentIndex(DeepScanView::FoldersChart);
@@ -566,7 +566,7 @@ private slots:
             fileName->setText(pdf);
             static_cast<QDialog*>(dialog)->accept();
         });
-        window.Find<QAction>("printAction")->trigger();
+        window.find<QAction>("printAction")->trigger();
         QCOMPARE(jobName, QString("Größte Ordner"));
         QFile printed(pdf);
         QVERIFY(printed.open(QIODevice::ReadOnly));
@@ -579,24 +579,24 @@ private slots:
     {
         StorageFixture fixture;
         AppState state;
-        state.driveList = {fixture.Key()};
+        state.driveList = {fixture.key()};
         state.openUrl = [](const QUrl&) { return true; };
         WorkerRunner runner;
         StoragePanel panel(state, runner);
         panel.resize(1000, 700);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        QCOMPARE(panel.driveChart->barDrives(), std::vector<std::string>{fixture.Key()});
+        QCOMPARE(panel.driveChart->barDrives(), std::vector<std::string>{fixture.key()});
 
         QChart* chart = panel.driveChart->chart();
         const QPointF bar = chart->mapToPosition(QPointF(50, 0), chart->series().value(0));
         QTest::mouseClick(panel.driveChart->viewport(), Qt::LeftButton, {},
                           panel.driveChart->mapFromScene(chart->mapToScene(bar)));
-        QCOMPARE(panel.folderTree->selectedFolder(), QString::fromStdString(fixture.Key()));
+        QCOMPARE(panel.folderTree->selectedFolder(), QString::fromStdString(fixture.key()));
         QCOMPARE(panel.folderPages->currentIndex(), int(StoragePanel::DeepScanPage));
         QVERIFY(runner.isBusy());
         waitForScan(panel, runner);
-        QVERIFY(UsableRecord(panel.Records(), fixture.Key()));
+        QVERIFY(UsableRecord(panel.folderRecords(), fixture.key()));
     }
 };
 

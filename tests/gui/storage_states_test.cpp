@@ -49,7 +49,7 @@ namespace {
 // Selects the folder, scans it deep and waits for its figures.
 bool scanDeep(TestWindow& window, const QString& folder)
 {
-    StoragePanel* panel = window.Find<StoragePanel>();
+    StoragePanel* panel = window.find<StoragePanel>();
     if (!selectAndList(*panel, folder))
         return false;
     panel->folderPages->setCurrentIndex(StoragePanel::DeepScanPage);
@@ -106,12 +106,12 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(QString, text);
         StorageFixture fixture;
-        QVERIFY(test::writeFile(fixture.Path("usr/bin/tool"), 10));
-        QVERIFY(test::writeFile(fixture.Path("usr/lib/lib.so"), 10));
-        QVERIFY(QDir().mkpath(fixture.Path("leer")));
-        const QString path = folder.isEmpty() ? fixture.root : fixture.Path(folder);
+        QVERIFY(test::writeFile(fixture.path("usr/bin/tool"), 10));
+        QVERIFY(test::writeFile(fixture.path("usr/lib/lib.so"), 10));
+        QVERIFY(QDir().mkpath(fixture.path("leer")));
+        const QString path = folder.isEmpty() ? fixture.root : fixture.path(folder);
         TestWindow window({path});
-        StoragePanel* panel = window.Find<StoragePanel>();
+        StoragePanel* panel = window.find<StoragePanel>();
         QVERIFY(waitForListing(*panel));
         for (ValueChart* chart : {panel->topChart, panel->typesChart}) {
             const QString name = chart->objectName();
@@ -143,7 +143,7 @@ private slots:
             DeepChartTexts texts;
             const char* total; // how each begins; "" for none
             const char* top;
-            const char* Folders;
+            const char* folders;
         };
         const char* notScanned = "Für diesen Ordner liegt noch kein Intensiv-Scan vor.";
         const Case cases[] = {
@@ -162,7 +162,7 @@ private slots:
         };
         for (const Case& c : cases) {
             const std::pair<QString, const char*> checks[] = {
-                {c.texts.total, c.total}, {c.texts.top, c.top}, {c.texts.types, c.top}, {c.texts.Folders, c.Folders}};
+                {c.texts.total, c.total}, {c.texts.top, c.top}, {c.texts.types, c.top}, {c.texts.folders, c.folders}};
             for (const auto& [text, start] : checks) {
                 QVERIFY2(begins(text, QString::fromUtf8(start)), qPrintable(QString(c.what) + ": " + text));
             }
@@ -173,13 +173,13 @@ private slots:
     {
         StorageFixture fixture;
         TestWindow window;
-        StoragePanel* panel = window.Find<StoragePanel>();
+        StoragePanel* panel = window.find<StoragePanel>();
         DeepScanView* deep = panel->deepScanView;
-        QVERIFY(selectAndList(*panel, fixture.Path("big")));
+        QVERIFY(selectAndList(*panel, fixture.path("big")));
         for (ValueChart* chart : {deep->totalTopChart, deep->totalTypesChart, deep->totalFoldersChart})
             QVERIFY2(chart->emptyChartText().startsWith("Für diesen Ordner liegt noch kein Intensiv-Scan vor."),
                      qPrintable(chart->objectName()));
-        QVERIFY(scanDeep(window, fixture.Path("big")));
+        QVERIFY(scanDeep(window, fixture.path("big")));
         QVERIFY(deep->totalTopChart->emptyChartText().isEmpty());
         QCOMPARE(values(deep->totalTopChart), std::vector<double>{4096});
         QVERIFY(deep->totalFoldersChart->chartPoints().empty());
@@ -209,7 +209,7 @@ private slots:
         }
         TestWindow shown;
         shown->resize(window);
-        StoragePanel* panel = shown.Find<StoragePanel>();
+        StoragePanel* panel = shown.find<StoragePanel>();
         QVERIFY(scanDeep(shown, root));
         DeepScanView* deep = panel->deepScanView;
 
@@ -238,17 +238,17 @@ private slots:
             for (int i = 0; i < 10; ++i) {
                 const ChartPoint& point = points[size_t(i)];
                 const QString what = QString("%1 %2: %3").arg(name).arg(i).arg(labels[i]);
-                QVERIFY2(!point.Size.isEmpty() && QString(labels[i]).replace('\n', ' ').endsWith(point.Size),
+                QVERIFY2(!point.size.isEmpty() && QString(labels[i]).replace('\n', ' ').endsWith(point.size),
                          qPrintable(what));
                 // The tooltip: the full path, then the size.
                 const QStringList tip = point.toolTip.split('\n');
-                QVERIFY2(tip.size() == 2 && tip[0].startsWith(root) && tip[0].endsWith(point.Name) &&
-                             point.Size.contains(tip[1]),
+                QVERIFY2(tip.size() == 2 && tip[0].startsWith(root) && tip[0].endsWith(point.name) &&
+                             point.size.contains(tip[1]),
                          qPrintable(what + " / " + point.toolTip));
                 QCOMPARE(c.Chart->toolTipOf(i), point.toolTip);
                 if (c.Chart == deep->totalTopChart) {
                     // Left of its bar: the path in half the chart's width, the size after it.
-                    const QString path = labels[i].chopped(point.Size.size() + 1);
+                    const QString path = labels[i].chopped(point.size.size() + 1);
                     QVERIFY2(metrics.horizontalAdvance(path) <= c.Chart->nameRoom(), qPrintable(what));
                     QVERIFY2(rects[size_t(i)].right() <= plot.left() && rects[size_t(i)].left() >= 0, qPrintable(what));
                 } else {
@@ -258,7 +258,7 @@ private slots:
                         QVERIFY2(metrics.horizontalAdvance(line) <= slot, qPrintable(what));
                     // The name on the first line; the size, whole, on the lines below.
                     QVERIFY2(labels[i].split('\n').size() >= 2, qPrintable(what));
-                    QVERIFY2(QString(labels[i]).replace('\n', ' ').endsWith(" " + point.Size), qPrintable(what));
+                    QVERIFY2(QString(labels[i]).replace('\n', ' ').endsWith(" " + point.size), qPrintable(what));
                     QVERIFY2(rects[size_t(i)].top() >= plot.bottom(), qPrintable(what));
                 }
             }
@@ -271,14 +271,14 @@ private slots:
     {
         StorageFixture fixture;
         const QString deepFolder = "a-folder-with-a-rather-long-name/and-another-one-below-it/and-a-third-one";
-        QVERIFY(test::writeFile(fixture.Path(deepFolder + "/the-file-with-a-long-name.bin"), 8192));
+        QVERIFY(test::writeFile(fixture.path(deepFolder + "/the-file-with-a-long-name.bin"), 8192));
         TestWindow window;
         QVERIFY(scanDeep(window, fixture.root));
-        DeepScanView* deep = window.Find<StoragePanel>()->deepScanView;
+        DeepScanView* deep = window.find<StoragePanel>()->deepScanView;
         deep->chartChooser->setCurrentIndex(DeepScanView::TopChart);
         ValueChart* chart = deep->totalTopChart;
         QTRY_VERIFY(chart->isVisible());
-        const QString path = fixture.Path(deepFolder + "/the-file-with-a-long-name.bin");
+        const QString path = fixture.path(deepFolder + "/the-file-with-a-long-name.bin");
         const QFontMetrics metrics(chart->labelFont());
         const QString size = "(Größe: " + sizeText(int64_t(8192)) + ")";
         const auto expected = [&] {
@@ -318,22 +318,22 @@ private slots:
         QFETCH(bool, panelShown);
         StorageFixture fixture;
         TestWindow window;
-        StoragePanel* panel = window.Find<StoragePanel>();
+        StoragePanel* panel = window.find<StoragePanel>();
         DeepScanView* deep = panel->deepScanView;
         QVERIFY(scanDeep(window, fixture.root));
         const int64_t total = 3072 + 2048 + 1024 + 5 + 4096;
-        QCOMPARE(UsableRecord(window.Find<StoragePanel>()->Records(), fixture.Key())->FolderSize, total);
+        QCOMPARE(UsableRecord(window.find<StoragePanel>()->folderRecords(), fixture.key())->FolderSize, total);
         QCOMPARE(values(deep->totalTopChart), (std::vector<double>{5, 1024, 2048, 3072, 4096}));
 
         if (!panelShown)
             window->showPanel(MainPanel::Settings);
-        QVERIFY(QFile::remove(fixture.Path(file)));
-        panel->forgetDeletedFiles({{fixture.Path(file).toStdString(), size}});
-        const FolderData* root = UsableRecord(window.Find<StoragePanel>()->Records(), fixture.Key());
+        QVERIFY(QFile::remove(fixture.path(file)));
+        panel->forgetDeletedFiles({{fixture.path(file).toStdString(), size}});
+        const FolderData* root = UsableRecord(window.find<StoragePanel>()->folderRecords(), fixture.key());
         QCOMPARE(root->FolderSize, total - size);
         QCOMPARE(root->FilesCount, 4);
         if (file.startsWith("big/")) {
-            QCOMPARE(UsableRecord(window.Find<StoragePanel>()->Records(), fixture.Key("big"))->FolderSize, 0);
+            QCOMPARE(UsableRecord(window.find<StoragePanel>()->folderRecords(), fixture.key("big"))->FolderSize, 0);
             QCOMPARE(root->CountOf(FileCategory::Other), 0);
         } else {
             QCOMPARE(root->SizeOf(FileCategory::Text), 5);
@@ -351,7 +351,7 @@ private slots:
                  "Dieses Verzeichnis (4 Dateien)<br>" + sizeText(int64_t(total - size)));
         QCOMPARE(browserColumn(panel->fileBrowser, 0).contains("a.txt"), file != "a.txt");
         if (file.startsWith("big/"))
-            QCOMPARE(deep->totalFoldersChart->chartPoints().at(0).Name, QString("sub"));
+            QCOMPARE(deep->totalFoldersChart->chartPoints().at(0).name, QString("sub"));
     }
 
     // The result lists of both panels tell the storage panel what they deleted.
@@ -369,14 +369,14 @@ private slots:
         TestWindow window;
         QVERIFY(scanDeep(window, fixture.root));
         window->showPanel(oneclick ? MainPanel::Oneclick : MainPanel::Duplicates);
-        QVERIFY(QFile::remove(fixture.Path("big/e.bin")));
-        const DeletedFiles deleted{{fixture.Path("big/e.bin").toStdString(), 4096}};
+        QVERIFY(QFile::remove(fixture.path("big/e.bin")));
+        const DeletedFiles deleted{{fixture.path("big/e.bin").toStdString(), 4096}};
         if (oneclick)
-            emit window.Find<OneclickPanel>()->filesDeleted(deleted);
+            emit window.find<OneclickPanel>()->filesDeleted(deleted);
         else
-            emit window.Find<DuplicatesPanel>()->filesDeleted(deleted);
-        QCOMPARE(UsableRecord(window.Find<StoragePanel>()->Records(), fixture.Key("big"))->FolderSize, 0);
-        QCOMPARE(UsableRecord(window.Find<StoragePanel>()->Records(), fixture.Key())->FolderSize, 3072 + 2048 + 1024 + 5);
+            emit window.find<DuplicatesPanel>()->filesDeleted(deleted);
+        QCOMPARE(UsableRecord(window.find<StoragePanel>()->folderRecords(), fixture.key("big"))->FolderSize, 0);
+        QCOMPARE(UsableRecord(window.find<StoragePanel>()->folderRecords(), fixture.key())->FolderSize, 3072 + 2048 + 1024 + 5);
     }
 
     // A link shows as a link, with its own size as the scan counts it, not
@@ -384,11 +384,11 @@ private slots:
     void aLinkShowsAsALinkWithItsOwnSize()
     {
         StorageFixture fixture;
-        QVERIFY(test::writeFile(fixture.Path("riesig.iso"), 1024 * 1024));
-        QVERIFY(QFile::link(fixture.Path("riesig.iso"), fixture.Path("verweis")));
-        const int64_t linkSize = fixture.Path("riesig.iso").toUtf8().size();
+        QVERIFY(test::writeFile(fixture.path("riesig.iso"), 1024 * 1024));
+        QVERIFY(QFile::link(fixture.path("riesig.iso"), fixture.path("verweis")));
+        const int64_t linkSize = fixture.path("riesig.iso").toUtf8().size();
         TestWindow window;
-        StoragePanel* panel = window.Find<StoragePanel>();
+        StoragePanel* panel = window.find<StoragePanel>();
         QVERIFY(selectAndList(*panel, fixture.root));
         FileBrowser* browser = panel->fileBrowser;
         browser->sortByColumn(1, Qt::DescendingOrder);
@@ -398,7 +398,7 @@ private slots:
         QVERIFY(row > int(names.indexOf("c.mp3"))); // sorted by its own few bytes
         QCOMPARE(browserColumn(browser, 1).at(row), sizeText(linkSize));
         const QModelIndex link = browser->model()->index(row, 0);
-        QCOMPARE(link.data(Qt::ToolTipRole).toString(), "Symbolische Verknüpfung auf „" + fixture.Path("riesig.iso") + "“");
+        QCOMPARE(link.data(Qt::ToolTipRole).toString(), "Symbolische Verknüpfung auf „" + fixture.path("riesig.iso") + "“");
         QCOMPARE(link.data(Qt::AccessibleDescriptionRole), link.data(Qt::ToolTipRole));
         QVERIFY(link.data(Qt::FontRole).value<QFont>().italic());
         const QModelIndex plain = browser->model()->index(int(names.indexOf("a.txt")), 0);
@@ -421,20 +421,20 @@ private slots:
         QFETCH(bool, linkInItsPlace);
         StorageFixture fixture;
         TestWindow window;
-        StoragePanel* panel = window.Find<StoragePanel>();
+        StoragePanel* panel = window.find<StoragePanel>();
         DeepScanView* deep = panel->deepScanView;
         QVERIFY(scanDeep(window, fixture.root));
-        QVERIFY(QDir(fixture.Path("big")).removeRecursively());
-        QVERIFY(test::writeFile(fixture.Path("e.bin"), 7)); // the same name in the folder on show
-        QVERIFY(test::writeFile(fixture.Path("sub/e.bin"), 7));
+        QVERIFY(QDir(fixture.path("big")).removeRecursively());
+        QVERIFY(test::writeFile(fixture.path("e.bin"), 7)); // the same name in the folder on show
+        QVERIFY(test::writeFile(fixture.path("sub/e.bin"), 7));
         if (linkInItsPlace)
-            QVERIFY(QFile::link(fixture.Path("sub"), fixture.Path("big")));
+            QVERIFY(QFile::link(fixture.path("sub"), fixture.path("big")));
         QVERIFY(selectAndList(*panel, fixture.root));
 
         MessageCatcher messages;
         emit deep->totalTopChart->pointClicked(4); // big/e.bin
         QCOMPARE(messages.texts.size(), 1);
-        QVERIFY2(messages.texts.first().contains(fixture.Path("big")), qPrintable(messages.texts.first()));
+        QVERIFY2(messages.texts.first().contains(fixture.path("big")), qPrintable(messages.texts.first()));
         QCOMPARE(panel->folderTree->selectedFolder(), fixture.root);
         QVERIFY(panel->fileBrowser->selectedFiles().isEmpty());
         QCOMPARE(panel->folderPages->currentIndex(), int(StoragePanel::DeepScanPage));
@@ -459,7 +459,7 @@ private slots:
         TestWindow window;
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&*window));
-        StoragePanel* panel = window.Find<StoragePanel>();
+        StoragePanel* panel = window.find<StoragePanel>();
         DeepScanView* deep = panel->deepScanView;
         QVERIFY(scanDeep(window, fixture.root + "/big"));
         QVERIFY(selectAndList(*panel, fixture.root));
@@ -505,8 +505,8 @@ private slots:
         QVERIFY(window->workerRunner().cancelRequested());
         QTRY_VERIFY_WITH_TIMEOUT(!window->workerRunner().isBusy() && panel->folderTree->isEnabled(), 20000);
         // Stopped: none of its results, the earlier ones as they were.
-        QVERIFY(!window.Find<StoragePanel>()->Records().count(fixture.Key()));
-        QVERIFY(UsableRecord(window.Find<StoragePanel>()->Records(), fixture.Key("big")));
+        QVERIFY(!window.find<StoragePanel>()->folderRecords().count(fixture.key()));
+        QVERIFY(UsableRecord(window.find<StoragePanel>()->folderRecords(), fixture.key("big")));
         QVERIFY(!deep->cancelButton->isVisible());
         QVERIFY(deep->scanPrompt->isVisible());
     }
@@ -515,16 +515,16 @@ private slots:
     {
         StorageFixture fixture;
         TestWindow window;
-        StoragePanel* panel = window.Find<StoragePanel>();
+        StoragePanel* panel = window.find<StoragePanel>();
         QVERIFY(selectAndList(*panel, fixture.root));
         panel->folderPages->setCurrentIndex(StoragePanel::DeepScanPage);
-        QVERIFY(window.Find<QAction>("exportAction")->isEnabled());
+        QVERIFY(window.find<QAction>("exportAction")->isEnabled());
         panel->startDeepScan();
         QVERIFY(window->workerRunner().isBusy());
-        QVERIFY(!window.Find<QAction>("exportAction")->isEnabled());
-        QVERIFY(!window.Find<QAction>("printAction")->isEnabled());
+        QVERIFY(!window.find<QAction>("exportAction")->isEnabled());
+        QVERIFY(!window.find<QAction>("printAction")->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(!window->workerRunner().isBusy() && panel->folderTree->isEnabled(), 20000);
-        QVERIFY(window.Find<QAction>("exportAction")->isEnabled());
+        QVERIFY(window.find<QAction>("exportAction")->isEnabled());
     }
 
     // On a bare desktop there is no icon theme: the result menus take Qt's

@@ -41,7 +41,7 @@ struct Fixture {
         for (int i = 0; i < 12; ++i)
             QVERIFY(test::writeFile(root + QString("/mid/t%1.txt").arg(i), 3000 + i));
     }
-    std::string Key(const QString& relative = {}) const
+    std::string key(const QString& relative = {}) const
     {
         return FolderKey((relative.isEmpty() ? root : root + "/" + relative).toStdString());
     }
@@ -54,7 +54,7 @@ bool waitForListing(StoragePanel& panel)
 
 std::string keyOfNode(const StoragePanel* panel, const TreemapPicture* picture, treemap::Node node)
 {
-    return panel->Records().KeyOf(picture->request.Source->Folders[node].Folder);
+    return panel->folderRecords().KeyOf(picture->request.source->Folders[node].Folder);
 }
 
 // The first tile of the kind that lies in (or is) the folder.
@@ -73,7 +73,7 @@ bool showsRoot(const StoragePanel* panel, const std::string& key)
         [&] {
             const TreemapPicture* picture = panel->treemapView->canvas->shownPicture();
             return panel->treemapView->rootKey() == key && picture &&
-                   keyOfNode(panel, picture, picture->request.Root) == key;
+                   keyOfNode(panel, picture, picture->request.root) == key;
         },
         10000);
 }
@@ -97,7 +97,7 @@ private slots:
     {
         Fixture fixture;
         TestWindow window;
-        StoragePanel* panel = window.Find<StoragePanel>();
+        StoragePanel* panel = window.find<StoragePanel>();
         TreemapView* view = panel->treemapView;
         QVERIFY(showTreemapPageOf(panel, fixture.root));
         QCOMPARE(panel->folderPages->tabText(StoragePanel::TreemapPage), QString("Kachelansicht"));
@@ -109,7 +109,7 @@ private slots:
         QVERIFY(window->workerRunner().isBusy());
         QVERIFY(view->scanningLine->isVisible() && view->cancelButton->isVisible());
         QVERIFY(waitForListing(*panel));
-        QVERIFY(showsRoot(panel, fixture.Key()));
+        QVERIFY(showsRoot(panel, fixture.key()));
         QVERIFY(view->promptPanel->isHidden());
         QVERIFY(view->legend->text().contains("Textdokumente"));
 
@@ -125,9 +125,9 @@ private slots:
         // The size measure of the panel switches the tiles' sizes too.
         const auto rootSize = [&] {
             const TreemapPicture* picture = view->canvas->shownPicture();
-            return picture ? picture->request.Source->Folders[picture->request.Root].Size : -1;
+            return picture ? picture->request.source->Folders[picture->request.root].Size : -1;
         };
-        const FolderData& record = panel->Records().at(fixture.Key());
+        const FolderData& record = panel->folderRecords().at(fixture.key());
         QCOMPARE(rootSize(), record.FolderSize);
         QVERIFY(record.AllocatedSize != record.FolderSize);
         panel->setSizeMeasure(SizeMeasure::OnDisk);
@@ -138,62 +138,62 @@ private slots:
 
         // A file's tile: its folder in the tree, the file in the browser,
         // and the page and its tiles stay.
-        const size_t file = tileOf(panel, treemap::TileKind::File, fixture.Key("big"));
+        const size_t file = tileOf(panel, treemap::TileKind::File, fixture.key("big"));
         QVERIFY(file != treemap::NoTile);
         QTest::mouseMove(view->canvas, view->canvas->centreOf(file).toPoint());
-        QTRY_VERIFY(view->statusLine->text().startsWith(QString::fromStdString(fixture.Key("big")) + "e.bin · "));
+        QTRY_VERIFY(view->statusLine->text().startsWith(QString::fromStdString(fixture.key("big")) + "e.bin · "));
         QTest::mouseClick(view->canvas, Qt::LeftButton, {}, view->canvas->centreOf(file).toPoint());
         QCOMPARE(panel->folderTree->selectedFolder(), fixture.root + "/big");
         QVERIFY(waitForListing(*panel));
         QCOMPARE(panel->fileBrowser->selectedFiles(), QStringList{"e.bin"});
         QCOMPARE(panel->folderPages->currentIndex(), int(StoragePanel::TreemapPage));
-        QCOMPARE(view->rootKey(), fixture.Key());
+        QCOMPARE(view->rootKey(), fixture.key());
 
         // The own files of mid: mid in the tree.
-        const size_t own = tileOf(panel, treemap::TileKind::OwnFiles, fixture.Key("mid"));
+        const size_t own = tileOf(panel, treemap::TileKind::OwnFiles, fixture.key("mid"));
         QVERIFY(own != treemap::NoTile);
         QTest::mouseClick(view->canvas, Qt::LeftButton, {}, view->canvas->centreOf(own).toPoint());
         QCOMPARE(panel->folderTree->selectedFolder(), fixture.root + "/mid");
         QVERIFY(waitForListing(*panel));
-        QCOMPARE(view->rootKey(), fixture.Key());
+        QCOMPARE(view->rootKey(), fixture.key());
 
         // Double click opens mid; "Eine Ebene höher" and Backspace go back.
         QTest::mouseDClick(view->canvas, Qt::LeftButton, {}, view->canvas->centreOf(own).toPoint());
-        QVERIFY(showsRoot(panel, fixture.Key("mid")));
+        QVERIFY(showsRoot(panel, fixture.key("mid")));
         QVERIFY(view->upButton->isEnabled());
         QTest::mouseClick(view->upButton, Qt::LeftButton);
-        QVERIFY(showsRoot(panel, fixture.Key()));
+        QVERIFY(showsRoot(panel, fixture.key()));
         QTest::mouseDClick(view->canvas, Qt::LeftButton, {}, view->canvas->centreOf(own).toPoint());
-        QVERIFY(showsRoot(panel, fixture.Key("mid")));
+        QVERIFY(showsRoot(panel, fixture.key("mid")));
         view->canvas->setFocus();
         QTest::keyClick(view->canvas, Qt::Key_Backspace);
-        QVERIFY(showsRoot(panel, fixture.Key()));
+        QVERIFY(showsRoot(panel, fixture.key()));
     }
 
     void keyboardWalksTheTilesAndOpensAFolder()
     {
         Fixture fixture;
         TestWindow window;
-        StoragePanel* panel = window.Find<StoragePanel>();
+        StoragePanel* panel = window.find<StoragePanel>();
         TreemapView* view = panel->treemapView;
         QVERIFY(showTreemapPageOf(panel, fixture.root));
         QTest::mouseClick(view->scanPrompt, Qt::LeftButton);
         QVERIFY(waitForListing(*panel));
-        QVERIFY(showsRoot(panel, fixture.Key()));
+        QVERIFY(showsRoot(panel, fixture.key()));
         QVERIFY(!view->canvas->accessibleName().isEmpty() && !view->canvas->accessibleDescription().isEmpty());
 
         // The cursor starts on the largest tile (big, 60,000 bytes), the
         // next one is mid (36,066 bytes).
         view->canvas->setFocus();
         QTRY_VERIFY(view->canvas->hasFocus());
-        QVERIFY(view->statusLine->text().startsWith(QString::fromStdString(fixture.Key("big")) + " · "));
+        QVERIFY(view->statusLine->text().startsWith(QString::fromStdString(fixture.key("big")) + " · "));
         QTest::keyClick(view->canvas, Qt::Key_Right);
-        QVERIFY(view->statusLine->text().startsWith(QString::fromStdString(fixture.Key("mid")) + " · "));
+        QVERIFY(view->statusLine->text().startsWith(QString::fromStdString(fixture.key("mid")) + " · "));
         QTest::keyClick(view->canvas, Qt::Key_Space);
         QCOMPARE(panel->folderTree->selectedFolder(), fixture.root + "/mid");
         QVERIFY(waitForListing(*panel));
         QTest::keyClick(view->canvas, Qt::Key_Return);
-        QVERIFY(showsRoot(panel, fixture.Key("mid")));
+        QVERIFY(showsRoot(panel, fixture.key("mid")));
     }
 };
 

@@ -31,7 +31,7 @@ struct Panel {
     explicit Panel(const QString& server) : panel(state, "2.004")
     {
         state.updateServer = server;
-        state.AppDataDir = QFile::encodeName(data.path() + "/").toStdString();
+        state.appDataDir = QFile::encodeName(data.path() + "/").toStdString();
         panel.show();
     }
     QStringList values() const
@@ -198,7 +198,7 @@ private slots:
         QVERIFY(!p.panel.retryButton->isVisible());
         QTRY_COMPARE(p.values(), (QStringList{"2.004", "2.005", "2150 KB"}));
         QVERIFY(p.panel.downloadButton->isVisible() && !p.panel.retryButton->isVisible());
-        QCOMPARE(whole.Count("/update.ini"), 1);
+        QCOMPARE(whole.count("/update.ini"), 1);
     }
 
     void requestCarriesTheUpdateHeaders()
@@ -207,7 +207,7 @@ private slots:
         server.setUpdateInfo(updateBlock("2.0.0.5", "2150 KB"));
         Panel p(server.serverAddress() + "/");
         p.panel.startCheck();
-        QTRY_COMPARE(server.Count("/update.ini"), 1);
+        QTRY_COMPARE(server.count("/update.ini"), 1);
         const QJsonObject headers = server.receivedRequests("/update.ini").first()["headers"].toObject();
         QCOMPARE(headers["Accept"].toString(), "*/*");
         QCOMPARE(headers["User-Agent"].toString(), "UtilMind HTTPGet");
@@ -225,9 +225,9 @@ private slots:
         p.panel.startCheck();
         QTRY_COMPARE(p.panel.availableVersionValue->text(), "2.005");
         p.panel.startCheck();
-        QTRY_COMPARE(server.Count("/update.ini"), 2);
+        QTRY_COMPARE(server.count("/update.ini"), 2);
         QTest::qWait(700);
-        QCOMPARE(server.Count("/update.ini"), 2);
+        QCOMPARE(server.count("/update.ini"), 2);
     }
 
     void plainHttpOnlyToThisMachine_data()
@@ -282,10 +282,10 @@ private slots:
         QSettings("Korvane", "Spacelens").setValue("CurrentMenu", 2);
         TestWindow window;
         QTRY_COMPARE(window->visiblePanel(), MainPanel::Update);
-        QCOMPARE(window.Find<UpdatePanel>()->availableVersionValue->text(), "9.999");
-        QVERIFY(window.Find<UpdatePanel>()->downloadButton->isVisible());
+        QCOMPARE(window.find<UpdatePanel>()->availableVersionValue->text(), "9.999");
+        QVERIFY(window.find<UpdatePanel>()->downloadButton->isVisible());
         QTest::qWait(300);
-        QCOMPARE(server.Count("/update.ini"), 1);
+        QCOMPARE(server.count("/update.ini"), 1);
     }
 
     void noNewerVersionAtStartLeavesThePanelsAlone()
@@ -294,7 +294,7 @@ private slots:
         server.setUpdateInfo(updateBlock("0.0.0.0", "2150 KB"));
         storeUpdateServer(server.serverAddress());
         TestWindow window;
-        QTRY_COMPARE(window.Find<UpdatePanel>()->availableVersionValue->text(), "0.000");
+        QTRY_COMPARE(window.find<UpdatePanel>()->availableVersionValue->text(), "0.000");
         QCOMPARE(window->visiblePanel(), MainPanel::Drives);
     }
 
@@ -306,13 +306,13 @@ private slots:
         QSettings("Korvane", "Spacelens").setValue("CheckUpdate", 0);
         TestWindow window;
         QTest::qWait(300);
-        QCOMPARE(server.Count("/update.ini"), 0);
-        QCOMPARE(window.Find<UpdatePanel>()->currentVersionValue->text(), QString::fromStdString(ownShortVersion()));
-        QCOMPARE(window.Find<UpdatePanel>()->availableVersionValue->text(), "Wird ermittelt...");
-        window.Find<QAction>("updateAction")->trigger();
+        QCOMPARE(server.count("/update.ini"), 0);
+        QCOMPARE(window.find<UpdatePanel>()->currentVersionValue->text(), QString::fromStdString(ownShortVersion()));
+        QCOMPARE(window.find<UpdatePanel>()->availableVersionValue->text(), "Wird ermittelt...");
+        window.find<QAction>("updateAction")->trigger();
         QCOMPARE(window->visiblePanel(), MainPanel::Update);
-        QTRY_COMPARE(window.Find<UpdatePanel>()->availableVersionValue->text(), "0.000");
-        QCOMPARE(server.Count("/update.ini"), 1);
+        QTRY_COMPARE(window.find<UpdatePanel>()->availableVersionValue->text(), "0.000");
+        QCOMPARE(server.count("/update.ini"), 1);
     }
 
     void everyControlIsNamedForScreenReaders()

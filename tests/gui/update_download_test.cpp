@@ -44,7 +44,7 @@ struct Offer {
         server.setProgram(program);
         server.setUpdateInfo(updateBlock("2.0.0.5", QByteArray::number(size / 1024) + " KB", sha256Hex(program)));
         state.updateServer = server.serverAddress();
-        state.AppDataDir = QFile::encodeName(data.path() + "/").toStdString();
+        state.appDataDir = QFile::encodeName(data.path() + "/").toStdString();
         panel.show();
         panel.startCheck();
         QTRY_VERIFY_WITH_TIMEOUT(panel.availableVersionValue->text() == "2.005", 10000);
@@ -113,8 +113,8 @@ private slots:
         QSettings("Korvane", "Spacelens").setValue("UpdateServer", server.serverAddress());
         TestWindow window;
         QTRY_COMPARE(window->visiblePanel(), MainPanel::Update);
-        test::child<QCheckBox>(window.Find<SettingsPanel>(), "ignoreEmptyFilesBox")->click();
-        window.Find<UpdatePanel>()->downloadButton->click();
+        test::child<QCheckBox>(window.find<SettingsPanel>(), "ignoreEmptyFilesBox")->click();
+        window.find<UpdatePanel>()->downloadButton->click();
         QTRY_VERIFY(QFile::exists(marks.filePath("started")));
         QTRY_VERIFY(!window->isVisible());
         QCOMPARE(QSettings("Korvane", "Spacelens").value("IgnoreZerofiles").toInt(), 0);
@@ -147,7 +147,7 @@ private slots:
         QTemporaryDir data;
         AppState state;
         state.updateServer = server.serverAddress();
-        state.AppDataDir = QFile::encodeName(data.path() + "/").toStdString();
+        state.appDataDir = QFile::encodeName(data.path() + "/").toStdString();
         UpdatePanel panel(state, "2.004");
         panel.show();
         panel.startCheck();
@@ -157,12 +157,12 @@ private slots:
         panel.downloadButton->click();
         QTRY_COMPARE_WITH_TIMEOUT(boxes.shown.size(), 1, 10000);
         QCOMPARE(boxes.shown[0].titleText, "Spacelens");
-        QCOMPARE(boxes.shown[0].Text, message);
+        QCOMPARE(boxes.shown[0].text, message);
         QCOMPARE(boxes.shown[0].icon, QMessageBox::Warning);
         QCOMPARE(boxes.shown[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(QFile::exists(panel.targetPath()), kept);
         // A new check offers the download again.
-        QTRY_COMPARE(server.Count("/update.ini"), 2);
+        QTRY_COMPARE(server.count("/update.ini"), 2);
         QTRY_VERIFY(panel.downloadButton->isVisible());
         QVERIFY(!panel.statusLabel->isVisible() && !panel.progressBar->isVisible() &&
                 !panel.cancelButton->isVisible());
@@ -177,7 +177,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(offer.panel.progressBar->value() > 0, 10000);
         offer.panel.cancelButton->click();
         QVERIFY(offer.downloadRowHidden());
-        QTRY_COMPARE(offer.server.Count("/update.ini"), 2);
+        QTRY_COMPARE(offer.server.count("/update.ini"), 2);
         QTRY_VERIFY(offer.panel.downloadButton->isVisible());
         const QFileInfo partial(offer.panel.targetPath());
         QVERIFY(partial.exists() && partial.size() > 0 && partial.size() < ProgramSize);
@@ -208,17 +208,17 @@ private slots:
         BoxAnswerer boxes(answer);
         offer.panel.downloadButton->click();
         QCOMPARE(boxes.shown.size(), 1);
-        QCOMPARE(boxes.shown[0].Text, "Die folgende Datei konnte nicht ersetzt werden:\n\n" + offer.panel.targetPath());
+        QCOMPARE(boxes.shown[0].text, "Die folgende Datei konnte nicht ersetzt werden:\n\n" + offer.panel.targetPath());
         QCOMPARE(boxes.shown[0].buttons, QMessageBox::Retry | QMessageBox::Cancel);
         QCOMPARE(boxes.shown[0].icon, QMessageBox::Warning);
         QVERIFY(!offer.panel.statusLabel->isVisible() && !offer.panel.progressBar->isVisible());
         QVERIFY(offer.panel.cancelButton->isVisible());
         QTest::qWait(200);
-        QCOMPARE(offer.server.Count("/download/spacelensVV"), 0);
+        QCOMPARE(offer.server.count("/download/spacelensVV"), 0);
 
         offer.panel.cancelButton->click();
         QVERIFY(offer.downloadRowHidden());
-        QTRY_COMPARE(offer.server.Count("/update.ini"), 2);
+        QTRY_COMPARE(offer.server.count("/update.ini"), 2);
         QTRY_VERIFY(offer.panel.downloadButton->isVisible());
     }
 
@@ -239,13 +239,13 @@ private slots:
         QSignalSpy started(&offer.panel, &UpdatePanel::updateStarted);
         offer.panel.downloadButton->click();
         QTRY_COMPARE_WITH_TIMEOUT(boxes.shown.size(), 1, 10000);
-        QCOMPARE(boxes.shown[0].Text, TransferFailed);
+        QCOMPARE(boxes.shown[0].text, TransferFailed);
         QCOMPARE(boxes.shown[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QVERIFY(offer.downloadRowHidden());
         // The offer stands: the button is back, and a second try can succeed.
         QVERIFY(offer.panel.downloadButton->isVisible());
         QTest::qWait(200);
-        QCOMPARE(offer.server.Count("/update.ini"), 1);
+        QCOMPARE(offer.server.count("/update.ini"), 1);
         offer.state.updateServer = working;
         offer.panel.downloadButton->click();
         QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 15000);
@@ -276,7 +276,7 @@ private slots:
         QSignalSpy started(&offer.panel, &UpdatePanel::updateStarted);
         offer.panel.downloadButton->click();
         QTRY_COMPARE_WITH_TIMEOUT(boxes.shown.size(), 1, 10000);
-        QCOMPARE(boxes.shown[0].Text, message);
+        QCOMPARE(boxes.shown[0].text, message);
         QCOMPARE(boxes.shown[0].icon, QMessageBox::Warning);
         QVERIFY(offer.downloadRowHidden());
         // Nothing of the cut file is kept or started.
@@ -286,9 +286,9 @@ private slots:
         if (offeredAgain) {
             QVERIFY(offer.panel.downloadButton->isVisible());
             QTest::qWait(200);
-            QCOMPARE(offer.server.Count("/update.ini"), 1);
+            QCOMPARE(offer.server.count("/update.ini"), 1);
         } else {
-            QTRY_COMPARE(offer.server.Count("/update.ini"), 2);
+            QTRY_COMPARE(offer.server.count("/update.ini"), 2);
             QTRY_VERIFY(offer.panel.downloadButton->isVisible());
         }
     }

@@ -11,7 +11,7 @@ namespace spacelens::gui::test {
 
 namespace {
 
-void Write(const QString& path, const QByteArray& bytes)
+void write(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
@@ -42,12 +42,12 @@ UpdateServer::~UpdateServer()
 
 void UpdateServer::setUpdateInfo(const QByteArray& text) const
 {
-    Write(root.filePath("update.ini"), text);
+    write(root.filePath("update.ini"), text);
 }
 
 void UpdateServer::setProgram(const QByteArray& bytes) const
 {
-    Write(root.filePath("download/spacelensVV"), bytes);
+    write(root.filePath("download/spacelensVV"), bytes);
 }
 
 QList<QJsonObject> UpdateServer::receivedRequests(const QString& path)

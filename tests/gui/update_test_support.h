@@ -17,20 +17,20 @@ namespace spacelens::gui::test {
 
 class UpdateServer {
 public:
-    // Serves the files of Root(); `options` are the script's (--no-length ...).
+    // Serves the files of rootPath(); `options` are the script's (--no-length ...).
     explicit UpdateServer(const QStringList& options = {});
     ~UpdateServer();
     UpdateServer(const UpdateServer&) = delete;
     UpdateServer& operator=(const UpdateServer&) = delete;
 
     QString serverAddress() const { return address; }
-    QString Root() const { return root.path(); }
+    QString rootPath() const { return root.path(); }
     void setUpdateInfo(const QByteArray& text) const;
     void setProgram(const QByteArray& bytes) const;
 
     // The requests so far for the path, each with its headers.
     QList<QJsonObject> receivedRequests(const QString& path);
-    int Count(const QString& path) { return static_cast<int>(receivedRequests(path).size()); }
+    int count(const QString& path) { return static_cast<int>(receivedRequests(path).size()); }
 
 private:
     QTemporaryDir root;
@@ -50,7 +50,7 @@ QByteArray markerProgram(const QString& markerPath, qsizetype size);
 
 struct ShownBox {
     QString titleText;
-    QString Text;
+    QString text;
     QMessageBox::Icon icon;
     QMessageBox::StandardButtons buttons;
 };

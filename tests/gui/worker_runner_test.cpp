@@ -57,7 +57,7 @@ struct Recorded {
             ++batches;
             for (const MatchRows& rows : batch) {
                 QCOMPARE(rows.newFiles.size(), size_t(1));
-                matches.push_back(rows.GroupNumber);
+                matches.push_back(rows.groupNumber);
             }
         });
         return rows;
@@ -233,7 +233,7 @@ private slots:
         QVERIFY(reports);
         QObject::connect(reports, &RunReports::skipped, [&](const std::vector<SkippedFolder>& folders) {
             for (const SkippedFolder& folder : folders)
-                seen.push_back(folder.Path + ":" + std::to_string(folder.Error));
+                seen.push_back(folder.path + ":" + std::to_string(folder.error));
         });
         QObject::connect(reports, &RunReports::finished, [&] { finishedAfterThem = seen.size() == 2; });
         QTRY_VERIFY(!window->workerRunner().isBusy());
@@ -257,7 +257,7 @@ private slots:
     void escDuringARunCancelsItAndTheCommandsComeBack()
     {
         TestWindow window;
-        QAction* duplicates = window.Find<QAction>("duplicatesAction");
+        QAction* duplicates = window.find<QAction>("duplicatesAction");
         QVERIFY(duplicates->isEnabled());
         bool cancelled = false;
         window->workerRunner().start<int>(

@@ -42,7 +42,7 @@ namespace spacelens::gui {
 
 namespace {
 
-QSettings Store()
+QSettings settingsStore()
 {
     return QSettings(QStringLiteral("Korvane"), QStringLiteral("Spacelens"));
 }
@@ -63,15 +63,15 @@ MainWindow::MainWindow(const QStringList& arguments, QWidget* parent)
     // Crash reports of earlier runs go out; this run's would be written.
     const std::string version = platform::ShortVersionText(platform::GetProgramVersion());
     {
-        QSettings store(Store());
+        QSettings store(settingsStore());
         crashReporter = std::make_unique<CrashReporter>(
             platform::AppDataDir(), version, crashReportAccount(store, QProcessEnvironment::systemEnvironment()));
     }
     ribbon->setCaption(QString::fromStdString("Spacelens - Professional Edition v" + version));
     // Without a home folder there is no place for it; it stays empty.
-    state.AppDataDir = platform::AppDataDir();
-    state.UserTemp = UserTempFolderKey();
-    state.SystemTemp = SystemTempFolderKey();
+    state.appDataDir = platform::AppDataDir();
+    state.userTemp = UserTempFolderKey();
+    state.systemTemp = SystemTempFolderKey();
     loadSettings();
     // Marks that guard files are kept at once, not only when the window closes.
     connect(duplicatesPanel->folderTree, &FolderCheckTree::referenceFoldersChanged, this, &MainWindow::saveSettings);
@@ -209,7 +209,7 @@ void MainWindow::connectCommands()
     connect(oneclickPanel, &OneclickPanel::filesDeleted, storagePanel, &StoragePanel::forgetDeletedFiles);
     connect(settingsPanel, &SettingsPanel::settingsChanged, this, &MainWindow::applySettings);
     connect(settingsPanel->exclusionList, &ExclusionList::patternsChanged, this, [this] {
-        applyExclusions(settingsPanel->exclusionList->Patterns());
+        applyExclusions(settingsPanel->exclusionList->patterns());
         saveSettings();
     });
 }
@@ -322,10 +322,10 @@ void MainWindow::applySettings(const GeneralSettings& settings)
 void MainWindow::applyExclusions(const std::vector<std::string>& patterns)
 {
     // The list holds usable patterns only.
-    state.Excluded = {};
+    state.excluded = {};
     for (const std::string& pattern : patterns)
-        state.Excluded.Add(pattern);
-    storagePanel->showExclusionsActive(state.Excluded.size());
+        state.excluded.Add(pattern);
+    storagePanel->showExclusionsActive(state.excluded.size());
 }
 
 void MainWindow::showAtStart()
@@ -367,9 +367,9 @@ void MainWindow::loadSettings()
     values.drivesMenuWidth = storagePanel->splitter->menuWidth();
     values.duplicatesMenuWidth = duplicatesPanel->splitter->menuWidth();
     values.oneclickMenuWidth = oneclickPanel->splitter->menuWidth();
-    values.oneclick = oneclickPanel->Options();
+    values.oneclick = oneclickPanel->options();
     {
-        QSettings store(Store());
+        QSettings store(settingsStore());
         readSettings(store, values);
     }
 
@@ -394,10 +394,10 @@ void MainWindow::saveSettings()
     values.duplicatesMenuWidth = duplicatesPanel->splitter->menuWidth();
     values.oneclickMenuWidth = oneclickPanel->splitter->menuWidth();
     values.currentMenu = currentMenuCode(visiblePanel());
-    values.oneclick = oneclickPanel->Options();
+    values.oneclick = oneclickPanel->options();
     values.referenceFolderKeys = duplicatesPanel->folderTree->referenceFolderKeys();
-    values.exclusionPatterns = settingsPanel->exclusionList->Patterns();
-    QSettings store(Store());
+    values.exclusionPatterns = settingsPanel->exclusionList->patterns();
+    QSettings store(settingsStore());
     if (!writeSettings(store, values))
         qWarning("Die Einstellungen konnten nicht in %s gespeichert werden.", qPrintable(store.fileName()));
 }

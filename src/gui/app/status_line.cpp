@@ -23,12 +23,12 @@ StatusLine::StatusLine(QStackedWidget& panels, WorkerRunner& runner, QWidget* pa
     // No fixed accessible name: a screen reader reads the text itself.
     setTextFormat(Qt::PlainText);
     clock.setInterval(1000);
-    connect(&clock, &QTimer::timeout, this, &StatusLine::Update);
+    connect(&clock, &QTimer::timeout, this, &StatusLine::refreshText);
     for (int i = 0; i < panels.count(); ++i)
-        connect(static_cast<ViewPanel*>(panels.widget(i)), &ViewPanel::statusChanged, this, &StatusLine::Update);
-    connect(&panels, &QStackedWidget::currentChanged, this, &StatusLine::Update);
+        connect(static_cast<ViewPanel*>(panels.widget(i)), &ViewPanel::statusChanged, this, &StatusLine::refreshText);
+    connect(&panels, &QStackedWidget::currentChanged, this, &StatusLine::refreshText);
     connect(&runner, &WorkerRunner::busyChanged, this, &StatusLine::onBusyChanged);
-    Update();
+    refreshText();
 }
 
 void StatusLine::onBusyChanged(bool busy)
@@ -39,10 +39,10 @@ void StatusLine::onBusyChanged(bool busy)
     } else {
         clock.stop();
     }
-    Update();
+    refreshText();
 }
 
-void StatusLine::Update()
+void StatusLine::refreshText()
 {
     const auto* shown = static_cast<const ViewPanel*>(panels.currentWidget());
     QString text = shown ? shown->statusText() : QString();

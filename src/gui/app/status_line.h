@@ -18,7 +18,7 @@ public:
     // panels holds ViewPanels only.
     StatusLine(QStackedWidget& panels, WorkerRunner& runner, QWidget* parent = nullptr);
 
-    void Update();
+    void refreshText();
 
 private:
     void onBusyChanged(bool busy);

@@ -33,12 +33,12 @@ struct AppState {
     QString updateServer;
     // What the walks leave out ("Ausgeschlossene Ordner und Dateimasken"):
     // usable patterns only.
-    Exclusions Excluded;
+    Exclusions excluded;
 
     // Folders, each with a trailing separator.
-    std::string AppDataDir;
-    std::string UserTemp;
-    std::string SystemTemp;
+    std::string appDataDir;
+    std::string userTemp;
+    std::string systemTemp;
 
     // Tests put their own.
     UrlOpener openUrl;

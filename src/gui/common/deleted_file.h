@@ -9,8 +9,8 @@
 namespace spacelens::gui {
 
 struct DeletedFile {
-    std::string Path; // byte for byte, as the folder records key it
-    int64_t Size = 0;
+    std::string path; // byte for byte, as the folder records key it
+    int64_t size = 0;
 };
 using DeletedFiles = QList<DeletedFile>;
 

@@ -46,13 +46,13 @@ public:
     void Matched(const DuplicateMatch& match) override
     {
         if (runner.rowReports)
-            queue(RowsReport{runner.rowReports->Take(match)});
+            queue(RowsReport{runner.rowReports->take(match)});
     }
 
     void Sorted(const SortedFile& file) override
     {
         if (runner.rowReports)
-            queue(RowsReport{runner.rowReports->Take(file)});
+            queue(RowsReport{runner.rowReports->take(file)});
     }
 
 private:
@@ -138,7 +138,7 @@ void WorkerRunner::deliverReports()
         if (batch > 0)
             rowReports->hand(batch);
         if (positionDue)
-            emit reports->position(position.Done, position.Count);
+            emit reports->position(position.done, position.count);
         batch = 0;
         positionDue = false;
     };

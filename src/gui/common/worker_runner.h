@@ -24,8 +24,8 @@ namespace spacelens::gui {
 
 // A folder a walk could not read: it is missing from the results.
 struct SkippedFolder {
-    std::string Path;
-    int Error = 0;
+    std::string path;
+    int error = 0;
 };
 
 // Where the rows a run reports (its matches, its sorted files) go: copied
@@ -37,8 +37,8 @@ class RowReports : public QObject {
 public:
     // Worker thread, in order: keeps what the report says (it is valid during
     // the call only) and gives how many rows that is.
-    virtual size_t Take(const DuplicateMatch& match) = 0;
-    virtual size_t Take(const SortedFile& file) = 0;
+    virtual size_t take(const DuplicateMatch& match) = 0;
+    virtual size_t take(const SortedFile& file) = 0;
     // UI thread: hands on the `count` oldest reports taken as one batch.
     virtual void hand(size_t count) = 0;
 };
@@ -123,7 +123,7 @@ private:
     std::optional<std::pair<std::string, int>> latestCurrent;
     std::vector<SkippedFolder> skipped;
     struct PositionReport {
-        int64_t Done = 0, Count = 0;
+        int64_t done = 0, count = 0;
     };
     // A report the run's RowReports took, of that many rows.
     struct RowsReport {

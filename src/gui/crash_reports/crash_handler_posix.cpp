@@ -24,13 +24,13 @@ constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 class Buffer {
 public:
-    Buffer(char* text, std::size_t capacity) : Text(text), Capacity(capacity) { Text[0] = '\0'; }
+    Buffer(char* storage, std::size_t capacity) : text(storage), capacity(capacity) { text[0] = '\0'; }
 
     Buffer& operator<<(const char* part)
     {
-        while (*part && length + 1 < Capacity)
-            Text[length++] = *part++;
-        Text[length] = '\0';
+        while (*part && length + 1 < capacity)
+            text[length++] = *part++;
+        text[length] = '\0';
         return *this;
     }
 
@@ -49,12 +49,12 @@ public:
         return *this << reversed;
     }
 
-    const char* c_str() const { return Text; }
+    const char* c_str() const { return text; }
     std::size_t size() const { return length; }
 
 private:
-    char* Text;
-    std::size_t Capacity;
+    char* text;
+    std::size_t capacity;
     std::size_t length = 0;
 };
 

@@ -49,7 +49,7 @@ SmtpAccount crashReportAccount(const QSettings& settings, const QProcessEnvironm
 {
     SmtpAccount account;
     account.server = accountValue(settings, environment, "SPACELENS_SMTP_SERVER", "SmtpServer");
-    account.User = accountValue(settings, environment, "SPACELENS_SMTP_USER", "SmtpUser");
+    account.user = accountValue(settings, environment, "SPACELENS_SMTP_USER", "SmtpUser");
     account.password = accountValue(settings, environment, "SPACELENS_SMTP_PASSWORD", "SmtpPassword");
     account.recipient = accountValue(settings, environment, "SPACELENS_CRASH_RECIPIENT", "Recipient");
     account.allowPlain = accountValue(settings, environment, "SPACELENS_SMTP_ALLOW_PLAIN", "AllowPlainSmtp") == "1";
@@ -94,12 +94,12 @@ CrashReporter::CrashReporter(const std::string& folder, const std::string& versi
     installCrashHandler(folder, versionText);
     if (!folder.empty() && account.complete())
         sender = std::thread(
-            [this, folder, account = std::move(account)] { sendPendingCrashReports(folder, account, &Stop); });
+            [this, folder, account = std::move(account)] { sendPendingCrashReports(folder, account, &stop); });
 }
 
 CrashReporter::~CrashReporter()
 {
-    Stop = true;
+    stop = true;
     if (sender.joinable())
         sender.join();
 }

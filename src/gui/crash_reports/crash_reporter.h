@@ -38,7 +38,7 @@ public:
     CrashReporter& operator=(const CrashReporter&) = delete;
 
 private:
-    std::atomic<bool> Stop{false};
+    std::atomic<bool> stop{false};
     std::thread sender;
 };
 

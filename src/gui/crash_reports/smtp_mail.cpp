@@ -69,24 +69,24 @@ std::string withCrLf(const std::string& text)
     return result;
 }
 
-std::string Message(const SmtpAccount& account, const Mail& mail)
+std::string message(const SmtpAccount& account, const Mail& mail)
 {
-    return "Date: " + mailDate(std::time(nullptr)) + "\r\n" + "From: <" + account.User + ">\r\n" + "To: <" + account.recipient +
+    return "Date: " + mailDate(std::time(nullptr)) + "\r\n" + "From: <" + account.user + ">\r\n" + "To: <" + account.recipient +
            ">\r\n" + "Subject: " + mail.subject + "\r\n" + "MIME-Version: 1.0\r\n" +
            "Content-Type: text/plain; charset=UTF-8\r\n" + "Content-Transfer-Encoding: 8bit\r\n\r\n" +
            withCrLf(mail.body) + "\r\n";
 }
 
 struct Upload {
-    const std::string& Text;
+    const std::string& text;
     std::size_t sent = 0;
 };
 
 std::size_t readUpload(char* buffer, std::size_t size, std::size_t count, void* userData)
 {
     auto* upload = static_cast<Upload*>(userData);
-    const std::size_t length = std::min(size * count, upload->Text.size() - upload->sent);
-    std::memcpy(buffer, upload->Text.data() + upload->sent, length);
+    const std::size_t length = std::min(size * count, upload->text.size() - upload->sent);
+    std::memcpy(buffer, upload->text.data() + upload->sent, length);
     upload->sent += length;
     return length;
 }
@@ -130,10 +130,10 @@ std::string sendMail(const SmtpAccount& account, const Mail& mail, const std::at
         return "libcurl konnte nicht gestartet werden";
 
     const std::string url = serverUrl(account.server);
-    const std::string sender = "<" + account.User + ">";
+    const std::string sender = "<" + account.user + ">";
     std::unique_ptr<curl_slist, CurlDeleter> recipients(
         curl_slist_append(nullptr, ("<" + account.recipient + ">").c_str()));
-    const std::string text = Message(account, mail);
+    const std::string text = message(account, mail);
     Upload upload{text};
     char error[CURL_ERROR_SIZE] = "";
 
@@ -143,7 +143,7 @@ std::string sendMail(const SmtpAccount& account, const Mail& mail, const std::at
     // Anywhere but on this machine the password travels only inside TLS.
     const bool plain = account.allowPlain && isLoopbackServer(account.server);
     curl_easy_setopt(handle, CURLOPT_USE_SSL, plain ? CURLUSESSL_NONE : CURLUSESSL_ALL);
-    curl_easy_setopt(handle, CURLOPT_USERNAME, account.User.c_str());
+    curl_easy_setopt(handle, CURLOPT_USERNAME, account.user.c_str());
     curl_easy_setopt(handle, CURLOPT_PASSWORD, account.password.c_str());
     curl_easy_setopt(handle, CURLOPT_MAIL_FROM, sender.c_str());
     curl_easy_setopt(handle, CURLOPT_MAIL_RCPT, recipients.get());

@@ -8,12 +8,12 @@ namespace spacelens::gui {
 
 struct SmtpAccount {
     std::string server;    // smtp://host:587 (STARTTLS) or smtps://host:465; a bare host means smtp://
-    std::string User;      // also the sender address
+    std::string user;      // also the sender address
     std::string password;  // never logged or shown
     std::string recipient;
     bool allowPlain = false; // no TLS, honoured only for a server on this machine
 
-    bool complete() const { return !server.empty() && !User.empty() && !password.empty() && !recipient.empty(); }
+    bool complete() const { return !server.empty() && !user.empty() && !password.empty() && !recipient.empty(); }
 };
 
 struct Mail {

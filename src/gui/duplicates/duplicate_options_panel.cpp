@@ -76,7 +76,7 @@ DuplicateOptionsPanel::DuplicateOptionsPanel(QWidget* parent)
     column->addLayout(bottomBar);
 }
 
-DuplicateSearchOptions DuplicateOptionsPanel::Options(bool ignoreZerofiles) const
+DuplicateSearchOptions DuplicateOptionsPanel::options(bool ignoreZerofiles) const
 {
     DuplicateSearchOptions options;
     options.collect.Filter = filterEdit->text().toStdString();

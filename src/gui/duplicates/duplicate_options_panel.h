@@ -29,7 +29,7 @@ public:
     explicit DuplicateOptionsPanel(QWidget* parent = nullptr);
 
     // The options as set now; ignoreZerofiles is the program's setting.
-    DuplicateSearchOptions Options(bool ignoreZerofiles) const;
+    DuplicateSearchOptions options(bool ignoreZerofiles) const;
 
     QCheckBox* sameNameBox;       // "Dateiname identisch"
     QCheckBox* sameDateBox;       // "Dateidatum identisch"

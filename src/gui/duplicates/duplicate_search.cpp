@@ -23,7 +23,7 @@ RunReports* startDuplicateSearch(WorkerRunner& runner, std::vector<SelectedFolde
             CandidateCollector collector(options.collect, op);
             for (const SelectedFolder& folder : selection)
                 if (!op.Cancelled())
-                    collector.CollectCandidates(folder.Folder, folder.withSubfolders);
+                    collector.CollectCandidates(folder.folder, folder.withSubfolders);
             // Filled before the first match is reported; the list does not
             // grow or move after.
             *candidates = collector.TakeList();

@@ -82,7 +82,7 @@ DuplicatesPanel::DuplicatesPanel(AppState& state, WorkerRunner& runner, QWidget*
     connect(keeperCommands, &KeeperCommands::ticksSet, this, &DuplicatesPanel::recountTicked);
     connect(model, &ResultModel::ticksChanged, this, &DuplicatesPanel::recountTicked);
     // The rows on show, not the pass's own count: files deleted meanwhile are gone.
-    connect(model, &ResultModel::rowsChanged, this, [this, model] { showFoundCounter(model->FileCount()); });
+    connect(model, &ResultModel::rowsChanged, this, [this, model] { showFoundCounter(model->fileCount()); });
     connect(resultMenu, &ResultMenu::working, this, &DuplicatesPanel::followFileAction);
     connect(resultMenu, &ResultMenu::deleteDone, this, &DuplicatesPanel::onDeleteDone);
     connect(resultMenu, &ResultMenu::filesDeleted, this, &DuplicatesPanel::filesDeleted);
@@ -99,8 +99,8 @@ void DuplicatesPanel::onStartSearch()
 {
     if (runner.isBusy())
         return;
-    DuplicateSearchOptions options = optionsPanel->Options(state.ignoreZerofiles);
-    options.collect.Excluded = state.Excluded;
+    DuplicateSearchOptions options = optionsPanel->options(state.ignoreZerofiles);
+    options.collect.Excluded = state.excluded;
     if (FilterMatchesNothing(options.collect.Filter)) {
         // A search that cannot find anything would only look like one that found nothing.
         QMessageBox::warning(this, "Spacelens",
@@ -121,7 +121,7 @@ void DuplicatesPanel::onStartSearch()
     // freeing a million paths here would hold the window up.
     ResultModel* model = runPanel->resultView->resultModel();
     std::shared_ptr<const CandidateList> previous = model->candidateList();
-    model->Clear();
+    model->clear();
     auto candidates = std::make_shared<CandidateList>();
     model->readFilesFrom(candidates);
     model->setReferenceFolders(folderTree->referenceFolderKeys());
@@ -220,7 +220,7 @@ void DuplicatesPanel::followFileAction(RunReports* reports, const QString& capti
 
 void DuplicatesPanel::onDeleteDone()
 {
-    showFoundCounter(runPanel->resultView->resultModel()->FileCount());
+    showFoundCounter(runPanel->resultView->resultModel()->fileCount());
     recountTicked();
     emit viewCommandsChanged();
 }
@@ -269,7 +269,7 @@ bool DuplicatesPanel::exportTo(const QString& fileName)
                 return;
             // Once the run has ended, so that the message does not hold it up.
             const QString message = QString("Die Duplikatliste konnte nicht gespeichert werden:\n%1\n\n%2")
-                                        .arg(QDir::toNativeSeparators(fileName), outcome.Error);
+                                        .arg(QDir::toNativeSeparators(fileName), outcome.error);
             QMetaObject::invokeMethod(
                 this, [this, message] { QMessageBox::warning(this, "Spacelens", message); }, Qt::QueuedConnection);
         });

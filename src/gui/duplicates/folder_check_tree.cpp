@@ -21,7 +21,7 @@ enum {
     OwnFilesRole, // the folder's own files are searched: it was checked as a whole
 };
 
-std::string FolderOf(const QTreeWidgetItem* row)
+std::string folderOf(const QTreeWidgetItem* row)
 {
     const QByteArray bytes = row->data(0, FolderRole).toByteArray();
     return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
@@ -74,7 +74,7 @@ FolderCheckTree::FolderCheckTree(const std::vector<std::string>& roots, QWidget*
     });
     openMenuFromKeyboard(*this, *menu);
     setRoots(roots);
-    connect(this, &QTreeWidget::itemExpanded, this, &FolderCheckTree::ListSubfolders);
+    connect(this, &QTreeWidget::itemExpanded, this, &FolderCheckTree::listSubfolders);
     connect(this, &QTreeWidget::itemChanged, this, &FolderCheckTree::onTickChanged);
 }
 
@@ -95,7 +95,7 @@ void FolderCheckTree::setReferenceFolders(std::vector<std::string> folders)
 void FolderCheckTree::updateMenu()
 {
     const QTreeWidgetItem* row = currentItem();
-    const std::string folder = row ? FolderOf(row) : std::string();
+    const std::string folder = row ? folderOf(row) : std::string();
     const bool own = std::find(referenceFolders.begin(), referenceFolders.end(), folder) != referenceFolders.end();
     const QSignalBlocker quiet(referenceAction);
     // A folder below a reference folder is one already; only that folder's mark can be taken off.
@@ -108,7 +108,7 @@ void FolderCheckTree::onReferenceToggled(bool on)
     const QTreeWidgetItem* row = currentItem();
     if (!row)
         return;
-    const std::string folder = FolderOf(row);
+    const std::string folder = folderOf(row);
     std::vector<std::string> folders = referenceFolders;
     std::erase(folders, folder);
     if (on) {
@@ -127,7 +127,7 @@ void FolderCheckTree::showReferenceMarks(QTreeWidgetItem* row)
     while (!rows.empty()) {
         QTreeWidgetItem* at = rows.back();
         rows.pop_back();
-        const bool reference = isReferenceFolder(FolderOf(at));
+        const bool reference = isReferenceFolder(folderOf(at));
         QFont font = at->font(0);
         font.setItalic(reference);
         at->setFont(0, font);
@@ -145,13 +145,13 @@ void FolderCheckTree::showReferenceMarks(QTreeWidgetItem* row)
 void FolderCheckTree::setRoots(const std::vector<std::string>& roots)
 {
     for (int top = topLevelItemCount() - 1; top >= 0; --top)
-        if (std::find(roots.begin(), roots.end(), FolderOf(topLevelItem(top))) == roots.end())
+        if (std::find(roots.begin(), roots.end(), folderOf(topLevelItem(top))) == roots.end())
             delete takeTopLevelItem(top);
     for (int position = 0; position < static_cast<int>(roots.size()); ++position) {
         const std::string& root = roots[static_cast<size_t>(position)];
         QTreeWidgetItem* row = nullptr;
         for (int top = position; !row && top < topLevelItemCount(); ++top)
-            if (FolderOf(topLevelItem(top)) == root)
+            if (folderOf(topLevelItem(top)) == root)
                 row = takeTopLevelItem(top);
         if (!row)
             row = newFolderRow(displayPath(root.size() > 1 ? root.substr(0, root.size() - 1) : root), root,
@@ -189,12 +189,12 @@ void FolderCheckTree::onTickChanged(QTreeWidgetItem* row, int column)
     updating = false;
 }
 
-void FolderCheckTree::ListSubfolders(QTreeWidgetItem* row)
+void FolderCheckTree::listSubfolders(QTreeWidgetItem* row)
 {
     if (row->data(0, ListedRole).toBool())
         return;
     row->setData(0, ListedRole, true);
-    const std::string folder = FolderOf(row);
+    const std::string folder = folderOf(row);
     SubfolderNames names;
     platform::FolderHandle::OpenPath(folder).List(names, false);
     std::vector<std::pair<QString, std::string>> shown;
@@ -222,21 +222,21 @@ std::vector<SelectedFolder> FolderCheckTree::selection() const
 {
     std::vector<SelectedFolder> selection;
     for (int top = 0; top < topLevelItemCount(); ++top)
-        CollectSelection(topLevelItem(top), selection);
+        collectSelection(topLevelItem(top), selection);
     return selection;
 }
 
-void FolderCheckTree::CollectSelection(const QTreeWidgetItem* row, std::vector<SelectedFolder>& selection) const
+void FolderCheckTree::collectSelection(const QTreeWidgetItem* row, std::vector<SelectedFolder>& selection) const
 {
     switch (row->checkState(0)) {
     case Qt::Checked:
-        selection.push_back({FolderOf(row), true});
+        selection.push_back({folderOf(row), true});
         return;
     case Qt::PartiallyChecked:
         if (row->data(0, OwnFilesRole).toBool())
-            selection.push_back({FolderOf(row), false});
+            selection.push_back({folderOf(row), false});
         for (int child = 0; child < row->childCount(); ++child)
-            CollectSelection(row->child(child), selection);
+            collectSelection(row->child(child), selection);
         return;
     case Qt::Unchecked:
         return;
@@ -247,22 +247,22 @@ bool FolderCheckTree::checkFolder(const std::string& folder)
 {
     for (int top = 0; top < topLevelItemCount(); ++top) {
         QTreeWidgetItem* row = topLevelItem(top);
-        std::string at = FolderOf(row);
+        std::string at = folderOf(row);
         if (folder.compare(0, at.size(), at) != 0)
             continue;
         while (at != folder) {
-            ListSubfolders(row);
+            listSubfolders(row);
             row->setExpanded(true);
             QTreeWidgetItem* next = nullptr;
             for (int child = 0; !next && child < row->childCount(); ++child) {
-                const std::string below = FolderOf(row->child(child));
+                const std::string below = folderOf(row->child(child));
                 if (folder.compare(0, below.size(), below) == 0)
                     next = row->child(child);
             }
             if (!next)
                 return false;
             row = next;
-            at = FolderOf(row);
+            at = folderOf(row);
         }
         row->setCheckState(0, Qt::Checked);
         scrollToItem(row);

@@ -19,7 +19,7 @@ namespace spacelens::gui {
 // A folder to search (with a trailing separator): with everything below it,
 // or its own files only.
 struct SelectedFolder {
-    std::string Folder;
+    std::string folder;
     bool withSubfolders = true;
     bool operator==(const SelectedFolder&) const = default;
 };
@@ -58,8 +58,8 @@ private:
     void onReferenceToggled(bool on);
     void showReferenceMarks(QTreeWidgetItem* row);
     void onTickChanged(QTreeWidgetItem* row, int column);
-    void ListSubfolders(QTreeWidgetItem* row);
-    void CollectSelection(const QTreeWidgetItem* row, std::vector<SelectedFolder>& selection) const;
+    void listSubfolders(QTreeWidgetItem* row);
+    void collectSelection(const QTreeWidgetItem* row, std::vector<SelectedFolder>& selection) const;
 
     bool updating = false; // while ticks follow a change
     std::vector<std::string> referenceFolders;

@@ -8,7 +8,7 @@ namespace spacelens::gui {
 OneclickOptions scanOptionsOf(const OneclickChoices& choices)
 {
     OneclickOptions options;
-    options.Duplicates = choices.Duplicates;
+    options.Duplicates = choices.duplicates;
     const bool validDate = choices.duplicatesDate >= 0 && choices.duplicatesDate < OneclickDateItemCount;
     options.Criteria.SameName = choices.duplicatesFilename;
     options.Criteria.SameDate = choices.duplicatesFiledate && validDate;
@@ -16,12 +16,12 @@ OneclickOptions scanOptionsOf(const OneclickChoices& choices)
     options.Criteria.SameAttributes = choices.duplicatesFileattributes;
     options.MinSize = choices.duplicatesFilesize ? SizeThresholdOfItem(MinSizeItems, choices.duplicatesMinSize) : 0;
     options.Method = hashMethodOfItem(choices.duplicatesMethod);
-    options.Bigs = choices.Bigs;
-    options.BigsSize = SizeThresholdOfItem(OneclickBigsSizeItems, choices.BigsSize);
-    options.Temp = choices.Temp;
-    options.TempUser = choices.TempUser;
-    options.TempSystem = choices.TempSystem;
-    options.TempOthers = choices.TempOthers;
+    options.Bigs = choices.bigs;
+    options.BigsSize = SizeThresholdOfItem(OneclickBigsSizeItems, choices.bigsSize);
+    options.Temp = choices.temp;
+    options.TempUser = choices.tempUser;
+    options.TempSystem = choices.tempSystem;
+    options.TempOthers = choices.tempOthers;
     return options;
 }
 

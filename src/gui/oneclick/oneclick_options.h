@@ -7,7 +7,7 @@
 namespace spacelens::gui {
 
 struct OneclickChoices {
-    bool Duplicates = true;                // section " Dateiduplikate"
+    bool duplicates = true;                // section " Dateiduplikate"
     bool duplicatesFilename = false;       // "Dateiname identisch"
     bool duplicatesFiledate = false;       // "Dateidatum identisch"
     int duplicatesDate = 0;                // "Änderungsdatum", "Erstellungsdatum", "Zugriffsdatum"
@@ -15,12 +15,12 @@ struct OneclickChoices {
     bool duplicatesFilesize = true;        // "Min. Dateigröße:"
     int duplicatesMinSize = 0;             // "1 MB" ... "100 MB"
     int duplicatesMethod = 0;              // "CRC32 (32 Bit)" ... "SHA-512 (512 Bit)"
-    bool Bigs = true;                      // section " Speicherfresser"
-    int BigsSize = 1;                      // "5 MB" ... "500 MB"
-    bool Temp = true;                      // section " Temporäre Dateien"
-    bool TempUser = true;                  // "Temp-Ordner (Benutzer)"
-    bool TempSystem = true;                // "Temp-Ordner (System)"
-    bool TempOthers = true;                // "Andere Speicherorte"
+    bool bigs = true;                      // section " Speicherfresser"
+    int bigsSize = 1;                      // "5 MB" ... "500 MB"
+    bool temp = true;                      // section " Temporäre Dateien"
+    bool tempUser = true;                  // "Temp-Ordner (Benutzer)"
+    bool tempSystem = true;                // "Temp-Ordner (System)"
+    bool tempOthers = true;                // "Andere Speicherorte"
 
     bool operator==(const OneclickChoices&) const = default;
 };
@@ -35,7 +35,7 @@ OneclickOptions scanOptionsOf(const OneclickChoices& choices);
 
 // What is kept between runs: the choices and the chosen drive.
 struct StoredOneclickOptions : OneclickChoices {
-    int Drive = -1; // position in the drive list, -1 for none
+    int drive = -1; // position in the drive list, -1 for none
 
     bool operator==(const StoredOneclickOptions&) const = default;
 };

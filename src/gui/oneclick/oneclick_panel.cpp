@@ -84,18 +84,18 @@ OneclickPanel::OneclickPanel(AppState& state, WorkerRunner& runner, QWidget* par
     connect(runPage, &RunPage::buttonClicked, this, &OneclickPanel::onCancelOrNewClicked);
 }
 
-StoredOneclickOptions OneclickPanel::Options() const
+StoredOneclickOptions OneclickPanel::options() const
 {
     StoredOneclickOptions options;
     static_cast<OneclickChoices&>(options) = optionsPage->choices();
-    options.Drive = driveList->selectedDrive();
+    options.drive = driveList->selectedDrive();
     return options;
 }
 
 void OneclickPanel::setOptions(const StoredOneclickOptions& options)
 {
     optionsPage->setChoices(options);
-    driveList->selectDrive(options.Drive);
+    driveList->selectDrive(options.drive);
 }
 
 void OneclickPanel::selectFirstDriveIfNone()
@@ -120,9 +120,9 @@ bool OneclickPanel::scanFolder(const std::string& folder)
     OneclickScan scan;
     scan.Drive = folder;
     scan.Options = scanOptionsOf(optionsPage->choices());
-    scan.UserTemp = state.UserTemp;
-    scan.SystemTemp = state.SystemTemp;
-    scan.Excluded = state.Excluded;
+    scan.UserTemp = state.userTemp;
+    scan.SystemTemp = state.systemTemp;
+    scan.Excluded = state.excluded;
     scan.KeepDuplicateGroups = false; // the tabs keep them from the reports
     auto rows = std::make_unique<ReportedRows>();
     connect(rows.get(), &ReportedRows::matchesArrived, runPage->duplicatesView->resultModel(), &ResultModel::addMatches);
@@ -148,7 +148,7 @@ void OneclickPanel::beginScan()
     pages->setCurrentWidget(runPage);
     runPage->beginRun(DriveScanningText, RunningHint, "Scan abbrechen");
     for (int tab : {DuplicatesTab, BigsTab, TempTab})
-        resultsOf(runPage->viewAt(tab))->Clear();
+        resultsOf(runPage->viewAt(tab))->clear();
     showTabCaptions();
     runPage->tabs->setEnabled(false);
     emit statusChanged();
@@ -186,7 +186,7 @@ void OneclickPanel::onPhase(RunPhase newPhase)
 void OneclickPanel::showTabCaptions()
 {
     for (int tab : {DuplicatesTab, BigsTab, TempTab})
-        runPage->tabs->setTabText(tab, tabCaption(tab, resultsOf(runPage->viewAt(tab))->FileCount()));
+        runPage->tabs->setTabText(tab, tabCaption(tab, resultsOf(runPage->viewAt(tab))->fileCount()));
 }
 
 void OneclickPanel::endScan(bool cancelled)

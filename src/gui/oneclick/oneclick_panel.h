@@ -40,14 +40,14 @@ public:
     ResultMenu* menu;
     SelectionCommands* selection;
 
-    StoredOneclickOptions Options() const;
+    StoredOneclickOptions options() const;
     // Takes stored options; a drive position that the list does not have
     // selects no drive.
     void setOptions(const StoredOneclickOptions& options);
     // Selects the first drive when none is selected yet.
     void selectFirstDriveIfNone();
 
-    const std::vector<std::string>& Drives() const { return state.driveList; }
+    const std::vector<std::string>& drives() const { return state.driveList; }
 
     // Scans the folder (a drive's root, or any folder) with the options on
     // show; false when another operation runs.

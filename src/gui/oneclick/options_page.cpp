@@ -45,14 +45,14 @@ OneclickOptionsPage::OneclickOptionsPage(QWidget* parent) : QWidget(parent)
     bigsSection =
         new OptionSection(" Speicherfresser", "Sucht nach Dateien mit einer vorgegebenen Mindestgröße.", Checked);
     bigsSection->setObjectName("oneclickBigsSection");
-    bigsSizeCombo = newCombo("Minimale Dateigröße:", mbItems(OneclickBigsSizeItems), initial.BigsSize);
+    bigsSizeCombo = newCombo("Minimale Dateigröße:", mbItems(OneclickBigsSizeItems), initial.bigsSize);
     bigsSection->contentLayout()->addWidget(labelledRow("Minimale Dateigröße:", bigsSizeCombo));
 
     tempSection = new OptionSection(" Temporäre Dateien", "Sucht nach temporären Dateien.", Checked);
     tempSection->setObjectName("oneclickTempSection");
-    tempUserCheck = newCheck("Temp-Ordner (Benutzer)", initial.TempUser);
-    tempSystemCheck = newCheck("Temp-Ordner (System)", initial.TempSystem);
-    tempOthersCheck = newCheck("Andere Speicherorte", initial.TempOthers);
+    tempUserCheck = newCheck("Temp-Ordner (Benutzer)", initial.tempUser);
+    tempSystemCheck = newCheck("Temp-Ordner (System)", initial.tempSystem);
+    tempOthersCheck = newCheck("Andere Speicherorte", initial.tempOthers);
     tempSection->contentLayout()->addWidget(
         checkRow(tempUserCheck, "Scannt den Temp-Ordner des aktuell angemeldeten Benutzers."));
     tempSection->contentLayout()->addWidget(checkRow(tempSystemCheck, "Scannt den Temp-Ordner des Systems."));
@@ -92,7 +92,7 @@ OneclickOptionsPage::OneclickOptionsPage(QWidget* parent) : QWidget(parent)
 OneclickChoices OneclickOptionsPage::choices() const
 {
     OneclickChoices options;
-    options.Duplicates = duplicatesSection->captionCheck->isChecked();
+    options.duplicates = duplicatesSection->captionCheck->isChecked();
     options.duplicatesFilename = filenameCheck->isChecked();
     options.duplicatesFiledate = filedateCheck->isChecked();
     options.duplicatesDate = dateCombo->currentIndex();
@@ -100,18 +100,18 @@ OneclickChoices OneclickOptionsPage::choices() const
     options.duplicatesFilesize = minSizeCheck->isChecked();
     options.duplicatesMinSize = minSizeCombo->currentIndex();
     options.duplicatesMethod = methodCombo->currentIndex();
-    options.Bigs = bigsSection->captionCheck->isChecked();
-    options.BigsSize = bigsSizeCombo->currentIndex();
-    options.Temp = tempSection->captionCheck->isChecked();
-    options.TempUser = tempUserCheck->isChecked();
-    options.TempSystem = tempSystemCheck->isChecked();
-    options.TempOthers = tempOthersCheck->isChecked();
+    options.bigs = bigsSection->captionCheck->isChecked();
+    options.bigsSize = bigsSizeCombo->currentIndex();
+    options.temp = tempSection->captionCheck->isChecked();
+    options.tempUser = tempUserCheck->isChecked();
+    options.tempSystem = tempSystemCheck->isChecked();
+    options.tempOthers = tempOthersCheck->isChecked();
     return options;
 }
 
 void OneclickOptionsPage::setChoices(const OneclickChoices& options)
 {
-    duplicatesSection->captionCheck->setChecked(options.Duplicates);
+    duplicatesSection->captionCheck->setChecked(options.duplicates);
     filenameCheck->setChecked(options.duplicatesFilename);
     filedateCheck->setChecked(options.duplicatesFiledate);
     dateCombo->setCurrentIndex(options.duplicatesDate);
@@ -119,12 +119,12 @@ void OneclickOptionsPage::setChoices(const OneclickChoices& options)
     minSizeCheck->setChecked(options.duplicatesFilesize);
     minSizeCombo->setCurrentIndex(options.duplicatesMinSize);
     methodCombo->setCurrentIndex(options.duplicatesMethod);
-    bigsSection->captionCheck->setChecked(options.Bigs);
-    bigsSizeCombo->setCurrentIndex(options.BigsSize);
-    tempSection->captionCheck->setChecked(options.Temp);
-    tempUserCheck->setChecked(options.TempUser);
-    tempSystemCheck->setChecked(options.TempSystem);
-    tempOthersCheck->setChecked(options.TempOthers);
+    bigsSection->captionCheck->setChecked(options.bigs);
+    bigsSizeCombo->setCurrentIndex(options.bigsSize);
+    tempSection->captionCheck->setChecked(options.temp);
+    tempUserCheck->setChecked(options.tempUser);
+    tempSystemCheck->setChecked(options.tempSystem);
+    tempOthersCheck->setChecked(options.tempOthers);
 }
 
 void OneclickOptionsPage::showDriveHint()

@@ -18,7 +18,7 @@ QString sizeText(int64_t bytes)
 QString cleanupSavingsText(const ResultModel& model)
 {
     QString text = "Freizugebender Speicher: " + sizeText(model.tickedFreedBytes());
-    if (model.Kind() == ListKind::Duplicates)
+    if (model.listKind() == ListKind::Duplicates)
         text += " · Eine Kopie je Gruppe behalten gibt " + sizeText(model.keepOneFreedBytes()) + " frei";
     return text;
 }
@@ -28,13 +28,13 @@ CleanupSavings::CleanupSavings(const ResultModel& model, QWidget* parent) : QLab
     setObjectName("cleanupSavings");
     setTextFormat(Qt::PlainText);
     // Ticks arrive as data changes, rows as batches, removals and resets.
-    connect(&model, &QAbstractItemModel::dataChanged, this, &CleanupSavings::Update);
-    connect(&model, &ResultModel::rowsChanged, this, &CleanupSavings::Update);
-    connect(&model, &QAbstractItemModel::modelReset, this, &CleanupSavings::Update);
-    Update();
+    connect(&model, &QAbstractItemModel::dataChanged, this, &CleanupSavings::refreshText);
+    connect(&model, &ResultModel::rowsChanged, this, &CleanupSavings::refreshText);
+    connect(&model, &QAbstractItemModel::modelReset, this, &CleanupSavings::refreshText);
+    refreshText();
 }
 
-void CleanupSavings::Update()
+void CleanupSavings::refreshText()
 {
     setText(cleanupSavingsText(model));
 }

@@ -19,7 +19,7 @@ public:
     explicit CleanupSavings(const ResultModel& model, QWidget* parent = nullptr);
 
 private:
-    void Update();
+    void refreshText();
 
     const ResultModel& model;
 };

@@ -53,8 +53,8 @@ QStringList openTickedFiles(const ResultModel& model, const UrlOpener& openUrl)
 {
     QStringList unopened;
     for (FileId file : model.tickedFiles())
-        if (!openUrl(fileUrl(model.PathOf(file))))
-            unopened << displayPath(model.PathOf(file));
+        if (!openUrl(fileUrl(model.pathOf(file))))
+            unopened << displayPath(model.pathOf(file));
     return unopened;
 }
 
@@ -64,7 +64,7 @@ std::string highlightedFolder(const QAbstractItemView& view)
     const QModelIndex row = view.currentIndex();
     if (!row.isValid() || !model.isFile(row))
         return {};
-    const std::string_view path = model.PathOf(model.fileAt(row));
+    const std::string_view path = model.pathOf(model.fileAt(row));
     return std::string(path.substr(0, path.find_last_of('/') + 1));
 }
 
@@ -93,20 +93,20 @@ DeleteReport deleteFiles(const ResultModel::TickedPaths& ticked, Removal removal
 {
     DeleteReport report;
     platform::ListedFileDeleter deleter;
-    const size_t total = ticked.Files.size();
+    const size_t total = ticked.files.size();
     for (size_t done = 0; done < total && !op.Cancelled(); ++done) {
         const size_t i = total - 1 - done;
         const std::string path(ticked.texts.viewAt(ticked.paths[i]));
-        const platform::DeleteOutcome outcome = removal == Removal::Trash ? deleter.Trash(path, ticked.Stamps[i])
-                                                                          : deleter.Delete(path, ticked.Stamps[i]);
+        const platform::DeleteOutcome outcome = removal == Removal::Trash ? deleter.Trash(path, ticked.stamps[i])
+                                                                          : deleter.Delete(path, ticked.stamps[i]);
         switch (outcome) {
         case platform::DeleteOutcome::Deleted:
-            report.Deleted.push_back(ticked.Files[i]);
-            report.forgotten.push_back({path, ticked.Stamps[i].Size});
+            report.deleted.push_back(ticked.files[i]);
+            report.forgotten.push_back({path, ticked.stamps[i].Size});
             break;
         case platform::DeleteOutcome::Gone:
-            report.Gone.push_back(ticked.Files[i]);
-            report.forgotten.push_back({path, ticked.Stamps[i].Size});
+            report.gone.push_back(ticked.files[i]);
+            report.forgotten.push_back({path, ticked.stamps[i].Size});
             break;
         case platform::DeleteOutcome::Changed:
             report.kept.push_back({displayPath(path), "seit der Suche verändert"});
@@ -134,17 +134,17 @@ QString deleteSummary(const DeleteReport& report, Removal removal)
                       ? QString("1 Datei wurde nicht %1 und bleibt in der Liste:").arg(done)
                       : QString("%1 Dateien wurden nicht %2 und bleiben in der Liste:").arg(report.kept.size()).arg(done);
         for (size_t i = 0; i < std::min(report.kept.size(), PathsNamed); ++i)
-            summary += QString("\n%1 (%2)").arg(report.kept[i].Path, report.kept[i].reason);
+            summary += QString("\n%1 (%2)").arg(report.kept[i].path, report.kept[i].reason);
         if (report.kept.size() > PathsNamed)
             summary += QString("\nund %1 weitere").arg(report.kept.size() - PathsNamed);
     }
-    if (!report.Gone.empty()) {
+    if (!report.gone.empty()) {
         if (!summary.isEmpty())
             summary += "\n\n";
-        summary += report.Gone.size() == 1
+        summary += report.gone.size() == 1
                        ? QString("1 Datei war bereits nicht mehr vorhanden; ihre Zeile wurde entfernt.")
                        : QString("%1 Dateien waren bereits nicht mehr vorhanden; ihre Zeilen wurden entfernt.")
-                             .arg(report.Gone.size());
+                             .arg(report.gone.size());
     }
     return summary;
 }
@@ -160,8 +160,8 @@ ClipboardFiles clipboardFilesOf(const ResultModel::TickedPaths& ticked, const Op
         list.uriList += url + "\r\n";
         list.copied += "\n" + url;
         if (i > 0)
-            list.Text += '\n';
-        list.Text += displayPath(path);
+            list.text += '\n';
+        list.text += displayPath(path);
         reportProgress(op, i + 1, total, path);
     }
     return list;
@@ -172,7 +172,7 @@ std::unique_ptr<QMimeData> mimeDataOf(const ClipboardFiles& list)
     auto data = std::make_unique<QMimeData>();
     data->setData("text/uri-list", list.uriList);
     data->setData("x-special/gnome-copied-files", list.copied);
-    data->setText(list.Text);
+    data->setText(list.text);
     return data;
 }
 
@@ -209,14 +209,14 @@ ExportOutcome writeList(const ResultModel::Snapshot& list, const QString& fileNa
             return {false, {}};
         }
         const ResultModel::ExportRow& row = list.rows[i];
-        const std::string_view text = list.texts.viewAt(row.Text);
-        if (row.Group)
-            chunk.append(text).append("\t").append(FormatSize(row.Size, list.DecimalSeparator)).append("\t\r\n");
+        const std::string_view text = list.texts.viewAt(row.text);
+        if (row.group)
+            chunk.append(text).append("\t").append(FormatSize(row.size, list.decimalSeparator)).append("\t\r\n");
         else
             chunk.append("\t").append(text).append("\t\r\n");
         if (chunk.size() >= ChunkBytes)
             writeChunk();
-        reportProgress(op, i + 1, total, row.Group ? std::string_view() : text);
+        reportProgress(op, i + 1, total, row.group ? std::string_view() : text);
     }
     writeChunk();
     written = written && file->flush();

@@ -38,11 +38,11 @@ QString deleteQuestion(int64_t files, int64_t bytes, int64_t groupsLosingEveryCo
 // is kept, like one that cannot be deleted; one that was already gone loses
 // its row like a deleted one.
 struct DeleteReport {
-    std::vector<FileId> Deleted;
-    std::vector<FileId> Gone;
+    std::vector<FileId> deleted;
+    std::vector<FileId> gone;
     DeletedFiles forgotten; // the deleted and the gone, for other views of the disk
     struct Kept {
-        QString Path;
+        QString path;
         QString reason;
     };
     std::vector<Kept> kept;
@@ -65,7 +65,7 @@ QString deleteSummary(const DeleteReport& report, Removal removal = Removal::Del
 struct ClipboardFiles {
     QByteArray uriList;
     QByteArray copied;
-    QString Text;
+    QString text;
 };
 ClipboardFiles clipboardFilesOf(const ResultModel::TickedPaths& ticked, const Operation& op);
 std::unique_ptr<QMimeData> mimeDataOf(const ClipboardFiles& list);
@@ -75,7 +75,7 @@ std::unique_ptr<QMimeData> mimeDataOf(const ClipboardFiles& list);
 // replaced only when the whole list was written; Error tells why not.
 struct ExportOutcome {
     bool written = false;
-    QString Error;
+    QString error;
 };
 ExportOutcome writeList(const ResultModel::Snapshot& list, const QString& fileName, const Operation& op);
 

@@ -13,15 +13,15 @@ namespace spacelens::gui {
 
 struct TextRef {
     uint32_t block = 0;
-    uint32_t Offset = 0;
+    uint32_t offset = 0;
     uint32_t length = 0;
 };
 
 class PathStore {
     struct Block {
-        std::unique_ptr<char[]> Bytes;
-        size_t Capacity = 0;
-        size_t Used = 0;
+        std::unique_ptr<char[]> bytes;
+        size_t capacity = 0;
+        size_t used = 0;
     };
 
 public:
@@ -30,7 +30,7 @@ public:
     public:
         std::string_view viewAt(TextRef ref) const
         {
-            return {blocks[ref.block]->Bytes.get() + ref.Offset, ref.length};
+            return {blocks[ref.block]->bytes.get() + ref.offset, ref.length};
         }
 
     private:
@@ -38,13 +38,13 @@ public:
         std::vector<std::shared_ptr<const Block>> blocks;
     };
 
-    TextRef Add(std::string_view text);
+    TextRef add(std::string_view text);
     std::string_view viewAt(TextRef ref) const
     {
-        return {blocks[ref.block]->Bytes.get() + ref.Offset, ref.length};
+        return {blocks[ref.block]->bytes.get() + ref.offset, ref.length};
     }
-    void Clear() { blocks.clear(); }
-    Reader Read() const;
+    void clear() { blocks.clear(); }
+    Reader read() const;
 
 private:
     std::vector<std::shared_ptr<Block>> blocks;

@@ -11,14 +11,14 @@ namespace spacelens::gui {
 MatchRows rowsOf(const DuplicateMatch& match)
 {
     MatchRows rows;
-    rows.GroupNumber = match.GroupNumber;
-    rows.NewGroup = match.NewGroup;
+    rows.groupNumber = match.GroupNumber;
+    rows.newGroup = match.NewGroup;
     for (size_t i = 0; i < match.NewCount; ++i)
-        rows.NewPositions.push_back(static_cast<uint32_t>(match.NewPositions[i]));
+        rows.newPositions.push_back(static_cast<uint32_t>(match.NewPositions[i]));
     if (const DuplicateGroup* group = match.Group) {
         const auto firstNew = static_cast<std::ptrdiff_t>(match.FirstNewFile);
-        rows.Digest = group->Digest;
-        rows.Size = group->Size;
+        rows.digest = group->Digest;
+        rows.size = group->Size;
         rows.newFiles.assign(group->Files.begin() + firstNew, group->Files.end());
         if (group->Stamps.size() == group->Files.size())
             rows.newStamps.assign(group->Stamps.begin() + firstNew, group->Stamps.end());
@@ -31,17 +31,17 @@ SortedRow rowOf(const SortedFile& file)
     return {file.Temp, std::string(file.Path), platform::StampOf(file.Info)};
 }
 
-size_t ReportedRows::Take(const DuplicateMatch& match)
+size_t ReportedRows::take(const DuplicateMatch& match)
 {
     MatchRows rows = rowsOf(match);
     // A search that keeps its candidates reports positions instead of paths.
-    const size_t count = std::max(rows.newFiles.size(), rows.NewPositions.size());
+    const size_t count = std::max(rows.newFiles.size(), rows.newPositions.size());
     std::lock_guard lock(mutex);
     taken.push_back(std::move(rows));
     return count;
 }
 
-size_t ReportedRows::Take(const SortedFile& file)
+size_t ReportedRows::take(const SortedFile& file)
 {
     SortedRow row = rowOf(file);
     std::lock_guard lock(mutex);

@@ -19,23 +19,23 @@ namespace spacelens::gui {
 
 // A match: a new group, or new files of a group found before.
 struct MatchRows {
-    size_t GroupNumber = 0;
-    bool NewGroup = false;
-    std::string Digest;
-    int64_t Size = 0;
+    size_t groupNumber = 0;
+    bool newGroup = false;
+    std::string digest;
+    int64_t size = 0;
     std::vector<std::string> newFiles;
     std::vector<platform::FileStamp> newStamps; // beside NewFiles
     // The new files' positions in the search's candidate list; the list
     // that keeps the candidates reads their paths and stamps there.
-    std::vector<uint32_t> NewPositions;
+    std::vector<uint32_t> newPositions;
 };
 MatchRows rowsOf(const DuplicateMatch& match);
 
 // A file the one-click scan put on its big-file list (TempKind::None) or
 // its temporary-file list.
 struct SortedRow {
-    TempKind Temp = TempKind::None;
-    std::string Path;
+    TempKind temp = TempKind::None;
+    std::string path;
     platform::FileStamp stamp;
 };
 SortedRow rowOf(const SortedFile& file);
@@ -45,8 +45,8 @@ SortedRow rowOf(const SortedFile& file);
 class ReportedRows : public RowReports {
     Q_OBJECT
 public:
-    size_t Take(const DuplicateMatch& match) override;
-    size_t Take(const SortedFile& file) override;
+    size_t take(const DuplicateMatch& match) override;
+    size_t take(const SortedFile& file) override;
     void hand(size_t count) override;
 
 signals:

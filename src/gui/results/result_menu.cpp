@@ -154,8 +154,8 @@ void ResultMenu::removeTicked(Removal removal)
         [this, target, removal](DeleteReport& report, bool) {
             // Stopped or not: what was deleted is gone, the rest keeps its rows.
             if (target) {
-                target->removeFiles(report.Deleted);
-                target->removeFiles(report.Gone);
+                target->removeFiles(report.deleted);
+                target->removeFiles(report.gone);
             }
             if (!report.forgotten.isEmpty())
                 emit filesDeleted(report.forgotten);

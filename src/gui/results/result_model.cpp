@@ -14,7 +14,7 @@ namespace {
 
 constexpr int Columns = 2;
 
-QString Text(const std::string& text)
+QString text(const std::string& text)
 {
     return QString::fromStdString(text);
 }
@@ -30,19 +30,19 @@ ResultModel::ResultModel(ListKind kind, QStringList captions, std::string decima
 
 // ---- filling
 
-ResultModel::GroupId ResultModel::NewGroup(std::string_view digest, int64_t size, TempKind temp)
+ResultModel::GroupId ResultModel::newGroup(std::string_view digest, int64_t size, TempKind temp)
 {
     Group group;
-    group.Digest = paths.Add(digest);
-    group.Size = size;
-    group.Temp = temp;
+    group.digest = paths.add(digest);
+    group.size = size;
+    group.temp = temp;
     groups.push_back(group);
     return static_cast<GroupId>(groups.size() - 1);
 }
 
-FileId ResultModel::AddFile(GroupId groupId, std::string_view path, const platform::FileStamp& stamp)
+FileId ResultModel::addFile(GroupId groupId, std::string_view path, const platform::FileStamp& stamp)
 {
-    files.push_back({{paths.Add(path)}, groupId, None, static_cast<uint32_t>(stamps.size())});
+    files.push_back({{paths.add(path)}, groupId, None, static_cast<uint32_t>(stamps.size())});
     stamps.push_back(stamp);
     return placeFile(groupId);
 }
@@ -56,7 +56,7 @@ FileId ResultModel::addListedFile(GroupId groupId, uint32_t position)
 FileId ResultModel::placeFile(GroupId groupId)
 {
     const auto id = static_cast<FileId>(files.size() - 1);
-    const int64_t size = SizeOf(id);
+    const int64_t size = sizeOf(id);
     if (files.size() > liveBits.size() * 64) {
         liveBits.push_back(0);
         tickedBits.push_back(0);
@@ -66,7 +66,7 @@ FileId ResultModel::placeFile(GroupId groupId)
     ++liveCount;
     liveBytes += size;
     liveFreed += freedBy(id);
-    if (inReferenceFolder(PathOf(id))) {
+    if (inReferenceFolder(pathOf(id))) {
         setBit(referenceBits, id, true);
         ++referenceCount;
         referenceBytes += size;
@@ -107,32 +107,32 @@ void ResultModel::setReferenceFolders(std::vector<std::string> folders)
 
 ResultModel::GroupId ResultModel::groupForMatch(const MatchRows& match)
 {
-    if (groupOfNumber.size() <= match.GroupNumber)
-        groupOfNumber.resize(match.GroupNumber + 1, None);
-    GroupId& mapped = groupOfNumber[match.GroupNumber];
-    if (!match.NewGroup && mapped != None && groups[mapped].live > 0)
+    if (groupOfNumber.size() <= match.groupNumber)
+        groupOfNumber.resize(match.groupNumber + 1, None);
+    GroupId& mapped = groupOfNumber[match.groupNumber];
+    if (!match.newGroup && mapped != None && groups[mapped].live > 0)
         return mapped;
     // A new group, or one whose rows were all deleted meanwhile.
-    if (match.NewGroup)
-        heldGroups.erase(match.GroupNumber);
+    if (match.newGroup)
+        heldGroups.erase(match.groupNumber);
     bool outsideReference = false;
     for (size_t i = 0; i < newFileCount(match); ++i)
         outsideReference = outsideReference || !inReferenceFolder(newPathOf(match, i));
     if (!outsideReference) {
-        HeldGroup& held = heldGroups[match.GroupNumber];
-        held.Digest = match.Digest;
-        held.Size = match.Size;
+        HeldGroup& held = heldGroups[match.groupNumber];
+        held.digest = match.digest;
+        held.size = match.size;
         for (size_t i = 0; i < newFileCount(match); ++i) {
-            held.Files.emplace_back(newPathOf(match, i));
-            held.Stamps.push_back(newStampOf(match, i));
+            held.files.emplace_back(newPathOf(match, i));
+            held.stamps.push_back(newStampOf(match, i));
         }
         mapped = None;
         return None;
     }
-    mapped = NewGroup(match.Digest, match.Size, TempKind::None);
-    if (const auto held = heldGroups.find(match.GroupNumber); held != heldGroups.end()) {
-        for (size_t i = 0; i < held->second.Files.size(); ++i)
-            AddFile(mapped, held->second.Files[i], held->second.Stamps[i]);
+    mapped = newGroup(match.digest, match.size, TempKind::None);
+    if (const auto held = heldGroups.find(match.groupNumber); held != heldGroups.end()) {
+        for (size_t i = 0; i < held->second.files.size(); ++i)
+            addFile(mapped, held->second.files[i], held->second.stamps[i]);
         heldGroups.erase(held);
     }
     return mapped;
@@ -148,10 +148,10 @@ void ResultModel::addMatches(const std::vector<MatchRows>& matches)
             continue;
         onlyOnTop = onlyOnTop && group >= groupsBefore;
         for (size_t i = 0; i < newFileCount(match); ++i) {
-            if (Listed(match))
-                addListedFile(group, match.NewPositions[i]);
+            if (listed(match))
+                addListedFile(group, match.newPositions[i]);
             else
-                AddFile(group, match.newFiles[i], newStampOf(match, i));
+                addFile(group, match.newFiles[i], newStampOf(match, i));
         }
     }
     showNewFlatRows(groupsBefore, filesBefore, onlyOnTop);
@@ -162,15 +162,15 @@ void ResultModel::addSorted(const std::vector<SortedRow>& sorted)
     const size_t groupsBefore = groups.size(), filesBefore = files.size();
     std::vector<GroupId> grown;
     for (const SortedRow& file : sorted) {
-        const bool temporary = file.Temp != TempKind::None;
+        const bool temporary = file.temp != TempKind::None;
         if (temporary != (kind == ListKind::TempFiles))
             continue;
-        GroupId& group = groupOfKind[static_cast<size_t>(file.Temp)];
+        GroupId& group = groupOfKind[static_cast<size_t>(file.temp)];
         if (group == None)
-            group = NewGroup({}, 0, file.Temp);
+            group = newGroup({}, 0, file.temp);
         if (group < groupsBefore && std::find(grown.begin(), grown.end(), group) == grown.end())
             grown.push_back(group);
-        AddFile(group, file.Path, file.stamp);
+        addFile(group, file.path, file.stamp);
     }
     if (nested())
         showNewNestedRows(groupsBefore, grown);
@@ -178,10 +178,10 @@ void ResultModel::addSorted(const std::vector<SortedRow>& sorted)
         showNewFlatRows(groupsBefore, filesBefore, true); // each new big file goes on top
 }
 
-void ResultModel::Clear()
+void ResultModel::clear()
 {
     beginResetModel();
-    paths.Clear();
+    paths.clear();
     candidates.reset();
     files.clear();
     stamps.clear();
@@ -207,46 +207,46 @@ void ResultModel::readFilesFrom(std::shared_ptr<const CandidateList> list)
     candidates = std::move(list);
 }
 
-bool ResultModel::Listed(const MatchRows& match) const
+bool ResultModel::listed(const MatchRows& match) const
 {
-    return candidates && !match.NewPositions.empty();
+    return candidates && !match.newPositions.empty();
 }
 
 size_t ResultModel::newFileCount(const MatchRows& match) const
 {
-    return Listed(match) ? match.NewPositions.size() : match.newFiles.size();
+    return listed(match) ? match.newPositions.size() : match.newFiles.size();
 }
 
 std::string_view ResultModel::newPathOf(const MatchRows& match, size_t i) const
 {
-    return Listed(match) ? std::string_view((*candidates)[match.NewPositions[i]].DupFileName)
+    return listed(match) ? std::string_view((*candidates)[match.newPositions[i]].DupFileName)
                          : std::string_view(match.newFiles[i]);
 }
 
 platform::FileStamp ResultModel::newStampOf(const MatchRows& match, size_t i) const
 {
-    if (Listed(match))
-        return platform::StampOf((*candidates)[match.NewPositions[i]].Info);
+    if (listed(match))
+        return platform::StampOf((*candidates)[match.newPositions[i]].Info);
     return i < match.newStamps.size() ? match.newStamps[i] : platform::FileStamp{};
 }
 
 // ---- reading
 
-std::string_view ResultModel::PathOf(FileId file) const
+std::string_view ResultModel::pathOf(FileId file) const
 {
-    return textOf(files[file].Path, paths, candidates.get());
+    return textOf(files[file].path, paths, candidates.get());
 }
 
-platform::FileStamp ResultModel::StampOf(FileId file) const
+platform::FileStamp ResultModel::stampOf(FileId file) const
 {
     const File& f = files[file];
-    return f.stamp != None ? stamps[f.stamp] : platform::StampOf((*candidates)[f.Path.Listed].Info);
+    return f.stamp != None ? stamps[f.stamp] : platform::StampOf((*candidates)[f.path.listed].Info);
 }
 
-int64_t ResultModel::SizeOf(FileId file) const
+int64_t ResultModel::sizeOf(FileId file) const
 {
     const File& f = files[file];
-    return f.stamp != None ? stamps[f.stamp].Size : (*candidates)[f.Path.Listed].Info.Size;
+    return f.stamp != None ? stamps[f.stamp].Size : (*candidates)[f.path.listed].Info.Size;
 }
 
 bool ResultModel::isFile(const QModelIndex& index) const
@@ -262,7 +262,7 @@ FileId ResultModel::fileAt(const QModelIndex& index) const
 QModelIndex ResultModel::indexOf(FileId file) const
 {
     if (nested()) {
-        const int row = topRowOf(files[file].Group);
+        const int row = topRowOf(files[file].group);
         if (row < 0)
             return {};
         const std::vector<FileId>& shown = children[static_cast<size_t>(row)];
@@ -281,7 +281,7 @@ bool ResultModel::isTicked(const QModelIndex& index) const
     return (entry & GroupBit) ? groups[entry & ~GroupBit].checked : isTicked(entry);
 }
 
-std::vector<FileId> ResultModel::Files() const
+std::vector<FileId> ResultModel::filesInOrder() const
 {
     std::vector<FileId> inOrder;
     inOrder.reserve(static_cast<size_t>(liveCount));
@@ -298,17 +298,17 @@ std::vector<FileId> ResultModel::Files() const
 
 std::vector<FileId> ResultModel::tickedFiles() const
 {
-    std::vector<FileId> ticked = Files();
+    std::vector<FileId> ticked = filesInOrder();
     std::erase_if(ticked, [this](FileId f) { return !isTicked(f); });
     return ticked;
 }
 
 ResultModel::Snapshot ResultModel::exportSnapshot() const
 {
-    Snapshot snapshot{{paths.Read(), candidates}, {}, decimalSeparator};
+    Snapshot snapshot{{paths.read(), candidates}, {}, decimalSeparator};
     snapshot.rows.reserve(rows.size() + static_cast<size_t>(nested() ? liveCount : 0));
-    const auto addGroup = [&](GroupId g) { snapshot.rows.push_back({true, {groups[g].Digest}, groups[g].Size}); };
-    const auto addFile = [&](FileId f) { snapshot.rows.push_back({false, files[f].Path, 0}); };
+    const auto addGroup = [&](GroupId g) { snapshot.rows.push_back({true, {groups[g].digest}, groups[g].size}); };
+    const auto addFile = [&](FileId f) { snapshot.rows.push_back({false, files[f].path, 0}); };
     if (nested()) {
         for (size_t row = 0; row < rows.size(); ++row) {
             addGroup(rows[row]);
@@ -323,12 +323,12 @@ ResultModel::Snapshot ResultModel::exportSnapshot() const
 
 ResultModel::TickedPaths ResultModel::tickedSnapshot() const
 {
-    TickedPaths ticked{{paths.Read(), candidates}, tickedFiles(), {}, {}};
-    ticked.paths.reserve(ticked.Files.size());
-    ticked.Stamps.reserve(ticked.Files.size());
-    for (FileId f : ticked.Files) {
-        ticked.paths.push_back(files[f].Path);
-        ticked.Stamps.push_back(StampOf(f));
+    TickedPaths ticked{{paths.read(), candidates}, tickedFiles(), {}, {}};
+    ticked.paths.reserve(ticked.files.size());
+    ticked.stamps.reserve(ticked.files.size());
+    for (FileId f : ticked.files) {
+        ticked.paths.push_back(files[f].path);
+        ticked.stamps.push_back(stampOf(f));
     }
     return ticked;
 }
@@ -357,7 +357,7 @@ QModelIndex ResultModel::parent(const QModelIndex& child) const
 {
     if (!nested() || !child.isValid() || (child.internalId() & GroupBit))
         return {};
-    const GroupId group = files[fileAt(child)].Group;
+    const GroupId group = files[fileAt(child)].group;
     const int row = topRowOf(group);
     return row < 0 ? QModelIndex() : createIndex(row, 0, quintptr(GroupBit | group));
 }
@@ -383,7 +383,7 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const
         return {};
     const auto entry = static_cast<uint32_t>(index.internalId());
     return (entry & GroupBit) ? groupData(entry & ~GroupBit, index.column(), role)
-                              : FileData(entry, index.column(), role);
+                              : fileData(entry, index.column(), role);
 }
 
 QVariant ResultModel::groupData(GroupId g, int column, int role) const
@@ -392,10 +392,10 @@ QVariant ResultModel::groupData(GroupId g, int column, int role) const
     switch (role) {
     case Qt::DisplayRole:
         if (column == 1)
-            return Text(FormatSize(kind == ListKind::TempFiles ? group.liveBytes : group.Size, decimalSeparator));
+            return text(FormatSize(kind == ListKind::TempFiles ? group.liveBytes : group.size, decimalSeparator));
         if (kind == ListKind::TempFiles)
-            return Text(TempGroupCaption(group.Temp, group.live));
-        return Text(std::string(paths.viewAt(group.Digest)));
+            return text(TempGroupCaption(group.temp, group.live));
+        return text(std::string(paths.viewAt(group.digest)));
     case Qt::CheckStateRole:
         if (column == 0)
             return group.checked ? Qt::Checked : Qt::Unchecked;
@@ -409,19 +409,19 @@ QVariant ResultModel::groupData(GroupId g, int column, int role) const
     }
 }
 
-QVariant ResultModel::FileData(FileId f, int column, int role) const
+QVariant ResultModel::fileData(FileId f, int column, int role) const
 {
     switch (role) {
     case Qt::DisplayRole:
         if (column == 0)
-            return displayPath(PathOf(f));
+            return displayPath(pathOf(f));
         if (kind == ListKind::Duplicates)
             return QString();
-        return Text(FormatSize(SizeOf(f), decimalSeparator));
+        return text(FormatSize(sizeOf(f), decimalSeparator));
     case Qt::ToolTipRole:
         // Copies deep in one folder differ only at the end of a long path.
         if (column == 0)
-            return displayPath(PathOf(f)) + (isReference(f) ? "\n" + ReferenceRowNote : QString());
+            return displayPath(pathOf(f)) + (isReference(f) ? "\n" + ReferenceRowNote : QString());
         return {};
     case Qt::AccessibleDescriptionRole:
         if (column == 0 && isReference(f))

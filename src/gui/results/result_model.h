@@ -44,7 +44,7 @@ class ResultModel : public QAbstractItemModel {
 public:
     ResultModel(ListKind kind, QStringList captions, std::string decimalSeparator, QObject* parent = nullptr);
 
-    ListKind Kind() const { return kind; }
+    ListKind listKind() const { return kind; }
 
     // Matches of the duplicate pass: a new group on top, or files appended
     // to the group the pass made before; a group whose rows were all
@@ -54,7 +54,7 @@ public:
     // files, whichever this list holds.
     void addSorted(const std::vector<SortedRow>& files);
     // Clears the list; the reference folders stay.
-    void Clear();
+    void clear();
     // The candidate list of the search that fills the list: the files of
     // matches that name positions are read there, not copied. Kept until
     // the list is cleared.
@@ -69,7 +69,7 @@ public:
 
     // File rows on show; with TempFiles also the files added to each group
     // so far, which its caption keeps after a deletion.
-    int64_t FileCount() const { return liveCount; }
+    int64_t fileCount() const { return liveCount; }
     int64_t tickedFileCount() const { return tickedCount; }
     int64_t tickedByteCount() const { return tickedBytes; }
     // Groups of copies whose file rows are all ticked.
@@ -84,14 +84,14 @@ public:
     bool isFile(const QModelIndex& index) const;
     FileId fileAt(const QModelIndex& index) const;
     QModelIndex indexOf(FileId file) const;
-    std::string_view PathOf(FileId file) const;
-    platform::FileStamp StampOf(FileId file) const;
-    int64_t SizeOf(FileId file) const;
+    std::string_view pathOf(FileId file) const;
+    platform::FileStamp stampOf(FileId file) const;
+    int64_t sizeOf(FileId file) const;
     bool isTicked(FileId file) const { return bit(tickedBits, file); }
     // A file's tick, or a group row's.
     bool isTicked(const QModelIndex& index) const;
     // The file rows in tree order.
-    std::vector<FileId> Files() const;
+    std::vector<FileId> filesInOrder() const;
     std::vector<FileId> tickedFiles() const;
 
     // Ticks set by the program: no TicksChanged.
@@ -115,22 +115,22 @@ public:
     // What a worker needs to write the list: the rows in tree order, read
     // from a snapshot of the store.
     struct ExportRow {
-        bool Group = false;
-        TextSource Text;  // digest or path
-        int64_t Size = 0; // of a group
+        bool group = false;
+        TextSource text;  // digest or path
+        int64_t size = 0; // of a group
     };
     struct Snapshot {
         TextReader texts;
         std::vector<ExportRow> rows;
-        std::string DecimalSeparator;
+        std::string decimalSeparator;
     };
     Snapshot exportSnapshot() const;
     // The ticked files' paths in tree order.
     struct TickedPaths {
         TextReader texts;
-        std::vector<FileId> Files;
+        std::vector<FileId> files;
         std::vector<TextSource> paths;
-        std::vector<platform::FileStamp> Stamps;
+        std::vector<platform::FileStamp> stamps;
     };
     TickedPaths tickedSnapshot() const;
 
@@ -156,34 +156,34 @@ private:
     static constexpr uint32_t GroupBit = 0x80000000u;
 
     struct File {
-        TextSource Path;
-        GroupId Group = 0;
+        TextSource path;
+        GroupId group = 0;
         FileId next = None;    // the next file row of its group
         uint32_t stamp = None; // in stamps, where the file is not listed
     };
     // Ordered by field size: a million rows hold half a million groups.
     struct Group {
-        int64_t Size = 0;
+        int64_t size = 0;
         int64_t liveBytes = 0; // a temporary group's caption
         // Copies: what deleting the copies outside reference folders frees,
         // the least one of them frees, and the reference copies.
         int64_t freed = 0;
         int64_t leastFreed = INT64_MAX;
-        TextRef Digest;
+        TextRef digest;
         FileId first = None, last = None;
         uint32_t live = 0;
         uint32_t references = 0;
-        TempKind Temp = TempKind::None;
+        TempKind temp = TempKind::None;
         bool checked = false; // a temporary group's own tick
     };
 
     // Copies found so far that all lie in reference folders, by the pass's
     // group number: shown once a copy outside them joins.
     struct HeldGroup {
-        std::string Digest;
-        int64_t Size = 0;
-        std::vector<std::string> Files;
-        std::vector<platform::FileStamp> Stamps;
+        std::string digest;
+        int64_t size = 0;
+        std::vector<std::string> files;
+        std::vector<platform::FileStamp> stamps;
     };
 
     bool nested() const { return kind == ListKind::TempFiles; }
@@ -194,11 +194,11 @@ private:
     static bool bit(const std::vector<uint64_t>& bits, uint32_t i) { return (bits[i / 64] >> (i % 64)) & 1u; }
     static void setBit(std::vector<uint64_t>& bits, uint32_t i, bool on);
 
-    GroupId NewGroup(std::string_view digest, int64_t size, TempKind temp);
-    FileId AddFile(GroupId group, std::string_view path, const platform::FileStamp& stamp);
+    GroupId newGroup(std::string_view digest, int64_t size, TempKind temp);
+    FileId addFile(GroupId group, std::string_view path, const platform::FileStamp& stamp);
     FileId addListedFile(GroupId group, uint32_t position);
     // A match's new files: read from the candidate list, or copied.
-    bool Listed(const MatchRows& match) const;
+    bool listed(const MatchRows& match) const;
     size_t newFileCount(const MatchRows& match) const;
     std::string_view newPathOf(const MatchRows& match, size_t i) const;
     platform::FileStamp newStampOf(const MatchRows& match, size_t i) const;
@@ -209,7 +209,7 @@ private:
     GroupId groupForMatch(const MatchRows& match);
     // The bits of the files a command may tick, word by word.
     uint64_t tickableWord(size_t word) const { return liveBits[word] & ~referenceBits[word]; }
-    int64_t freedBy(FileId file) const { return StampOf(file).Links > 1 ? 0 : SizeOf(file); }
+    int64_t freedBy(FileId file) const { return stampOf(file).Links > 1 ? 0 : sizeOf(file); }
     // What keeping one copy of the group frees.
     static int64_t spareOf(const Group& group);
     void addToSavings(Group& group, FileId file);
@@ -227,7 +227,7 @@ private:
     // The rows as the view walks them.
     std::vector<uint32_t> flatRows() const;
     std::vector<GroupId> topGroups() const;
-    std::vector<FileId> ChildrenOf(GroupId group) const;
+    std::vector<FileId> childrenOf(GroupId group) const;
     void showNewFlatRows(size_t groupsBefore, size_t filesBefore, bool onlyOnTop);
     void showNewNestedRows(size_t groupsBefore, const std::vector<GroupId>& grown);
     // Rows moved or went: a new layout, the persistent indexes kept on their
@@ -236,7 +236,7 @@ private:
     int topRowOf(GroupId group) const;
 
     QVariant groupData(GroupId group, int column, int role) const;
-    QVariant FileData(FileId file, int column, int role) const;
+    QVariant fileData(FileId file, int column, int role) const;
 
     ListKind kind;
     QStringList captions;

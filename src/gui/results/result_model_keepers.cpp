@@ -22,9 +22,9 @@ void ResultModel::tickAllButOne(Keeper keeper)
         if (group.first == None)
             continue;
         FileId kept = group.first;
-        platform::FileTime keptTime = StampOf(kept).Modified;
+        platform::FileTime keptTime = stampOf(kept).Modified;
         for (FileId f = group.first; f != None; f = files[f].next) {
-            const platform::FileTime time = StampOf(f).Modified;
+            const platform::FileTime time = stampOf(f).Modified;
             if ((keeper == Keeper::Newest && earlier(keptTime, time)) ||
                 (keeper == Keeper::Oldest && earlier(time, keptTime))) {
                 kept = f;
@@ -41,7 +41,7 @@ void ResultModel::tickAllButOne(Keeper keeper)
 void ResultModel::tickInFolder(std::string_view folder)
 {
     const auto directlyIn = [&](FileId f) {
-        const std::string_view path = PathOf(f);
+        const std::string_view path = pathOf(f);
         return path.size() > folder.size() && path.substr(0, folder.size()) == folder &&
                path.find('/', folder.size()) == std::string_view::npos;
     };

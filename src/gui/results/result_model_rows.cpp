@@ -33,7 +33,7 @@ std::vector<ResultModel::GroupId> ResultModel::topGroups() const
     return top;
 }
 
-std::vector<FileId> ResultModel::ChildrenOf(GroupId group) const
+std::vector<FileId> ResultModel::childrenOf(GroupId group) const
 {
     std::vector<FileId> rowsOfGroup;
     rowsOfGroup.reserve(groups[group].live);
@@ -85,7 +85,7 @@ void ResultModel::showNewNestedRows(size_t groupsBefore, const std::vector<Group
     }
     for (GroupId g : grown) {
         const int row = topRowOf(g);
-        std::vector<FileId> now = ChildrenOf(g);
+        std::vector<FileId> now = childrenOf(g);
         std::vector<FileId>& shown = children[static_cast<size_t>(row)];
         if (now.size() <= shown.size())
             continue;
@@ -97,7 +97,7 @@ void ResultModel::showNewNestedRows(size_t groupsBefore, const std::vector<Group
     if (top.size() > rows.size()) {
         beginInsertRows({}, static_cast<int>(rows.size()), static_cast<int>(top.size()) - 1);
         for (size_t row = rows.size(); row < top.size(); ++row)
-            children.push_back(ChildrenOf(top[row]));
+            children.push_back(childrenOf(top[row]));
         rows.assign(top.begin(), top.end());
         endInsertRows();
     }
@@ -140,7 +140,7 @@ void ResultModel::showNewLayout(bool onlyRemoved)
             rows.assign(top.begin(), top.end());
             children.clear();
             for (GroupId g : top)
-                children.push_back(ChildrenOf(g));
+                children.push_back(childrenOf(g));
         }
         for (size_t row = 0; row < rows.size(); ++row) {
             note(GroupBit | rows[row], row);
@@ -177,7 +177,7 @@ void ResultModel::removeFiles(const std::vector<FileId>& removed)
     std::vector<GroupId> touched;
     for (FileId f : removed)
         if (f < files.size() && bit(liveBits, f))
-            touched.push_back(files[f].Group);
+            touched.push_back(files[f].group);
     if (touched.empty())
         return;
     std::sort(touched.begin(), touched.end());
@@ -191,16 +191,16 @@ void ResultModel::removeFiles(const std::vector<FileId>& removed)
         setFileTick(f, false, false);
         setBit(liveBits, f, false);
         --liveCount;
-        liveBytes -= SizeOf(f);
+        liveBytes -= sizeOf(f);
         liveFreed -= freedBy(f);
         if (isReference(f)) {
             setBit(referenceBits, f, false);
             --referenceCount;
-            referenceBytes -= SizeOf(f);
+            referenceBytes -= sizeOf(f);
             referenceFreed -= freedBy(f);
         }
-        --groups[files[f].Group].live;
-        groups[files[f].Group].liveBytes -= SizeOf(f);
+        --groups[files[f].group].live;
+        groups[files[f].group].liveBytes -= sizeOf(f);
     }
     for (GroupId g : touched) {
         Group& group = groups[g];

@@ -36,7 +36,7 @@ void ResultModel::setFileTick(FileId file, bool ticked, bool account)
 {
     if (!bit(liveBits, file) || bit(tickedBits, file) == ticked || (ticked && isReference(file)))
         return;
-    const Group& group = groups[files[file].Group];
+    const Group& group = groups[files[file].group];
     const bool counted = account && copiesInGroups();
     const uint32_t before = counted ? tickedIn(group) : 0;
     if (counted)
@@ -44,7 +44,7 @@ void ResultModel::setFileTick(FileId file, bool ticked, bool account)
     setBit(tickedBits, file, ticked);
     const int64_t sign = ticked ? 1 : -1;
     tickedCount += sign;
-    tickedBytes += sign * SizeOf(file);
+    tickedBytes += sign * sizeOf(file);
     tickedFreed += sign * freedBy(file);
     if (counted)
         countGroup(group, static_cast<uint32_t>(before + sign), +1);

@@ -6,7 +6,7 @@ namespace spacelens::gui {
 
 namespace {
 
-QByteArray Bytes(std::string_view path)
+QByteArray bytes(std::string_view path)
 {
     return QByteArray(path.data(), static_cast<qsizetype>(path.size()));
 }
@@ -15,12 +15,12 @@ QByteArray Bytes(std::string_view path)
 
 QString displayPath(std::string_view path)
 {
-    return QFile::decodeName(Bytes(path));
+    return QFile::decodeName(bytes(path));
 }
 
 QByteArray encodedFileUrl(std::string_view path)
 {
-    return "file://" + Bytes(path).toPercentEncoding("/");
+    return "file://" + bytes(path).toPercentEncoding("/");
 }
 
 QUrl fileUrl(std::string_view path)

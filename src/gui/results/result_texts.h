@@ -15,17 +15,17 @@ namespace spacelens::gui {
 
 struct TextSource {
     static constexpr uint32_t NotListed = UINT32_MAX;
-    TextRef Text;                // in the list's store
-    uint32_t Listed = NotListed; // or the candidate at this position
+    TextRef text;                // in the list's store
+    uint32_t listed = NotListed; // or the candidate at this position
 };
 
 // The text a source names. Store: a PathStore or its Reader.
 template <class Store>
 std::string_view textOf(const TextSource& source, const Store& store, const CandidateList* candidates)
 {
-    if (source.Listed == TextSource::NotListed)
-        return store.viewAt(source.Text);
-    return (*candidates)[source.Listed].DupFileName;
+    if (source.listed == TextSource::NotListed)
+        return store.viewAt(source.text);
+    return (*candidates)[source.listed].DupFileName;
 }
 
 class TextReader {

@@ -86,7 +86,7 @@ void RunPage::beginRun(const QString& headlineText, const QString& hintText, con
     setHeadline(headlineText);
     setCurrent(SearchingCaption, {});
     showProgressBar(false);
-    skipped->Clear();
+    skipped->clear();
     hint->setText(hintText);
     setButtonCaption(cancelCaption);
 }
@@ -102,7 +102,7 @@ void RunPage::endRun(const QString& headlineText, const QString& hintText, const
 
 void RunPage::addSkipped(const std::vector<SkippedFolder>& folders)
 {
-    skipped->Add(folders);
+    skipped->add(folders);
 }
 
 void RunPage::setHeadline(const QString& text)

@@ -31,7 +31,7 @@ SkippedFoldersLine::SkippedFoldersLine(QWidget* parent) : QPushButton(parent)
     connect(this, &QPushButton::clicked, this, &SkippedFoldersLine::showList);
 }
 
-void SkippedFoldersLine::Add(const std::vector<SkippedFolder>& more)
+void SkippedFoldersLine::add(const std::vector<SkippedFolder>& more)
 {
     folders.insert(folders.end(), more.begin(), more.end());
     const QString text = skippedFoldersText(folders.size());
@@ -40,7 +40,7 @@ void SkippedFoldersLine::Add(const std::vector<SkippedFolder>& more)
     show();
 }
 
-void SkippedFoldersLine::Clear()
+void SkippedFoldersLine::clear()
 {
     folders.clear();
     hide();
@@ -50,10 +50,10 @@ QString SkippedFoldersLine::listText() const
 {
     std::vector<SkippedFolder> sorted = folders;
     std::sort(sorted.begin(), sorted.end(),
-              [](const SkippedFolder& a, const SkippedFolder& b) { return a.Path < b.Path; });
+              [](const SkippedFolder& a, const SkippedFolder& b) { return a.path < b.path; });
     QStringList lines;
     for (const SkippedFolder& folder : sorted)
-        lines << displayPath(folder.Path) + " (" + QString::fromStdString(ErrorText(folder.Error)) + ")";
+        lines << displayPath(folder.path) + " (" + QString::fromStdString(ErrorText(folder.error)) + ")";
     return lines.join('\n');
 }
 

@@ -19,8 +19,8 @@ class SkippedFoldersLine : public QPushButton {
 public:
     explicit SkippedFoldersLine(QWidget* parent = nullptr);
 
-    void Add(const std::vector<SkippedFolder>& folders);
-    void Clear();
+    void add(const std::vector<SkippedFolder>& folders);
+    void clear();
     // Every folder with its reason, in path order.
     QString listText() const;
 

@@ -48,7 +48,7 @@ ExclusionList::ExclusionList(QWidget* parent)
     layout->addLayout(buttons);
 
     connect(addButton, &QPushButton::clicked, this, [this] { askPattern(-1); });
-    connect(addFolderButton, &QPushButton::clicked, this, &ExclusionList::AddFolder);
+    connect(addFolderButton, &QPushButton::clicked, this, &ExclusionList::addFolder);
     connect(editButton, &QPushButton::clicked, this, [this] { askPattern(list->currentRow()); });
     connect(removeButton, &QPushButton::clicked, this, &ExclusionList::removeSelected);
     connect(list, &QListWidget::itemDoubleClicked, this, [this] { askPattern(list->currentRow()); });
@@ -56,7 +56,7 @@ ExclusionList::ExclusionList(QWidget* parent)
     updateButtons();
 }
 
-std::vector<std::string> ExclusionList::Patterns() const
+std::vector<std::string> ExclusionList::patterns() const
 {
     std::vector<std::string> patterns;
     for (int row = 0; row < list->count(); ++row)
@@ -118,7 +118,7 @@ void ExclusionList::askPattern(int row)
     }
 }
 
-void ExclusionList::AddFolder()
+void ExclusionList::addFolder()
 {
     const QString folder = QFileDialog::getExistingDirectory(this, "Ordner ausschließen");
     if (folder.isEmpty())

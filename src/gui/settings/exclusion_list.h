@@ -17,7 +17,7 @@ class ExclusionList : public QWidget {
 public:
     explicit ExclusionList(QWidget* parent = nullptr);
 
-    std::vector<std::string> Patterns() const;
+    std::vector<std::string> patterns() const;
     // No PatternsChanged: the list shows what is stored.
     void setPatterns(const std::vector<std::string>& patterns);
     // Adds the pattern (blanks around it dropped), or puts it in place of
@@ -37,7 +37,7 @@ signals:
 private:
     // Asks for a pattern until one is taken or the user cancels.
     void askPattern(int row);
-    void AddFolder();
+    void addFolder();
     void updateButtons();
 };
 

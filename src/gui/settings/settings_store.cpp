@@ -148,14 +148,14 @@ void writeSwitch(QSettings& store, const char* name, bool on)
 // The one-click options after the drive, in the order they are kept: each is
 // either a switch or the item position of a list with `Items` entries.
 struct OneclickValue {
-    const char* Name;
+    const char* name;
     bool StoredOneclickOptions::*flag;
     int StoredOneclickOptions::*item;
     int items;
 };
 
 constexpr OneclickValue OneclickValues[] = {
-    {"OneclickDuplicates", &StoredOneclickOptions::Duplicates, nullptr, 0},
+    {"OneclickDuplicates", &StoredOneclickOptions::duplicates, nullptr, 0},
     {"OneclickDuplicatesFilename", &StoredOneclickOptions::duplicatesFilename, nullptr, 0},
     {"OneclickDuplicatesFiledate", &StoredOneclickOptions::duplicatesFiledate, nullptr, 0},
     {"OneclickDuplicatesFileattributes", &StoredOneclickOptions::duplicatesFileattributes, nullptr, 0},
@@ -163,35 +163,35 @@ constexpr OneclickValue OneclickValues[] = {
     {"OneclickDuplicatesDate", nullptr, &StoredOneclickOptions::duplicatesDate, OneclickDateItemCount},
     {"OneclickDuplicatesMinSize", nullptr, &StoredOneclickOptions::duplicatesMinSize, static_cast<int>(std::size(MinSizeItems))},
     {"OneclickDuplicatesMethod", nullptr, &StoredOneclickOptions::duplicatesMethod, OneclickMethodItemCount},
-    {"OneclickBigs", &StoredOneclickOptions::Bigs, nullptr, 0},
-    {"OneclickBigsSize", nullptr, &StoredOneclickOptions::BigsSize, static_cast<int>(std::size(OneclickBigsSizeItems))},
-    {"OneclickTemp", &StoredOneclickOptions::Temp, nullptr, 0},
-    {"OneclickTempUser", &StoredOneclickOptions::TempUser, nullptr, 0},
-    {"OneclickTempWindows", &StoredOneclickOptions::TempSystem, nullptr, 0},
-    {"OneclickTempOthers", &StoredOneclickOptions::TempOthers, nullptr, 0},
+    {"OneclickBigs", &StoredOneclickOptions::bigs, nullptr, 0},
+    {"OneclickBigsSize", nullptr, &StoredOneclickOptions::bigsSize, static_cast<int>(std::size(OneclickBigsSizeItems))},
+    {"OneclickTemp", &StoredOneclickOptions::temp, nullptr, 0},
+    {"OneclickTempUser", &StoredOneclickOptions::tempUser, nullptr, 0},
+    {"OneclickTempWindows", &StoredOneclickOptions::tempSystem, nullptr, 0},
+    {"OneclickTempOthers", &StoredOneclickOptions::tempOthers, nullptr, 0},
 };
 
 void readOneclickOptions(const QSettings& store, StoredOneclickOptions& options)
 {
     // Below 0 no drive is chosen here; the panel then takes its first one.
     if (const auto drive = storedNumber(store, "OneclickDrive"); drive && *drive >= 0)
-        options.Drive = *drive;
+        options.drive = *drive;
     for (const OneclickValue& value : OneclickValues) {
         if (value.flag)
-            readSwitch(store, value.Name, options.*value.flag);
+            readSwitch(store, value.name, options.*value.flag);
         else
-            readNumber(store, value.Name, options.*value.item, 0, value.items - 1);
+            readNumber(store, value.name, options.*value.item, 0, value.items - 1);
     }
 }
 
 void writeOneclickOptions(QSettings& store, const StoredOneclickOptions& options)
 {
-    store.setValue("OneclickDrive", options.Drive);
+    store.setValue("OneclickDrive", options.drive);
     for (const OneclickValue& value : OneclickValues) {
         if (value.flag)
-            writeSwitch(store, value.Name, options.*value.flag);
+            writeSwitch(store, value.name, options.*value.flag);
         else
-            store.setValue(value.Name, options.*value.item);
+            store.setValue(value.name, options.*value.item);
     }
 }
 
@@ -204,7 +204,7 @@ bool isKnownKey(const QString& key)
                           "CurrentMenu",     "OneclickDrive",      "UpdateServer",        "TrashOnDelete",
                           "ReferenceFolders", "Exclusions",      "SizeOnDisk"};
         for (const OneclickValue& value : OneclickValues)
-            names << value.Name;
+            names << value.name;
         return names;
     }();
     return known.contains(key) || key.startsWith(QStringLiteral("CrashReport/"));

@@ -12,10 +12,10 @@
 namespace spacelens::gui {
 
 struct BrowserEntry {
-    QString Name;
-    bool Folder = false;
-    bool Link = false; // a symbolic link: its own size, never its target's
-    int64_t Size = 0; // 0 for folders
+    QString name;
+    bool folder = false;
+    bool link = false; // a symbolic link: its own size, never its target's
+    int64_t size = 0; // 0 for folders
     qint64 modifiedMs = 0; // since the epoch
     int nameRank = 0;      // the place in name order
 };

@@ -51,21 +51,21 @@ QVariant BrowserModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
-    const BrowserEntry& entry = Entry(index.row());
+    const BrowserEntry& entry = entryAt(index.row());
     switch (role) {
     case Qt::DisplayRole:
         if (index.column() == NameColumn)
-            return entry.Name;
+            return entry.name;
         if (index.column() == SizeColumn)
-            return entry.Folder ? QVariant() : sizeText(entry.Size);
+            return entry.folder ? QVariant() : sizeText(entry.size);
         return locale.toString(QDateTime::fromMSecsSinceEpoch(entry.modifiedMs), QLocale::ShortFormat);
     case Qt::DecorationRole:
         if (index.column() != NameColumn)
             return {};
-        return entry.Folder ? folderIcon : entry.Link ? linkIcon : fileIcon;
+        return entry.folder ? folderIcon : entry.link ? linkIcon : fileIcon;
     // A link shows as a link: its own size, in italics, and where it leads.
     case Qt::FontRole:
-        if (entry.Link) {
+        if (entry.link) {
             QFont italic;
             italic.setItalic(true);
             return italic;
@@ -73,9 +73,9 @@ QVariant BrowserModel::data(const QModelIndex& index, int role) const
         return {};
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole:
-        if (entry.Link && index.column() == NameColumn)
+        if (entry.link && index.column() == NameColumn)
             return "Symbolische Verknüpfung auf „" +
-                   QFileInfo(QDir(folder).filePath(entry.Name)).symLinkTarget() + "“";
+                   QFileInfo(QDir(folder).filePath(entry.name)).symLinkTarget() + "“";
         return {};
     case Qt::TextAlignmentRole:
         return index.column() == SizeColumn ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
@@ -127,10 +127,10 @@ void BrowserModel::sort(int column, Qt::SortOrder order)
 std::vector<size_t> BrowserModel::sortedRows(int column, Qt::SortOrder order) const
 {
     const auto less = [column](const BrowserEntry& a, const BrowserEntry& b) {
-        if (a.Folder != b.Folder)
-            return a.Folder;
+        if (a.folder != b.folder)
+            return a.folder;
         if (column == SizeColumn)
-            return a.Size < b.Size;
+            return a.size < b.size;
         if (column == ModifiedColumn)
             return a.modifiedMs < b.modifiedMs;
         return a.nameRank < b.nameRank;

@@ -23,7 +23,7 @@ public:
     void setEntries(BrowserEntries entries);
     // The folder the entries lie in, for the targets of links.
     void setFolder(const QString& path) { folder = path; }
-    const BrowserEntry& Entry(int row) const { return entries[size_t(row)]; }
+    const BrowserEntry& entryAt(int row) const { return entries[size_t(row)]; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

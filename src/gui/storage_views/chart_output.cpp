@@ -19,7 +19,7 @@ namespace {
 struct FormatInfo {
     ChartFormat format;
     const char* suffix;
-    const char* Filter;
+    const char* filter;
 };
 // In the dialog's order: the first is what it offers first.
 const FormatInfo Formats[] = {
@@ -91,7 +91,7 @@ void exportChart(QWidget* chart, QWidget* dialogParent)
     dialog.setFileMode(QFileDialog::AnyFile);
     QStringList filters;
     for (const FormatInfo& info : Formats)
-        filters << info.Filter;
+        filters << info.filter;
     dialog.setNameFilters(filters);
     // A file that exists is overwritten without a question.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -103,7 +103,7 @@ void exportChart(QWidget* chart, QWidget* dialogParent)
     if (!format) {
         const FormatInfo* chosen = &Formats[0];
         for (const FormatInfo& info : Formats)
-            if (dialog.selectedNameFilter() == QLatin1String(info.Filter))
+            if (dialog.selectedNameFilter() == QLatin1String(info.filter))
                 chosen = &info;
         fileName += QString(".") + chosen->suffix;
         format = chosen->format;

@@ -64,15 +64,15 @@ DeepChartTexts deepChartTextsOf(bool driveRoot, const FolderData* record, const 
     else if (usage.chartPoints.empty())
         texts.total = driveRoot || record ? noSpace : notScanned;
     if (!record) {
-        texts.top = texts.types = texts.Folders = notScanned;
+        texts.top = texts.types = texts.folders = notScanned;
         return texts;
     }
     if (record->FilesCount == 0)
         texts.top = texts.types = "In diesem Ordner und seinen Unterordnern liegen keine Dateien.";
     if (subfolders == 0)
-        texts.Folders = "Dieser Ordner hat keine Unterordner. Seine Dateien zeigen „Top 10“ und „Dateitypen“.";
+        texts.folders = "Dieser Ordner hat keine Unterordner. Seine Dateien zeigen „Top 10“ und „Dateitypen“.";
     else if (scannedSubfolders == 0)
-        texts.Folders = "Die Unterordner dieses Ordners hat der Intensiv-Scan nicht erfasst: Sie liegen auf anderen "
+        texts.folders = "Die Unterordner dieses Ordners hat der Intensiv-Scan nicht erfasst: Sie liegen auf anderen "
                         "Laufwerken oder sind erst danach entstanden. Wählen Sie „Aktualisieren“ oder einen "
                         "Unterordner im Ordnerbaum.";
     return texts;
@@ -90,12 +90,12 @@ std::vector<ChartPoint> topFilesPoints(const std::vector<FileData>& files, SizeM
         // The size stays readable: the path gives way to it.
         const int64_t size = MeasuredSize(file, measure);
         ChartPoint point;
-        point.Value = double(size);
-        point.Name = QString::fromStdString(std::string(file.Path()));
+        point.value = double(size);
+        point.name = QString::fromStdString(std::string(file.Path()));
         point.nameIsPath = true;
-        point.Size = topFileSizeText(size);
-        point.label = labelText(point.Name) + " " + point.Size;
-        point.toolTip = point.Name + "\n" + sizeText(size);
+        point.size = topFileSizeText(size);
+        point.label = labelText(point.name) + " " + point.size;
+        point.toolTip = point.name + "\n" + sizeText(size);
         points.push_back(std::move(point));
     }
     return points;
@@ -110,8 +110,8 @@ std::vector<FolderBar> largestSubfoldersOf(std::vector<std::string> subfolders, 
         const QString size = "(" + sizeText(bytes) + ")";
         ChartPoint point{double(bytes),
                          labelText(std::string(platform::FileNameOf(sub.Path))) + "<br>" + size};
-        point.Name = QString::fromStdString(std::string(platform::FileNameOf(sub.Path)));
-        point.Size = size;
+        point.name = QString::fromStdString(std::string(platform::FileNameOf(sub.Path)));
+        point.size = size;
         point.toolTip = QString::fromStdString(sub.Path) + "\n" + sizeText(bytes);
         bars.push_back({FolderKey(sub.Path), std::move(point)});
     }

@@ -40,7 +40,7 @@ QString topFileSizeText(int64_t size);
 
 // What the deep-scan charts say while they are empty: why, and what to do.
 struct DeepChartTexts {
-    QString total, top, types, Folders;
+    QString total, top, types, folders;
 };
 // For the selected folder: whether it is a drive root, its record (null
 // before its deep scan), its usage figures, how many immediate subfolders it
@@ -49,7 +49,7 @@ DeepChartTexts deepChartTextsOf(bool driveRoot, const FolderData* record, const 
                                 size_t subfolders, size_t scannedSubfolders);
 
 struct FolderBar {
-    std::string Key;
+    std::string key;
     ChartPoint point;
 };
 // The ten largest deep-scanned of the listed immediate subfolders (full

@@ -91,7 +91,7 @@ DeepScanView::DeepScanView(QWidget* parent)
     });
     connect(totalFoldersChart, &ValueChart::pointClicked, this, [this](int index) {
         if (index >= 0 && size_t(index) < folderBars.size())
-            emit folderClicked(QString::fromStdString(folderBars[size_t(index)].Key));
+            emit folderClicked(QString::fromStdString(folderBars[size_t(index)].key));
     });
 }
 
@@ -202,10 +202,10 @@ void DeepScanView::showCurrentFolder(const QString& path)
     progressLine->setText(QString::fromStdString(ShortenPath(path.toStdString(), width, measureIn(progressLine->font()))));
 }
 
-void DeepScanView::Clear()
+void DeepScanView::clear()
 {
     for (ValueChart* chart : {totalChart, totalTopChart, totalTypesChart, totalFoldersChart}) {
-        chart->Clear();
+        chart->clear();
         chart->setEmptyText({});
     }
     topFiles.clear();
@@ -245,7 +245,7 @@ void DeepScanView::setEmptyTexts(const DeepChartTexts& texts)
     totalChart->setEmptyText(texts.total);
     totalTopChart->setEmptyText(texts.top);
     totalTypesChart->setEmptyText(texts.types);
-    totalFoldersChart->setEmptyText(texts.Folders);
+    totalFoldersChart->setEmptyText(texts.folders);
 }
 
 ValueChart* DeepScanView::chartOnShow() const

@@ -40,7 +40,7 @@ public:
     void showCurrentFolder(const QString& path);
 
     // Empties all four charts, and what they say while empty.
-    void Clear();
+    void clear();
     void setUsage(const UsageFigures& figures);
     // Also hides the prompt: the folder has its figures.
     void setTopFiles(std::vector<FileData> ascending, SizeMeasure measure);

@@ -44,7 +44,7 @@ DriveChart::DriveChart(QWidget* parent) : QChartView(parent)
     connect(shown, &QChart::plotAreaChanged, this, &DriveChart::placeMarks);
 }
 
-void DriveChart::Build(const std::vector<std::string>& DriveList)
+void DriveChart::build(const std::vector<std::string>& DriveList)
 {
     QChart* shown = chart();
     shown->removeAllSeries();

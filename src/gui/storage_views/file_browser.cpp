@@ -24,9 +24,9 @@ FileBrowser::FileBrowser(QWidget* parent) : QTreeView(parent), entries(new Brows
     header()->setSectionResizeMode(BrowserModel::NameColumn, QHeaderView::Stretch);
     header()->setStretchLastSection(false);
     connect(this, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
-        const BrowserEntry& entry = entries->Entry(index.row());
-        const QString path = QDir(folder).filePath(entry.Name);
-        if (entry.Folder)
+        const BrowserEntry& entry = entries->entryAt(index.row());
+        const QString path = QDir(folder).filePath(entry.name);
+        if (entry.folder)
             emit folderOpened(path);
         else
             emit fileOpened(path);
@@ -68,7 +68,7 @@ void FileBrowser::selectFiles(const QStringList& names)
     int first = -1, rangeStart = -1;
     const int rows = entries->rowCount();
     for (int row = 0; row <= rows; ++row) {
-        const bool selected = row < rows && !entries->Entry(row).Folder && wanted.contains(entries->Entry(row).Name);
+        const bool selected = row < rows && !entries->entryAt(row).folder && wanted.contains(entries->entryAt(row).name);
         if (selected && rangeStart < 0)
             rangeStart = row;
         if (!selected && rangeStart >= 0) {
@@ -87,7 +87,7 @@ QStringList FileBrowser::selectedFiles() const
 {
     QStringList names;
     for (const QModelIndex& index : selectionModel()->selectedRows())
-        names << entries->Entry(index.row()).Name;
+        names << entries->entryAt(index.row()).name;
     names.sort();
     return names;
 }

@@ -30,9 +30,9 @@ TopFilesFigures topFilesOf(const FileList& AllFiles, SizeMeasure measure)
         const int64_t size = MeasuredSize(file, measure);
         const std::string name(platform::FileNameOf(file.Path()));
         ChartPoint point{double(size) / unit, labelText(name) + "<br>" + sizeText(size)};
-        point.Name = QString::fromStdString(name);
-        point.Size = sizeText(size);
-        point.toolTip = QString::fromStdString(std::string(file.Path())) + "\n" + point.Size;
+        point.name = QString::fromStdString(name);
+        point.size = sizeText(size);
+        point.toolTip = QString::fromStdString(std::string(file.Path())) + "\n" + point.size;
         figures.chartPoints.push_back(std::move(point));
     }
     return figures;

@@ -28,7 +28,7 @@ constexpr int SavedScanRole = Qt::UserRole + 2; // the id of an opened saved sca
 constexpr int DriveOrderRole = Qt::UserRole + 3; // drives keep the drive list's order
 constexpr int FolderIconSize = 16;
 
-QString KeyOf(const QString& path)
+QString keyOf(const QString& path)
 {
     return QString::fromStdString(FolderKey(path.toStdString()));
 }
@@ -55,7 +55,7 @@ public:
             return {};
         const FolderTree::RowFigures figures = tree().figuresOf(*this);
         if (column == FolderTree::SizeColumn)
-            return figures.Size < 0 ? QString() : sizeText(figures.Size);
+            return figures.size < 0 ? QString() : sizeText(figures.size);
         if (figures.share < 0)
             return QString();
         const QString decimal = QString::fromStdString(localeDecimalSeparator());
@@ -76,7 +76,7 @@ public:
         }
         const FolderTree::RowFigures mine = tree().figuresOf(*this), theirs = tree().figuresOf(other);
         if (column == FolderTree::SizeColumn)
-            return mine.Size < theirs.Size;
+            return mine.size < theirs.size;
         return mine.share < theirs.share;
     }
 
@@ -120,11 +120,11 @@ FolderTree::FolderTree(const std::vector<std::string>& drives, GaugeOf gaugeOf, 
     openMenuFromKeyboard(*this, *folderMenu);
     connect(folderMenu, &QMenu::aboutToShow, this, [this] {
         const QString path = selectedFolder();
-        rescanAction->setEnabled(!path.isEmpty() && this->recordOf(KeyOf(path).toStdString()) != nullptr);
+        rescanAction->setEnabled(!path.isEmpty() && this->recordOf(keyOf(path).toStdString()) != nullptr);
     });
     connect(rescanAction, &QAction::triggered, this, [this] {
         const QString path = selectedFolder();
-        if (!path.isEmpty() && this->recordOf(KeyOf(path).toStdString()))
+        if (!path.isEmpty() && this->recordOf(keyOf(path).toStdString()))
             emit rescanRequested(path);
     });
     QFileIconProvider icons;
@@ -181,7 +181,7 @@ void FolderTree::loadChildren(QTreeWidgetItem* item)
     for (const std::string& path : subfolders)
         names << QString::fromStdString(std::string(platform::FileNameOf(path)));
     std::sort(names.begin(), names.end(), nameBefore);
-    const QString prefix = KeyOf(QString::fromStdString(folder));
+    const QString prefix = keyOf(QString::fromStdString(folder));
     for (const QString& name : names)
         addFolderItem(item, prefix + name, name);
     item->setChildIndicatorPolicy(names.isEmpty() ? QTreeWidgetItem::DontShowIndicator
@@ -198,12 +198,12 @@ QString FolderTree::selectedFolder() const
 
 QTreeWidgetItem* FolderTree::itemOfFolder(const QString& path, bool open)
 {
-    const QString key = KeyOf(path);
+    const QString key = keyOf(path);
     // The drive whose root is the longest prefix of the path.
     QTreeWidgetItem* item = nullptr;
     int longest = -1;
     for (int i = 0; i < computer->childCount(); ++i) {
-        const QString root = KeyOf(computer->child(i)->data(0, PathRole).toString());
+        const QString root = keyOf(computer->child(i)->data(0, PathRole).toString());
         if (key.startsWith(root) && root.size() > longest)
             item = computer->child(i), longest = int(root.size());
     }
@@ -243,7 +243,7 @@ void FolderTree::setGauge(QTreeWidgetItem* item)
 {
     const QString path = item->data(0, PathRole).toString();
     const bool drive = item->parent() == computer;
-    const int index = gaugeOf(KeyOf(path).toStdString());
+    const int index = gaugeOf(keyOf(path).toStdString());
     // One picture per gauge step and kind of node, however many nodes.
     const int cacheKey = (index + 1) * 2 + (drive ? 1 : 0);
     auto cached = icons.find(cacheKey);
@@ -291,16 +291,16 @@ FolderTree::RowFigures FolderTree::figuresOf(const QTreeWidgetItem& item) const
     const QString path = item.data(0, PathRole).toString();
     if (path.isEmpty())
         return figures;
-    const FolderData* record = recordOf(KeyOf(path).toStdString());
+    const FolderData* record = recordOf(keyOf(path).toStdString());
     if (!record)
         return figures;
-    figures.Size = MeasuredSize(*record, sizeMeasure);
+    figures.size = MeasuredSize(*record, sizeMeasure);
     // A drive's share of "Dieser Computer" says nothing.
     if (isDrive(item))
         return figures;
-    const FolderData* parent = recordOf(KeyOf(item.parent()->data(0, PathRole).toString()).toStdString());
+    const FolderData* parent = recordOf(keyOf(item.parent()->data(0, PathRole).toString()).toStdString());
     if (const int64_t whole = parent ? MeasuredSize(*parent, sizeMeasure) : 0; whole > 0)
-        figures.share = double(figures.Size) / double(whole);
+        figures.share = double(figures.size) / double(whole);
     return figures;
 }
 

@@ -50,7 +50,7 @@ public:
     // A row's figures: its size and its share of its parent's (0 to 1); -1
     // where there is no record.
     struct RowFigures {
-        int64_t Size = -1;
+        int64_t size = -1;
         double share = -1;
     };
     RowFigures figuresOf(const QTreeWidgetItem& item) const;

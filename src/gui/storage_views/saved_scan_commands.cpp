@@ -69,11 +69,11 @@ SavedScanCommands::SavedScanCommands(WorkerRunner& runner, std::function<QString
         if (!file.isEmpty())
             compareWith(file);
     });
-    connect(&runner, &WorkerRunner::busyChanged, this, &SavedScanCommands::Update);
-    Update();
+    connect(&runner, &WorkerRunner::busyChanged, this, &SavedScanCommands::updateActions);
+    updateActions();
 }
 
-void SavedScanCommands::Update()
+void SavedScanCommands::updateActions()
 {
     const bool idle = !runner.isBusy();
     const QString folder = selectedFolder();

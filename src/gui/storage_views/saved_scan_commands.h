@@ -29,7 +29,7 @@ public:
                       QWidget* window);
 
     // Enables the commands for the selected folder and the runner's state.
-    void Update();
+    void updateActions();
 
     // What the commands do once a file is chosen.
     void saveScan(const QString& file);
@@ -37,7 +37,7 @@ public:
     void compareWith(const QString& file);
 
     // What runs ("Scan wird gespeichert"), for the status bar; empty while none does.
-    const QString& Running() const { return running; }
+    const QString& runningText() const { return running; }
 
     QAction* saveAction;
     QAction* openAction;

@@ -90,8 +90,8 @@ SavedScanPage::SavedScanPage(QWidget* parent)
 int SavedScanPage::addScan(std::shared_ptr<const SavedScan> read, const QString& file)
 {
     for (size_t id = 0; id < opened.size(); ++id)
-        if (opened[id].File == file) {
-            opened[id].Scan = std::move(read);
+        if (opened[id].file == file) {
+            opened[id].scan = std::move(read);
             return int(id);
         }
     opened.push_back({std::move(read), file});
@@ -101,16 +101,16 @@ int SavedScanPage::addScan(std::shared_ptr<const SavedScan> read, const QString&
 QString SavedScanPage::labelOf(int id) const
 {
     const Opened& shown = opened.at(size_t(id));
-    return "Gespeicherter Scan " + QString::fromStdString(shown.Scan->FolderKey) + " (" +
-           QFileInfo(shown.File).fileName() + ")";
+    return "Gespeicherter Scan " + QString::fromStdString(shown.scan->FolderKey) + " (" +
+           QFileInfo(shown.file).fileName() + ")";
 }
 
 void SavedScanPage::showScan(int id)
 {
     const Opened& shown = opened.at(size_t(id));
-    const QString file = shown.File;
+    const QString file = shown.file;
     auto* old = model;
-    scan = shown.Scan;
+    scan = shown.scan;
     const Folder top = scan->Records.FolderOf(scan->FolderKey);
     model = new SavedScanTreeModel(scan->Records, top, this);
     model->setSizeMeasure(measureOfScan());
@@ -171,7 +171,7 @@ QWidget* SavedScanPage::chartOnShow() const
 
 void SavedScanPage::showFolder(Folder folder)
 {
-    charts->Clear();
+    charts->clear();
     if (folder == FolderRecords::NoFolder)
         return;
     const FolderRecords& records = scan->Records;

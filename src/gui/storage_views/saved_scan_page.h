@@ -31,7 +31,7 @@ public:
     int addScan(std::shared_ptr<const SavedScan> scan, const QString& file);
     // Shows a kept scan, its top folder selected.
     void showScan(int id);
-    const SavedScan* Scan() const { return scan.get(); }
+    const SavedScan* shownScan() const { return scan.get(); }
     // "Gespeicherter Scan /srv/data/ (scan.json)": its node in the folder tree.
     QString labelOf(int id) const;
 
@@ -58,8 +58,8 @@ private:
     SizeMeasure measureOfScan() const;
 
     struct Opened {
-        std::shared_ptr<const SavedScan> Scan;
-        QString File;
+        std::shared_ptr<const SavedScan> scan;
+        QString file;
     };
     std::vector<Opened> opened;
     std::shared_ptr<const SavedScan> scan; // on show

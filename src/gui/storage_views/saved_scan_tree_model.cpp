@@ -15,30 +15,30 @@ using Folder = FolderRecords::Folder;
 } // namespace
 
 SavedScanTreeModel::SavedScanTreeModel(const FolderRecords& records, Folder top, QObject* parent)
-    : QAbstractItemModel(parent), Records(records), topFolder(top)
+    : QAbstractItemModel(parent), records(records), topFolder(top)
 {
     const size_t count = records.FolderCount();
-    FirstChild.assign(count + 1, 0);
-    ChildCount.assign(count, 0);
+    firstChild.assign(count + 1, 0);
+    childCount.assign(count, 0);
     rowOf.assign(count, 0);
-    Parent.assign(count, FolderRecords::NoFolder);
+    parentOf.assign(count, FolderRecords::NoFolder);
     // In key order every folder comes before those below it.
     const std::vector<Folder>& order = records.InKeyOrder();
     for (const Folder folder : order)
         if (folder != top && records.ParentOf(folder) != FolderRecords::NoFolder && records.HasRecord(records.ParentOf(folder)))
-            ++ChildCount[records.ParentOf(folder)];
+            ++childCount[records.ParentOf(folder)];
     for (size_t f = 0; f < count; ++f)
-        FirstChild[f + 1] = FirstChild[f] + ChildCount[f];
-    Children.assign(FirstChild[count], 0);
+        firstChild[f + 1] = firstChild[f] + childCount[f];
+    childFolders.assign(firstChild[count], 0);
     std::vector<uint32_t> filled(count, 0);
     for (const Folder folder : order)
         if (folder != top && records.ParentOf(folder) != FolderRecords::NoFolder && records.HasRecord(records.ParentOf(folder))) {
             const Folder up = records.ParentOf(folder);
-            Parent[folder] = up;
-            Children[FirstChild[up] + filled[up]++] = folder;
+            parentOf[folder] = up;
+            childFolders[firstChild[up] + filled[up]++] = folder;
         }
     for (size_t f = 0; f < count; ++f) {
-        const auto begin = Children.begin() + FirstChild[f], end = begin + ChildCount[f];
+        const auto begin = childFolders.begin() + firstChild[f], end = begin + childCount[f];
         std::stable_sort(begin, end,
                          [&](Folder a, Folder b) { return records.Record(a).FolderSize > records.Record(b).FolderSize; });
         for (auto it = begin; it != end; ++it)
@@ -55,7 +55,7 @@ QModelIndex SavedScanTreeModel::indexOf(Folder folder) const
 {
     if (folder == topFolder)
         return createIndex(0, 0, quintptr(folder));
-    if (folder >= Parent.size() || Parent[folder] == FolderRecords::NoFolder)
+    if (folder >= parentOf.size() || parentOf[folder] == FolderRecords::NoFolder)
         return {};
     return createIndex(int(rowOf[folder]), 0, quintptr(folder));
 }
@@ -67,9 +67,9 @@ QModelIndex SavedScanTreeModel::index(int row, int column, const QModelIndex& pa
     if (!parent.isValid())
         return row == 0 ? createIndex(0, column, quintptr(topFolder)) : QModelIndex();
     const Folder up = folderAt(parent);
-    if (uint32_t(row) >= ChildCount[up])
+    if (uint32_t(row) >= childCount[up])
         return {};
-    return createIndex(row, column, quintptr(Children[FirstChild[up] + uint32_t(row)]));
+    return createIndex(row, column, quintptr(childFolders[firstChild[up] + uint32_t(row)]));
 }
 
 QModelIndex SavedScanTreeModel::parent(const QModelIndex& child) const
@@ -77,7 +77,7 @@ QModelIndex SavedScanTreeModel::parent(const QModelIndex& child) const
     const Folder folder = folderAt(child);
     if (folder == FolderRecords::NoFolder || folder == topFolder)
         return {};
-    return indexOf(Parent[folder]);
+    return indexOf(parentOf[folder]);
 }
 
 int SavedScanTreeModel::rowCount(const QModelIndex& parent) const
@@ -86,7 +86,7 @@ int SavedScanTreeModel::rowCount(const QModelIndex& parent) const
         return 1;
     if (parent.column() != 0)
         return 0;
-    return int(ChildCount[folderAt(parent)]);
+    return int(childCount[folderAt(parent)]);
 }
 
 int SavedScanTreeModel::columnCount(const QModelIndex&) const
@@ -100,13 +100,13 @@ QVariant SavedScanTreeModel::data(const QModelIndex& index, int role) const
         return {};
     const Folder folder = folderAt(index);
     if (role == Qt::ToolTipRole)
-        return QString::fromStdString(Records.KeyOf(folder));
+        return QString::fromStdString(records.KeyOf(folder));
     if (role == Qt::TextAlignmentRole)
         return index.column() == NameColumn ? QVariant() : QVariant(Qt::AlignRight | Qt::AlignVCenter);
-    const FolderData& record = Records.Record(folder);
+    const FolderData& record = records.Record(folder);
     switch (index.column()) {
     case NameColumn: {
-        const std::string key = Records.KeyOf(folder);
+        const std::string key = records.KeyOf(folder);
         if (folder == topFolder)
             return QString::fromStdString(key);
         return QString::fromStdString(std::string(platform::FileNameOf(platform::WithoutTrailingSeparator(key))));

@@ -35,13 +35,13 @@ public:
     QModelIndex indexOf(FolderRecords::Folder folder) const;
 
 private:
-    const FolderRecords& Records;
+    const FolderRecords& records;
     FolderRecords::Folder topFolder;
     SizeMeasure sizeMeasure = SizeMeasure::FileSize;
-    // Per folder of the table: its first child in Children and their count,
+    // Per folder of the table: its first child in childFolders and their count,
     // its parent and its row there.
-    std::vector<uint32_t> FirstChild, ChildCount, rowOf;
-    std::vector<FolderRecords::Folder> Parent, Children;
+    std::vector<uint32_t> firstChild, childCount, rowOf;
+    std::vector<FolderRecords::Folder> parentOf, childFolders;
 };
 
 } // namespace spacelens::gui

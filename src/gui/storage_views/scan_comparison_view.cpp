@@ -31,9 +31,9 @@ std::vector<ChartPoint> largestChanges(const std::vector<FolderChange>& changes,
         const FolderChange& change = changes[i];
         const QString name = change.Path.empty() ? folderKey : QString::fromStdString(change.Path);
         ChartPoint point{double(std::llabs(change.Change())), {}};
-        point.Name = name;
+        point.name = name;
         point.nameIsPath = true;
-        point.Size = "(" + changeText(change.Change()) + ", " + changeKindText(change.Kind) + ")";
+        point.size = "(" + changeText(change.Change()) + ", " + changeKindText(change.Kind) + ")";
         point.toolTip = folderKey + QString::fromStdString(change.Path) + "\n" + changeText(change.Change());
         points.push_back(std::move(point));
     }

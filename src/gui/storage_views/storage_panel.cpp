@@ -118,7 +118,7 @@ StoragePanel::StoragePanel(AppState& state, WorkerRunner& runner, QWidget* paren
 void StoragePanel::connectViews()
 {
     connect(folderTree, &FolderTree::folderChanged, this, &StoragePanel::analyseSelectedFolder);
-    connect(folderTree, &FolderTree::folderChanged, savedScans, &SavedScanCommands::Update);
+    connect(folderTree, &FolderTree::folderChanged, savedScans, &SavedScanCommands::updateActions);
     connect(folderTree, &FolderTree::rescanRequested, this, [this] {
         // Its progress and Stop are on the deep-scan page.
         folderPages->setCurrentIndex(DeepScanPage);
@@ -206,17 +206,17 @@ void StoragePanel::listAgainWhenShown()
 
 void StoragePanel::buildDriveOverview()
 {
-    driveChart->Build(state.driveList);
+    driveChart->build(state.driveList);
 }
 
-std::string StoragePanel::DriveOf(const std::string& key) const
+std::string StoragePanel::driveOf(const std::string& key) const
 {
     return driveMounts.DriveOf(key);
 }
 
 int StoragePanel::gaugeIndexOf(const std::string& key) const
 {
-    const std::string drive = DriveOf(key);
+    const std::string drive = driveOf(key);
     if (key == drive) {
         const platform::DriveSpace space = platform::QueryDriveSpace(drive);
         return driveGaugeIndex(space.Usable(), space.Free);
@@ -275,13 +275,13 @@ void StoragePanel::startListing(const QString& path)
     topChart->setTitle("Top 10 in " + shownKey);
     typesChart->setTitle("Dateitypen in " + shownKey);
     topChart->setAxisTitle({});
-    topChart->Clear();
-    typesChart->Clear();
+    topChart->clear();
+    typesChart->clear();
     topChart->setEmptyText({});
     typesChart->setEmptyText({});
     listedTotals = {};
     listedFiles.clear();
-    deepScanView->Clear();
+    deepScanView->clear();
     deepScanView->showPrompt(false);
     fileBrowser->showFolder(path);
     showListingProgress(shownKey);
@@ -347,7 +347,7 @@ void StoragePanel::stopListingThen(AfterListing next)
 
 void StoragePanel::showFolderFigures(const std::string& key, std::vector<std::string> subfolders)
 {
-    const std::string drive = DriveOf(key);
+    const std::string drive = driveOf(key);
     const platform::DriveSpace space = platform::QueryDriveSpace(drive);
     const FolderData* record = UsableRecord(records, key);
     const bool driveRoot = key == drive;
@@ -382,10 +382,10 @@ void StoragePanel::startDeepScan()
     const std::string key = FolderKey(path.toStdString());
     // The walk skips folders that earlier scans completed, so it gets them;
     // the table itself is only touched here, on the UI thread.
-    RunReports* reports = again ? startFolderRescan(runner, records, key, driveMounts, state.Excluded)
+    RunReports* reports = again ? startFolderRescan(runner, records, key, driveMounts, state.excluded)
                                 : runner.start<FolderRecords>(
         [key, known = records.CopyAtOrBelow(key), mounts = driveMounts,
-         excluded = state.Excluded](const Operation& op) mutable {
+         excluded = state.excluded](const Operation& op) mutable {
             FolderRecords found = std::move(known); // the run is made once
             DeepScanFolder(key, found, op, 0, excluded);
             if (!op.Cancelled())
@@ -413,7 +413,7 @@ QString StoragePanel::statusText() const
 {
     if (runner.isBusy())
         return listingRuns                        ? "Ordner wird gelesen"
-               : !savedScans->Running().isEmpty() ? savedScans->Running()
+               : !savedScans->runningText().isEmpty() ? savedScans->runningText()
                                                   : "Intensiv-Scan läuft";
     const QString selected = folderTree->selectedFolder();
     if (selected.isEmpty())
@@ -422,7 +422,7 @@ QString StoragePanel::statusText() const
     QString text = selected;
     if (const FolderData* record = UsableRecord(records, key))
         text += ": " + sizeText(MeasuredSize(*record, sizeMeasure));
-    const platform::DriveSpace space = platform::QueryDriveSpace(DriveOf(key));
+    const platform::DriveSpace space = platform::QueryDriveSpace(driveOf(key));
     if (space.Free >= 0)
         text += " · Freier Speicher: " + sizeText(space.Free);
     return text;
@@ -431,7 +431,7 @@ QString StoragePanel::statusText() const
 void StoragePanel::finishDeepScan()
 {
     emit statusChanged();
-    savedScans->Update();
+    savedScans->updateActions();
     deepScanView->showScanning(false);
     treemapView->showScanning(false);
     folderTree->showSizeColumns(!records.empty());
@@ -545,12 +545,12 @@ void StoragePanel::forgetDeletedFiles(const DeletedFiles& files)
     const std::string selectedKey = selected.isEmpty() ? std::string() : FolderKey(selected.toStdString());
     for (const DeletedFile& deleted : files) {
         GoneFile gone;
-        gone.Path = deleted.Path;
-        gone.Size = deleted.Size;
+        gone.Path = deleted.path;
+        gone.Size = deleted.size;
         // What the file took on the drive is not known any more: its size in
         // whole blocks of 4 KiB, as most file systems keep files.
         constexpr int64_t Block = 4096;
-        gone.Allocated = (std::max<int64_t>(deleted.Size, 0) + Block - 1) / Block * Block;
+        gone.Allocated = (std::max<int64_t>(deleted.size, 0) + Block - 1) / Block * Block;
         gone.Category = FileCategoryOf(platform::FileNameOf(gone.Path));
         ForgetGoneFile(records, gone, driveMounts);
         // The quick charts and the browser show the selected folder's own
@@ -576,7 +576,7 @@ void StoragePanel::refreshView()
         deepScanView->promptPanel->show();
         const QString selected = folderTree->selectedFolder();
         if (!selected.isEmpty())
-            RemoveFolderEntries(records, DriveOf(FolderKey(selected.toStdString())), driveMounts);
+            RemoveFolderEntries(records, driveOf(FolderKey(selected.toStdString())), driveMounts);
         analyseSelectedFolder();
     }
     folderTree->showSizeColumns(!records.empty());

@@ -40,7 +40,7 @@ public:
     ~StoragePanel() override;
 
     // The deep scans' folder records.
-    const FolderRecords& Records() const { return records; }
+    const FolderRecords& folderRecords() const { return records; }
     // The files and their category totals of the folder on show.
     const FileList& filesListed() const { return listedFiles; }
     const CategoryTotals& totalsListed() const { return listedTotals; }
@@ -125,7 +125,7 @@ private:
     void finishDeepScan();
     void runNext(void (StoragePanel::*step)());
     void setScanControlsEnabled(bool enabled);
-    std::string DriveOf(const std::string& key) const;
+    std::string driveOf(const std::string& key) const;
     int gaugeIndexOf(const std::string& key) const;
 
     void onDriveClicked(const QString& root);

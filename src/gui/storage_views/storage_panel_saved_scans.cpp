@@ -23,7 +23,7 @@ void StoragePanel::addSavedScan(std::shared_ptr<const SavedScan> scan, const QSt
         const QSignalBlocker quiet(folderTree);
         folderTree->showSavedScan(id, savedScanPage->labelOf(id));
     }
-    savedScans->Update();
+    savedScans->updateActions();
     showSavedScan(id);
 }
 

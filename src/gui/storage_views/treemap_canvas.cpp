@@ -23,11 +23,11 @@ void TreemapCanvas::setPicture(std::shared_ptr<const TreemapPicture> next)
 {
     const auto markedIdentity = identityOf(marked);
     const auto cursorIdentity = identityOf(cursor);
-    const bool sameRoot = picture && next && picture->request.Source == next->request.Source &&
-                          picture->request.Root == next->request.Root;
+    const bool sameRoot = picture && next && picture->request.source == next->request.source &&
+                          picture->request.root == next->request.root;
     picture = std::move(next);
-    marked = Find(markedIdentity);
-    cursor = sameRoot ? Find(cursorIdentity) : NoTile;
+    marked = findTile(markedIdentity);
+    cursor = sameRoot ? findTile(cursorIdentity) : NoTile;
     hovered = NoTile;
     update();
 }
@@ -47,7 +47,7 @@ std::optional<TreemapCanvas::TileIdentity> TreemapCanvas::identityOf(size_t tile
     return TileIdentity{t.Kind, t.Folder, t.File, t.Category};
 }
 
-size_t TreemapCanvas::Find(const std::optional<TileIdentity>& identity) const
+size_t TreemapCanvas::findTile(const std::optional<TileIdentity>& identity) const
 {
     if (!identity || !picture)
         return NoTile;
@@ -68,17 +68,17 @@ size_t TreemapCanvas::tileAtPoint(QPointF point) const
     if (!picture || width() <= 0 || height() <= 0)
         return NoTile;
     // Until the picture of a new size comes, the old one is stretched over the widget.
-    const double x = point.x() * picture->Image.width() / width();
-    const double y = point.y() * picture->Image.height() / height();
+    const double x = point.x() * picture->image.width() / width();
+    const double y = point.y() * picture->image.height() / height();
     return treemap::TileAt(picture->tiles, x, y);
 }
 
 QRectF TreemapCanvas::widgetRectOf(size_t tile) const
 {
-    if (!picture || tile >= picture->tiles.size() || picture->Image.isNull())
+    if (!picture || tile >= picture->tiles.size() || picture->image.isNull())
         return {};
     const treemap::Rect& box = picture->tiles[tile].Box;
-    const double sx = double(width()) / picture->Image.width(), sy = double(height()) / picture->Image.height();
+    const double sx = double(width()) / picture->image.width(), sy = double(height()) / picture->image.height();
     return QRectF(box.X * sx, box.Y * sy, box.W * sx, box.H * sy);
 }
 
@@ -90,11 +90,11 @@ QPointF TreemapCanvas::centreOf(size_t tile) const
 void TreemapCanvas::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (!picture || picture->Image.isNull()) {
+    if (!picture || picture->image.isNull()) {
         painter.fillRect(rect(), palette().window());
         return;
     }
-    painter.drawImage(rect(), picture->Image);
+    painter.drawImage(rect(), picture->image);
     const auto outline = [&](size_t tile, QPen pen) {
         if (tile == NoTile)
             return;

@@ -51,14 +51,14 @@ protected:
 private:
     // What a tile stands for, to find it again in a new picture.
     struct TileIdentity {
-        treemap::TileKind Kind;
-        treemap::Node Folder;
-        uint32_t File;
-        FileCategory Category;
+        treemap::TileKind kind;
+        treemap::Node folder;
+        uint32_t file;
+        FileCategory category;
         bool operator==(const TileIdentity&) const = default;
     };
     std::optional<TileIdentity> identityOf(size_t tile) const;
-    size_t Find(const std::optional<TileIdentity>& identity) const;
+    size_t findTile(const std::optional<TileIdentity>& identity) const;
     QRectF widgetRectOf(size_t tile) const;
     // The tiles inside the folder on show, largest first.
     std::vector<size_t> cursorTiles() const;

@@ -53,13 +53,13 @@ void TreemapRenderer::work()
         auto picture = std::make_shared<TreemapPicture>();
         QElapsedTimer clock;
         clock.start();
-        const treemap::Rect area{0, 0, double(request.Size.width()), double(request.Size.height())};
-        picture->tiles = treemap::LayOut(*request.Source, request.Root, area, {}, superseded);
+        const treemap::Rect area{0, 0, double(request.size.width()), double(request.size.height())};
+        picture->tiles = treemap::LayOut(*request.source, request.root, area, {}, superseded);
         picture->layoutMs = double(clock.nsecsElapsed()) / 1e6;
         if (superseded())
             continue;
         clock.restart();
-        picture->Image = paintTreemap(picture->tiles, request.Size, request.colours, superseded);
+        picture->image = paintTreemap(picture->tiles, request.size, request.colours, superseded);
         picture->paintMs = double(clock.nsecsElapsed()) / 1e6;
         if (superseded())
             continue;

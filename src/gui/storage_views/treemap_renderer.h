@@ -21,15 +21,15 @@
 namespace spacelens::gui {
 
 struct TreemapRequest {
-    std::shared_ptr<const treemap::TreemapSource> Source;
-    treemap::Node Root = 0;
-    QSize Size;
+    std::shared_ptr<const treemap::TreemapSource> source;
+    treemap::Node root = 0;
+    QSize size;
     CategoryColours colours{};
 };
 
 struct TreemapPicture {
     TreemapRequest request;
-    QImage Image;
+    QImage image;
     std::vector<treemap::Tile> tiles; // in the image's pixels
     double layoutMs = 0, paintMs = 0;
 };

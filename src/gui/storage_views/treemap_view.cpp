@@ -143,9 +143,9 @@ TreemapView::Fingerprint TreemapView::fingerprintOf(const std::string& key) cons
 {
     Fingerprint print{records.size(), records.FolderCount(), driveRoots.size()};
     if (const FolderData* record = records.Find(key)) {
-        print.Size = record->FolderSize;
-        print.Allocated = record->AllocatedSize;
-        print.Files = record->FilesCount;
+        print.size = record->FolderSize;
+        print.allocated = record->AllocatedSize;
+        print.files = record->FilesCount;
     }
     return print;
 }
@@ -155,7 +155,7 @@ bool TreemapView::sourceCurrent() const
     return source && fingerprintOf(sourceKey) == sourceFingerprint;
 }
 
-std::string TreemapView::KeyOf(treemap::Node node) const
+std::string TreemapView::keyOf(treemap::Node node) const
 {
     return sourceCurrent() && node < source->Folders.size() ? records.KeyOf(source->Folders[node].Folder)
                                                             : std::string();
@@ -239,7 +239,7 @@ void TreemapView::showRoot(treemap::Node node)
         return;
     root = node;
     const int64_t size = source->Folders[root].Size;
-    const QString path = QString::fromStdString(KeyOf(root));
+    const QString path = QString::fromStdString(keyOf(root));
     rootLine->setText(size > 0 ? path + " · " + sizeText(size)
                                : path + " · In diesem Ordner und seinen Unterordnern liegen keine Dateien.");
     upButton->setEnabled(root != 0 || !parentKeyToShow().empty());
@@ -249,7 +249,7 @@ void TreemapView::showRoot(treemap::Node node)
 
 std::string TreemapView::rootKey() const
 {
-    return root != NoNode ? KeyOf(root) : std::string();
+    return root != NoNode ? keyOf(root) : std::string();
 }
 
 void TreemapView::requestPicture()
@@ -271,9 +271,9 @@ QString TreemapView::tileText(size_t tile) const
     if (!picture || tile >= picture->tiles.size())
         return {};
     const treemap::Tile& t = picture->tiles[tile];
-    if (picture->request.Source != source || !sourceCurrent())
+    if (picture->request.source != source || !sourceCurrent())
         return {};
-    const QString folder = QString::fromStdString(KeyOf(t.Folder));
+    const QString folder = QString::fromStdString(keyOf(t.Folder));
     const QString size = sizeText(t.Size);
     switch (t.Kind) {
     case treemap::TileKind::File:
@@ -290,11 +290,11 @@ QString TreemapView::tileText(size_t tile) const
 void TreemapView::onTileClicked(size_t tile)
 {
     const TreemapPicture* picture = canvas->shownPicture();
-    if (!picture || tile >= picture->tiles.size() || picture->request.Source != source || !sourceCurrent())
+    if (!picture || tile >= picture->tiles.size() || picture->request.source != source || !sourceCurrent())
         return;
     canvas->markTile(tile);
     const treemap::Tile& t = picture->tiles[tile];
-    clickedKey = KeyOf(t.Folder);
+    clickedKey = keyOf(t.Folder);
     const QString folder = QString::fromStdString(clickedKey);
     if (t.Kind == treemap::TileKind::File)
         emit fileClicked(folder + QString::fromStdString(std::string(records.FileNameOf(source->Files[t.File].Ref))));
@@ -305,7 +305,7 @@ void TreemapView::onTileClicked(size_t tile)
 void TreemapView::onTileOpened(size_t tile)
 {
     const TreemapPicture* picture = canvas->shownPicture();
-    if (!picture || tile >= picture->tiles.size() || picture->request.Source != source)
+    if (!picture || tile >= picture->tiles.size() || picture->request.source != source)
         return;
     const treemap::Node node = picture->tiles[tile].Folder;
     if (node != root)

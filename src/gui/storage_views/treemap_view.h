@@ -72,14 +72,14 @@ protected:
 private:
     // What tells whether the records of a copy changed since it was made.
     struct Fingerprint {
-        size_t Records = 0, Folders = 0, Drives = 0;
-        int64_t Size = 0, Allocated = 0, Files = 0;
+        size_t records = 0, folders = 0, drives = 0;
+        int64_t size = 0, allocated = 0, files = 0;
         bool operator==(const Fingerprint&) const = default;
     };
     Fingerprint fingerprintOf(const std::string& key) const;
     // Whether the copy on show still describes the records.
     bool sourceCurrent() const;
-    std::string KeyOf(treemap::Node node) const;
+    std::string keyOf(treemap::Node node) const;
     void rebuild();
     // Copies the subtree at the key a step per turn of the event loop, then
     // shows the folder wanted by then.

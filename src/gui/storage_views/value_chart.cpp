@@ -55,7 +55,7 @@ QString plainText(const QString& richText)
 // folder from the front, then anything in the middle.
 QString fittedName(const ChartPoint& point, int room, const QFontMetrics& metrics)
 {
-    QString name = point.Name;
+    QString name = point.name;
     if (point.nameIsPath)
         name = QString::fromStdString(ShortenPath(name.toStdString(), room, [&metrics](std::string_view text) {
             return metrics.horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size())));
@@ -197,13 +197,13 @@ void ValueChart::placeLabels()
         for (size_t i = 0; i < n; ++i) {
             const ChartPoint& point = points[i];
             QGraphicsTextItem* label = labels[i];
-            if (point.Name.isEmpty() && point.Size.isEmpty()) {
+            if (point.name.isEmpty() && point.size.isEmpty()) {
                 label->setHtml(point.label);
                 lines = std::max(lines, int(point.label.count("<br>")) + 1);
             } else {
                 QString text = fittedName(point, int(slot) - 2 * LabelPadding, metrics);
-                if (!point.Size.isEmpty()) {
-                    QString size = point.Size;
+                if (!point.size.isEmpty()) {
+                    QString size = point.size;
                     const qsizetype space = size.lastIndexOf(' ');
                     if (metrics.horizontalAdvance(size) > slot - 2 && space > 0)
                         size[space] = '\n';
@@ -223,11 +223,11 @@ void ValueChart::placeLabels()
         std::vector<QString> texts;
         for (const ChartPoint& point : points) {
             QString text;
-            if (point.Name.isEmpty() && point.Size.isEmpty())
+            if (point.name.isEmpty() && point.size.isEmpty())
                 text = plainText(point.label);
             else
-                text = point.Size.isEmpty() ? fittedName(point, nameRoom(), metrics)
-                                            : fittedName(point, nameRoom(), metrics) + " " + point.Size;
+                text = point.size.isEmpty() ? fittedName(point, nameRoom(), metrics)
+                                            : fittedName(point, nameRoom(), metrics) + " " + point.size;
             widest = std::max(widest, metrics.horizontalAdvance(text));
             texts.push_back(text);
         }
@@ -279,8 +279,8 @@ QString ValueChart::toolTipOf(int index) const
     const ChartPoint& point = points[size_t(index)];
     if (!point.toolTip.isEmpty())
         return point.toolTip;
-    if (!point.Name.isEmpty())
-        return point.Size.isEmpty() ? point.Name : point.Name + " " + point.Size;
+    if (!point.name.isEmpty())
+        return point.size.isEmpty() ? point.name : point.name + " " + point.size;
     return plainText(point.label);
 }
 
@@ -339,11 +339,11 @@ void ValueChart::buildPie()
     auto* series = new QPieSeries;
     double whole = 0;
     for (const ChartPoint& point : points)
-        whole += point.Value;
+        whole += point.value;
     // Labels of thin slices would pile up; the legend names every slice.
     for (size_t i = 0; i < points.size(); ++i) {
-        QPieSlice* slice = series->append(points[i].label, points[i].Value);
-        slice->setLabelVisible(whole > 0 && points[i].Value / whole >= 0.04);
+        QPieSlice* slice = series->append(points[i].label, points[i].value);
+        slice->setLabelVisible(whole > 0 && points[i].value / whole >= 0.04);
         slice->setColor(sliceColour(int(i)));
     }
     series->setPieSize(0.6);
@@ -370,10 +370,10 @@ void ValueChart::buildBars()
     for (size_t i = 0; i < points.size(); ++i) {
         auto* set = new QBarSet(QString::number(i));
         for (size_t at = 0; at < points.size(); ++at)
-            set->append(at == i ? points[i].Value : 0.0);
+            set->append(at == i ? points[i].value : 0.0);
         series->append(set);
         categories << categoryText(points[i].label, int(i));
-        largest = std::max(largest, points[i].Value);
+        largest = std::max(largest, points[i].value);
     }
     series->setBarWidth(0.6);
     connect(series, &QAbstractBarSeries::clicked, this, [this](int index, QBarSet*) { emit pointClicked(index); });

@@ -19,16 +19,16 @@ namespace spacelens::gui {
 
 struct ChartPoint {
     ChartPoint() = default;
-    ChartPoint(double value, QString label) : Value(value), label(std::move(label)) {}
+    ChartPoint(double value, QString label) : value(value), label(std::move(label)) {}
 
-    double Value = 0;
+    double value = 0;
     // Rich text: the label of a pie slice, or of a bar without a Name.
     QString label;
     // Bars: a name shortened to fit (a path folder by folder from the front,
     // anything else in the middle), then the size, never shortened; below
     // the name for upright bars, after it for horizontal ones.
-    QString Name;
-    QString Size;
+    QString name;
+    QString size;
     bool nameIsPath = false;
     // Shown over the bar and its label: the full path and the size.
     QString toolTip;
@@ -56,7 +56,7 @@ public:
 
     // Bars run left to right, or bottom to top for horizontal bars.
     void setPoints(std::vector<ChartPoint> points);
-    void Clear() { setPoints({}); }
+    void clear() { setPoints({}); }
 
     const std::vector<ChartPoint>& chartPoints() const { return points; }
     QString titleText() const { return title; }

@@ -184,7 +184,7 @@ QWidget* UpdatePanel::buildBody()
 
 QString UpdatePanel::targetPath() const
 {
-    return QFile::decodeName(state.AppDataDir.c_str()) + QString::fromUtf8(UpdateFileName.data(), UpdateFileName.size());
+    return QFile::decodeName(state.appDataDir.c_str()) + QString::fromUtf8(UpdateFileName.data(), UpdateFileName.size());
 }
 
 void UpdatePanel::startCheck()
@@ -282,7 +282,7 @@ void UpdatePanel::startUpdateDownload()
 {
     downloadStopped = false;
     download.discard();
-    if (state.AppDataDir.empty()) {
+    if (state.appDataDir.empty()) {
         warn(TransferFailedText);
         hideDownloadRow();
         downloadButton->setVisible(newerOffered);
@@ -319,7 +319,7 @@ void UpdatePanel::onDownloadFailed()
         return;
     // A transfer that broke off leaves part of the file: it is no program
     // and no checksum is to be compared with it.
-    if (!state.AppDataDir.empty())
+    if (!state.appDataDir.empty())
         removeEarlierDownload(targetPath());
     warn(TransferFailedText);
     download.abort();
