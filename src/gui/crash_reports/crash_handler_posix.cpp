@@ -14,11 +14,15 @@ namespace spacelens::gui {
 namespace {
 
 // A signal handler can only rely on static storage that was filled before
-// the crash, and on async-signal-safe calls.
-char ReportFolder[4096];
-char VersionText[64];
-volatile std::sig_atomic_t ReportWritten = 0;
-alignas(16) char AlternateStack[64 * 1024]; // a stack overflow still gets its report
+// the crash, and on async-signal-safe calls: installCrashHandler fills what
+// a report says besides the crash once, the handlers only read it.
+struct ReportSetup {
+    char folder[4096];
+    char versionText[64];
+};
+ReportSetup reportSetup;
+volatile std::sig_atomic_t reportWritten = 0;
+alignas(16) char alternateStack[64 * 1024]; // a stack overflow still gets its report
 
 constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
@@ -83,13 +87,13 @@ void writeAll(int fd, const char* text, std::size_t length)
 
 void writeReport(const char* reason, const char* detail)
 {
-    if (ReportWritten || !*ReportFolder)
+    if (reportWritten || !*reportSetup.folder)
         return;
-    ReportWritten = 1;
+    reportWritten = 1;
 
-    char pathText[sizeof ReportFolder + 64];
+    char pathText[sizeof reportSetup.folder + 64];
     Buffer path(pathText, sizeof pathText);
-    path << ReportFolder << CrashReportPrefix << static_cast<unsigned long long>(std::time(nullptr)) << "-"
+    path << reportSetup.folder << CrashReportPrefix << static_cast<unsigned long long>(std::time(nullptr)) << "-"
          << static_cast<unsigned long long>(::getpid()) << CrashReportSuffix;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
@@ -97,7 +101,7 @@ void writeReport(const char* reason, const char* detail)
 
     char headText[1024];
     Buffer head(headText, sizeof headText);
-    head << "Spacelens-Fehlerbericht\nVersion: " << VersionText << "\nUrsache: " << reason;
+    head << "Spacelens-Fehlerbericht\nVersion: " << reportSetup.versionText << "\nUrsache: " << reason;
     if (*detail)
         head << ": " << detail;
     head << "\nZeit: " << static_cast<unsigned long long>(std::time(nullptr))
@@ -139,17 +143,17 @@ void onTerminate()
 
 void installCrashHandler(const std::string& reportFolder, const std::string& versionText)
 {
-    Buffer(ReportFolder, sizeof ReportFolder) << reportFolder.c_str();
-    Buffer(VersionText, sizeof VersionText) << versionText.c_str();
-    ReportWritten = 0;
+    Buffer(reportSetup.folder, sizeof reportSetup.folder) << reportFolder.c_str();
+    Buffer(reportSetup.versionText, sizeof reportSetup.versionText) << versionText.c_str();
+    reportWritten = 0;
 
     // The first call may load libgcc; that must not happen inside a handler.
     void* warmUp[1];
     ::backtrace(warmUp, 1);
 
     stack_t stack{};
-    stack.ss_sp = AlternateStack;
-    stack.ss_size = sizeof AlternateStack;
+    stack.ss_sp = alternateStack;
+    stack.ss_size = sizeof alternateStack;
     ::sigaltstack(&stack, nullptr);
 
     struct sigaction action{};

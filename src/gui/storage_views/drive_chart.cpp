@@ -44,7 +44,7 @@ DriveChart::DriveChart(QWidget* parent) : QChartView(parent)
     connect(shown, &QChart::plotAreaChanged, this, &DriveChart::placeMarks);
 }
 
-void DriveChart::build(const std::vector<std::string>& DriveList)
+void DriveChart::build(const std::vector<std::string>& driveRoots)
 {
     QChart* shown = chart();
     shown->removeAllSeries();
@@ -63,7 +63,7 @@ void DriveChart::build(const std::vector<std::string>& DriveList)
     written->setColor(QColor(0xd0, 0x30, 0x30));
     freeSet->setColor(QColor(0x3c, 0xa0, 0x3c));
     // Added from the last drive to the first: the first is at the top.
-    for (auto it = DriveList.rbegin(); it != DriveList.rend(); ++it) {
+    for (auto it = driveRoots.rbegin(); it != driveRoots.rend(); ++it) {
         const platform::DriveSpace space = platform::QueryDriveSpace(*it);
         if (space.Capacity <= 0 || space.Free <= -1)
             continue;

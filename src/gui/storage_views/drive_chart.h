@@ -19,7 +19,7 @@ public:
     explicit DriveChart(QWidget* parent = nullptr);
 
     // One bar per drive with a capacity, the first drive at the top.
-    void build(const std::vector<std::string>& DriveList);
+    void build(const std::vector<std::string>& driveRoots);
 
     // The roots of the bars, bottom to top.
     const std::vector<std::string>& barDrives() const { return drives; }

@@ -8,14 +8,14 @@
 
 namespace spacelens::gui {
 
-TopFilesFigures topFilesOf(const FileList& AllFiles, SizeMeasure measure)
+TopFilesFigures topFilesOf(const FileList& sortedFiles, SizeMeasure measure)
 {
     const QString quantity = measure == SizeMeasure::OnDisk ? "Belegter Speicherplatz in " : "Dateigröße in ";
     TopFilesFigures figures{quantity + "Byte", {}};
-    if (AllFiles.empty())
+    if (sortedFiles.empty())
         return figures;
     // The unit follows the largest file, the same for every bar.
-    const double largest = double(MeasuredSize(AllFiles.back(), measure));
+    const double largest = double(MeasuredSize(sortedFiles.back(), measure));
     double unit = 1;
     for (const auto& [size, name] : {std::pair(1024.0 * 1024 * 1024, "GB"), std::pair(1024.0 * 1024, "MB"),
                                      std::pair(1024.0, "KB")})
@@ -24,9 +24,9 @@ TopFilesFigures topFilesOf(const FileList& AllFiles, SizeMeasure measure)
             figures.axisTitleText = quantity + name;
             break;
         }
-    const size_t n = AllFiles.size();
+    const size_t n = sortedFiles.size();
     for (size_t i = n; i > n - std::min<size_t>(n, 10); --i) {
-        const FileData& file = AllFiles[i - 1];
+        const FileData& file = sortedFiles[i - 1];
         const int64_t size = MeasuredSize(file, measure);
         const std::string name(platform::FileNameOf(file.Path()));
         ChartPoint point{double(size) / unit, labelText(name) + "<br>" + sizeText(size)};

@@ -15,7 +15,7 @@ struct TopFilesFigures {
 
 // From the files in size-key order of the measure; bar i is the file at
 // n - 1 - i, its bar and label in the measure.
-TopFilesFigures topFilesOf(const FileList& AllFiles, SizeMeasure measure = SizeMeasure::FileSize);
+TopFilesFigures topFilesOf(const FileList& sortedFiles, SizeMeasure measure = SizeMeasure::FileSize);
 
 // What "Top 10" and "Dateitypen" say when the folder has no files of its own
 // (they leave out its subfolders): why, and what to do; empty when it has
