@@ -143,7 +143,7 @@ void measureExport(MainWindow& window, DuplicatesPanel& panel, const QString& fi
 // paths for the comparison with rm.
 void tickFirstFiles(ResultModel& model, int count, const QString& listFile)
 {
-    // Row by row: IndexOf searches the whole list for each file.
+    // Row by row: indexOf searches the whole list for each file.
     QModelIndexList rows;
     for (int row = 0; row < model.rowCount() && rows.size() < count; ++row)
         if (const QModelIndex index = model.index(row, 0); model.isFile(index))

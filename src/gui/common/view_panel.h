@@ -26,7 +26,7 @@ public:
 signals:
     // Emit whenever one of the Can... answers may have changed.
     void viewCommandsChanged();
-    // Emit whenever StatusText may have changed.
+    // Emit whenever statusText may have changed.
     void statusChanged();
 };
 

@@ -43,7 +43,7 @@ public:
     virtual void hand(size_t count) = 0;
 };
 
-// The reports of one run, on the UI thread. Connect right after Start: the
+// The reports of one run, on the UI thread. Connect right after start: the
 // first report cannot arrive before control returns to the event loop.
 class RunReports : public QObject {
     Q_OBJECT

@@ -33,7 +33,7 @@ bool isLoopbackServer(const std::string& server);
 // that is still going on within a second.
 std::string sendMail(const SmtpAccount& account, const Mail& mail, const std::atomic<bool>* stop = nullptr);
 
-// What SendMail gives when it was stopped.
+// What sendMail gives when it was stopped.
 inline constexpr const char* MailStopped = "abgebrochen";
 
 } // namespace spacelens::gui

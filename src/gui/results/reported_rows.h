@@ -24,7 +24,7 @@ struct MatchRows {
     std::string digest;
     int64_t size = 0;
     std::vector<std::string> newFiles;
-    std::vector<platform::FileStamp> newStamps; // beside NewFiles
+    std::vector<platform::FileStamp> newStamps; // beside newFiles
     // The new files' positions in the search's candidate list; the list
     // that keeps the candidates reads their paths and stamps there.
     std::vector<uint32_t> newPositions;
@@ -41,7 +41,7 @@ struct SortedRow {
 SortedRow rowOf(const SortedFile& file);
 
 // A search's rows for the runner: each batch goes out as its matches, then
-// its sorted files, for the lists' AddMatches and AddSorted.
+// its sorted files, for the lists' addMatches and addSorted.
 class ReportedRows : public RowReports {
     Q_OBJECT
 public:

@@ -42,7 +42,7 @@ public:
 public slots:
     void onRunTicked();
     void onCopyTicked();
-    // Asks, then deletes on the worker; Working and DeleteDone tell the panel.
+    // Asks, then deletes on the worker; working and deleteDone tell the panel.
     void onDeleteTicked();
     // The same, into the trash.
     void onTrashTicked();

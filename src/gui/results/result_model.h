@@ -14,7 +14,7 @@
 //   needed, with their files as children, the newest first; the user may
 //   tick a group row.
 //
-// Rows arrive in batches (AddMatches, AddSorted), each announced as one
+// Rows arrive in batches (addMatches, addSorted), each announced as one
 // insertion; removals are announced once per batch as a new layout.
 #include "core/platform/delete_file.h"
 #include "results/reported_rows.h"
@@ -94,7 +94,7 @@ public:
     std::vector<FileId> filesInOrder() const;
     std::vector<FileId> tickedFiles() const;
 
-    // Ticks set by the program: no TicksChanged.
+    // Ticks set by the program: no ticksChanged.
     void setTicked(FileId file, bool ticked);
     void tickRows(const QModelIndexList& rows);  // the file rows among them
     void tickAll();     // every file row and every group row the user may tick

@@ -12,8 +12,8 @@
 // - Make one ResultMenu (result_menu.h) with a function that gives the view
 //   on show; it owns the pop-up menu, the file actions, which run on the
 //   worker runner, and the heading "Ausgewählte Dateien (N):".
-// - Listen to the model's TicksChanged (the user ticked or cleared a row)
-//   and RowsChanged, and to the menu's signals, to set the panel's labels.
+// - Listen to the model's ticksChanged (the user ticked or cleared a row)
+//   and rowsChanged, and to the menu's signals, to set the panel's labels.
 #include "results/result_model.h"
 
 #include <QTableView>

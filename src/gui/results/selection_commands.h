@@ -4,7 +4,7 @@
 // "Auswahl auf&heben". Which rows they touch follows from the list: file
 // rows always; group rows only where the user may tick them (temporary
 // groups), and then only for ticking or clearing all. They set ticks without
-// raising the model's TicksChanged, so a group's tick does not pass to its
+// raising the model's ticksChanged, so a group's tick does not pass to its
 // files, and cost the same whether a hundred or a million rows are listed.
 #include <QObject>
 

@@ -18,7 +18,7 @@ public:
     explicit ExclusionList(QWidget* parent = nullptr);
 
     std::vector<std::string> patterns() const;
-    // No PatternsChanged: the list shows what is stored.
+    // No patternsChanged: the list shows what is stored.
     void setPatterns(const std::vector<std::string>& patterns);
     // Adds the pattern (blanks around it dropped), or puts it in place of
     // the pattern in `row`; gives why it is refused, empty when taken.

@@ -18,14 +18,14 @@ public:
     explicit SettingsPanel(QWidget* parent = nullptr);
 
     GeneralSettings currentSettings() const;
-    // Sets the boxes; SettingsChanged follows once.
+    // Sets the boxes; settingsChanged follows once.
     void setSettings(const GeneralSettings& settings);
 
     // Section "H"; says itself when its patterns change.
     ExclusionList* exclusionList;
 
 signals:
-    // The user changed a box, or SetSettings set them.
+    // The user changed a box, or setSettings set them.
     void settingsChanged(const spacelens::gui::GeneralSettings& settings);
 
 private:
@@ -45,7 +45,7 @@ private:
     QCheckBox* trashOnDeleteBox;
     QCheckBox* fileSizeBox;
     QCheckBox* sizeOnDiskBox;
-    bool setting = false; // while SetSettings sets the boxes
+    bool setting = false; // while setSettings sets the boxes
 };
 
 } // namespace spacelens::gui

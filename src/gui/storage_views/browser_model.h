@@ -18,7 +18,7 @@ public:
 
     explicit BrowserModel(QObject* parent = nullptr);
 
-    // The entries in name order, as BrowserEntriesOf gives them; they take
+    // The entries in name order, as browserEntriesOf gives them; they take
     // the order of the last sort.
     void setEntries(BrowserEntries entries);
     // The folder the entries lie in, for the targets of links.

@@ -19,7 +19,7 @@ public:
 
     // Empties the page for the folder whose entries are being listed.
     void showFolder(const QString& folder);
-    // The folder's entries, as BrowserEntriesOf gives them.
+    // The folder's entries, as browserEntriesOf gives them.
     void showEntries(BrowserEntries entries);
 
     void clearSelectedFiles();

@@ -24,7 +24,7 @@ QString quickChartsEmptyText(size_t files, size_t subfolders, int error);
 
 // One slice per category with files, Text to Other, sized by the measure.
 std::vector<ChartPoint> fileTypesOf(const CategoryTotals& totals, SizeMeasure measure = SizeMeasure::FileSize);
-// The category of each slice that FileTypesOf gives.
+// The category of each slice that fileTypesOf gives.
 std::vector<FileCategory> fileTypeSlices(const CategoryTotals& totals);
 
 } // namespace spacelens::gui

@@ -72,7 +72,7 @@ public:
     QFont labelFont() const;
     // The room a horizontal bar's name may take: half the chart's width.
     int nameRoom() const;
-    // The tooltip of a point: its ToolTip, else its label as plain text.
+    // The tooltip of a point: its toolTip, else its label as plain text.
     QString toolTipOf(int index) const;
 
 signals:

@@ -24,7 +24,7 @@ bool isLocalAddress(const QUrl& address);
 QNetworkRequest updateRequest(const QUrl& address);
 
 // Lets the reply follow a redirect only to an allowed address; any other
-// redirect aborts it, which RedirectRefused then tells.
+// redirect aborts it, which redirectRefused then tells.
 void followOnlyAllowedRedirects(QNetworkReply* reply);
 bool redirectRefused(const QNetworkReply* reply);
 
