@@ -9,6 +9,7 @@
 #include "settings/settings_panel.h"
 #include "settings/settings_store.h"
 #include "common/enter_clicks_buttons.h"
+#include "common/steady_line.h"
 #include "core/oneclick/temp_files.h"
 #include "core/platform/platform.h"
 #include "duplicates/duplicates_panel.h"
@@ -111,7 +112,7 @@ void MainWindow::buildWindow()
     // No other command while an operation runs.
     connect(&runner, &WorkerRunner::busyChanged, this, &MainWindow::setCommandsBusy);
     statusLine = new StatusLine(*panels, runner);
-    statusBar()->addWidget(statusLine, 1);
+    statusBar()->addWidget(new SteadyLine(statusLine), 1);
     statusBar()->setAccessibleName("Statusleiste");
 
     // Keys reach the window before the control that has the focus.

@@ -1,5 +1,6 @@
 #include "duplicates/duplicate_run_panel.h"
 
+#include "common/steady_line.h"
 #include "results/cleanup_savings.h"
 #include "results/result_view.h"
 
@@ -37,11 +38,16 @@ DuplicateRunPanel::DuplicateRunPanel(ResultTable* view, QWidget* parent)
 }
 
 DuplicateRunPanel::DuplicateRunPanel(ResultTable* view, CleanupSavings* savings, QLabel* counter, QWidget* parent)
-    : RunPage(view, {savings, counter}, parent), resultView(view), foundCounter(counter), savings(savings)
+    : RunPage(view, {new SteadyLine(savings), new SteadyLine(counter)}, parent),
+      resultView(view),
+      foundCounter(counter),
+      savings(savings)
 {
     setObjectName("duplicateRun");
     foundCounter->setObjectName("foundCounter");
+    // Both keep to the right when a shorter text leaves their room blank.
     foundCounter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    savings->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 } // namespace spacelens::gui

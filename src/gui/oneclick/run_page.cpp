@@ -1,5 +1,6 @@
 #include "oneclick/run_page.h"
 
+#include "common/steady_line.h"
 #include "results/cleanup_savings.h"
 #include "results/result_view.h"
 
@@ -38,7 +39,7 @@ QWidget* tabPage(QAbstractItemView* view, const ResultModel& model)
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(view, 1);
-    column->addWidget(new CleanupSavings(model));
+    column->addWidget(new SteadyLine(new CleanupSavings(model)));
     page->setFocusProxy(view);
     return page;
 }

@@ -43,19 +43,25 @@ void tellDelegate(QAbstractItemView& view, const QRegion& region)
     static_cast<ResultRowDelegate*>(view.itemDelegate())->setPaintRegion(region);
 }
 
-// Ticks of many rows change no text and no row's height: only the strip of
-// check boxes is painted again, with no walk over the rows. False for any
-// other change.
+// Ticks change no text and no row's height: only the strip of check boxes
+// is painted again (of the one row, or of every row on show), with no walk
+// over the rows and no path laid out. False for any other change.
 bool showTicksOnly(QAbstractItemView& view, const QModelIndex& topLeft, const QModelIndex& bottomRight,
                    const QList<int>& roles, int firstColumnAt)
 {
-    if (roles != QList<int>{Qt::CheckStateRole} || topLeft == bottomRight)
+    if (roles != QList<int>{Qt::CheckStateRole})
         return false;
     const int strip = static_cast<ResultRowDelegate*>(view.itemDelegate())->checkStripWidth();
     // A tree puts its rows in by their level (two at most here).
     const auto* tree = qobject_cast<QTreeView*>(&view);
     const int width = strip + (tree ? 2 * tree->indentation() : 0);
-    view.viewport()->update(QRect(firstColumnAt, 0, width, view.viewport()->height()));
+    if (topLeft == bottomRight) {
+        const QRect row = view.visualRect(topLeft);
+        if (row.isValid())
+            view.viewport()->update(QRect(firstColumnAt, row.top(), width, row.height()));
+    } else {
+        view.viewport()->update(QRect(firstColumnAt, 0, width, view.viewport()->height()));
+    }
 #if QT_CONFIG(accessibility)
     if (QAccessible::isActive()) {
         QAccessibleTableModelChangeEvent changed(&view, QAccessibleTableModelChangeEvent::DataChanged);

@@ -1,6 +1,7 @@
 #include "results/run_page.h"
 
 #include "common/label_style.h"
+#include "common/steady_line.h"
 #include "common/worker_runner.h"
 #include "core/analysis/shorten_path.h"
 #include "core/texts.h"
@@ -66,7 +67,7 @@ RunPage::RunPage(QWidget* results, const QList<QWidget*>& besideHeadline, QWidge
     }
     auto* current = new QHBoxLayout;
     current->addWidget(currentCaption);
-    current->addWidget(currentText, 1);
+    current->addWidget(new SteadyLine(currentText), 1);
     current->addWidget(progressBar, 1);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(hint, 1);
