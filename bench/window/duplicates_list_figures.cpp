@@ -66,7 +66,7 @@ void measureSearch(MainWindow& window, DuplicatesPanel& panel, const QString& fo
     QTest::mouseClick(panel.optionsPanel->startButton, Qt::LeftButton);
     waitUntil([&] { return !panel.isSearching(); });
     const double seconds = millisecondsOf(clock) / 1000;
-    const qint64 stall = stalls.stopMs();
+    reportStall("search", stalls);
     waitUntil([&] { return !window.workerRunner().isBusy(); });
 
     const long searchedKb = peakMemoryKb();
@@ -74,7 +74,6 @@ void measureSearch(MainWindow& window, DuplicatesPanel& panel, const QString& fo
     report("search_files", double(model.fileCount()), "rows");
     report("search_list_rows", double(model.rowCount()), "rows");
     report("search_s", seconds, "s");
-    report("search_stall_ms", double(stall), "ms");
     report("idle_peak_mb", idleKb / 1024.0, "MiB");
     report("search_peak_mb", searchedKb / 1024.0, "MiB");
     report("search_peak_over_idle_mb", (searchedKb - idleKb) / 1024.0, "MiB");
@@ -134,7 +133,7 @@ void measureExport(MainWindow& window, DuplicatesPanel& panel, const QString& fi
         std::fprintf(stderr, "Der Export ließ sich nicht starten.\n");
     waitUntil([&] { return !window.workerRunner().isBusy(); });
     report("export_s", millisecondsOf(clock) / 1000, "s");
-    report("export_stall_ms", double(stalls.stopMs()), "ms");
+    reportStall("export", stalls);
     report("export_file_mb", QFileInfo(file).size() / 1048576.0, "MiB");
     report("export_peak_mb", peakMemoryKb() / 1024.0, "MiB");
 }
@@ -192,7 +191,7 @@ void measureDelete(MainWindow& window, DuplicatesPanel& panel, const DuplicatesP
     panel.resultMenu->deleteAction->trigger();
     waitUntil([&] { return !window.workerRunner().isBusy(); });
     report("delete_s", millisecondsOf(clock) / 1000, "s");
-    report("delete_stall_ms", double(stalls.stopMs()), "ms");
+    reportStall("delete", stalls);
     report("deleted_rows", double(before - model.fileCount()), "rows");
 }
 

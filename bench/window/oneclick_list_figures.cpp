@@ -33,7 +33,7 @@ void measureOneclickPanel(MainWindow& window, const QString& folder)
         std::fprintf(stderr, "Der Scan ließ sich nicht starten.\n");
     waitUntil([&] { return !panel.isScanning(); });
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
-    const qint64 stall = stalls.stopMs();
+    reportStall("oneclick", stalls);
     waitUntil([&] { return !window.workerRunner().isBusy(); });
 
     const long scannedKb = peakMemoryKb();
@@ -41,7 +41,6 @@ void measureOneclickPanel(MainWindow& window, const QString& folder)
     report("oneclick_big_rows", double(resultsOf(panel.runPage->viewAt(BigsTab))->fileCount()), "rows");
     report("oneclick_temp_rows", double(resultsOf(panel.runPage->viewAt(TempTab))->fileCount()), "rows");
     report("oneclick_s", seconds, "s");
-    report("oneclick_stall_ms", double(stall), "ms");
     report("oneclick_peak_mb", scannedKb / 1024.0, "MiB");
     report("oneclick_peak_over_idle_mb", (scannedKb - idleKb) / 1024.0, "MiB");
 }

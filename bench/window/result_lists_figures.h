@@ -1,6 +1,8 @@
 #pragma once
 // The figures of the result-list benchmark, one run of a panel each, printed
 // as "name: value unit" lines for bench/window_results.sh.
+#include "event_loop_probe.h"
+
 #include <QString>
 
 #include <cstdio>
@@ -27,6 +29,28 @@ inline void report(const char* name, double value, const char* unit = "")
 {
     std::printf("%s: %.3f %s\n", name, value, unit);
     std::fflush(stdout);
+}
+
+// "<phase>_stall_ms" and, on stderr, when that gap ended, the events of a
+// millisecond or more in it and the longest single event since Start.
+inline void reportStall(const char* phase, StallMeter& stalls)
+{
+    const qint64 stall = stalls.stopMs();
+    std::printf("%s_stall_ms: %.3f ms\n", phase, double(stall));
+    std::fflush(stdout);
+    const ProbedApplication* probed = probedApplication();
+    if (!probed)
+        return;
+    const ProbedApplication::Span& span = stalls.eventsInLongest();
+    std::fprintf(stderr, "%s: longest gap %lld ms, ended %lld ms after the start; in it:\n", phase,
+                 static_cast<long long>(stall), static_cast<long long>(stalls.longestEndedAtMs()));
+    for (const ProbedApplication::Event& event : span.events)
+        std::fprintf(stderr, "  %.1f ms at %lld ms: %s\n", event.ms, static_cast<long long>(event.atMs),
+                     qPrintable(event.what));
+    std::fprintf(stderr, "  %.1f ms in shorter events\n", span.shortMs);
+    const ProbedApplication::Event& event = probed->longestEvent();
+    std::fprintf(stderr, "%s: longest event %.1f ms at %lld ms: %s\n", phase, event.ms,
+                 static_cast<long long>(event.atMs), qPrintable(event.what));
 }
 
 } // namespace spacelens::bench

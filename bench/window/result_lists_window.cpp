@@ -43,7 +43,7 @@ int main(int argc, char** argv)
     // As the program starts.
     spacelens::platform::GiveLargeBuffersBack();
     spacelens::platform::KeepFreesBrief();
-    QApplication app(argc, argv);
+    spacelens::bench::ProbedApplication app(argc, argv);
     const QString mode = argc > 2 ? QString(argv[1]) : QString();
     if (!(mode == "duplicates" && argc >= 5) && !(mode == "oneclick" && argc == 3)) {
         std::fputs(Usage, stderr);
