@@ -201,6 +201,13 @@ private slots:
         Recorded seen;
         constexpr size_t Matches = 3 * WorkerRunner::RowsPerTurn + 5;
         size_t seenWhenDelivered = 0;
+        // Each batch in a turn of its own: other timers, paints and input run between.
+        int turns = 0;
+        QTimer everyTurn;
+        everyTurn.setInterval(0);
+        QObject::connect(&everyTurn, &QTimer::timeout, [&turns] { ++turns; });
+        everyTurn.start();
+        std::vector<int> turnOfBatch;
         RunReports* reports = runner.start<int>(
             [](const Operation& op) {
                 for (size_t i = 0; i < Matches; ++i)
@@ -209,8 +216,11 @@ private slots:
             },
             [&](int&, bool) { seenWhenDelivered = seen.matches.size(); }, seen.rows());
         seen.follow(reports);
+        QObject::connect(runner.findChild<ReportedRows*>(), &ReportedRows::matchesArrived,
+                         [&] { turnOfBatch.push_back(turns); });
         QTRY_VERIFY_WITH_TIMEOUT(seen.finished, 20000);
         QCOMPARE(seenWhenDelivered, Matches);
+        QVERIFY(std::adjacent_find(turnOfBatch.begin(), turnOfBatch.end()) == turnOfBatch.end());
         QCOMPARE(seen.matches.size(), Matches);
         for (size_t i = 0; i < Matches; ++i)
             QCOMPARE(seen.matches[i], i);

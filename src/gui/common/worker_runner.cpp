@@ -69,7 +69,21 @@ WorkerRunner::WorkerRunner(QObject* parent)
     : QObject(parent), sink(std::make_unique<Sink>(*this))
 {
     reportTimer.setInterval(CurrentIntervalMs);
-    connect(&reportTimer, &QTimer::timeout, this, &WorkerRunner::deliverReports);
+    // While turns are due, the next one takes what came meanwhile.
+    connect(&reportTimer, &QTimer::timeout, this, [this] {
+        if (!nextTurn.isActive())
+            deliverReports();
+    });
+    nextTurn.setSingleShot(true);
+    nextTurn.setInterval(0);
+    connect(&nextTurn, &QTimer::timeout, this, [this] {
+        deliverReports();
+        if (pendingDelivery && backlog.empty()) {
+            const Delivery deliver = std::move(*pendingDelivery);
+            pendingDelivery.reset();
+            finish(deliver);
+        }
+    });
 }
 
 WorkerRunner::~WorkerRunner()
@@ -161,13 +175,8 @@ void WorkerRunner::deliverReports()
         emit reports->skipped(newlySkipped);
     if (current)
         emit reports->current(QString::fromStdString(current->first), current->second);
-    if (!backlog.empty() && !turnPending) {
-        turnPending = true;
-        QTimer::singleShot(0, this, [this] {
-            turnPending = false;
-            deliverReports();
-        });
-    }
+    if (!backlog.empty())
+        nextTurn.start();
 }
 
 void WorkerRunner::finish(const Delivery& deliver)
@@ -181,7 +190,7 @@ void WorkerRunner::finish(const Delivery& deliver)
     deliverReports();
     // The result comes after every report, each batch in a turn of its own.
     if (!backlog.empty()) {
-        QMetaObject::invokeMethod(this, [this, deliver] { finish(deliver); }, Qt::QueuedConnection);
+        pendingDelivery = deliver;
         return;
     }
     const bool stopped = cancelled.load();

@@ -133,7 +133,11 @@ private:
     std::vector<OrderedReport> ordered;
     // Taken from the worker, not yet handed on; UI thread only.
     std::deque<OrderedReport> backlog;
-    bool turnPending = false;
+    // Hands on the rest of the backlog in a turn of the event loop of its
+    // own, after what came meanwhile (a posted call would run in the same
+    // turn); then the result, when the run has ended.
+    QTimer nextTurn;
+    std::optional<Delivery> pendingDelivery;
 };
 
 } // namespace spacelens::gui
