@@ -1,6 +1,7 @@
 #include "results/result_view.h"
 
 #include "common/locale_numbers.h"
+#include "results/check_box_cache.h"
 #include "results/result_row_delegate.h"
 
 #include <QAccessible>
@@ -22,6 +23,9 @@ constexpr int FileIndent = 20;
 // style-sheet style), the selection mode, the menu, the row painting.
 void setUpView(QAbstractItemView& view, QAbstractItemView::SelectionMode selection, int indent)
 {
+    auto* style = new CheckBoxCache;
+    style->setParent(&view);
+    view.setStyle(style);
     QPalette white = view.palette();
     white.setColor(QPalette::Base, Qt::white);
     view.setPalette(white);
