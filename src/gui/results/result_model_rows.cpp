@@ -188,19 +188,29 @@ void ResultModel::removeFiles(const std::vector<FileId>& removed)
     for (FileId f : removed) {
         if (f >= files.size() || !bit(liveBits, f))
             continue;
-        setFileTick(f, false, false);
+        // Read once: a listed file's stamp lies in the candidate list, far
+        // from the rows, and a delete removes many.
+        const int64_t size = sizeOf(f);
+        const int64_t freed = freedBy(f);
+        if (bit(tickedBits, f)) {
+            setBit(tickedBits, f, false);
+            --tickedCount;
+            tickedBytes -= size;
+            tickedFreed -= freed;
+        }
         setBit(liveBits, f, false);
         --liveCount;
-        liveBytes -= sizeOf(f);
-        liveFreed -= freedBy(f);
+        liveBytes -= size;
+        liveFreed -= freed;
         if (isReference(f)) {
             setBit(referenceBits, f, false);
             --referenceCount;
-            referenceBytes -= sizeOf(f);
-            referenceFreed -= freedBy(f);
+            referenceBytes -= size;
+            referenceFreed -= freed;
         }
-        --groups[files[f].group].live;
-        groups[files[f].group].liveBytes -= sizeOf(f);
+        Group& group = groups[files[f].group];
+        --group.live;
+        group.liveBytes -= size;
     }
     for (GroupId g : touched) {
         Group& group = groups[g];
