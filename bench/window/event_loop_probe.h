@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -30,6 +31,7 @@ public:
         double ms = 0;
         qint64 atMs = 0; // after restartProbe
         QString what;
+        double cpuMs = 0; // of the window's thread: the rest it waited for a core
     };
 
     void restartProbe()
@@ -61,6 +63,7 @@ public:
             return QApplication::notify(receiver, event);
         ++depth;
         const qint64 started = sinceRestart.nsecsElapsed();
+        const double cpuStarted = threadCpuMs();
         // Taken before: the event may delete its receiver.
         const QEvent::Type type = event->type();
         const char* receiverClass = receiver->metaObject()->className();
@@ -77,7 +80,8 @@ public:
         const char* typeName = QMetaEnum::fromType<QEvent::Type>().valueToKey(type);
         const Event timed{ms, started / 1000000,
                           QString("%1 to %2 \"%3\" in %4")
-                              .arg(typeName ? typeName : "?", receiverClass, receiverName, parentClass)};
+                              .arg(typeName ? typeName : "?", receiverClass, receiverName, parentClass),
+                          threadCpuMs() - cpuStarted};
         if (ms > longest.ms)
             longest = timed;
         if (ms >= 1)
@@ -88,6 +92,13 @@ public:
     }
 
 private:
+    static double threadCpuMs()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    }
+
     QElapsedTimer sinceRestart;
     Event longest;
     std::vector<Event> sinceMark;

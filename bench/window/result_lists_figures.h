@@ -45,12 +45,12 @@ inline void reportStall(const char* phase, StallMeter& stalls)
     std::fprintf(stderr, "%s: longest gap %lld ms, ended %lld ms after the start; in it:\n", phase,
                  static_cast<long long>(stall), static_cast<long long>(stalls.longestEndedAtMs()));
     for (const ProbedApplication::Event& event : span.events)
-        std::fprintf(stderr, "  %.1f ms at %lld ms: %s\n", event.ms, static_cast<long long>(event.atMs),
-                     qPrintable(event.what));
+        std::fprintf(stderr, "  %.1f ms (%.1f ms on a core) at %lld ms: %s\n", event.ms, event.cpuMs,
+                     static_cast<long long>(event.atMs), qPrintable(event.what));
     std::fprintf(stderr, "  %.1f ms in shorter events\n", span.shortMs);
     const ProbedApplication::Event& event = probed->longestEvent();
-    std::fprintf(stderr, "%s: longest event %.1f ms at %lld ms: %s\n", phase, event.ms,
-                 static_cast<long long>(event.atMs), qPrintable(event.what));
+    std::fprintf(stderr, "%s: longest event %.1f ms (%.1f ms on a core) at %lld ms: %s\n", phase, event.ms,
+                 event.cpuMs, static_cast<long long>(event.atMs), qPrintable(event.what));
 }
 
 } // namespace spacelens::bench
