@@ -208,19 +208,26 @@ private slots:
         QObject::connect(&everyTurn, &QTimer::timeout, [&turns] { ++turns; });
         everyTurn.start();
         std::vector<int> turnOfBatch;
+        int turnOfResult = -1;
         RunReports* reports = runner.start<int>(
             [](const Operation& op) {
                 for (size_t i = 0; i < Matches; ++i)
                     reportMatch(op, i);
                 return 0;
             },
-            [&](int&, bool) { seenWhenDelivered = seen.matches.size(); }, seen.rows());
+            [&](int&, bool) {
+                seenWhenDelivered = seen.matches.size();
+                turnOfResult = turns;
+            },
+            seen.rows());
         seen.follow(reports);
         QObject::connect(runner.findChild<ReportedRows*>(), &ReportedRows::matchesArrived,
                          [&] { turnOfBatch.push_back(turns); });
         QTRY_VERIFY_WITH_TIMEOUT(seen.finished, 20000);
         QCOMPARE(seenWhenDelivered, Matches);
         QVERIFY(std::adjacent_find(turnOfBatch.begin(), turnOfBatch.end()) == turnOfBatch.end());
+        QVERIFY(!turnOfBatch.empty());
+        QVERIFY(turnOfResult != turnOfBatch.back());
         QCOMPARE(seen.matches.size(), Matches);
         for (size_t i = 0; i < Matches; ++i)
             QCOMPARE(seen.matches[i], i);

@@ -77,12 +77,15 @@ WorkerRunner::WorkerRunner(QObject* parent)
     nextTurn.setSingleShot(true);
     nextTurn.setInterval(0);
     connect(&nextTurn, &QTimer::timeout, this, [this] {
-        deliverReports();
-        if (pendingDelivery && backlog.empty()) {
+        if (pendingDelivery && !reportsWaiting()) {
             const Delivery deliver = std::move(*pendingDelivery);
             pendingDelivery.reset();
-            finish(deliver);
+            conclude(deliver);
+            return;
         }
+        deliverReports();
+        if (pendingDelivery)
+            nextTurn.start();
     });
 }
 
@@ -187,12 +190,25 @@ void WorkerRunner::finish(const Delivery& deliver)
         std::lock_guard lock(reportMutex);
         latestCurrent.reset(); // the run is over: no path to show
     }
-    deliverReports();
-    // The result comes after every report, each batch in a turn of its own.
-    if (!backlog.empty()) {
+    // The result comes after every report, each batch in a turn of its own
+    // and the result in one after them: a last batch and the result in one
+    // turn held the window up for both.
+    if (reportsWaiting()) {
         pendingDelivery = deliver;
+        nextTurn.start();
         return;
     }
+    conclude(deliver);
+}
+
+bool WorkerRunner::reportsWaiting()
+{
+    std::lock_guard lock(reportMutex);
+    return !backlog.empty() || !ordered.empty() || !skipped.empty();
+}
+
+void WorkerRunner::conclude(const Delivery& deliver)
+{
     const bool stopped = cancelled.load();
     RunReports* finished = reports;
     reports = nullptr;

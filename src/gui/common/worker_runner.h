@@ -107,6 +107,8 @@ private:
     RunReports* startErased(std::function<Delivery(const Operation&)> work, std::unique_ptr<RowReports> rows);
     void deliverReports();
     void finish(const Delivery& deliver);
+    bool reportsWaiting();
+    void conclude(const Delivery& deliver);
     void join();
 
     bool running = false;
