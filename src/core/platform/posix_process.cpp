@@ -63,7 +63,7 @@ void KeepFreesBrief()
 void YieldToOtherThreads()
 {
     // Linux keeps a nice value per thread; new threads take their creator's.
-    constexpr int BelowNormal = 5;
+    constexpr int BelowNormal = 10;
     ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), BelowNormal);
 }
 
