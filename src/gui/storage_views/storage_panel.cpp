@@ -542,8 +542,15 @@ void StoragePanel::setDrives()
 void StoragePanel::forgetDeletedFiles(const DeletedFiles& files)
 {
     const QString selected = folderTree->selectedFolder();
+    // The quick charts and the browser show the selected folder's own files,
+    // the deep-scan charts its subtree's.
     const std::string selectedKey = selected.isEmpty() ? std::string() : FolderKey(selected.toStdString());
     for (const DeletedFile& deleted : files) {
+        if (!selectedKey.empty() && IsKeyAtOrBelow(deleted.path, selectedKey))
+            listAgain = true;
+        // Without a deep scan there are no folder totals to correct.
+        if (records.empty())
+            continue;
         GoneFile gone;
         gone.Path = deleted.path;
         gone.Size = deleted.size;
@@ -553,10 +560,6 @@ void StoragePanel::forgetDeletedFiles(const DeletedFiles& files)
         gone.Allocated = (std::max<int64_t>(deleted.size, 0) + Block - 1) / Block * Block;
         gone.Category = FileCategoryOf(platform::FileNameOf(gone.Path));
         ForgetGoneFile(records, gone, driveMounts);
-        // The quick charts and the browser show the selected folder's own
-        // files, the deep-scan charts its subtree's.
-        if (!selectedKey.empty() && IsKeyAtOrBelow(gone.Path, selectedKey))
-            listAgain = true;
     }
     folderTree->refreshGauges();
     if (listAgain && isVisible())
