@@ -26,6 +26,7 @@
 #include <QStringList>
 
 #include <array>
+#include <deque>
 #include <memory>
 #include <cstdint>
 #include <string>
@@ -254,8 +255,9 @@ private:
     std::array<GroupId, 4> groupOfKind{}; // TempFiles: by temporary kind
 
     // What the view sees: flat lists their rows; nested ones their groups
-    // and each group's files.
-    std::vector<uint32_t> rows;
+    // and each group's files. New rows of a flat list come on top, so the
+    // rows below must not move each time.
+    std::deque<uint32_t> rows;
     std::vector<std::vector<FileId>> children; // beside rows, nested only
 
     int64_t liveCount = 0, liveBytes = 0;

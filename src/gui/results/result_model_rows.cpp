@@ -148,10 +148,12 @@ void ResultModel::showNewLayout(bool onlyRemoved)
                 note(children[row][child], child);
         }
     } else {
-        if (onlyRemoved)
+        if (onlyRemoved) {
             std::erase_if(rows, gone);
-        else
-            rows = flatRows();
+        } else {
+            const std::vector<uint32_t> flat = flatRows();
+            rows.assign(flat.begin(), flat.end());
+        }
         for (size_t row = 0; !rowOf.empty() && row < rows.size(); ++row)
             note(rows[row], row);
     }
