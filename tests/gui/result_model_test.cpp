@@ -140,6 +140,56 @@ private slots:
         QCOMPARE(batched.fileCount(), 600 + 300 / 7 + 1);
     }
 
+    void heldRowsComeLaterInOneInsertionAndNoneIsLostOrShownTwice()
+    {
+        const auto sorted = [](TempKind kind, int i) {
+            return SortedRow{kind, "/t/" + std::to_string(i), stampOfSize(i)};
+        };
+        for (const ListKind kind : {ListKind::Duplicates, ListKind::TempFiles, ListKind::BigFiles}) {
+            // The same batches, shown at once in one list and held in the other.
+            const auto fill = [&](ResultModel& model, int from, int to) {
+                if (kind == ListKind::Duplicates) {
+                    std::vector<MatchRows> batch;
+                    for (int g = from; g < to; ++g) {
+                        batch.push_back(matchRows(size_t(g), true, {"/a/" + std::to_string(g), "/b/" + std::to_string(g)}));
+                        if (g % 4 == 3) // a file for a group shown before: a new layout
+                            batch.push_back(matchRows(size_t(g - 3), false, {"/c/" + std::to_string(g - 3)}));
+                    }
+                    model.addMatches(batch);
+                } else {
+                    std::vector<SortedRow> batch;
+                    for (int i = from; i < to; ++i)
+                        batch.push_back(sorted(i % 2 ? TempKind::User : TempKind::None, i));
+                    model.addSorted(batch);
+                }
+            };
+            ResultModel shown(kind, {"Name", "Dateigröße"}, ",");
+            ResultModel held(kind, {"Name", "Dateigröße"}, ",");
+            QAbstractItemModelTester tester(&held, QAbstractItemModelTester::FailureReportingMode::QtTest);
+            QSignalSpy inserted(&held, &QAbstractItemModel::rowsInserted);
+            held.holdNewRows(true, 60'000);
+            fill(shown, 0, 2);
+            fill(held, 0, 2);
+            QCOMPARE(texts(held), texts(shown)); // the first rows at once
+            const int insertions = inserted.count();
+
+            fill(shown, 2, 5);
+            fill(held, 2, 5);
+            fill(shown, 5, 9);
+            fill(held, 5, 9);
+            QCOMPARE(inserted.count(), insertions);
+            QCOMPARE(held.fileCount(), shown.fileCount()); // the counts know them already
+            held.holdNewRows(false); // the run's end shows what waits
+            QCOMPARE(texts(held), texts(shown));
+
+            // Held for a moment, then shown by the timer.
+            held.holdNewRows(true, 20);
+            fill(shown, 9, 12);
+            fill(held, 9, 12);
+            QTRY_COMPARE(texts(held), texts(shown));
+        }
+    }
+
     void countsFollowTicksCommandsAndRemovals()
     {
         ResultModel model(ListKind::Duplicates, {"Prüfsumme", "Dateigröße"}, ",");

@@ -122,6 +122,7 @@ void DuplicatesPanel::onStartSearch()
     ResultModel* model = runPanel->resultView->resultModel();
     std::shared_ptr<const CandidateList> previous = model->candidateList();
     model->clear();
+    model->holdNewRows(true);
     auto candidates = std::make_shared<CandidateList>();
     model->readFilesFrom(candidates);
     model->setReferenceFolders(folderTree->referenceFolderKeys());
@@ -179,6 +180,7 @@ void DuplicatesPanel::onSearchFinished(bool cancelled)
 {
     searching = false;
     phase = RunPhase::Done;
+    runPanel->resultView->resultModel()->holdNewRows(false);
     // A stopped search must not pass for a complete one: more copies may exist.
     const QString hint = ResultsMenuHint;
     runPanel->endRun(cancelled ? "Suchvorgang abgebrochen" : "Suchvorgang beendet",

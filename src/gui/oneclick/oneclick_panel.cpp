@@ -147,8 +147,10 @@ void OneclickPanel::beginScan()
     phase = RunPhase::Walking;
     pages->setCurrentWidget(runPage);
     runPage->beginRun(DriveScanningText, RunningHint, "Scan abbrechen");
-    for (int tab : {DuplicatesTab, BigsTab, TempTab})
+    for (int tab : {DuplicatesTab, BigsTab, TempTab}) {
         resultsOf(runPage->viewAt(tab))->clear();
+        resultsOf(runPage->viewAt(tab))->holdNewRows(true);
+    }
     showTabCaptions();
     runPage->tabs->setEnabled(false);
     emit statusChanged();
@@ -193,6 +195,8 @@ void OneclickPanel::endScan(bool cancelled)
 {
     scanning = false;
     captionPause.stop();
+    for (int tab : {DuplicatesTab, BigsTab, TempTab})
+        resultsOf(runPage->viewAt(tab))->holdNewRows(false);
     showTabCaptions();
     // Empty tabs of a stopped scan must not read as a clean disk.
     const QString hint = ResultsMenuHint;

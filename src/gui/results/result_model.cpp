@@ -26,6 +26,8 @@ ResultModel::ResultModel(ListKind kind, QStringList captions, std::string decima
       decimalSeparator(std::move(decimalSeparator))
 {
     groupOfKind.fill(None);
+    showTimer.setSingleShot(true);
+    connect(&showTimer, &QTimer::timeout, this, &ResultModel::showWaitingRows);
 }
 
 // ---- filling
@@ -140,13 +142,12 @@ ResultModel::GroupId ResultModel::groupForMatch(const MatchRows& match)
 
 void ResultModel::addMatches(const std::vector<MatchRows>& matches)
 {
-    const size_t groupsBefore = groups.size(), filesBefore = files.size();
-    bool onlyOnTop = true;
+    NewRows added = rowsOnShow();
     for (const MatchRows& match : matches) {
         const GroupId group = groupForMatch(match);
         if (group == None)
             continue;
-        onlyOnTop = onlyOnTop && group >= groupsBefore;
+        added.onlyOnTop = added.onlyOnTop && group >= added.groupsBefore;
         for (size_t i = 0; i < newFileCount(match); ++i) {
             if (listed(match))
                 addListedFile(group, match.newPositions[i]);
@@ -154,13 +155,13 @@ void ResultModel::addMatches(const std::vector<MatchRows>& matches)
                 addFile(group, match.newFiles[i], newStampOf(match, i));
         }
     }
-    showNewFlatRows(groupsBefore, filesBefore, onlyOnTop);
+    showNew(std::move(added));
 }
 
 void ResultModel::addSorted(const std::vector<SortedRow>& sorted)
 {
-    const size_t groupsBefore = groups.size(), filesBefore = files.size();
-    std::vector<GroupId> grown;
+    NewRows added = rowsOnShow();
+    std::vector<GroupId>& grown = added.grown;
     for (const SortedRow& file : sorted) {
         const bool temporary = file.temp != TempKind::None;
         if (temporary != (kind == ListKind::TempFiles))
@@ -168,14 +169,11 @@ void ResultModel::addSorted(const std::vector<SortedRow>& sorted)
         GroupId& group = groupOfKind[static_cast<size_t>(file.temp)];
         if (group == None)
             group = newGroup({}, 0, file.temp);
-        if (group < groupsBefore && std::find(grown.begin(), grown.end(), group) == grown.end())
+        if (group < added.groupsBefore && std::find(grown.begin(), grown.end(), group) == grown.end())
             grown.push_back(group);
         addFile(group, file.path, file.stamp);
     }
-    if (nested())
-        showNewNestedRows(groupsBefore, grown);
-    else
-        showNewFlatRows(groupsBefore, filesBefore, true); // each new big file goes on top
+    showNew(std::move(added)); // each new big file goes on top
 }
 
 void ResultModel::clear()
@@ -194,6 +192,7 @@ void ResultModel::clear()
     groupOfKind.fill(None);
     rows = {};
     children = {};
+    waiting.reset();
     liveCount = liveBytes = tickedCount = tickedBytes = 0;
     referenceCount = referenceBytes = 0;
     liveFreed = referenceFreed = tickedFreed = keepOneFreed = 0;

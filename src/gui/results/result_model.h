@@ -23,11 +23,14 @@
 #include "results/result_texts.h"
 
 #include <QAbstractItemModel>
+#include <QElapsedTimer>
 #include <QStringList>
+#include <QTimer>
 
 #include <array>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -56,6 +59,10 @@ public:
     void addSorted(const std::vector<SortedRow>& files);
     // Clears the list; the reference folders stay.
     void clear();
+    // While a run streams rows in, the views learn of new rows at most every
+    // tenth of a second: each time they lay out and paint again, and a
+    // screen reader hears of it. Off shows what waits at once.
+    void holdNewRows(bool hold, int everyMs = 100);
     // The candidate list of the search that fills the list: the files of
     // matches that name positions are read there, not copied. Kept until
     // the list is cleared.
@@ -225,6 +232,16 @@ private:
     void recountGroups();
     void notifyAllTicks();
 
+    // Rows added since the views last learnt of new ones.
+    struct NewRows {
+        size_t groupsBefore = 0, filesBefore = 0; // what was on show
+        bool onlyOnTop = true;                    // flat: all new rows go on top
+        std::vector<GroupId> grown;               // nested: groups on show that got files
+    };
+    NewRows rowsOnShow() const;
+    void showNew(NewRows added);
+    void showWaitingRows();
+
     // The rows as the view walks them.
     std::vector<uint32_t> flatRows() const;
     std::vector<GroupId> topGroups() const;
@@ -259,6 +276,11 @@ private:
     // rows below must not move each time.
     std::deque<uint32_t> rows;
     std::vector<std::vector<FileId>> children; // beside rows, nested only
+    std::optional<NewRows> waiting;
+    bool holding = false;
+    int showEveryMs = 100;
+    QTimer showTimer;
+    QElapsedTimer sinceShown;
 
     int64_t liveCount = 0, liveBytes = 0;
     int64_t referenceCount = 0, referenceBytes = 0; // live files in reference folders

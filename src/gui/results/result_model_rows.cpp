@@ -42,6 +42,47 @@ std::vector<FileId> ResultModel::childrenOf(GroupId group) const
     return rowsOfGroup;
 }
 
+void ResultModel::holdNewRows(bool hold, int everyMs)
+{
+    holding = hold;
+    showEveryMs = everyMs;
+    if (!hold)
+        showWaitingRows();
+}
+
+ResultModel::NewRows ResultModel::rowsOnShow() const
+{
+    if (waiting)
+        return *waiting;
+    return {groups.size(), files.size(), true, {}};
+}
+
+void ResultModel::showNew(NewRows added)
+{
+    waiting = std::move(added);
+    const qint64 since = sinceShown.isValid() ? sinceShown.elapsed() : showEveryMs;
+    if (holding && since < showEveryMs) {
+        if (!showTimer.isActive())
+            showTimer.start(static_cast<int>(showEveryMs - since));
+        return;
+    }
+    showWaitingRows();
+}
+
+void ResultModel::showWaitingRows()
+{
+    showTimer.stop();
+    if (!waiting)
+        return;
+    const NewRows added = std::move(*waiting);
+    waiting.reset();
+    sinceShown.start();
+    if (nested())
+        showNewNestedRows(added.groupsBefore, added.grown);
+    else
+        showNewFlatRows(added.groupsBefore, added.filesBefore, added.onlyOnTop);
+}
+
 void ResultModel::showNewFlatRows(size_t groupsBefore, size_t filesBefore, bool onlyOnTop)
 {
     if (!onlyOnTop) {
