@@ -63,9 +63,11 @@ void measureSearch(MainWindow& window, DuplicatesPanel& panel, const QString& fo
     QElapsedTimer clock;
     stalls.start();
     clock.start();
+    const double cpuBefore = ProbedApplication::threadCpuMs();
     QTest::mouseClick(panel.optionsPanel->startButton, Qt::LeftButton);
     waitUntil([&] { return !panel.isSearching(); });
     const double seconds = millisecondsOf(clock) / 1000;
+    const double windowThreadSeconds = (ProbedApplication::threadCpuMs() - cpuBefore) / 1000;
     reportStall("search", stalls);
     waitUntil([&] { return !window.workerRunner().isBusy(); });
 
@@ -74,6 +76,9 @@ void measureSearch(MainWindow& window, DuplicatesPanel& panel, const QString& fo
     report("search_files", double(model.fileCount()), "rows");
     report("search_list_rows", double(model.rowCount()), "rows");
     report("search_s", seconds, "s");
+    // What the window's thread spent on a core meanwhile: taken from the
+    // search's threads on two cores.
+    report("search_window_thread_cpu_s", windowThreadSeconds, "s");
     report("idle_peak_mb", idleKb / 1024.0, "MiB");
     report("search_peak_mb", searchedKb / 1024.0, "MiB");
     report("search_peak_over_idle_mb", (searchedKb - idleKb) / 1024.0, "MiB");

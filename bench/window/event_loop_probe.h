@@ -91,13 +91,15 @@ public:
         return result;
     }
 
-private:
+    // The calling thread's time on a core so far.
     static double threadCpuMs()
     {
         timespec now{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
         return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
     }
+
+private:
 
     QElapsedTimer sinceRestart;
     Event longest;
