@@ -47,22 +47,20 @@ struct List {
             results->addMatches({matchRows(0, true, {"/a/x", "/b/x"}, 10), matchRows(1, true, {"/a/y", "/b/y"}, 20)});
             results->setTicked(results->fileAt(results->index(2, 0)), true);
             view.reset(table);
+        } else if (kind == "bigFiles") {
+            auto* table = new ResultTable(ListKind::BigFiles, {"Dateiname", "Dateigröße"}, {200, 80},
+                                          QAbstractItemView::ExtendedSelection);
+            results = table->resultModel();
+            results->addSorted(
+                {{TempKind::None, "/big/1", stampOfSize(100)}, {TempKind::None, "/big/2", stampOfSize(200)}});
+            view.reset(table);
         } else {
-            const bool temp = kind == "tempFiles";
-            QAbstractItemView* list = nullptr;
-            if (temp)
-                list = new ResultTree({"Dateiname", "Dateigröße"}, {200, 80}, QAbstractItemView::ExtendedSelection);
-            else
-                list = new ResultTable(ListKind::BigFiles, {"Dateiname", "Dateigröße"}, {200, 80},
-                                       QAbstractItemView::ExtendedSelection);
-            results = resultsOf(list);
-            const TempKind as = temp ? TempKind::User : TempKind::None;
-            results->addSorted(temp ? std::vector<SortedRow>{{as, "/tmp/a", stampOfSize(5)}, {as, "/tmp/b", stampOfSize(7)}}
-                                    : std::vector<SortedRow>{{as, "/big/1", stampOfSize(100)},
-                                                             {as, "/big/2", stampOfSize(200)}});
-            if (temp)
-                static_cast<QTreeView*>(list)->expandAll();
-            view.reset(list);
+            auto* tree = new ResultTree({"Dateiname", "Dateigröße"}, {200, 80}, QAbstractItemView::ExtendedSelection);
+            results = tree->resultModel();
+            results->addSorted(
+                {{TempKind::User, "/tmp/a", stampOfSize(5)}, {TempKind::User, "/tmp/b", stampOfSize(7)}});
+            tree->expandAll();
+            view.reset(tree);
         }
         view->resize(300, 2 * view->sizeHintForRow(0) + 30);
         view->show();
@@ -250,8 +248,8 @@ private slots:
 
     void aCellWithoutABoxKeepsQtsToggle()
     {
-        // The size cell of a file, and the digest of a group of copies: the
-        // action selects the row and clears it again; no tick changes.
+        // The digest of a group of copies, and the size cell of a file: the
+        // action selects the row; no tick changes.
         for (const char* row : {"3", "4"}) {
             List list("duplicates");
             const QModelIndex index = list.at(row, QString(row) == "3" ? 0 : 1);
