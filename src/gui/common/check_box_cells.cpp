@@ -256,6 +256,8 @@ QAccessibleInterface* checkBoxTableFactory(const QString&, QObject* object)
 {
     if (!object || !object->property(CheckBoxCellsProperty).toBool())
         return nullptr;
+    // Qt's own table first: with the mark off, the query reaches Qt's
+    // factory. Both stay cached under the view; a query finds ours, made last.
     object->setProperty(CheckBoxCellsProperty, false);
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(object);
     object->setProperty(CheckBoxCellsProperty, true);
