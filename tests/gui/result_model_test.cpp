@@ -5,6 +5,7 @@
 #include "core/operation.h"
 #include "core/platform/delete_file.h"
 #include "gui_test_main.h"
+#include "reported_rows_support.h"
 #include "results/file_actions.h"
 #include "results/result_model.h"
 
@@ -23,27 +24,10 @@
 
 using namespace spacelens;
 using namespace spacelens::gui;
+using spacelens::gui::test::matchRows;
+using spacelens::gui::test::stampOfSize;
 
 namespace {
-
-platform::FileStamp stampOfSize(int64_t size)
-{
-    platform::FileStamp stamp;
-    stamp.Size = size;
-    return stamp;
-}
-
-MatchRows matchRows(size_t group, bool isNew, std::vector<std::string> files, int64_t size = 10)
-{
-    MatchRows rows;
-    rows.groupNumber = group;
-    rows.newGroup = isNew;
-    rows.digest = "digest" + std::to_string(group);
-    rows.size = size;
-    rows.newStamps.assign(files.size(), stampOfSize(size));
-    rows.newFiles = std::move(files);
-    return rows;
-}
 
 // Every row in tree order, children indented.
 QStringList texts(const ResultModel& model)

@@ -1,5 +1,6 @@
 #include "duplicates/folder_check_tree.h"
 
+#include "common/check_box_cells.h"
 #include "common/keyboard_menu.h"
 #include "core/platform/platform.h"
 #include "results/result_rows.h"
@@ -53,6 +54,7 @@ public:
 
 FolderCheckTree::FolderCheckTree(const std::vector<std::string>& roots, QWidget* parent) : QTreeWidget(parent)
 {
+    giveCheckBoxCells(*this);
     setObjectName("folderTree");
     setAccessibleName("Ordner");
     setHeaderHidden(true);

@@ -1,5 +1,6 @@
 #include "results/result_view.h"
 
+#include "common/check_box_cells.h"
 #include "common/locale_numbers.h"
 #include "results/check_box_cache.h"
 #include "results/result_row_delegate.h"
@@ -90,6 +91,7 @@ ResultTable::ResultTable(ListKind kind, const QStringList& captions, const QList
                          QAbstractItemView::SelectionMode selection, QWidget* parent)
     : QTableView(parent), results(new ResultModel(kind, captions, localeDecimalSeparator(), this))
 {
+    giveCheckBoxCells(*this);
     setModel(results);
     setUpView(*this, selection, kind == ListKind::Duplicates ? FileIndent : 0);
     setUpColumns(*horizontalHeader(), widths);
@@ -111,11 +113,17 @@ ResultTree::ResultTree(const QStringList& captions, const QList<int>& widths,
                        QAbstractItemView::SelectionMode selection, QWidget* parent)
     : QTreeView(parent), results(new ResultModel(ListKind::TempFiles, captions, localeDecimalSeparator(), this))
 {
+    giveCheckBoxCells(*this);
     setModel(results);
     setUpView(*this, selection, 0);
     setUpColumns(*header(), widths);
     setUniformRowHeights(true);
     setAllColumnsShowFocus(true);
+}
+
+bool ResultTable::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    return QTableView::edit(cellForKey(index, event), trigger, event);
 }
 
 void ResultTable::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
@@ -129,6 +137,11 @@ void ResultTable::paintEvent(QPaintEvent* event)
     tellDelegate(*this, event->region());
     QTableView::paintEvent(event);
     tellDelegate(*this, {});
+}
+
+bool ResultTree::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    return QTreeView::edit(cellForKey(index, event), trigger, event);
 }
 
 void ResultTree::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)

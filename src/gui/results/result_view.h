@@ -12,6 +12,8 @@
 // - Make one ResultMenu (result_menu.h) with a function that gives the view
 //   on show; it owns the pop-up menu, the file actions, which run on the
 //   worker runner, and the heading "Ausgewählte Dateien (N):".
+// - Space and Select on any cell of a row tick its box; so does a screen
+//   reader's "Toggle" on the box's cell (common/check_box_cells.h).
 // - Listen to the model's ticksChanged (the user ticked or cleared a row)
 //   and rowsChanged, and to the menu's signals, to set the panel's labels.
 #include "results/result_model.h"
@@ -34,6 +36,7 @@ public:
     ResultModel* resultModel() const { return results; }
 
 protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -50,6 +53,7 @@ public:
     ResultModel* resultModel() const { return results; }
 
 protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
     void paintEvent(QPaintEvent* event) override;
 
