@@ -848,8 +848,7 @@ private slots:
         const QString target = QString::fromStdString(files.path("liste"));
         answerNextBox<QFileDialog>([&](QFileDialog* dialog) {
             QCOMPARE(dialog->windowTitle(), QString("Duplikatliste exportieren"));
-            dialog->selectFile(target);
-            QMetaObject::invokeMethod(dialog, "accept");
+            test::acceptFile(*dialog, target);
         });
         p.window.find<QAction>("exportAction")->trigger();
         p.waitUntilDone();

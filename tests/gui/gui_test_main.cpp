@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +31,14 @@ int runGuiTest(QObject& test, int argc, char** argv)
 } // namespace spacelens::gui::test
 
 namespace spacelens::gui::test {
+
+void acceptFile(QFileDialog& dialog, const QString& path)
+{
+    dialog.selectFile(path);
+    if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit"))
+        name->setText(path);
+    static_cast<QDialog&>(dialog).accept();
+}
 
 bool writeFile(const QString& path, qint64 size)
 {

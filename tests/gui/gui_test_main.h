@@ -4,6 +4,7 @@
 // real main window as the tests use it.
 #include "app/main_window.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QList>
 #include <QObject>
@@ -26,6 +27,11 @@ void clearSettings();
 // A file of `size` bytes, its folders made as needed; false when it cannot be
 // written.
 bool writeFile(const QString& path, qint64 size);
+
+// Answers a file dialog with the path as a user types it and accepts it:
+// selectFile alone leaves the name field as it is once the field has the
+// focus, and the dialog then stays open.
+void acceptFile(QFileDialog& dialog, const QString& path);
 
 // The main window, shown, with the links and documents it would open
 // recorded instead.

@@ -58,8 +58,7 @@ void chooseFileNext(const QString& path)
     QTimer::singleShot(0, [path] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         QVERIFY(dialog);
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept();
+        test::acceptFile(*dialog, path);
     });
 }
 

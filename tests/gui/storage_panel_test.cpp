@@ -520,8 +520,7 @@ private slots:
             QCOMPARE(dialog->windowTitle(), QString("Diagramm exportieren"));
             offered = dialog->nameFilters();
             dialog->selectNameFilter(filter);
-            dialog->selectFile(out.filePath(name));
-            static_cast<QDialog*>(dialog)->accept();
+            test::acceptFile(*dialog, out.filePath(name));
         });
         window.find<QAction>("exportAction")->trigger();
         QCOMPARE(offered, (QStringList{"PNG-Bilder (*.png)", "SVG-Grafiken (*.svg)", "Bitmaps (*.bmp)"}));
