@@ -36,7 +36,9 @@ size_t ReportedRows::take(const DuplicateMatch& match)
     MatchRows rows = rowsOf(match);
     // A search that keeps its candidates reports positions instead of paths.
     const size_t count = std::max(rows.newFiles.size(), rows.newPositions.size());
+    Spent done; // freed after the lock
     std::lock_guard lock(mutex);
+    std::swap(done, spent);
     taken.push_back(std::move(rows));
     return count;
 }
@@ -44,7 +46,9 @@ size_t ReportedRows::take(const DuplicateMatch& match)
 size_t ReportedRows::take(const SortedFile& file)
 {
     SortedRow row = rowOf(file);
+    Spent done; // freed after the lock
     std::lock_guard lock(mutex);
+    std::swap(done, spent);
     taken.push_back(std::move(row));
     return 1;
 }
@@ -68,6 +72,17 @@ void ReportedRows::hand(size_t count)
         emit matchesArrived(matches);
     if (!sorted.empty())
         emit sortedFilesArrived(sorted);
+    // Once the worker reports no more, what it left is freed here, a batch
+    // at a time.
+    constexpr size_t MostSpentReports = 32768;
+    std::lock_guard lock(mutex);
+    if (spent.reports > MostSpentReports)
+        return;
+    spent.reports += count;
+    if (!matches.empty())
+        spent.matches.push_back(std::move(matches));
+    if (!sorted.empty())
+        spent.sorted.push_back(std::move(sorted));
 }
 
 } // namespace spacelens::gui

@@ -54,8 +54,19 @@ signals:
     void sortedFilesArrived(const std::vector<spacelens::gui::SortedRow>& files);
 
 private:
+    // Rows the lists are done with. Their memory came from the worker's
+    // heap: freed on the window's thread it cost that thread a million
+    // frees, each waiting for the heap's lock whenever a worker below normal
+    // priority held it. The worker frees them at its next report.
+    struct Spent {
+        std::vector<std::vector<MatchRows>> matches;
+        std::vector<std::vector<SortedRow>> sorted;
+        size_t reports = 0;
+    };
+
     std::mutex mutex;
     std::deque<std::variant<MatchRows, SortedRow>> taken;
+    Spent spent;
 };
 
 } // namespace spacelens::gui
