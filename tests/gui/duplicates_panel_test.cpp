@@ -4,6 +4,7 @@
 #include "app/ribbon.h"
 #include "app/status_line.h"
 #include "common/option_section.h"
+#include "common/side_panel_splitter.h"
 #include "core/analysis/format_size.h"
 #include "duplicates/duplicate_options_panel.h"
 #include "duplicates/duplicate_run_panel.h"
@@ -837,6 +838,22 @@ private slots:
         p.view->setCurrentIndex(p.rowOf(files.path("docs/report.txt")));
         p.panel->resultMenu->openFolderAction->trigger();
         QCOMPARE(p.window.opened, QList<QUrl>{fileUrl(files.path("docs/"))});
+    }
+
+    void theCountsBesideTheHeadlineAreNeverCut()
+    {
+        // At the window's first size the line beside "Suchvorgang beendet" is
+        // wider than the room right of the folder tree's first width.
+        Fixture files;
+        Panel p;
+        p.search(files.root);
+        for (const char* name : {"cleanupSavings", "foundCounter"}) {
+            auto* line = p.run->findChild<QLabel*>(name);
+            QTRY_VERIFY2(line->width() >= line->sizeHint().width(), name);
+        }
+        auto* side = p.panel->findChild<QFrame*>("duplicatesSidePanel");
+        QVERIFY(side->width() >= SidePanelMinimumWidth);
+        QVERIFY(side->width() < SidePanelInitialWidth);
     }
 
     void exportWritesTheListAsShown()

@@ -1,5 +1,6 @@
 #include "common/side_panel_splitter.h"
 
+#include <QEvent>
 #include <QFrame>
 
 #include <algorithm>
@@ -36,6 +37,15 @@ void SidePanelSplitter::setMenuWidth(int width)
     setSizes({width, total - width});
 }
 
+bool SidePanelSplitter::event(QEvent* event)
+{
+    const bool handled = QSplitter::event(event);
+    // The work area's content asks for a new layout when its sizes change.
+    if (event->type() == QEvent::LayoutRequest)
+        giveWorkAreaItsRoom();
+    return handled;
+}
+
 void SidePanelSplitter::showEvent(QShowEvent* event)
 {
     QSplitter::showEvent(event);
@@ -43,6 +53,24 @@ void SidePanelSplitter::showEvent(QShowEvent* event)
         pendingWidth.reset();
         setMenuWidth(*width);
     }
+    giveWorkAreaItsRoom();
+}
+
+void SidePanelSplitter::resizeEvent(QResizeEvent* event)
+{
+    QSplitter::resizeEvent(event);
+    giveWorkAreaItsRoom();
+}
+
+void SidePanelSplitter::giveWorkAreaItsRoom()
+{
+    const QList<int> now = sizes();
+    if (!isVisible() || now.size() != 2)
+        return;
+    const int needed = work->minimumSizeHint().width() - now[1];
+    const int taken = std::min(needed, now[0] - SidePanelMinimumWidth);
+    if (taken > 0)
+        setSizes({now[0] - taken, now[1] + taken});
 }
 
 } // namespace spacelens::gui

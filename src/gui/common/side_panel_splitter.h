@@ -27,9 +27,16 @@ public:
     void setMenuWidth(int width);
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The work area's content may need more than WorkAreaMinimumWidth (a
+    // line of counts beside a headline): the side panel gives up room for
+    // it, down to its own minimum, before the line is cut.
+    void giveWorkAreaItsRoom();
+
     // A width set while the panel is hidden: a hidden page has no real size
     // yet, so the width is applied when it first shows.
     std::optional<int> pendingWidth;

@@ -5,7 +5,7 @@
 
 namespace spacelens::gui {
 
-SteadyLine::SteadyLine(QLabel* label, QWidget* parent) : QWidget(parent), label(label)
+SteadyLine::SteadyLine(QLabel* label, Room room, QWidget* parent) : QWidget(parent), label(label), room(room)
 {
     label->setParent(this);
     follow();

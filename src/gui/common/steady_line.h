@@ -18,11 +18,16 @@ namespace spacelens::gui {
 class SteadyLine : public QWidget {
     Q_OBJECT
 public:
+    // MayCut: a layout may give the line less room than its text (a long
+    // path). WholeText: never less than the longest text so far (a count
+    // beside a headline, whose first letters would go).
+    enum class Room { MayCut, WholeText };
+
     // Takes the label as its child.
-    explicit SteadyLine(QLabel* label, QWidget* parent = nullptr);
+    explicit SteadyLine(QLabel* label, Room room = Room::MayCut, QWidget* parent = nullptr);
 
     QSize sizeHint() const override { return shownHint; }
-    QSize minimumSizeHint() const override { return shownMinimum; }
+    QSize minimumSizeHint() const override { return room == Room::WholeText ? shownHint : shownMinimum; }
 
 protected:
     bool event(QEvent* event) override;
@@ -35,6 +40,7 @@ private:
     QSize asLaidOut(QSize size) const;
 
     QLabel* label;
+    Room room;
     QSize shownHint, shownMinimum;
 };
 

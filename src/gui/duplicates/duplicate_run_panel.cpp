@@ -38,7 +38,9 @@ DuplicateRunPanel::DuplicateRunPanel(ResultTable* view, QWidget* parent)
 }
 
 DuplicateRunPanel::DuplicateRunPanel(ResultTable* view, CleanupSavings* savings, QLabel* counter, QWidget* parent)
-    : RunPage(view, {new SteadyLine(savings), new SteadyLine(counter)}, parent),
+    : RunPage(view,
+              {new SteadyLine(savings, SteadyLine::Room::WholeText), new SteadyLine(counter, SteadyLine::Room::WholeText)},
+              parent),
       resultView(view),
       foundCounter(counter),
       savings(savings)
