@@ -100,7 +100,6 @@ public:
     }
 
 private:
-
     QElapsedTimer sinceRestart;
     Event longest;
     std::vector<Event> sinceMark;

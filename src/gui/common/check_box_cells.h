@@ -16,10 +16,6 @@ namespace spacelens::gui {
 // as soon as it has a model.
 void giveCheckBoxCells(QAbstractItemView& view);
 
-// Ticks or clears the box as a click does; false where the cell has none the
-// user may change.
-bool toggleCheckBox(const QModelIndex& index);
-
 // The cell a key press on the current cell goes to: Space and Select tick the
 // row's box wherever on the row the current cell is.
 QModelIndex cellForKey(const QModelIndex& current, const QEvent* event);
